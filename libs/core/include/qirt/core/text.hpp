@@ -1,0 +1,47 @@
+#pragma once
+// UTF-8 text helpers shared by every library. Offsets are byte offsets; the
+// Unicode properties come from ICU, never from ASCII tables.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qirt::text {
+
+// The character starting at byte `at`, and moves `at` past it. A malformed
+// sequence reads as U+FFFD and moves one byte, so decoding always advances.
+char32_t decode(std::string_view s, std::size_t& at);
+// The character ending just before byte `at`, and moves `at` to its start.
+char32_t decode_before(std::string_view s, std::size_t& at);
+void append(std::string& out, char32_t c);
+std::string encode(char32_t c);
+
+bool is_valid_utf8(std::string_view s);
+// True at 0, at s.size() and at every byte that is not a continuation byte.
+bool is_char_boundary(std::string_view s, std::size_t at);
+// The nearest boundary at or before / at or after `at` (clamped to the text).
+std::size_t floor_boundary(std::string_view s, std::size_t at);
+std::size_t ceil_boundary(std::string_view s, std::size_t at);
+// Byte offset of the character after / before the one at `at`.
+std::size_t next_char(std::string_view s, std::size_t at);
+std::size_t prev_char(std::string_view s, std::size_t at);
+std::size_t char_count(std::string_view s);
+
+// Unicode White_Space.
+bool is_white_space(char32_t c);
+std::string_view trim(std::string_view s);
+std::string_view trim_start(std::string_view s);
+std::string_view trim_end(std::string_view s);
+
+// Full Unicode case mappings, locale independent ("ß" becomes "SS").
+std::string to_upper(std::string_view s);
+std::string to_lower(std::string_view s);
+
+// Equal length and equal bytes once A to Z are folded to a to z.
+bool ascii_iequal(std::string_view a, std::string_view b);
+bool ascii_istarts_with(std::string_view s, std::string_view prefix);
+
+// A string of the given characters in order.
+std::string take_chars(std::u32string_view chars);
+
+}  // namespace qirt::text

@@ -1,0 +1,230 @@
+#include "qirt/core/text.hpp"
+
+#include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
+
+#include <memory>
+
+namespace qirt::text {
+
+namespace {
+
+constexpr char32_t replacement = 0xFFFD;
+
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+char32_t decode(std::string_view s, std::size_t& at) {
+  const auto n = s.size();
+  const auto b0 = static_cast<unsigned char>(s[at]);
+  if (b0 < 0x80) {
+    ++at;
+    return b0;
+  }
+  std::size_t len = 0;
+  char32_t cp = 0;
+  char32_t min = 0;
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2, cp = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3, cp = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    ++at;
+    return replacement;
+  }
+  if (at + len > n) {
+    ++at;
+    return replacement;
+  }
+  for (std::size_t k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[at + k]);
+    if (!is_continuation(b)) {
+      ++at;
+      return replacement;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++at;
+    return replacement;
+  }
+  at += len;
+  return cp;
+}
+
+char32_t decode_before(std::string_view s, std::size_t& at) {
+  std::size_t start = at - 1;
+  while (start > 0 && at - start < 4 && is_continuation(static_cast<unsigned char>(s[start]))) --start;
+  std::size_t probe = start;
+  const char32_t c = decode(s, probe);
+  if (probe == at) {
+    at = start;
+    return c;
+  }
+  // Malformed: step back a single byte.
+  at -= 1;
+  return replacement;
+}
+
+void append(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string encode(char32_t c) {
+  std::string out;
+  append(out, c);
+  return out;
+}
+
+bool is_valid_utf8(std::string_view s) {
+  std::size_t at = 0;
+  while (at < s.size()) {
+    const std::size_t before = at;
+    const char32_t c = decode(s, at);
+    if (c == replacement && !(at - before == 3 && s.substr(before, 3) == "\xEF\xBF\xBD")) return false;
+  }
+  return true;
+}
+
+bool is_char_boundary(std::string_view s, std::size_t at) {
+  if (at == 0 || at == s.size()) return true;
+  if (at > s.size()) return false;
+  return !is_continuation(static_cast<unsigned char>(s[at]));
+}
+
+std::size_t floor_boundary(std::string_view s, std::size_t at) {
+  if (at >= s.size()) return s.size();
+  while (at > 0 && !is_char_boundary(s, at)) --at;
+  return at;
+}
+
+std::size_t ceil_boundary(std::string_view s, std::size_t at) {
+  if (at >= s.size()) return s.size();
+  while (at < s.size() && !is_char_boundary(s, at)) ++at;
+  return at;
+}
+
+std::size_t next_char(std::string_view s, std::size_t at) {
+  if (at >= s.size()) return s.size();
+  decode(s, at);
+  return at;
+}
+
+std::size_t prev_char(std::string_view s, std::size_t at) {
+  if (at == 0) return 0;
+  if (at > s.size()) return s.size();
+  decode_before(s, at);
+  return at;
+}
+
+std::size_t char_count(std::string_view s) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < s.size(); ++count) decode(s, at);
+  return count;
+}
+
+bool is_white_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0; }
+
+std::string_view trim_start(std::string_view s) {
+  std::size_t at = 0;
+  while (at < s.size()) {
+    std::size_t next = at;
+    if (!is_white_space(decode(s, next))) break;
+    at = next;
+  }
+  return s.substr(at);
+}
+
+std::string_view trim_end(std::string_view s) {
+  std::size_t end = s.size();
+  while (end > 0) {
+    std::size_t start = end;
+    if (!is_white_space(decode_before(s, start))) break;
+    end = start;
+  }
+  return s.substr(0, end);
+}
+
+std::string_view trim(std::string_view s) { return trim_end(trim_start(s)); }
+
+namespace {
+
+struct CaseMapCloser {
+  void operator()(UCaseMap* m) const { ucasemap_close(m); }
+};
+
+using CaseMapFn = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
+
+// One root-locale case map per thread: ICU case maps are not shared safely.
+const UCaseMap* root_case_map() {
+  thread_local std::unique_ptr<UCaseMap, CaseMapCloser> map = [] {
+    UErrorCode err = U_ZERO_ERROR;
+    return std::unique_ptr<UCaseMap, CaseMapCloser>(ucasemap_open("", 0, &err));
+  }();
+  return map.get();
+}
+
+std::string map_case(std::string_view s, CaseMapFn fn) {
+  if (s.empty()) return {};
+  // ICU replaces ill-formed input with U+FFFD; mapping never drops text.
+  std::string out(s.size() + 16, '\0');
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t len = fn(root_case_map(), out.data(), static_cast<int32_t>(out.size()), s.data(),
+                           static_cast<int32_t>(s.size()), &err);
+    if (err == U_BUFFER_OVERFLOW_ERROR) {
+      out.assign(static_cast<std::size_t>(len) + 1, '\0');
+      continue;
+    }
+    if (U_FAILURE(err)) return std::string(s);
+    out.resize(static_cast<std::size_t>(len));
+    return out;
+  }
+  return std::string(s);
+}
+
+}  // namespace
+
+std::string to_upper(std::string_view s) { return map_case(s, ucasemap_utf8ToUpper); }
+std::string to_lower(std::string_view s) { return map_case(s, ucasemap_utf8ToLower); }
+
+namespace {
+char ascii_fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (ascii_fold(a[i]) != ascii_fold(b[i])) return false;
+  return true;
+}
+
+bool ascii_istarts_with(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && ascii_iequal(s.substr(0, prefix.size()), prefix);
+}
+
+std::string take_chars(std::u32string_view chars) {
+  std::string out;
+  out.reserve(chars.size());
+  for (char32_t c : chars) append(out, c);
+  return out;
+}
+
+}  // namespace qirt::text

@@ -1,0 +1,80 @@
+#include "qirt/core/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include "qirt/core/title_page.hpp"
+
+namespace qirt::text {
+namespace {
+
+TEST(Text, DecodeWalksCharactersAndRecoversFromBadBytes) {
+  struct Case {
+    std::string input;
+    std::u32string chars;
+  };
+  const Case cases[] = {
+      {"aß", U"aß"},
+      {"اندرونی", U"اندرونی"},
+      {"\xF0\x9F\x98\x80", U"\U0001F600"},
+      {"a\x80z", U"a\uFFFDz"},             // stray continuation byte
+      {"\xE0\x80\x80", U"\uFFFD\uFFFD\uFFFD"},  // overlong
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
+      {"\xE2\x82", U"\uFFFD\uFFFD"},            // cut short
+  };
+  for (const auto& c : cases) {
+    std::u32string got;
+    for (std::size_t at = 0; at < c.input.size();) got += decode(c.input, at);
+    EXPECT_EQ(got, c.chars) << c.input;
+    EXPECT_EQ(is_valid_utf8(c.input), got.find(U'\uFFFD') == std::u32string::npos) << c.input;
+  }
+  EXPECT_TRUE(is_valid_utf8("\xEF\xBF\xBD"));  // a real U+FFFD
+}
+
+TEST(Text, BoundariesAndSteps) {
+  const std::string s = "aاb";  // 'ا' is two bytes
+  EXPECT_TRUE(is_char_boundary(s, 1));
+  EXPECT_FALSE(is_char_boundary(s, 2));
+  EXPECT_TRUE(is_char_boundary(s, 3));
+  EXPECT_EQ(floor_boundary(s, 2), 1u);
+  EXPECT_EQ(ceil_boundary(s, 2), 3u);
+  EXPECT_EQ(floor_boundary(s, 99), s.size());
+  EXPECT_EQ(next_char(s, 1), 3u);
+  EXPECT_EQ(prev_char(s, 3), 1u);
+  EXPECT_EQ(prev_char(s, 0), 0u);
+  EXPECT_EQ(char_count(s), 3u);
+}
+
+TEST(Text, TrimUsesUnicodeWhiteSpace) {
+  EXPECT_EQ(trim("\u00A0\u2003 word\u3000\n"), "word");
+  EXPECT_EQ(trim_start("  a b "), "a b ");
+  EXPECT_EQ(trim_end("  a b "), "  a b");
+  EXPECT_EQ(trim("\u200B x"), "\u200B x");  // zero width space is not White_Space
+  EXPECT_EQ(trim("   "), "");
+}
+
+TEST(Text, FullCaseMappingChangesLength) {
+  EXPECT_EQ(to_upper("straße"), "STRASSE");
+  EXPECT_EQ(to_upper("ﬁx"), "FIX");
+  EXPECT_EQ(to_upper("istanbul"), "ISTANBUL");  // root locale, no dotted capital I
+  EXPECT_EQ(to_upper("رات"), "رات");
+  EXPECT_EQ(to_lower("MARYAM"), "maryam");
+  EXPECT_EQ(to_upper(""), "");
+}
+
+TEST(Text, AsciiCaseFoldingFoldsOnlyAsciiLetters) {
+  EXPECT_TRUE(ascii_iequal("Title", "tItLe"));
+  EXPECT_FALSE(ascii_iequal("title", "titles"));
+  EXPECT_FALSE(ascii_iequal("É", "é"));
+  EXPECT_TRUE(ascii_istarts_with("int. house", "INT"));
+  EXPECT_FALSE(ascii_istarts_with("in", "INT"));
+}
+
+TEST(Text, TakeCharsAndNewField) {
+  EXPECT_EQ(take_chars(U"SSa"), "SSa");
+  EXPECT_EQ(take_chars(U"قسط"), "قسط");
+  const TitleField f = title_page::new_field("Title", "قصہ");
+  EXPECT_EQ(f, (TitleField{"Title", "قصہ", {}, std::nullopt, std::nullopt, false}));
+}
+
+}  // namespace
+}  // namespace qirt::text
