@@ -12,12 +12,7 @@
 namespace qirt::diff {
 namespace {
 
-// Until the model's own content test is linked in here, the same fields are
-// compared directly: kind, text, marks in order, dual and page break.
-bool same_content(const Block& a, const Block& b) {
-  return a.kind == b.kind && a.text == b.text && a.marks == b.marks && a.dual == b.dual &&
-         a.page_break_before == b.page_break_before;
-}
+bool same_content(const Block& a, const Block& b) { return Block::same_content(a, b); }
 
 // The product of two lengths, or none when it does not fit 64 bits.
 std::optional<std::uint64_t> product(std::size_t n, std::size_t m) {
