@@ -1,6 +1,8 @@
 #include "qirt/core/stats.hpp"
 
+#include "qirt/core/heading.hpp"
 #include "qirt/core/script.hpp"
+#include "qirt/core/text.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -22,7 +24,199 @@ std::uint32_t saturate_u32(std::size_t n) {
                                                        : static_cast<std::uint32_t>(n);
 }
 
+bool speaks_under_cue(BlockKind kind) {
+  return kind == BlockKind::Parenthetical || kind == BlockKind::Dialogue ||
+         kind == BlockKind::Lyric;
+}
+
+template <class T>
+void print_list(std::ostream& out, const std::vector<T>& items) {
+  out << "[";
+  for (std::size_t i = 0; i < items.size(); ++i) out << (i ? ", " : "") << items[i];
+  out << "]";
+}
+
+void print_strings(std::ostream& out, const std::vector<std::string>& items) {
+  out << "[";
+  for (std::size_t i = 0; i < items.size(); ++i) out << (i ? ", " : "") << '"' << items[i] << '"';
+  out << "]";
+}
+
+// Walks the blocks and calls `take` for every cue of the named character and
+// every parenthetical, dialogue or lyric block of its speech runs.
+template <class Take>
+void walk_speech(const Script& script, std::string_view name, Take take) {
+  const std::string key = text::to_upper(script.canonical_cue_name(name));
+  bool in_speech = false;
+  for (std::size_t i = 0; i < script.blocks.size(); ++i) {
+    const Block& block = script.blocks[i];
+    if (block.kind == BlockKind::Character) {
+      in_speech = text::to_upper(script.canonical_cue_name(block.text)) == key;
+      if (in_speech) take(i, block);
+    } else if (speaks_under_cue(block.kind)) {
+      if (in_speech) take(i, block);
+    } else {
+      in_speech = false;
+    }
+  }
+}
+
 }  // namespace
+
+// ---- characters, scenes and places ----------------------------------------
+
+std::size_t count_words(std::string_view s) {
+  std::size_t words = 0;
+  bool in_word = false;
+  for (std::size_t at = 0; at < s.size();) {
+    const bool space = text::is_white_space(text::decode(s, at));
+    if (!space && !in_word) ++words;
+    in_word = !space;
+  }
+  return words;
+}
+
+std::vector<CharacterStats> per_character(const Script& script) {
+  std::vector<CharacterStats> entries;
+  std::vector<std::string> keys;  // upper-cased names, beside the entries
+  std::optional<std::size_t> current;
+  for (std::size_t i = 0; i < script.blocks.size(); ++i) {
+    const Block& block = script.blocks[i];
+    switch (block.kind) {
+      case BlockKind::Character: {
+        const std::string_view cue = script::cue_name(block.text);
+        current.reset();
+        if (cue.empty()) break;
+        const std::string_view canonical = script.canonical_cue_name(block.text);
+        const std::string key = text::to_upper(canonical);
+        auto found = std::find(keys.begin(), keys.end(), key);
+        std::size_t at = static_cast<std::size_t>(found - keys.begin());
+        if (found == keys.end()) {
+          entries.push_back(CharacterStats{std::string(canonical), {}, {}, 0, 0});
+          keys.push_back(key);
+        }
+        CharacterStats& entry = entries[at];
+        const std::string cue_key = text::to_upper(cue);
+        if (cue_key != key && std::none_of(entry.aliases.begin(), entry.aliases.end(),
+                                           [&](const std::string& a) {
+                                             return text::to_upper(a) == cue_key;
+                                           })) {
+          entry.aliases.emplace_back(cue);
+        }
+        ++entry.cues;
+        entry.cue_blocks.push_back(i);
+        current = at;
+        break;
+      }
+      case BlockKind::Dialogue:
+      case BlockKind::Lyric:
+        if (current) entries[*current].words += count_words(block.text);
+        break;
+      case BlockKind::Parenthetical:
+        break;
+      default:
+        current.reset();
+        break;
+    }
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const CharacterStats& a, const CharacterStats& b) {
+                     if (a.cues != b.cues) return a.cues > b.cues;
+                     return a.words > b.words;
+                   });
+  return entries;
+}
+
+std::vector<std::size_t> speech_of(const Script& script, std::string_view name) {
+  std::vector<std::size_t> out;
+  walk_speech(script, name, [&](std::size_t i, const Block&) { out.push_back(i); });
+  return out;
+}
+
+std::vector<Speech> speeches_of(const Script& script, std::string_view name) {
+  std::vector<Speech> out;
+  walk_speech(script, name, [&](std::size_t i, const Block& block) {
+    if (block.kind == BlockKind::Character) {
+      out.push_back(Speech{{}, i});
+    } else {
+      out.back().lines.emplace_back(block.kind, block.text);
+    }
+  });
+  return out;
+}
+
+std::vector<SceneCard> scene_cards(const Script& script) {
+  std::vector<SceneCard> cards;
+  for (std::size_t i = 0; i < script.blocks.size(); ++i) {
+    const Block& block = script.blocks[i];
+    if (block.kind == BlockKind::SceneHeading) {
+      cards.push_back(SceneCard{{}, {}, i});
+      continue;
+    }
+    if (cards.empty()) continue;
+    SceneCard& card = cards.back();
+    if (block.kind == BlockKind::Action) {
+      const std::string_view trimmed = text::trim(block.text);
+      if (card.synopsis.empty() && !trimmed.empty()) card.synopsis = trimmed;
+    } else if (block.kind == BlockKind::Character) {
+      const std::string_view name = script.canonical_cue_name(block.text);
+      if (name.empty()) continue;
+      const std::string key = text::to_upper(name);
+      if (std::none_of(card.characters.begin(), card.characters.end(),
+                       [&](const std::string& c) { return text::to_upper(c) == key; })) {
+        card.characters.emplace_back(name);
+      }
+    }
+  }
+  return cards;
+}
+
+std::vector<PlaceScenes> scenes_by_place(const Script& script) {
+  std::vector<PlaceScenes> places;
+  for (const SceneRef& scene : script.scenes()) {
+    auto place = heading::place(scene.text, &script.vocabulary);
+    if (!place) continue;
+    auto found = std::find_if(places.begin(), places.end(),
+                              [&](const PlaceScenes& p) { return p.place == *place; });
+    if (found == places.end()) {
+      places.push_back(PlaceScenes{std::move(*place), {scene.index}});
+    } else {
+      found->scenes.push_back(scene.index);
+    }
+  }
+  std::stable_sort(places.begin(), places.end(), [](const PlaceScenes& a, const PlaceScenes& b) {
+    return a.scenes.size() > b.scenes.size();
+  });
+  return places;
+}
+
+std::ostream& operator<<(std::ostream& out, const CharacterStats& c) {
+  out << "CharacterStats { name: \"" << c.name << "\", cue_blocks: ";
+  print_list(out, c.cue_blocks);
+  out << ", aliases: ";
+  print_strings(out, c.aliases);
+  return out << ", cues: " << c.cues << ", words: " << c.words << " }";
+}
+
+std::ostream& operator<<(std::ostream& out, const SceneCard& c) {
+  out << "SceneCard { synopsis: \"" << c.synopsis << "\", characters: ";
+  print_strings(out, c.characters);
+  return out << ", heading: " << c.heading << " }";
+}
+
+std::ostream& operator<<(std::ostream& out, const Speech& s) {
+  out << "Speech { lines: [";
+  for (std::size_t i = 0; i < s.lines.size(); ++i) {
+    out << (i ? ", " : "") << "(" << s.lines[i].first << ", \"" << s.lines[i].second << "\")";
+  }
+  return out << "], cue: " << s.cue << " }";
+}
+
+std::ostream& operator<<(std::ostream& out, const PlaceScenes& p) {
+  out << "PlaceScenes { place: \"" << p.place << "\", scenes: ";
+  print_list(out, p.scenes);
+  return out << " }";
+}
 
 // ---- writing tallies ------------------------------------------------------
 

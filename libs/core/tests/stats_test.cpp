@@ -11,6 +11,95 @@
 namespace qirt::stats {
 namespace {
 
+// ---- characters, scenes and places ----------------------------------------
+
+Block b(BlockKind kind, std::string text) { return Block::make(kind, std::move(text)); }
+Block heading(std::string t) { return b(BlockKind::SceneHeading, std::move(t)); }
+Block cue(std::string t) { return b(BlockKind::Character, std::move(t)); }
+Block line(std::string t) { return b(BlockKind::Dialogue, std::move(t)); }
+Block paren(std::string t) { return b(BlockKind::Parenthetical, std::move(t)); }
+Block action(std::string t) { return b(BlockKind::Action, std::move(t)); }
+
+Script script_of(std::vector<Block> blocks, std::vector<Profile> profiles = {}) {
+  Script s;
+  s.blocks = std::move(blocks);
+  s.profiles = std::move(profiles);
+  return s;
+}
+
+TEST(PerCharacter, CuesThatDifferInCaseOrExtensionAreOneCharacter) {
+  const auto stats = per_character(
+      script_of({cue("JOHN"), line("one two"), cue("John"), line("three"), cue("JOHN (V.O.)")}));
+  ASSERT_EQ(stats.size(), 1u);
+  EXPECT_EQ(stats[0], (CharacterStats{"JOHN", {0, 2, 4}, {}, 3, 3}));
+}
+
+TEST(PerCharacter, ProfileSpellingsJoinTheProfileName) {
+  const auto stats = per_character(script_of({cue("Mariam"), line("a"), cue("MARYAM")},
+                                             {Profile{"MARYAM", "", {"Mariam"}, std::nullopt}}));
+  ASSERT_EQ(stats.size(), 1u);
+  EXPECT_EQ(stats[0], (CharacterStats{"MARYAM", {0, 2}, {"Mariam"}, 2, 1}));
+}
+
+TEST(PerCharacter, SpeechRunsDecideWhoseWordsCount) {
+  const auto stats = per_character(script_of({
+      cue("AMINA"), paren("(softly)"), line("one two three"),  // parenthetical keeps the run
+      action("She leaves."), line("nobody's words"),            // action ends it
+      cue("(V.O.)"), line("also nobody"),                       // no name: no speech
+      cue("BILAL"), b(BlockKind::Lyric, "la la"), line("and more"),
+  }));
+  ASSERT_EQ(stats.size(), 2u);
+  EXPECT_EQ(stats[0].name, "BILAL");  // equal cues, more words
+  EXPECT_EQ(stats[0].words, 4u);
+  EXPECT_EQ(stats[1].name, "AMINA");
+  EXPECT_EQ(stats[1].words, 3u);
+}
+
+TEST(PerCharacter, OrderIsCuesThenWordsThenFirstAppearance) {
+  const auto stats = per_character(script_of({
+      cue("A"), line("x"), cue("B"), line("x"), cue("C"), line("x y"), cue("D"), cue("D"),
+  }));
+  std::vector<std::string> names;
+  for (const auto& s : stats) names.push_back(s.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"D", "C", "A", "B"}));
+  EXPECT_TRUE(per_character(Script{}).empty());
+}
+
+TEST(Speeches, CollectTheLinesUnderEachCue) {
+  const Script s = script_of({cue("AMINA"), paren("(softly)"), line("Come."), cue("BILAL"),
+                              line("No."), cue("amina"), line("Now."), action("Door."),
+                              line("stray")});
+  EXPECT_EQ(speech_of(s, "Amina (O.S.)"), (std::vector<std::size_t>{0, 1, 2, 5, 6}));
+  EXPECT_EQ(speeches_of(s, "AMINA"),
+            (std::vector<Speech>{
+                {{{BlockKind::Parenthetical, "(softly)"}, {BlockKind::Dialogue, "Come."}}, 0},
+                {{{BlockKind::Dialogue, "Now."}}, 5}}));
+  EXPECT_TRUE(speech_of(s, "NOBODY").empty());
+}
+
+TEST(SceneCards, SynopsisAndCast) {
+  const Script s = script_of(
+      {action("before any scene"), cue("IGNORED"), heading("INT. HOUSE - DAY"), action("   "),
+       action("  Amina waits.  "), cue("Amina"), cue("AMINA (V.O.)"), cue("BILAL"),
+       action("Later."), heading("EXT. ROAD - NIGHT"), cue("(beat)")},
+      {});
+  EXPECT_EQ(scene_cards(s),
+            (std::vector<SceneCard>{{"Amina waits.", {"Amina", "BILAL"}, 2}, {"", {}, 9}}));
+}
+
+TEST(ScenesByPlace, GroupedByUpperCasedPlaceMostScenesFirst) {
+  const Script s = script_of({heading("EXT. STREET - NIGHT"), heading("INT. HOUSE - DAY"),
+                              action("x"), heading("int. house - night"), heading("INT. - DAY"),
+                              heading("INT. HOUSE - KITCHEN - DAY")});
+  EXPECT_EQ(scenes_by_place(s), (std::vector<PlaceScenes>{{"HOUSE", {1, 3, 5}}, {"STREET", {0}}}));
+}
+
+TEST(CountWords, RunsOfNonWhiteSpace) {
+  EXPECT_EQ(count_words(""), 0u);
+  EXPECT_EQ(count_words("  one\ttwo\n three "), 3u);
+  EXPECT_EQ(count_words("a\u00A0b"), 2u);  // no-break space separates words
+}
+
 // ---- writing tallies ------------------------------------------------------
 
 WritingDay day_with_hours(std::string day, std::vector<std::pair<int, std::uint32_t>> hours) {
