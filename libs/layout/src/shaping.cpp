@@ -233,26 +233,95 @@ BlockShape block_shape(BlockKind kind, std::uint8_t column) {
   return {432.0f, LineAlign::Start, false};
 }
 
+std::vector<Mark> drama_marks(BlockKind kind, std::string_view t) {
+  const Emphasis bold{true, false, false};
+  std::vector<Mark> marks;
+  if (kind == BlockKind::SceneHeading) {
+    std::size_t line_start = 0;
+    bool first = true;
+    while (true) {
+      const std::size_t nl = t.find('\n', line_start);
+      const std::size_t line_end = nl == std::string_view::npos ? t.size() : nl;
+      const std::string_view line = t.substr(line_start, line_end - line_start);
+      if (first) {
+        marks.push_back(Mark{line_start, line_end, Emphasis{true, false, true}});
+        first = false;
+      } else {
+        for (std::string_view label : {"کردار", "مقام", "وقت"}) {
+          if (line.starts_with(label) && line.substr(label.size()).starts_with(":")) {
+            marks.push_back(Mark{line_start, line_start + label.size() + 1, bold});
+            break;
+          }
+        }
+      }
+      if (nl == std::string_view::npos) break;
+      line_start = nl + 1;
+    }
+  } else if (kind == BlockKind::Character) {
+    marks.push_back(Mark{0, text::trim_end(t).size(), bold});
+  }
+  return marks;
+}
+
+namespace {
+
+struct DramaShape {
+  float width = 0;
+  LineAlign align = LineAlign::Start;
+};
+
+DramaShape drama_shape(BlockKind kind, float page_width) {
+  const float d = page_width / 72 - 1.5f;
+  switch (kind) {
+    case BlockKind::SceneHeading:
+    case BlockKind::Action:
+    case BlockKind::Shot: return {d * 72, LineAlign::Start};
+    case BlockKind::Character: return {82.8f, LineAlign::Start};
+    case BlockKind::Parenthetical:
+    case BlockKind::Dialogue:
+    case BlockKind::Lyric: return {(d - 1.3f) * 72, LineAlign::Start};
+    case BlockKind::Transition:
+    case BlockKind::Centered: return {d * 72, LineAlign::Center};
+  }
+  return {d * 72, LineAlign::Start};
+}
+
+}  // namespace
+
 void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
+                  const std::vector<std::optional<DramaSceneHeader>>& headers,
                   Typesetter& typesetter, std::vector<OffsetMap>& block_maps,
                   std::vector<SharedText>& layouts) {
-  (void)page_width;  // the drama layout's widths depend on it
   const float size = typesetter.setup().font_size;
+  auto flag = [](const std::vector<bool>& list, std::size_t i) { return i < list.size() && list[i]; };
   for (std::size_t i = 0; i < script.blocks.size(); ++i) {
     const Block& block = script.blocks[i];
-    const bool rtl = i < flags.rtl.size() && flags.rtl[i];
-    const std::uint8_t column = i < flags.dual_column.size() ? flags.dual_column[i] : 2;
-    std::optional<std::string> suffix;
-    if (i < flags.continued.size() && flags.continued[i]) {
-      suffix = std::string(script.vocabulary.word(rtl, Keyword::Continued));
-    }
-    const BlockShape shape = block_shape(block.kind, column);
-    DisplayText display = display::display_text(block.text, block.marks, shape.upper, suffix);
-    if (rtl && (block.kind == BlockKind::SceneHeading || block.kind == BlockKind::Character)) {
-      display.marks.push_back(Mark{0, display.text.size(), Emphasis{true, false, false}});
+    const bool rtl = flag(flags.rtl, i);
+    DisplayText display;
+    float width = 0;
+    LineAlign align = LineAlign::Start;
+    if (flag(flags.drama, i)) {
+      const std::optional<DramaSceneHeader> none;
+      const auto& header = i < headers.size() ? headers[i] : none;
+      display = display::drama_display_text(block.text, block.marks, drama::block_pieces(script, i, header));
+      const DramaShape shape = drama_shape(block.kind, page_width);
+      width = shape.width;
+      align = shape.align;
+      for (const Mark& m : drama_marks(block.kind, display.text)) display.marks.push_back(m);
+    } else {
+      const std::uint8_t column = i < flags.dual_column.size() ? flags.dual_column[i] : 2;
+      std::optional<std::string> suffix;
+      if (flag(flags.continued, i)) suffix = std::string(script.vocabulary.word(rtl, Keyword::Continued));
+      const BlockShape shape = block_shape(block.kind, column);
+      width = shape.width;
+      align = shape.align;
+      display = display::display_text(block.text, block.marks, shape.upper, suffix);
+      if (rtl && (block.kind == BlockKind::SceneHeading || block.kind == BlockKind::Character)) {
+        display.marks.push_back(Mark{0, display.text.size(), Emphasis{true, false, false}});
+      }
     }
     block_maps.push_back(display.map);
-    layouts.push_back(typesetter.shape(display.text, display.marks, rtl, shape.width, shape.align, size));
+    layouts.push_back(typesetter.shape(display.text, display.marks, rtl, width, align, size));
   }
 }
 

@@ -150,7 +150,7 @@ TEST_F(ShapingTest, BlocksGetTheirDisplayTextWidthAndDirection) {
   std::vector<OffsetMap> maps;
   std::vector<SharedText> layouts;
   ts.begin_run();
-  typeset::shape_blocks(script, flags, 612, ts, maps, layouts);
+  typeset::shape_blocks(script, flags, 612, {}, ts, maps, layouts);
   ASSERT_EQ(layouts.size(), 5u);
   ASSERT_EQ(maps.size(), 5u);
   EXPECT_EQ(layouts[0]->text, "\u200eALI (CONT'D)");
@@ -173,6 +173,40 @@ TEST(TitleFieldMapsTest, OneIdentityMapPerField) {
   EXPECT_TRUE(maps[0].pairs.empty());
   EXPECT_EQ(maps[0].text_len, std::string("Straße").size());
   EXPECT_EQ(maps[1].text_len, 0u);
+}
+
+TEST(DramaMarksTest, HeadingLabelsAndCues) {
+  const std::string header = "منظر ۱\nکردار: علی\nمقام: گھر\nوقت:دن\nاور";
+  const auto marks = typeset::drama_marks(BlockKind::SceneHeading, header);
+  ASSERT_EQ(marks.size(), 4u);
+  EXPECT_EQ(marks[0], (Mark{0, header.find('\n'), {true, false, true}}));
+  const std::size_t second = header.find('\n') + 1;
+  EXPECT_EQ(marks[1], (Mark{second, second + std::string("کردار:").size(), {true, false, false}}));
+  EXPECT_EQ(typeset::drama_marks(BlockKind::SceneHeading, "").size(), 1u) << "an empty first line is marked";
+  const auto cue = typeset::drama_marks(BlockKind::Character, "علی:  ");
+  ASSERT_EQ(cue.size(), 1u);
+  EXPECT_EQ(cue[0].end, std::string("علی:").size());
+  EXPECT_TRUE(typeset::drama_marks(BlockKind::Dialogue, "بات").empty());
+}
+
+TEST_F(ShapingTest, DramaBlocksTakeTheirPiecesAndWidths) {
+  Script script;
+  script.settings.urdu_format = Format::Drama;
+  script.settings.language = Language::Urdu;
+  script.blocks = {testing::block(BlockKind::Character, "علی"), testing::block(BlockKind::Dialogue, "کیا حال ہے؟")};
+  BlockFlags flags;
+  flags.dual_column = {2, 2};
+  flags.continued = {false, false};
+  flags.rtl = {true, true};
+  flags.drama = {true, true};
+  std::vector<OffsetMap> maps;
+  std::vector<SharedText> layouts;
+  typeset::shape_blocks(script, flags, 612, {std::nullopt, std::nullopt}, ts, maps, layouts);
+  ASSERT_EQ(layouts.size(), 2u);
+  EXPECT_EQ(layouts[0]->text, "\u200fعلی:");
+  EXPECT_EQ(layouts[0]->width, 82.8f);
+  EXPECT_FALSE(maps[0].pairs.empty());
+  EXPECT_NEAR(layouts[1]->width, (612.0f / 72 - 1.5f - 1.3f) * 72, 1e-3);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // everything that influences it, so typesetting the whole script again after
 // a keystroke reshapes only the blocks that changed.
 
+#include "qirt/core/drama.hpp"
 #include "qirt/core/model.hpp"
 #include "qirt/layout/display.hpp"
 #include "qirt/layout/fonts.hpp"
@@ -120,9 +121,15 @@ bool run_is_bold(const GlyphRun& run);
 
 // Shapes every block (display text and layout), appending one offset map and
 // one layout per block in block order.
+// Drama blocks are built from their pieces at the drama widths, which
+// depend on the page width; `headers` holds the drama scene headers.
 void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
+                  const std::vector<std::optional<DramaSceneHeader>>& headers,
                   Typesetter& typesetter, std::vector<OffsetMap>& block_maps,
                   std::vector<SharedText>& layouts);
+
+// The bold and underline marks of a drama block's display text.
+std::vector<Mark> drama_marks(BlockKind kind, std::string_view display_text);
 
 // The maps of the title-page fields, hidden ones included.
 std::vector<OffsetMap> title_field_maps(const TitlePage& title);
