@@ -107,6 +107,10 @@ DisplayText drama_display_text(std::string_view text, const std::vector<Mark>& m
     }
   };
   std::size_t consumed = 0;
+  // Where the shown block text ends in the display: the hidden tail and the
+  // end of the block text sit there, before any literal that follows, so a
+  // click just after the last shown character maps to the end of the text.
+  std::optional<std::size_t> shown_end;
   for (const DramaPiece& piece : pieces) {
     if (const auto* literal = std::get_if<DramaPiece::Literal>(&piece.value)) {
       out.text += literal->text;
@@ -123,9 +127,13 @@ DisplayText drama_display_text(std::string_view text, const std::vector<Mark>& m
       at = next;
     }
     consumed = std::max(consumed, e);
+    shown_end = out.text.size();
   }
-  hide(consumed, text.size());
-  out.map.pairs.emplace_back(text.size(), out.text.size() + direction_mark_bytes);
+  const std::size_t end = shown_end.value_or(out.text.size()) + direction_mark_bytes;
+  for (std::size_t at = consumed; at < text.size(); at = text::next_char(text, at)) {
+    out.map.pairs.emplace_back(at, end);
+  }
+  out.map.pairs.emplace_back(text.size(), end);
   out.marks = moved_marks(marks, out.map);
   return out;
 }

@@ -67,8 +67,10 @@ TEST(DisplayTextTest, EmptyUpperCasedTextIsTheIdentity) {
 TEST(DramaDisplayTextTest, LiteralsAddTextWithoutPairs) {
   const auto d = display::drama_display_text("ALI", {}, {DramaPiece::Text{0, 3}, DramaPiece::Literal{":"}});
   EXPECT_EQ(d.text, "ALI:");
-  // The final pair stands after everything shown, the literal colon included.
-  EXPECT_EQ(d.map.pairs, (Pairs{{0, 3}, {1, 4}, {2, 5}, {3, 7}}));
+  // The end of the block text stands before the literal colon, so the
+  // place right after ALI maps to the end of the text, not to the I.
+  EXPECT_EQ(d.map.pairs, (Pairs{{0, 3}, {1, 4}, {2, 5}, {3, 6}}));
+  EXPECT_EQ(d.map.to_layout(3), 6u);
   EXPECT_EQ(d.map.to_block(7), 3u);
   EXPECT_EQ(d.map.to_block(6), 3u);
 }
@@ -93,6 +95,10 @@ TEST(DramaDisplayTextTest, RangesOffBoundariesOrReachingBackAreCutNotTrusted) {
   const auto back = display::drama_display_text("abcd", {}, {DramaPiece::Text{0, 3}, DramaPiece::Text{1, 2}});
   EXPECT_EQ(back.text, "abc");
   EXPECT_EQ(back.map.pairs.back(), (std::pair<std::uint64_t, std::uint64_t>{4, 6}));
+  const auto bracketed = display::drama_display_text(
+      "abcd", {}, {DramaPiece::Literal{"("}, DramaPiece::Text{0, 2}, DramaPiece::Literal{")"}});
+  EXPECT_EQ(bracketed.text, "(ab)");
+  EXPECT_EQ(bracketed.map.pairs, (Pairs{{0, 4}, {1, 5}, {2, 6}, {3, 6}, {4, 6}}));
 }
 
 }  // namespace
