@@ -63,6 +63,8 @@ StoreError Connection::last_error() const {
 
 bool Connection::in_transaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
 
+std::int64_t Connection::last_insert_id() const { return sqlite3_last_insert_rowid(db_); }
+
 // ---- Statement ----
 
 Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_), db_(other.db_) {

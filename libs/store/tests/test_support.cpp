@@ -79,7 +79,7 @@ Script full_script() {
   s.blocks.push_back(heading);
 
   Block action = Block::make(BlockKind::Action, "وہ دروازہ کھولتی ہے۔");
-  action.marks = {{0, 4, {true, false, false}}, {2, 9, {false, true, true}}, {3, 3, {}}};
+  action.marks = {{0, 4, {true, false, false}}, {2, 9, {false, true, true}}, {4, 4, {}}};
   action.revision = std::uint8_t{255};
   action.comments = {Comment{"دروازہ", "slower?", "Ali", "2024-03-09", false},
                      Comment{"", "fixed", "Nadia", "2024-03-10", true}};

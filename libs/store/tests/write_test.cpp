@@ -61,7 +61,7 @@ TEST(WriteTables, EveryFieldLandsInItsTable) {
                   {"2", "author", "0-5:iu", "0", "end", "0"}}));
   EXPECT_EQ(raw.rows("SELECT pos, kind, marks, dual, page_break FROM blocks WHERE pos < 3 ORDER BY pos"),
             (Rows{{"0", "scene_heading", "", "0", "1"},
-                  {"1", "action", "0-4:b;2-9:iu;3-3:", "0", "0"},
+                  {"1", "action", "0-4:b;2-9:iu;4-4:", "0", "0"},
                   {"2", "character", "", "1", "0"}}));
   EXPECT_EQ(raw.one("SELECT count(*) FROM blocks"), "9");
   EXPECT_EQ(raw.rows("SELECT pos, note FROM notes"), (Rows{{"0", "rain outside"}}));

@@ -33,6 +33,7 @@ class Connection {
   // The engine's error for the last failed call on this connection.
   StoreError last_error() const;
   bool in_transaction() const;
+  std::int64_t last_insert_id() const;
 
  private:
   sqlite3* db_ = nullptr;
