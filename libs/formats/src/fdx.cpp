@@ -327,8 +327,7 @@ std::pair<std::string, std::vector<Mark>> paragraph_text(const XmlElement& parag
 std::optional<Block> paragraph_block(const XmlElement& paragraph) {
   auto [text, marks] = paragraph_text(paragraph);
   if (text::trim(text).empty()) return std::nullopt;
-  Block block = Block::make(kind_of(paragraph), std::move(text));
-  block.marks = std::move(marks);
+  Block block = Block::make(kind_of(paragraph), std::move(text)).with_marks(std::move(marks));
   block.page_break_before = attribute_is(paragraph, "StartsNewPage", "Yes");
   if (block.kind == BlockKind::SceneHeading) {
     if (const std::string* number = paragraph.attribute("Number")) {
