@@ -9,9 +9,11 @@
 #include <mutex>
 
 #include "qirt/core/emphasis.hpp"
+#include "qirt/core/heading.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/core/title_page.hpp"
+#include "xml_text.hpp"
 
 namespace qirt::fdx {
 
@@ -406,6 +408,230 @@ Result<Script> parse(std::string_view text) {
     }
   }
   return script;
+}
+
+}  // namespace qirt::fdx
+
+// ---- writing a document ----------------------------------------------------
+
+namespace qirt::fdx {
+namespace {
+
+std::string_view type_name(BlockKind kind) {
+  switch (kind) {
+    case BlockKind::SceneHeading: return "Scene Heading";
+    case BlockKind::Action: return "Action";
+    case BlockKind::Character: return "Character";
+    case BlockKind::Parenthetical: return "Parenthetical";
+    case BlockKind::Dialogue: return "Dialogue";
+    case BlockKind::Transition: return "Transition";
+    case BlockKind::Shot: return "Shot";
+    case BlockKind::Centered: return "Action";
+    case BlockKind::Lyric: return "Lyrics";
+  }
+  return "Action";
+}
+
+void attribute(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  out += value;
+  out += '"';
+}
+
+void line(std::string& out, std::size_t indent, std::string_view content) {
+  out.append(indent, ' ');
+  out += content;
+  out += '\n';
+}
+
+bool is_speech(BlockKind kind) {
+  return kind == BlockKind::Parenthetical || kind == BlockKind::Dialogue || kind == BlockKind::Lyric;
+}
+
+// The index after the speech blocks that follow `at`.
+std::size_t after_speech(const std::vector<Block>& blocks, std::size_t at) {
+  while (at < blocks.size() && is_speech(blocks[at].kind)) ++at;
+  return at;
+}
+
+// The end (exclusive) of the dual-dialogue group starting at `i`, or none.
+std::optional<std::size_t> dual_group_end(const std::vector<Block>& blocks, std::size_t i) {
+  if (blocks[i].kind != BlockKind::Character || i + 1 >= blocks.size()) return std::nullopt;
+  const std::size_t k = after_speech(blocks, i + 1);
+  if (k >= blocks.size() || blocks[k].kind != BlockKind::Character || !blocks[k].dual) {
+    return std::nullopt;
+  }
+  return after_speech(blocks, k + 1);
+}
+
+std::string hex2(std::uint8_t v) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  return {digits[v >> 4], digits[v & 0xF]};
+}
+
+void write_revisions(std::string& out, const Script& script) {
+  unsigned top = script.settings.revision;
+  for (const Block& block : script.blocks) {
+    if (block.revision) top = std::max<unsigned>(top, *block.revision);
+  }
+  if (top == 0) return;
+  std::string open = "<Revisions";
+  attribute(open, "ActiveSet", std::to_string(script.settings.revision == 0 ? 1 : script.settings.revision));
+  attribute(open, "RevisionMode", script.settings.mark_revisions ? "Yes" : "No");
+  attribute(open, "Location", "7.75");
+  line(out, 2, open + ">");
+  for (unsigned level = 1; level <= top; ++level) {
+    const RevisionColour colour = heading::revision_colour(static_cast<std::uint8_t>(level));
+    std::string revision = "<Revision";
+    attribute(revision, "ID", std::to_string(level));
+    attribute(revision, "Name", std::string(colour.name) + " Rev.");
+    attribute(revision, "Mark", "*");
+    attribute(revision, "Color", "#" + hex2(colour.rgb[0]) + hex2(colour.rgb[1]) + hex2(colour.rgb[2]));
+    line(out, 4, revision + "/>");
+  }
+  line(out, 2, "</Revisions>");
+}
+
+void write_dialogue_breaks(std::string& out, const Script& script) {
+  const bool rtl = script.settings.language == Language::Urdu;
+  const Vocabulary& words = script.vocabulary;
+  if (!words.get(rtl, Keyword::More) && !words.get(rtl, Keyword::Continued)) return;
+  std::string breaks = "<DialogueBreaks";
+  attribute(breaks, "AutomaticCharacterContinueds", script.settings.auto_continued ? "Yes" : "No");
+  attribute(breaks, "BottomOfPage", "Yes");
+  attribute(breaks, "DialogueBottom", escape(words.word(rtl, Keyword::More)));
+  attribute(breaks, "DialogueTop", escape(words.word(rtl, Keyword::Continued)));
+  attribute(breaks, "TopOfNext", "Yes");
+  line(out, 2, "<MoresAndContinueds>");
+  line(out, 4, breaks + "/>");
+  line(out, 2, "</MoresAndContinueds>");
+}
+
+// "Left", "Center" or "Right" for a title field.
+std::string_view title_alignment(const TitleField& field) {
+  const bool rtl = lang::base_direction(field.value) == BaseDirection::RightToLeft;
+  if (!field.align) {
+    const bool left = text::ascii_iequal(field.key, "notes") ||
+                      text::ascii_iequal(field.key, "copyright") ||
+                      text::ascii_iequal(field.key, "contact");
+    return left ? "Left" : "Center";
+  }
+  switch (*field.align) {
+    case Align::Center: return "Center";
+    case Align::Start: return rtl ? "Right" : "Left";
+    case Align::End: return rtl ? "Left" : "Right";
+  }
+  return "Center";
+}
+
+void write_title_page(std::string& out, const TitlePage& title) {
+  if (title.fields.empty()) return;
+  line(out, 2, "<TitlePage>");
+  line(out, 4, "<Content>");
+  for (const TitleField& field : title.fields) {
+    const std::string_view alignment = title_alignment(field);
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t newline = field.value.find('\n', start);
+      const std::size_t end = newline == std::string::npos ? field.value.size() : newline;
+      std::string paragraph = "<Paragraph";
+      attribute(paragraph, "Type", "Action");
+      if (alignment != "Left") attribute(paragraph, "Alignment", alignment);
+      paragraph += '>';
+      write_text_runs(paragraph, std::string_view(field.value).substr(start, end - start),
+                      emphasis::clip_marks(field.marks, start, end), std::nullopt, field.size);
+      paragraph += "</Paragraph>";
+      line(out, 6, paragraph);
+      if (newline == std::string::npos) break;
+      start = newline + 1;
+    }
+    line(out, 6, "<Paragraph Type=\"Action\"><Text></Text></Paragraph>");
+  }
+  line(out, 4, "</Content>");
+  line(out, 2, "</TitlePage>");
+}
+
+}  // namespace
+
+std::string escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  formats_detail::append_xml_text(out, text, true);
+  return out;
+}
+
+void write_text_runs(std::string& out, std::string_view text, const std::vector<Mark>& marks,
+                     std::optional<std::uint8_t> revision, std::optional<std::uint8_t> size) {
+  const auto open = [&](Emphasis style) {
+    out += "<Text";
+    if (size) attribute(out, "Size", std::to_string(*size));
+    if (revision) attribute(out, "RevisionID", std::to_string(*revision));
+    if (style.any()) {
+      std::string names;
+      const auto add = [&](bool on, std::string_view name) {
+        if (!on) return;
+        if (!names.empty()) names += '+';
+        names += name;
+      };
+      add(style.bold, "Bold");
+      add(style.italic, "Italic");
+      add(style.underline, "Underline");
+      attribute(out, "Style", names);
+    }
+    out += '>';
+  };
+  if (text.empty()) {
+    open(Emphasis{});
+    out += "</Text>";
+    return;
+  }
+  for (const Mark& run : emphasis::styled_runs(text.size(), marks)) {
+    open(run.emphasis);
+    formats_detail::append_xml_text(out, text.substr(run.start, run.end - run.start), true);
+    out += "</Text>";
+  }
+}
+
+void write_paragraph(std::string& out, const Block& block, std::size_t indent) {
+  std::string paragraph = "<Paragraph";
+  attribute(paragraph, "Type", type_name(block.kind));
+  if (block.kind == BlockKind::Centered) attribute(paragraph, "Alignment", "Center");
+  if (block.kind == BlockKind::SceneHeading && block.scene_number) {
+    attribute(paragraph, "Number", escape(*block.scene_number));
+  }
+  if (block.page_break_before) attribute(paragraph, "StartsNewPage", "Yes");
+  paragraph += '>';
+  write_text_runs(paragraph, block.text, block.marks, block.revision);
+  paragraph += "</Paragraph>";
+  line(out, indent, paragraph);
+}
+
+std::string write(const Script& script) {
+  std::string out;
+  line(out, 0, R"(<?xml version="1.0" encoding="UTF-8" standalone="no" ?>)");
+  line(out, 0, R"(<FinalDraft DocumentType="Script" Template="No" Version="5">)");
+  line(out, 2, "<Content>");
+  const std::vector<Block>& blocks = script.blocks;
+  for (std::size_t i = 0; i < blocks.size();) {
+    if (const auto end = dual_group_end(blocks, i)) {
+      line(out, 4, "<Paragraph>");
+      line(out, 6, "<DualDialogue>");
+      for (; i < *end; ++i) write_paragraph(out, blocks[i], 8);
+      line(out, 6, "</DualDialogue>");
+      line(out, 4, "</Paragraph>");
+      continue;
+    }
+    write_paragraph(out, blocks[i], 4);
+    ++i;
+  }
+  line(out, 2, "</Content>");
+  write_revisions(out, script);
+  write_dialogue_breaks(out, script);
+  write_title_page(out, script.title);
+  line(out, 0, "</FinalDraft>");
+  return out;
 }
 
 }  // namespace qirt::fdx
