@@ -32,10 +32,12 @@ bool within(std::size_t n, std::size_t m, std::uint64_t limit) {
 using Match = std::pair<std::size_t, std::size_t>;
 
 // Longest common subsequence by the full table; ties advance the older side.
-// The caller keeps (n+1)(m+1) within its limit, so the table fits memory and
-// no entry can exceed min(n, m).
+// The caller keeps n x m within its limit, so the table stays small and no
+// entry can exceed min(n, m). An empty side has no matches and needs no table
+// (its product, 0, says nothing about the other side's length).
 template <class Equal>
 std::vector<Match> lcs_matches(std::size_t n, std::size_t m, Equal equal) {
+  if (n == 0 || m == 0) return {};
   const std::size_t width = m + 1;
   std::vector<std::uint32_t> table((n + 1) * width, 0);
   auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return table[i * width + j]; };
