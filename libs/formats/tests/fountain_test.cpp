@@ -280,6 +280,17 @@ TEST(FountainRoundTrip, DocumentedLosses) {
   EXPECT_EQ(simple(parse(write(script))),
             (std::vector<B>{{K::Action, "ANGLE ON BOB"}, {K::SceneHeading, "INT. CAR"}, {K::Lyric, "one"},
                             {K::Lyric, "two"}}));
+
+  Block noted = block(K::Action, "x");
+  noted.note = "dropped";
+  Script speech;
+  speech.blocks = {block(K::Character, "BOB"), block(K::Dialogue, "Hi."), block(K::Lyric, "la"),
+                   block(K::Action, "y"), block(K::Character, "ANN"), noted,
+                   block(K::Action, "LOUD\nquiet")};
+  EXPECT_EQ(simple(parse(write(speech))),
+            (std::vector<B>{{K::Character, "BOB"}, {K::Dialogue, "Hi.\n~la"}, {K::Action, "y"},
+                            {K::Action, "ANN"}, {K::Action, "x"}, {K::Character, "LOUD"},
+                            {K::Dialogue, "quiet"}}));
 }
 
 // Seeded random text in the grammar's own alphabet: the reader always
