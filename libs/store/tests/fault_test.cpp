@@ -217,6 +217,29 @@ void kill_during_saves(bool in_place) {
   }
 }
 
+TEST(Faults, SaveAsOverAFileWithAStaleJournalKeepsTheNewScript) {
+  TempDir dir;
+  const auto path = dir.file("crashed.qirt");
+  ASSERT_TRUE(save_file(path, long_script("theirs", 2000), std::nullopt));
+  // Another writer dies half-way through a transaction and leaves its journal.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RawDb raw(path);
+    raw.exec("PRAGMA cache_size = 2; BEGIN; DELETE FROM blocks; DELETE FROM notes; UPDATE meta SET value = 'x';");
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+  const Script mine = long_script("mine", 30);
+  ASSERT_TRUE(save_file_as(path, mine, std::nullopt));
+  auto loaded = load_script(path);
+  ASSERT_TRUE(loaded) << loaded.error().text();
+  EXPECT_TRUE(*loaded == mine) << "the old journal was played back into the new file";
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+}
+
 TEST(Faults, ASaveKilledInPlaceLeavesTheOldOrTheNewScript) { kill_during_saves(true); }
 TEST(Faults, ASaveAsKilledLeavesTheOldOrTheNewScript) { kill_during_saves(false); }
 
