@@ -23,7 +23,7 @@ TEST(MarksText, WritesEachMarkInListOrder) {
   EXPECT_EQ(marks_to_text({mark(1, 2, true, true, true), mark(0, 1, true)}), "1-2:biu;0-1:b");
 }
 
-TEST(MarksText, ReadsPiecesAndDropsTheOnesThatDoNotParse) {
+TEST(MarksText, ReadsEntriesAndDropsTheOnesThatDoNotParse) {
   struct Case {
     std::string text;
     std::vector<Mark> marks;
