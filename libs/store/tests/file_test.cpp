@@ -90,6 +90,42 @@ TEST_F(FileTest, SerialOfThreeWithTheSecondCurrent) {
   EXPECT_EQ(text_of(doc->serial->after[0]), "three");
 }
 
+TEST_F(FileTest, SeveralEpisodesRoundTripAndReadBackAsTheirScripts) {
+  std::vector<Script> scripts;
+  StoredSerial serial;
+  for (int i = 0; i < 5; ++i) {
+    Script s = testing::full_script();
+    s.blocks[0].text = "EPISODE " + std::to_string(i);
+    s.profiles.clear();
+    s.writing.clear();
+    s.vocabulary = Vocabulary{};
+    scripts.push_back(s);
+    auto image = episode_image(s);
+    ASSERT_TRUE(image);
+    serial.before.push_back(EpisodeImage::make(10 + i, *image));
+  }
+  serial.episode_id = 99;
+  serial.next_episode_id = 100;
+  const Script current = testing::full_script();
+  ASSERT_TRUE(save_file(path, current, serial));
+  auto doc = load_serial(path);
+  ASSERT_TRUE(doc && doc->serial);
+  EXPECT_EQ(doc->script, current);
+  ASSERT_EQ(doc->serial->before.size(), 5u);
+  EXPECT_TRUE(doc->serial->after.empty());
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    EXPECT_EQ(doc->serial->before[i].id, static_cast<std::int64_t>(10 + i));
+    auto back = load_image(doc->serial->before[i].bytes());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(*back == scripts[i]) << "episode " << i;
+  }
+  // Saved again as loaded: nothing to rewrite.
+  watch_episodes(path);
+  ASSERT_TRUE(save_file(path, doc->script, doc->serial));
+  RawDb raw(path);
+  EXPECT_EQ(raw.one("SELECT count(*) FROM episode_log"), "0");
+}
+
 TEST_F(FileTest, SerialOfOneEpisode) {
   StoredSerial serial;
   serial.episode_id = 5;

@@ -197,6 +197,22 @@ TEST_F(VersionsTest, ListingOldSnapshotTablesAndStoredKinds) {
   EXPECT_EQ(version_kind_from_key("export "), VersionKind::Named);
 }
 
+TEST_F(VersionsTest, TheDailyVersionOfAFileFromBeforeSavedVersions) {
+  const auto old = dir.file("old.qirt");
+  {
+    RawDb raw(old);
+    raw.exec("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL); INSERT INTO meta VALUES ('format', '1');"
+             "CREATE TABLE title (pos INTEGER PRIMARY KEY, key TEXT NOT NULL, value TEXT NOT NULL, marks TEXT NOT NULL);"
+             "CREATE TABLE blocks (pos INTEGER PRIMARY KEY, kind TEXT NOT NULL, text TEXT NOT NULL, "
+             "marks TEXT NOT NULL, dual INTEGER NOT NULL, page_break INTEGER NOT NULL);"
+             "INSERT INTO blocks VALUES (0, 'action', 'from long ago', '', 0, 0);");
+  }
+  auto id = add_daily_version(old, 0, "today", 0);
+  ASSERT_TRUE(id && *id) << (id ? "" : id.error().text());
+  EXPECT_EQ(*load_version(old, **id), words("from long ago"));
+  EXPECT_FALSE(*add_daily_version(old, 0, "again", 0));
+}
+
 TEST_F(VersionsTest, ReadingAMissingPathFailsAndCreatesNothing) {
   const auto missing = dir.file("missing.qirt");
   auto list = list_versions(missing, 0);
