@@ -261,7 +261,12 @@ Result<Connection> open_memory() {
   return open_with(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
-Status begin(const Connection& db) { return exec(db, "BEGIN DEFERRED"); }
+// Every transaction of the store writes. A deferred one would read first and
+// then find the write lock taken: SQLite answers that upgrade with an
+// immediate busy error instead of waiting out the busy time-out, so a save
+// would fail at once whenever another save held the file. Taking the write
+// lock at the start lets the time-out do its work.
+Status begin(const Connection& db) { return exec(db, "BEGIN IMMEDIATE"); }
 
 Status commit(const Connection& db) {
   auto done = exec(db, "COMMIT");

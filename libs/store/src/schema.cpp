@@ -216,11 +216,11 @@ std::string marks_to_text(const std::vector<Mark>& marks) {
   return out;
 }
 
-std::optional<Mark> parse_mark(std::string_view piece) {
-  const auto colon = piece.find(':');
+std::optional<Mark> parse_mark(std::string_view entry) {
+  const auto colon = entry.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
-  const auto range = piece.substr(0, colon);
-  const auto flags = piece.substr(colon + 1);
+  const auto range = entry.substr(0, colon);
+  const auto flags = entry.substr(colon + 1);
   const auto dash = range.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
   const auto start = parse_u64(range.substr(0, dash));
@@ -243,8 +243,8 @@ std::vector<Mark> marks_from_text(std::string_view text) {
   std::size_t from = 0;
   for (;;) {
     const auto semi = text.find(';', from);
-    const auto piece = text.substr(from, semi == std::string_view::npos ? std::string_view::npos : semi - from);
-    if (auto m = parse_mark(piece)) marks.push_back(*m);
+    const auto entry = text.substr(from, semi == std::string_view::npos ? std::string_view::npos : semi - from);
+    if (auto m = parse_mark(entry)) marks.push_back(*m);
     if (semi == std::string_view::npos) break;
     from = semi + 1;
   }

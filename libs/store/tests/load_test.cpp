@@ -123,13 +123,6 @@ TEST_F(LoadTest, FormatNumbers) {
 }
 
 TEST_F(LoadTest, SettingsFallBackWhenTheyDoNotParse) {
-  struct Case {
-    const char* key;
-    const char* value;
-    ScriptSettings (*expected)();
-  };
-  auto with = [](auto change) { ScriptSettings s; change(s); return s; };
-  (void)with;
   const std::vector<std::pair<std::string, std::string>> rows = {
       {"language", "Urdu"},      {"numerals", "URDU"},       {"paper", "A4"},         {"scene_numbers", "true"},
       {"auto_continued", "true"}, {"revision", "256"},       {"mark_revisions", "01"}, {"urdu_face", "noto"},

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "qirt/store/file.hpp"
 #include "test_support.hpp"
 
 namespace qirt::store {
@@ -23,7 +24,7 @@ TEST(MarksText, WritesEachMarkInListOrder) {
   EXPECT_EQ(marks_to_text({mark(1, 2, true, true, true), mark(0, 1, true)}), "1-2:biu;0-1:b");
 }
 
-TEST(MarksText, ReadsPiecesAndDropsTheOnesThatDoNotParse) {
+TEST(MarksText, ReadsEntriesAndDropsTheOnesThatDoNotParse) {
   struct Case {
     std::string text;
     std::vector<Mark> marks;
@@ -205,6 +206,11 @@ TEST(OpenForWrite, PathsAreFileNamesNeverUris) {
     ASSERT_TRUE(db) << name << ": " << db.error().text();
     EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
   }
+  Script script;
+  script.blocks.push_back(Block::make(BlockKind::Action, "on disk"));
+  ASSERT_TRUE(save_file("file:z.qirt?mode=memory", script, std::nullopt));
+  EXPECT_EQ(*load_script("file:z.qirt?mode=memory"), script);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "file:z.qirt?mode=memory"));
   std::filesystem::current_path(cwd);
 }
 

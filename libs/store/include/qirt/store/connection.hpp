@@ -99,8 +99,9 @@ Result<Connection> open_script(const std::string& path);
 // A fresh in-memory database, nothing set up.
 Result<Connection> open_memory();
 
-// The store's transactions: begun deferred, committed (rolling back should the
-// engine still report an open transaction), or abandoned with a rollback.
+// The store's transactions: begun with the write lock (waiting up to the busy
+// time-out for it), committed (rolling back should the engine still report an
+// open transaction), or abandoned with a rollback.
 Status begin(const Connection& db);
 Status commit(const Connection& db);
 void abandon(const Connection& db);

@@ -56,9 +56,9 @@ std::optional<Format> format_from_key(std::string_view);
 // ---- marks text: "0-5:b;7-12:iu" ----
 
 std::string marks_to_text(const std::vector<Mark>& marks);
-// Pieces that do not parse are dropped; the marks are taken as written.
+// Entries that do not parse are dropped; the marks are taken as written.
 std::vector<Mark> marks_from_text(std::string_view text);
-std::optional<Mark> parse_mark(std::string_view piece);
+std::optional<Mark> parse_mark(std::string_view entry);
 
 // The marks as a loaded text may carry them: clipped to the text and widened
 // to character boundaries; reversed marks and marks wholly outside are dropped.
