@@ -422,21 +422,32 @@ Script parse(std::string_view input) {
   return script;
 }
 
+// Markers open in the order "_", "**", "*" and close in the reverse order.
+// Between two runs only the styles that change are closed or opened: closing
+// a style and opening it again at the same place would put two markers side by
+// side, which the reader takes for others ("*" twice is a bold delimiter, "**"
+// twice two of them).
 std::string emphasis_markup(std::string_view text, const std::vector<Mark>& marks) {
   std::string out;
   out.reserve(text.size() + 8);
+  Emphasis open;
+  const auto change_to = [&](Emphasis next) {
+    if (open.italic && !next.italic) out += '*';
+    if (open.bold && !next.bold) out += "**";
+    if (open.underline && !next.underline) out += '_';
+    if (!open.underline && next.underline) out += '_';
+    if (!open.bold && next.bold) out += "**";
+    if (!open.italic && next.italic) out += '*';
+    open = next;
+  };
   for (const Mark& run : emphasis::styled_runs(text.size(), marks)) {
-    std::string open;
-    if (run.emphasis.underline) open += '_';
-    if (run.emphasis.bold) open += "**";
-    if (run.emphasis.italic) open += '*';
-    out += open;
+    change_to(run.emphasis);
     for (const char c : text.substr(run.start, run.end - run.start)) {
       if (c == '*' || c == '_') out += '\\';
       out += c;
     }
-    out.append(open.rbegin(), open.rend());
   }
+  change_to(Emphasis{});
   return out;
 }
 

@@ -196,6 +196,10 @@ TEST(FountainWrite, Elements) {
       {block(K::Action, "2*3_4"), "2\\*3\\_4\n"},
       {block(K::Action, "a big day").with_marks({Mark{2, 5, bold}}), "a **big** day\n"},
       {block(K::Action, "all").with_marks({Mark{0, 3, Emphasis{true, true, true}}}), "_***all***_\n"},
+      // Runs side by side: only the styles that change close or open.
+      {block(K::Action, "ab").with_marks({Mark{0, 2, italic}, Mark{1, 2, bold}}), "*a**b***\n"},
+      {block(K::Action, "ab").with_marks({Mark{0, 1, bold}, Mark{1, 2, italic}}), "**a***b*\n"},
+      {block(K::Action, "ab").with_marks({Mark{0, 2, underline}, Mark{1, 2, bold}}), "_a**b**_\n"},
   };
   for (const auto& c : cases) {
     Script script;
@@ -237,6 +241,7 @@ Script round_trip_script() {
       h1,
       block(K::Action, "She waits_and_waits.\nTWO LINES.").with_marks({Mark{4, 9, italic}, Mark{0, 3, bold}}),
       block(K::Action, "LOUD ACTION"),
+      block(K::Action, "abcd").with_marks({Mark{0, 2, italic}, Mark{1, 3, bold}, Mark{2, 4, underline}}),
       block(K::Character, "BOB"),
       block(K::Parenthetical, "(beat)"),
       block(K::Dialogue, "Hi *there*.\nStill me.").with_marks({Mark{0, 2, underline}}),
