@@ -491,6 +491,11 @@ std::string write(const Script& script) {
     }
     previous = block.kind;
   }
+  // Without a title page, a first line that reads as "Key: value" would be
+  // taken for one; a blank line before it keeps it in the body.
+  if (script.title.fields.empty() && title_key_value(std::string_view(out).substr(0, out.find('\n')))) {
+    out.insert(0, 1, '\n');
+  }
   return out;
 }
 

@@ -188,7 +188,7 @@ TEST(FountainWrite, Elements) {
       {block(K::Action, "INT. is how it starts"), "!INT. is how it starts\n"},
       {block(K::Action, "[[x]]"), "![[x]]\n"},
       {block(K::Action, "Night falls."), "Night falls.\n"},
-      {block(K::Transition, "CUT TO:"), "CUT TO:\n"},
+      {block(K::Transition, "CUT TO:"), "\nCUT TO:\n"},  // a blank line first: see below
       {block(K::Transition, "Fade out."), "> Fade out.\n"},
       {block(K::Centered, "THE END"), "> THE END <\n"},
       {block(K::Lyric, "la la\nlee"), "~la la\n~lee\n"},
@@ -276,6 +276,24 @@ TEST(FountainRoundTrip, KeepsKindsTextsEmphasisDualNumbersAndBreaks) {
   EXPECT_EQ(back.title.fields[0].value, "Night *Bus*");
   EXPECT_EQ(back.title.fields[0].marks, (std::vector<Mark>{Mark{0, 5, bold}}));
   EXPECT_EQ(back.title.fields[1].value, "A\nB");
+}
+
+// With no title page, a first block that reads as "Key: value" must not turn
+// into a title field.
+TEST(FountainRoundTrip, FirstLineLikeATitleKeyStaysInTheBody) {
+  const std::vector<Block> cases[] = {
+      {block(K::Transition, "CUT TO:"), block(K::Action, "x")},
+      {block(K::Action, "Day 1: morning")},
+      {block(K::Character, "BOB:"), block(K::Dialogue, "Hi.")},
+  };
+  for (const auto& blocks : cases) {
+    Script script;
+    script.blocks = blocks;
+    const std::string written = write(script);
+    const Script back = parse(written);
+    EXPECT_TRUE(back.title.fields.empty()) << written;
+    EXPECT_EQ(simple(back), simple(script)) << written;
+  }
 }
 
 TEST(FountainRoundTrip, DocumentedLosses) {
