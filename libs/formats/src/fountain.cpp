@@ -245,28 +245,41 @@ bool joins(BlockKind kind, std::optional<BlockKind> previous) {
           *previous == BlockKind::Dialogue || *previous == BlockKind::Lyric);
 }
 
-bool needs_action_force(std::string_view text) {
-  if (heading::is_heading(text) || is_all_caps(text)) return true;
+// A line starting with one of these is forced, skipped or a note to the reader.
+bool begins_with_forcing_character(std::string_view text) {
   return !text.empty() && std::string_view("@>~.!#[=").find(text.front()) != std::string_view::npos;
+}
+
+bool needs_action_force(std::string_view text) {
+  return heading::is_heading(text) || is_all_caps(text) || begins_with_forcing_character(text);
 }
 
 std::string element_line(const Block& block) {
   const std::string m = emphasis_markup(block.text, block.marks);
   switch (block.kind) {
     case BlockKind::SceneHeading: {
-      std::string out = heading::is_heading(block.text) ? m : "." + m;
+      // The reader tests the line as written, so emphasis mark-up in front of
+      // the prefix needs the "." as well; a text that starts with "." itself
+      // gets a space after the forcing "." (".." is not a forced heading).
+      std::string out = heading::is_heading(block.text) && heading::is_heading(m) ? m
+                        : m.starts_with('.')                                        ? ". " + m
+                                                                                    : "." + m;
       if (block.scene_number) out += " #" + *block.scene_number + "#";
       return out;
     }
     case BlockKind::Action:
       return needs_action_force(block.text) ? "!" + m : m;
     case BlockKind::Character: {
-      std::string out = is_all_caps(block.text) ? m : "@" + m;
+      std::string out = is_all_caps(block.text) && !begins_with_forcing_character(block.text) ? m : "@" + m;
       if (block.dual) out += " ^";
       return out;
     }
     case BlockKind::Transition:
-      return is_transition_line(block.text) ? m : "> " + m;
+    {
+      const bool plain = is_transition_line(block.text) && is_transition_line(m) &&
+                         !heading::is_heading(m) && !begins_with_forcing_character(block.text);
+      return plain ? m : "> " + m;
+    }
     case BlockKind::Centered:
       return "> " + m + " <";
     case BlockKind::Lyric: {

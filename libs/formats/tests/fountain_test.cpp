@@ -190,6 +190,14 @@ TEST(FountainWrite, Elements) {
       {block(K::Action, "Night falls."), "Night falls.\n"},
       {block(K::Transition, "CUT TO:"), "\nCUT TO:\n"},  // a blank line first: see below
       {block(K::Transition, "Fade out."), "> Fade out.\n"},
+      // The reader sees the line as written: forcing characters and mark-up count.
+      {block(K::Character, "#1 FAN"), "@#1 FAN\n"},
+      {block(K::Character, "!BOB"), "@!BOB\n"},
+      {block(K::Transition, "CUT TO:").with_marks({Mark{0, 7, bold}}), "> **CUT TO:**\n"},
+      {block(K::Transition, "!CUT TO:"), "> !CUT TO:\n"},
+      {block(K::SceneHeading, "INT. HALL").with_marks({Mark{0, 4, bold}}), ".**INT.** HALL\n"},
+      {block(K::SceneHeading, "INT. HALL").with_marks({Mark{5, 9, bold}}), "INT. **HALL**\n"},
+      {block(K::SceneHeading, "...LATER"), ". ...LATER\n"},
       {block(K::Centered, "THE END"), "> THE END <\n"},
       {block(K::Lyric, "la la\nlee"), "~la la\n~lee\n"},
       {block(K::Shot, "ANGLE"), "ANGLE\n"},
@@ -255,6 +263,11 @@ Script round_trip_script() {
       block(K::Action, ".dot and @at"),
       block(K::Character, "علی"),
       block(K::Dialogue, "جی"),
+      block(K::Character, "#1 FAN"),
+      block(K::Dialogue, "Me!"),
+      block(K::SceneHeading, "INT. CAR").with_marks({Mark{0, 4, bold}}),
+      block(K::Transition, "CUT TO:").with_marks({Mark{4, 7, italic}}),
+      block(K::SceneHeading, "...LATER"),
   };
   return script;
 }
