@@ -346,7 +346,6 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
 
   LayoutSnapshot snap;
   PangoLayoutIter* it = pango_layout_get_iter(layout);
-  std::vector<float> pango_x;
   do {
     PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
     PangoRectangle logical;
