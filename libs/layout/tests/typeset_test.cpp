@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace qirt {
 namespace {
@@ -261,6 +262,62 @@ TEST(Typeset, DualPairsStayOutOfTheDramaLayout) {
   EXPECT_NEAR(item_of(4).x, 612 - 396 - 144, 1e-3);
   EXPECT_EQ(layout_text(ts, item_of(2)), "علی") << "no drama colon in a pair";
   EXPECT_NE(layout_text(ts, item_of(0)).find("\nمقام: "), std::string::npos) << "the heading takes the drama header";
+}
+
+}  // namespace
+}  // namespace qirt
+
+namespace qirt {
+namespace {
+
+using namespace qirt::testing;
+
+Script two_hundred_blocks() {
+  Script s;
+  for (int k = 0; k < 50; ++k) {
+    s.blocks.push_back(block(BlockKind::SceneHeading, "INT. ROOM " + std::to_string(k)));
+    s.blocks.push_back(block(BlockKind::Action, "علی کمرے میں آتا ہے۔ " + std::to_string(k)));
+    s.blocks.push_back(block(BlockKind::Character, "ali"));
+    s.blocks.push_back(dialogue_lines(3));
+  }
+  return s;
+}
+
+float sum_of_advances(const TypesetScript& ts) {
+  float sum = 0;
+  for (const auto& layout : ts.layouts) {
+    for (const auto& line : layout->layout.lines) {
+      for (const auto& run : line.runs) {
+        for (const auto& g : run.glyphs) sum += g.advance;
+      }
+    }
+  }
+  return sum;
+}
+
+TEST(TypesetThreads, ResultsAreReadAnywhereAndExportJobsTypesetApart) {
+  Typesetter main_typesetter = make_typesetter();
+  Script s = two_hundred_blocks();
+  const TypesetScript shown = typeset::typeset_script(s, main_typesetter);
+  const float expected = sum_of_advances(shown);
+
+  // A reader on another thread while the owner typesets on; an export job
+  // with a typesetter of its own at the same time.
+  float read = 0;
+  float exported = 0;
+  std::thread reader([&] { read = sum_of_advances(shown); });
+  std::thread export_job([&exported, copy = s] {
+    Typesetter own = make_typesetter();
+    exported = sum_of_advances(typeset::typeset_script(copy, own));
+  });
+  for (int k = 0; k < 5; ++k) {
+    s.blocks[1].text += "x";
+    typeset::typeset_script(s, main_typesetter);
+  }
+  reader.join();
+  export_job.join();
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(exported, expected);
 }
 
 }  // namespace
