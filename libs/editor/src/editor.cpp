@@ -203,6 +203,22 @@ std::uint64_t word_count(const Editor& editor) {
   return count;
 }
 
+SharedCharacterStats character_stats(const Editor& editor) {
+  auto& cache = editor.stats_cache;
+  if (!cache || cache->first != editor.revision)
+    cache = std::pair{editor.revision, std::make_shared<const std::vector<stats::CharacterStats>>(
+                                           stats::per_character(editor.script))};
+  return cache->second;
+}
+
+SharedPlaces locations(const Editor& editor) {
+  auto& cache = editor.locations_cache;
+  if (!cache || cache->first != editor.revision)
+    cache = std::pair{editor.revision, std::make_shared<const std::vector<stats::PlaceScenes>>(
+                                           stats::scenes_by_place(editor.script))};
+  return cache->second;
+}
+
 // ---- undo history --------------------------------------------------------
 
 namespace {

@@ -245,6 +245,28 @@ TEST(Editor, WordCountIsComputedOncePerRevision) {
   EXPECT_EQ(editor::word_count(e), 1u);
 }
 
+TEST(Editor, StatisticsAndPlacesAreSharedPerRevision) {
+  ManualClock clock;
+  Editor e = editor_with({block(BlockKind::SceneHeading, "INT. HOUSE - DAY"), block(BlockKind::Character, "ALI"),
+                          block(BlockKind::Dialogue, "Hello there.")},
+                         clock);
+  const SharedCharacterStats first = editor::character_stats(e);
+  const SharedPlaces places = editor::locations(e);
+  ASSERT_EQ(first->size(), 1u);
+  EXPECT_EQ((*first)[0].name, "ALI");
+  ASSERT_EQ(places->size(), 1u);
+  EXPECT_EQ((*places)[0].place, "HOUSE");
+  EXPECT_EQ(editor::character_stats(e), first);  // the same list, not a copy
+  EXPECT_EQ(editor::locations(e), places);
+
+  editor::replace_in_block(e, 1, 0, 3, "SARA");
+  const SharedCharacterStats second = editor::character_stats(e);
+  EXPECT_NE(second, first);
+  EXPECT_EQ((*second)[0].name, "SARA");
+  EXPECT_EQ((*first)[0].name, "ALI");  // a held list stays as it was
+  EXPECT_NE(editor::locations(e), places);
+}
+
 TEST(Editor, UndoAndRedoSequence) {
   ManualClock clock;
   Editor e = editor_with({action("ab"), action("cd")}, clock, {0, 1});
