@@ -300,6 +300,13 @@ TEST(Editor, UndoOfARecordThatDoesNotFitIsRefused) {
   EXPECT_EQ(e.revision, 0u);
   EXPECT_EQ(e.history.undo.size(), 1u);  // kept, never applied out of bounds
   EXPECT_TRUE(e.history.redo.empty());
+
+  History stale;
+  stale.redo = other.history.undo;
+  editor::set_history(e, stale);
+  EXPECT_FALSE(editor::redo(e));
+  EXPECT_EQ(texts(e), std::vector<std::string>{"only"});
+  EXPECT_EQ(e.revision, 0u);
 }
 
 TEST(Editor, HistoryLimitThroughTheEditor) {
