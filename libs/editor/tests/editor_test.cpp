@@ -351,6 +351,30 @@ TEST(Editor, TagHistory) {
   EXPECT_EQ(editor::redo_tag(e), 9u);
 }
 
+TEST(Editor, ProfileRenameRenamesTheFirstProfileNamedLikeIt) {
+  using Rename = std::optional<std::pair<std::string, std::string>>;
+  struct Case {
+    Rename rename;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {std::nullopt, {"zain", "Zain", "Omar"}},
+      {std::pair{std::string("ZAIN"), std::string("Ali")}, {"Ali", "Zain", "Omar"}},
+      {std::pair{std::string("straße"), std::string("X")}, {"zain", "Zain", "Omar"}},
+      {std::pair{std::string("nobody"), std::string("X")}, {"zain", "Zain", "Omar"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Profile> profiles = {{"zain", "", {}, {}}, {"Zain", "", {}, {}}, {"Omar", "", {}, {}}};
+    editor::apply_profile_rename(profiles, c.rename);
+    std::vector<std::string> names;
+    for (const auto& p : profiles) names.push_back(p.name);
+    EXPECT_EQ(names, c.names);
+  }
+  std::vector<Profile> german = {{"STRASSE", "", {}, {}}};
+  editor::apply_profile_rename(german, std::pair{std::string("straße"), std::string("X")});
+  EXPECT_EQ(german[0].name, "X");  // full upper-case mapping on both sides
+}
+
 TEST(Editor, MoveCaretFollowsTheCaretMoveRule) {
   ManualClock clock;
   Editor e = editor_with({action("aéb"), action("c")}, clock);
