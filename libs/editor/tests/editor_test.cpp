@@ -227,7 +227,9 @@ TEST(Editor, ReplaceInBlockChecksItsRange) {
     EXPECT_EQ(e.caret, c.caret) << c.start << ".." << c.end;
     EXPECT_EQ(e.history.undo.size(), c.recorded ? 1u : 0u);
     EXPECT_EQ(e.revision, c.recorded ? 1u : 0u);
-    if (c.recorded) EXPECT_EQ(e.history.undo[0].kind, EditKind::Replacement);
+    if (c.recorded) {
+      EXPECT_EQ(e.history.undo[0].kind, EditKind::Replacement);
+    }
   }
 }
 

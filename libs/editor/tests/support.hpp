@@ -67,7 +67,7 @@ struct Step {
   TextPos caret;
   std::size_t undo = 0;
   std::size_t redo = 0;
-  std::optional<std::vector<std::vector<Mark>>> marks;  // per block, when checked
+  std::optional<std::vector<std::vector<Mark>>> marks = std::nullopt;  // per block, when checked
 };
 
 inline void run_steps(Editor& e, ManualClock& clock, const std::vector<Step>& steps) {
