@@ -171,6 +171,7 @@ TEST(CheckHelpers, ContainsAnyAndLettersAndDigits) {
 
   EXPECT_EQ(letters_and_digits("MR. KHAN-2 (V.O.)"), "MRKHAN2VO");
   EXPECT_EQ(letters_and_digits("\u0639\u064E\u0644\u0650\u06CC \u06F1\u0670"), "\u0639\u0644\u06CC\u06F1");
+  EXPECT_EQ(letters_and_digits("\xFF" "AMI\xC3" "NA"), "AMINA");  // stray bytes are dropped
   EXPECT_EQ(letters_and_digits("Zo\u00EB \u2167"), "Zo\u00EB\u2167");  // accented letter, Roman numeral
 }
 

@@ -13,6 +13,7 @@
 #include "qirt/core/lang.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/core/title_page.hpp"
+#include "dual_groups.hpp"
 #include "xml_text.hpp"
 
 namespace qirt::fdx {
@@ -446,25 +447,7 @@ void line(std::string& out, std::size_t indent, std::string_view content) {
   out += '\n';
 }
 
-bool is_speech(BlockKind kind) {
-  return kind == BlockKind::Parenthetical || kind == BlockKind::Dialogue || kind == BlockKind::Lyric;
-}
-
-// The index after the speech blocks that follow `at`.
-std::size_t after_speech(const std::vector<Block>& blocks, std::size_t at) {
-  while (at < blocks.size() && is_speech(blocks[at].kind)) ++at;
-  return at;
-}
-
-// The end (exclusive) of the dual-dialogue group starting at `i`, or none.
-std::optional<std::size_t> dual_group_end(const std::vector<Block>& blocks, std::size_t i) {
-  if (blocks[i].kind != BlockKind::Character || i + 1 >= blocks.size()) return std::nullopt;
-  const std::size_t k = after_speech(blocks, i + 1);
-  if (k >= blocks.size() || blocks[k].kind != BlockKind::Character || !blocks[k].dual) {
-    return std::nullopt;
-  }
-  return after_speech(blocks, k + 1);
-}
+using formats_detail::dual_group_end;
 
 std::string hex2(std::uint8_t v) {
   static constexpr char digits[] = "0123456789ABCDEF";

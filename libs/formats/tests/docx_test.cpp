@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace qirt::docx {
 namespace {
 
@@ -277,8 +279,7 @@ TEST(DocxPackage, RealFontsPassUnzipTest) {
   const auto bytes = write_package(Script{}, {{true, false}}, fonts, placeholder_body);
   ASSERT_TRUE(bytes.ok());
   const auto path = std::filesystem::temp_directory_path() /
-                    ("qirt-docx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                     "-" + std::to_string(std::rand()) + ".docx");
+                    ("qirt-docx-" + std::to_string(::getpid()) + ".docx");
   {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
