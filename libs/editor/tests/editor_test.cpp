@@ -68,6 +68,18 @@ TEST(Editor, CommitPlacesTheCaretOnACharacterOfAnExistingBlock) {
   }
 }
 
+TEST(Editor, CommitNeverReachesPastTheBlocksOrLeavesNone) {
+  ManualClock clock;
+  Editor e = editor_with({action("a"), action("b")}, clock);
+  editor::replace_blocks(e, 1, 9, {action("B")}, 1, 0, EditKind::Replacement);  // end past the list
+  EXPECT_EQ(texts(e), (std::vector<std::string>{"a", "B"}));
+  editor::replace_blocks(e, 0, 2, {}, 0, 0, EditKind::Deletion);  // everything, nothing in its place
+  ASSERT_EQ(e.script.blocks.size(), 1u);
+  EXPECT_EQ(e.script.blocks[0], Block::make(BlockKind::SceneHeading));
+  ASSERT_TRUE(editor::undo(e));
+  EXPECT_EQ(texts(e), (std::vector<std::string>{"a", "B"}));
+}
+
 TEST(Editor, CommitMarksChangedBlocksWithTheRevisionLevel) {
   struct Case {
     const char* name;
