@@ -81,6 +81,12 @@ TEST(Complete, PlacesAndTimesFromOtherHeadings) {
   EXPECT_EQ(with("INT. HOUSE - d"), (Names{"DAY", "DAWN", "DUSK"}));
   EXPECT_EQ(with("INT. G"), Names{"GARDEN - "});
 
+  // A heading left without a time (or place) offers no empty candidate.
+  auto unfinished = heads;
+  unfinished.insert(unfinished.begin(), block(K::SceneHeading, "INT. ROAD - "));
+  unfinished.push_back(block(K::SceneHeading, "EXT. R - "));
+  EXPECT_EQ(offered(unfinished), (Names{"NIGHT", "DAY", "MORNING", "EVENING", "AFTERNOON", "DAWN"}));
+
   Script s;
   s.blocks = heads;
   s.blocks.push_back(block(K::SceneHeading, "INT. HOUSE - N"));
