@@ -264,7 +264,7 @@ std::string sanitized(std::string_view s) {
   while (at < s.size()) {
     const std::size_t from = at;
     const char32_t c = text::decode(s, at);
-    if (c == 0xFFFD && at - from == 1 && !(s.substr(from, 3) == "\xEF\xBF\xBD")) {
+    if (c == 0xFFFD && at - from == 1) {  // a malformed byte; a real U+FFFD takes three
       out.push_back('?');
     } else {
       out.append(s.substr(from, at - from));

@@ -221,3 +221,24 @@ TEST_F(TextEngineTest, MarksInsideACharacterAreSnappedOutward) {
 
 }  // namespace
 }  // namespace qirt
+
+namespace qirt {
+namespace {
+
+TEST(TextEngineInput, MalformedBytesKeepEveryOffset) {
+  FontCollection fonts(false);
+  const auto path = std::filesystem::path(QIRT_FONTS_DIR) / "CourierPrime-Regular.ttf";
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(fonts.add_font_file(path, {std::istreambuf_iterator<char>(in), {}}).ok());
+  TextEngine engine(fonts);
+  LayoutRequest r;
+  r.text = "\u200e" "ab\xff" "cd\xe2\x82";  // a stray byte and a cut-off sequence
+  r.width = 432;
+  r.families = "Courier Prime";
+  const auto snap = engine.layout(r);
+  ASSERT_EQ(snap.lines.size(), 1u);
+  EXPECT_EQ(snap.lines[0].end, r.text.size());
+}
+
+}  // namespace
+}  // namespace qirt
