@@ -126,11 +126,18 @@ TEST(PaginationTable, UnitsTallerThanAPageStillEnd) {
   ASSERT_EQ(ts.pages.size(), 3u);
   EXPECT_EQ(summary(ts), "T0[0-1] T1[0-52] M0 | C0 T1[52-104] M0 P | C0 T1[104-130] P");
 
-  // A single line taller than a page: placed, overflowing, and the run goes on.
-  Script s = script_of({action_lines(1), block(BlockKind::Character, "ali"), action_lines(1)});
-  s.title.fields.push_back(TitleField{"title", "T", {}, std::uint8_t{255}, {}, false});
-  s.blocks[1] = Block::make(BlockKind::SceneHeading, "A\nB\nC");
-  EXPECT_FALSE(run(s).pages.empty());
+  // A cue taller than a page (three nine-letter words a line at 237.6 pt,
+  // 56 lines): the speech is placed overflowing, with no "(MORE)" and no
+  // repeated cue left over with nothing under it.
+  ts = run(script_of({cue(words(3 * 56)), dialogue_lines(1), action_lines(1)}));
+  EXPECT_EQ(ts.layouts[0]->line_count(), 56u);
+  EXPECT_EQ(summary(ts), "T0[0-56] T1[0-1] | T2[0-1] P");
+  // With more lines under it, one line goes with the cue on each page.
+  ts = run(script_of({cue(words(3 * 56)), dialogue_lines(3)}));
+  EXPECT_EQ(summary(ts), "T0[0-56] T1[0-1] M0 | C0 T1[1-2] M0 P | C0 T1[2-3] P");
+  // A heading taller than a page is cut wherever it must be.
+  ts = run(script_of({block(BlockKind::SceneHeading, words(6 * 60)), action_lines(1)}));
+  EXPECT_EQ(summary(ts), "T0[0-54] | T0[54-60] T1[0-1] P");
 }
 
 TEST(PaginationTable, DualPairTallerThanAPageOverflowsAtTheTop) {
