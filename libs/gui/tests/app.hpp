@@ -19,9 +19,9 @@ struct AppState {
 };
 
 struct AppSpec {
-  std::function<Element(const AppState&)> view;
-  std::function<Task<Msg>(AppState&, const Msg&)> react;  // optional
-  std::function<Subscription<Msg>(const AppState&)> subscription;
+  std::function<Element(const AppState&)> view{};
+  std::function<Task<Msg>(AppState&, const Msg&)> react{};  // optional
+  std::function<Subscription<Msg>(const AppState&)> subscription{};
   Size window{400, 300};
 };
 

@@ -14,7 +14,8 @@ struct ClickSettings {
 
 class ClickTracker {
  public:
-  explicit ClickTracker(ClickSettings settings = {}) : settings_(settings) {}
+  ClickTracker() = default;
+  explicit ClickTracker(ClickSettings settings) : settings_(settings) {}
   // Same button, within the time and the distance of the last press: the next kind;
   // after a triple the cycle starts again at single.
   ClickKind press(MouseButton button, Point position, Instant at);
