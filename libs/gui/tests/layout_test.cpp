@@ -122,3 +122,19 @@ TEST(TextLayout, WrapsWithinTheWidthGiven) {
 
 }  // namespace
 }  // namespace qirt::gui
+
+#include "qirt/gui/keyboard.hpp"
+
+namespace qirt::gui {
+namespace {
+
+TEST(Keyboard, PhysicalKeysReadThroughTheUsLayout) {
+  struct Case { uint32_t keycode; std::optional<char> expected; } cases[] = {
+      {39, 's'}, {38, 'a'}, {52, 'z'}, {10, '1'}, {19, '0'}, {24, 'q'}, {35, ']'}, {49, '`'}, {51, '\\'},
+      {61, '/'}, {65, ' '}, {9, std::nullopt} /* Escape */, {36, std::nullopt} /* Return */, {0, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(us_latin_for_keycode(c.keycode), c.expected) << c.keycode;
+}
+
+}  // namespace
+}  // namespace qirt::gui
