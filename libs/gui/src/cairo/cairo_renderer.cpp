@@ -246,10 +246,13 @@ void CairoRenderer::draw_image(const Image& image, const Rectangle& bounds, floa
     it = cache_.images_.emplace(image.id, CairoCache::Surface{rgba_surface(image.width, image.height, image.pixels->data()), true}).first;
   it->second.used = true;
   cairo_save(cr_);
+  cairo_rectangle(cr_, bounds.x, bounds.y, bounds.width, bounds.height);
+  cairo_clip(cr_);
   cairo_translate(cr_, bounds.x, bounds.y);
-  cairo_scale(cr_, bounds.width / image.width, bounds.height / image.height);
+  cairo_scale(cr_, bounds.width / static_cast<float>(image.width), bounds.height / static_cast<float>(image.height));
   cairo_set_source_surface(cr_, it->second.surface, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);  // no fading at the edges
   cairo_paint_with_alpha(cr_, opacity);
   cairo_restore(cr_);
 }
@@ -370,6 +373,7 @@ void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRast
   cairo_scale(cr_, bounds.width / raster->width, bounds.height / raster->height);
   cairo_set_source_surface(cr_, page.surface, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);  // no fading at the edges
   cairo_paint(cr_);
   cairo_restore(cr_);
 }
