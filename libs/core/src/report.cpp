@@ -53,10 +53,15 @@ constexpr std::string_view night_words[] = {"NIGHT", "EVENING", "رات", "شا�
 constexpr std::string_view day_words[] = {"DAY", "MORNING", "AFTERNOON", "NOON",
                                           "دن",  "صبح",     "دوپہر",     "سہ پہر"};
 
-// The English override of the keyword, else the Urdu one.
-std::optional<std::string_view> own_word(const Vocabulary& vocabulary, Keyword keyword) {
-  if (auto word = vocabulary.get(false, keyword)) return word;
-  return vocabulary.get(true, keyword);
+// Whether `test` holds for the script's own word for the keyword: the English
+// override first, then the Urdu one. Both sides are tried, since a bilingual
+// script keeps its own words on both and headings may use either.
+template <class Test>
+bool any_own_word(const Vocabulary& vocabulary, Keyword keyword, Test test) {
+  for (bool rtl : {false, true}) {
+    if (const auto word = vocabulary.get(rtl, keyword); word && test(*word)) return true;
+  }
+  return false;
 }
 
 // Removes every trailing "." and "۔" (Urdu full stop).
@@ -76,13 +81,15 @@ std::string_view without_stops(std::string_view s) {
 }  // namespace
 
 bool vocabulary_word_in(const Vocabulary& vocabulary, std::string_view s, Keyword keyword) {
-  const auto word = own_word(vocabulary, keyword);
-  return word && s.find(text::to_upper(*word)) != std::string_view::npos;
+  return any_own_word(vocabulary, keyword, [&](std::string_view word) {
+    return s.find(text::to_upper(word)) != std::string_view::npos;
+  });
 }
 
 bool vocabulary_word_is(const Vocabulary& vocabulary, std::string_view s, Keyword keyword) {
-  const auto word = own_word(vocabulary, keyword);
-  return word && text::to_upper(without_stops(*word)) == s;
+  return any_own_word(vocabulary, keyword, [&](std::string_view word) {
+    return text::to_upper(without_stops(word)) == s;
+  });
 }
 
 DayNight day_or_night(std::string_view heading, const Vocabulary& vocabulary) {
