@@ -65,16 +65,7 @@ void walk_speech(const Script& script, std::string_view name, Take take) {
 
 // ---- characters, scenes and places ----------------------------------------
 
-std::size_t count_words(std::string_view s) {
-  std::size_t words = 0;
-  bool in_word = false;
-  for (std::size_t at = 0; at < s.size();) {
-    const bool space = text::is_white_space(text::decode(s, at));
-    if (!space && !in_word) ++words;
-    in_word = !space;
-  }
-  return words;
-}
+std::size_t count_words(std::string_view s) { return text::count_words(s); }
 
 std::vector<CharacterStats> per_character(const Script& script) {
   std::vector<CharacterStats> entries;
