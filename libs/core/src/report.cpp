@@ -64,20 +64,6 @@ bool any_own_word(const Vocabulary& vocabulary, Keyword keyword, Test test) {
   return false;
 }
 
-// Removes every trailing "." and "۔" (Urdu full stop).
-std::string_view without_stops(std::string_view s) {
-  constexpr std::string_view urdu_stop = "۔";
-  for (;;) {
-    if (!s.empty() && s.back() == '.') {
-      s.remove_suffix(1);
-    } else if (s.ends_with(urdu_stop)) {
-      s.remove_suffix(urdu_stop.size());
-    } else {
-      return s;
-    }
-  }
-}
-
 }  // namespace
 
 bool vocabulary_word_in(const Vocabulary& vocabulary, std::string_view s, Keyword keyword) {
@@ -88,7 +74,7 @@ bool vocabulary_word_in(const Vocabulary& vocabulary, std::string_view s, Keywor
 
 bool vocabulary_word_is(const Vocabulary& vocabulary, std::string_view s, Keyword keyword) {
   return any_own_word(vocabulary, keyword, [&](std::string_view word) {
-    return text::to_upper(without_stops(word)) == s;
+    return text::to_upper(heading::without_stops(word)) == s;
   });
 }
 
@@ -107,7 +93,7 @@ SceneSetting interior_exterior(std::string_view heading, const Vocabulary& vocab
   const auto parts = heading::parse(heading, &vocabulary);
   if (!parts) return SceneSetting::Unmarked;
   const std::string upper = text::to_upper(parts->prefix);
-  const std::string_view p = without_stops(upper);
+  const std::string_view p = heading::without_stops(upper);
   for (std::string_view both : {"I/E", "E/I", "INT/EXT", "INT./EXT", "اندرونی/بیرونی"}) {
     if (p == both) return SceneSetting::Both;
   }
