@@ -283,6 +283,11 @@ std::string lock_label_span(std::string_view first, std::string_view last) {
   return out;
 }
 
+bool speaks_under_cue(BlockKind kind) {
+  return kind == BlockKind::Parenthetical || kind == BlockKind::Dialogue ||
+         kind == BlockKind::Lyric;
+}
+
 std::string_view cue_name(std::string_view cue) {
   std::string_view name = text::trim(cue.substr(0, cue.find('(')));
   while (!name.empty() && name.back() == '^') name.remove_suffix(1);
