@@ -114,7 +114,7 @@ void replace_blocks(Editor& editor, std::size_t start, std::size_t end, std::vec
 
   Edit record;
   record.removed = std::move(removed);
-  record.time = editor.clock();
+  record.time = editor.clock ? editor.clock() : steady_now();
   record.start = start;
   record.inserted = inserted;
   record.before = before;
@@ -203,6 +203,22 @@ std::uint64_t word_count(const Editor& editor) {
   return count;
 }
 
+SharedCharacterStats character_stats(const Editor& editor) {
+  auto& cache = editor.stats_cache;
+  if (!cache || cache->first != editor.revision)
+    cache = std::pair{editor.revision, std::make_shared<const std::vector<stats::CharacterStats>>(
+                                           stats::per_character(editor.script))};
+  return cache->second;
+}
+
+SharedPlaces locations(const Editor& editor) {
+  auto& cache = editor.locations_cache;
+  if (!cache || cache->first != editor.revision)
+    cache = std::pair{editor.revision, std::make_shared<const std::vector<stats::PlaceScenes>>(
+                                           stats::scenes_by_place(editor.script))};
+  return cache->second;
+}
+
 // ---- undo history --------------------------------------------------------
 
 namespace {
@@ -244,7 +260,7 @@ void apply_profile_rename(std::vector<Profile>& profiles,
 void tag_history(Editor& editor, std::uint64_t id, std::uint64_t revision) {
   if (revision == editor.revision) {
     Edit record;
-    record.time = editor.clock();
+    record.time = editor.clock ? editor.clock() : steady_now();
     record.before = editor.selection();
     record.after = editor.selection();
     record.tag = id;

@@ -97,13 +97,6 @@ void History::drop_through_last_tag() {
   merge_open = false;
 }
 
-std::ostream& operator<<(std::ostream& os, const TextPos& p) {
-  return os << "(" << p.block << ", " << p.offset << ")";
-}
-
-std::ostream& operator<<(std::ostream& os, const Selection& s) {
-  return os << "Selection { anchor: " << s.anchor << ", caret: " << s.caret << " }";
-}
 
 std::ostream& operator<<(std::ostream& os, EditKind kind) {
   switch (kind) {

@@ -68,6 +68,18 @@ TEST(Editor, CommitPlacesTheCaretOnACharacterOfAnExistingBlock) {
   }
 }
 
+TEST(Editor, CommitNeverReachesPastTheBlocksOrLeavesNone) {
+  ManualClock clock;
+  Editor e = editor_with({action("a"), action("b")}, clock);
+  editor::replace_blocks(e, 1, 9, {action("B")}, 1, 0, EditKind::Replacement);  // end past the list
+  EXPECT_EQ(texts(e), (std::vector<std::string>{"a", "B"}));
+  editor::replace_blocks(e, 0, 2, {}, 0, 0, EditKind::Deletion);  // everything, nothing in its place
+  ASSERT_EQ(e.script.blocks.size(), 1u);
+  EXPECT_EQ(e.script.blocks[0], Block::make(BlockKind::SceneHeading));
+  ASSERT_TRUE(editor::undo(e));
+  EXPECT_EQ(texts(e), (std::vector<std::string>{"a", "B"}));
+}
+
 TEST(Editor, CommitMarksChangedBlocksWithTheRevisionLevel) {
   struct Case {
     const char* name;
@@ -227,7 +239,9 @@ TEST(Editor, ReplaceInBlockChecksItsRange) {
     EXPECT_EQ(e.caret, c.caret) << c.start << ".." << c.end;
     EXPECT_EQ(e.history.undo.size(), c.recorded ? 1u : 0u);
     EXPECT_EQ(e.revision, c.recorded ? 1u : 0u);
-    if (c.recorded) EXPECT_EQ(e.history.undo[0].kind, EditKind::Replacement);
+    if (c.recorded) {
+      EXPECT_EQ(e.history.undo[0].kind, EditKind::Replacement);
+    }
   }
 }
 
@@ -243,6 +257,28 @@ TEST(Editor, WordCountIsComputedOncePerRevision) {
   EXPECT_EQ(editor::word_count(e), 3u);
   ASSERT_TRUE(editor::undo(e));
   EXPECT_EQ(editor::word_count(e), 1u);
+}
+
+TEST(Editor, StatisticsAndPlacesAreSharedPerRevision) {
+  ManualClock clock;
+  Editor e = editor_with({block(BlockKind::SceneHeading, "INT. HOUSE - DAY"), block(BlockKind::Character, "ALI"),
+                          block(BlockKind::Dialogue, "Hello there.")},
+                         clock);
+  const SharedCharacterStats first = editor::character_stats(e);
+  const SharedPlaces places = editor::locations(e);
+  ASSERT_EQ(first->size(), 1u);
+  EXPECT_EQ((*first)[0].name, "ALI");
+  ASSERT_EQ(places->size(), 1u);
+  EXPECT_EQ((*places)[0].place, "HOUSE");
+  EXPECT_EQ(editor::character_stats(e), first);  // the same list, not a copy
+  EXPECT_EQ(editor::locations(e), places);
+
+  editor::replace_in_block(e, 1, 0, 3, "SARA");
+  const SharedCharacterStats second = editor::character_stats(e);
+  EXPECT_NE(second, first);
+  EXPECT_EQ((*second)[0].name, "SARA");
+  EXPECT_EQ((*first)[0].name, "ALI");  // a held list stays as it was
+  EXPECT_NE(editor::locations(e), places);
 }
 
 TEST(Editor, UndoAndRedoSequence) {
@@ -278,6 +314,13 @@ TEST(Editor, UndoOfARecordThatDoesNotFitIsRefused) {
   EXPECT_EQ(e.revision, 0u);
   EXPECT_EQ(e.history.undo.size(), 1u);  // kept, never applied out of bounds
   EXPECT_TRUE(e.history.redo.empty());
+
+  History stale;
+  stale.redo = other.history.undo;
+  editor::set_history(e, stale);
+  EXPECT_FALSE(editor::redo(e));
+  EXPECT_EQ(texts(e), std::vector<std::string>{"only"});
+  EXPECT_EQ(e.revision, 0u);
 }
 
 TEST(Editor, HistoryLimitThroughTheEditor) {
@@ -320,6 +363,30 @@ TEST(Editor, TagHistory) {
   ASSERT_TRUE(editor::undo(e));
   EXPECT_EQ(texts(e), std::vector<std::string>{"a"});
   EXPECT_EQ(editor::redo_tag(e), 9u);
+}
+
+TEST(Editor, ProfileRenameRenamesTheFirstProfileNamedLikeIt) {
+  using Rename = std::optional<std::pair<std::string, std::string>>;
+  struct Case {
+    Rename rename;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {std::nullopt, {"zain", "Zain", "Omar"}},
+      {std::pair{std::string("ZAIN"), std::string("Ali")}, {"Ali", "Zain", "Omar"}},
+      {std::pair{std::string("straße"), std::string("X")}, {"zain", "Zain", "Omar"}},
+      {std::pair{std::string("nobody"), std::string("X")}, {"zain", "Zain", "Omar"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Profile> profiles = {{"zain", "", {}, {}}, {"Zain", "", {}, {}}, {"Omar", "", {}, {}}};
+    editor::apply_profile_rename(profiles, c.rename);
+    std::vector<std::string> names;
+    for (const auto& p : profiles) names.push_back(p.name);
+    EXPECT_EQ(names, c.names);
+  }
+  std::vector<Profile> german = {{"STRASSE", "", {}, {}}};
+  editor::apply_profile_rename(german, std::pair{std::string("straße"), std::string("X")});
+  EXPECT_EQ(german[0].name, "X");  // full upper-case mapping on both sides
 }
 
 TEST(Editor, MoveCaretFollowsTheCaretMoveRule) {

@@ -108,7 +108,9 @@ TEST(Structure, SwitchingAndCyclingWordings) {
     EXPECT_EQ(b.text, c.in_use) << c.name;
     EXPECT_EQ(b.alternate_at, c.at) << c.name;
     EXPECT_EQ(e.history.undo.size(), c.recorded ? 1u : 0u) << c.name;
-    if (c.recorded) EXPECT_EQ(e.caret, (TextPos{0, b.text.size()})) << c.name;
+    if (c.recorded) {
+      EXPECT_EQ(e.caret, (TextPos{0, b.text.size()})) << c.name;
+    }
   }
   // Cycling by -1 from position 0 of three wordings lands on 2.
   ManualClock clock;

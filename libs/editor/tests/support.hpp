@@ -3,6 +3,7 @@
 // short ways to build blocks and editors.
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,6 +67,7 @@ struct Step {
   TextPos caret;
   std::size_t undo = 0;
   std::size_t redo = 0;
+  std::optional<std::vector<std::vector<Mark>>> marks = std::nullopt;  // per block, when checked
 };
 
 inline void run_steps(Editor& e, ManualClock& clock, const std::vector<Step>& steps) {
@@ -76,6 +78,11 @@ inline void run_steps(Editor& e, ManualClock& clock, const std::vector<Step>& st
     EXPECT_EQ(e.anchor, step.caret) << step.name;
     EXPECT_EQ(e.history.undo.size(), step.undo) << step.name;
     EXPECT_EQ(e.history.redo.size(), step.redo) << step.name;
+    if (step.marks) {
+      std::vector<std::vector<Mark>> marks;
+      for (const Block& b : e.script.blocks) marks.push_back(b.marks);
+      EXPECT_EQ(marks, *step.marks) << step.name;
+    }
   }
 }
 

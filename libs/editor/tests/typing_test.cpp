@@ -36,6 +36,29 @@ TEST(Typing, KeystrokesMergeWithinTheWindowFromThePreviousOne) {
   EXPECT_EQ(e.history.undo[0].removed, std::vector<Block>{action("ab")});
 }
 
+TEST(Typing, MarksFollowEverySteps) {
+  ManualClock clock;
+  Editor e = editor_with({block(BlockKind::Action, "abcd", {bold(1, 3)}), action("ef")}, clock, {0, 3});
+  using M = std::vector<std::vector<Mark>>;
+  const auto enter = [](Editor& ed, ManualClock&) { editor::split_block(ed); };
+  const auto backspace = [](Editor& ed, ManualClock&) { editor::delete_backward(ed); };
+  run_steps(e, clock,
+            {
+                {"typing at the end of a bold run", type("X"), {"abcXd", "ef"}, {0, 4}, 1, 0,
+                 M{{bold(1, 4)}, {}}},
+                {"merged keystroke", type("Y", 1000), {"abcXYd", "ef"}, {0, 5}, 1, 0,
+                 M{{bold(1, 5)}, {}}},
+                {"enter splits the run", enter, {"abcXY", "d", "ef"}, {1, 0}, 2, 0,
+                 M{{bold(1, 5)}, {}, {}}},
+                {"backspace joins again", backspace, {"abcXYd", "ef"}, {0, 5}, 3, 0,
+                 M{{bold(1, 5)}, {}}},
+                {"undo the join", undo, {"abcXY", "d", "ef"}, {1, 0}, 2, 1, M{{bold(1, 5)}, {}, {}}},
+                {"undo the split", undo, {"abcXYd", "ef"}, {0, 5}, 1, 2, M{{bold(1, 5)}, {}}},
+                {"undo the burst", undo, {"abcd", "ef"}, {0, 3}, 0, 3, M{{bold(1, 3)}, {}}},
+                {"redo the burst", redo, {"abcXYd", "ef"}, {0, 5}, 1, 2, M{{bold(1, 5)}, {}}},
+            });
+}
+
 TEST(Typing, CaretMovesAndOtherEditsEndABurst) {
   ManualClock clock;
   Editor e = editor_with({action("ab")}, clock, {0, 2});

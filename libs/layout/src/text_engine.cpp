@@ -264,7 +264,7 @@ std::string sanitized(std::string_view s) {
   while (at < s.size()) {
     const std::size_t from = at;
     const char32_t c = text::decode(s, at);
-    if (c == 0xFFFD && at - from == 1 && !(s.substr(from, 3) == "\xEF\xBF\xBD")) {
+    if (c == 0xFFFD && at - from == 1) {  // a malformed byte; a real U+FFFD takes three
       out.push_back('?');
     } else {
       out.append(s.substr(from, at - from));
@@ -319,6 +319,42 @@ FontSynthesis synthesis_for(PangoFont* font, const Segment* asked) {
   return out;
 }
 
+// Caret stops and character boundaries, while the engine's layout is at hand.
+void record_carets(PangoLayout* layout, const std::string& text, LayoutSnapshot& snap) {
+  int count = 0;
+  const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+  std::size_t at = 0;
+  for (int c = 0; c < count; ++c) {
+    const PangoLogAttr& a = attrs[c];
+    snap.chars.push_back(CharBounds{at, a.is_word_start != 0, a.is_word_end != 0, a.is_white != 0});
+    if (a.is_cursor_position) {
+      int line = 0;
+      pango_layout_index_to_line_x(layout, static_cast<int>(at), FALSE, &line, nullptr);
+      PangoRectangle strong, weak;
+      pango_layout_get_cursor_pos(layout, static_cast<int>(at), &strong, &weak);
+      if (line >= 0 && static_cast<std::size_t>(line) < snap.lines.size()) {
+        snap.lines[static_cast<std::size_t>(line)].carets.push_back(
+            CaretStop{at, to_points(strong.x), to_points(weak.x)});
+      }
+    }
+    if (at >= text.size()) break;
+    text::decode(text, at);
+  }
+  for (std::size_t k = 0; k < snap.lines.size(); ++k) {
+    LineBox& box = snap.lines[k];
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, static_cast<int>(k));
+    if (!line || box.end == box.start) {
+      box.end_x = box.carets.empty() ? box.x : box.carets.front().strong_x;
+      continue;
+    }
+    std::size_t last = box.end;
+    text::decode_before(text, last);
+    int x = 0;
+    pango_layout_line_index_to_x(line, static_cast<int>(last), TRUE, &x);
+    box.end_x = to_points(x) + box.x;
+  }
+}
+
 }  // namespace
 
 LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
@@ -346,7 +382,6 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
 
   LayoutSnapshot snap;
   PangoLayoutIter* it = pango_layout_get_iter(layout);
-  std::vector<float> pango_x;
   do {
     PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
     PangoRectangle logical;
@@ -426,10 +461,12 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
     snap.lines.push_back(std::move(box));
   } while (pango_layout_iter_next_line(it));
   pango_layout_iter_free(it);
+  record_carets(layout, text, snap);
   g_object_unref(layout);
 
   // Alignment is ours, not the engine's: trailing white space hangs past the
-  // aligned edge, so an end-aligned "CUT TO:  " ends at the margin.
+  // aligned edge, so an end-aligned "CUT TO:  " ends at the margin. Every x
+  // recorded so far is the engine's; each line moves as a whole.
   for (const auto& line : snap.lines) {
     snap.width = std::max(snap.width, line.advance - line.trailing_space);
     snap.full_width = std::max(snap.full_width, line.advance);
@@ -448,6 +485,11 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
     const float shift = x - line.x;
     line.x = x;
     for (auto& run : line.runs) run.x += shift;
+    for (auto& stop : line.carets) {
+      stop.strong_x += shift;
+      stop.weak_x += shift;
+    }
+    line.end_x += shift;
   }
   if (!snap.lines.empty()) snap.height = snap.lines.back().bottom - snap.lines.front().top;
   return snap;

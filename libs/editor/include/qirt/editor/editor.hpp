@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "qirt/core/model.hpp"
+#include "qirt/core/stats.hpp"
 #include "qirt/editor/history.hpp"
 
 namespace qirt {
@@ -20,6 +22,11 @@ namespace qirt {
 // The monotonic clock that stamps undo records; tests install their own.
 using MonotonicClock = std::function<Instant()>;
 Instant steady_now();
+
+// Lists the editor hands out: immutable, and valid while held after the cache
+// has moved on.
+using SharedCharacterStats = std::shared_ptr<const std::vector<stats::CharacterStats>>;
+using SharedPlaces = std::shared_ptr<const std::vector<stats::PlaceScenes>>;
 
 struct Editor {
   // Takes the script over; a script without blocks gets one empty heading.
@@ -37,6 +44,8 @@ struct Editor {
   std::uint64_t saved_revision = 0;  // written by the application only
   // (revision, word count), refreshed lazily through a read-only editor.
   mutable std::optional<std::pair<std::uint64_t, std::uint64_t>> word_count_cache;
+  mutable std::optional<std::pair<std::uint64_t, SharedCharacterStats>> stats_cache;
+  mutable std::optional<std::pair<std::uint64_t, SharedPlaces>> locations_cache;
   std::optional<Emphasis> pending_style;  // style the next typed text takes
   MonotonicClock clock = steady_now;
 
@@ -79,7 +88,10 @@ void replace_in_block(Editor& editor, std::size_t block, std::size_t start, std:
                       std::string_view text);
 
 BlockKind current_kind(const Editor& editor);
+// Computed at most once per revision; later calls hand out the same list.
 std::uint64_t word_count(const Editor& editor);
+SharedCharacterStats character_stats(const Editor& editor);
+SharedPlaces locations(const Editor& editor);
 
 // ---- undo history --------------------------------------------------------
 

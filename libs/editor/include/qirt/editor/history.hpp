@@ -13,30 +13,10 @@
 #include <vector>
 
 #include "qirt/core/model.hpp"
+#include "qirt/core/position.hpp"
 #include "qirt/core/result.hpp"
 
 namespace qirt {
-
-// A position in the script: block index and UTF-8 byte offset into its text,
-// always on a character boundary. Ordered by block, then offset.
-struct TextPos {
-  std::size_t block = 0;
-  std::size_t offset = 0;
-
-  auto operator<=>(const TextPos&) const = default;
-  bool operator==(const TextPos&) const = default;
-};
-
-// Anchor and caret. Collapsed when equal; the start is the earlier of the two.
-struct Selection {
-  TextPos anchor;
-  TextPos caret;
-
-  bool collapsed() const { return anchor == caret; }
-  TextPos start() const { return caret < anchor ? caret : anchor; }
-  TextPos end() const { return caret < anchor ? anchor : caret; }
-  bool operator==(const Selection&) const = default;
-};
 
 // What made a record. Only typing records merge into the record before them.
 enum class EditKind : std::uint8_t { Typing, Deletion, Structure, Replacement };
@@ -108,8 +88,6 @@ bool within_merge_window(Instant earlier, Instant later);
 std::vector<Block> splice_blocks(std::vector<Block>& blocks, std::size_t start, std::size_t count,
                                  std::vector<Block> replacement);
 
-std::ostream& operator<<(std::ostream&, const TextPos&);
-std::ostream& operator<<(std::ostream&, const Selection&);
 std::ostream& operator<<(std::ostream&, EditKind);
 std::ostream& operator<<(std::ostream&, const Instant&);
 std::ostream& operator<<(std::ostream&, const Edit&);
