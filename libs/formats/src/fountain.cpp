@@ -6,6 +6,7 @@
 
 #include "qirt/core/emphasis.hpp"
 #include "qirt/core/heading.hpp"
+#include "qirt/core/script.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/core/title_page.hpp"
 
@@ -239,10 +240,8 @@ std::vector<std::string_view> text_lines(std::string_view text) {
 }
 
 bool joins(BlockKind kind, std::optional<BlockKind> previous) {
-  const bool speech = kind == BlockKind::Parenthetical || kind == BlockKind::Dialogue || kind == BlockKind::Lyric;
-  return speech && previous &&
-         (*previous == BlockKind::Character || *previous == BlockKind::Parenthetical ||
-          *previous == BlockKind::Dialogue || *previous == BlockKind::Lyric);
+  return script::speaks_under_cue(kind) && previous &&
+         (*previous == BlockKind::Character || script::speaks_under_cue(*previous));
 }
 
 // A line starting with one of these is forced, skipped or a note to the reader.
