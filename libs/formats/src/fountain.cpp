@@ -443,12 +443,18 @@ std::string emphasis_markup(std::string_view text, const std::vector<Mark>& mark
   out.reserve(text.size() + 8);
   Emphasis open;
   const auto change_to = [&](Emphasis next) {
+    // A "\" of the text just before a marker would escape it; such trailing
+    // backslashes go after the markers instead, taking the next run's style.
+    const std::size_t kept = out.find_last_not_of('\\') + 1;
+    const std::string backslashes = out.substr(kept);
+    out.resize(kept);
     if (open.italic && !next.italic) out += '*';
     if (open.bold && !next.bold) out += "**";
     if (open.underline && !next.underline) out += '_';
     if (!open.underline && next.underline) out += '_';
     if (!open.bold && next.bold) out += "**";
     if (!open.italic && next.italic) out += '*';
+    out += backslashes;
     open = next;
   };
   for (const Mark& run : emphasis::styled_runs(text.size(), marks)) {
