@@ -212,6 +212,7 @@ TEST(FountainWrite, Elements) {
       {block(K::Action, "a\\b").with_marks({Mark{2, 3, bold}}), "a**\\b**\n"},
       {block(K::Action, "a\\\\b").with_marks({Mark{0, 3, italic}}), "*a*\\\\b\n"},
       {block(K::Action, "x\\").with_marks({Mark{0, 2, underline}}), "_x_\\\n"},
+      {block(K::Action, "\\").with_marks({Mark{0, 1, bold}}), "\\\n"},
   };
   for (const auto& c : cases) {
     Script script;
@@ -321,6 +322,8 @@ TEST(FountainRoundTrip, BackslashesBesideEmphasisKeepTheText) {
       block(K::Action, "a\\b").with_marks({Mark{0, 2, bold}}),
       block(K::Action, "a\\\\").with_marks({Mark{0, 3, italic}}),
       block(K::Dialogue, "x\\_").with_marks({Mark{0, 2, underline}}),
+      block(K::Dialogue, "\\").with_marks({Mark{0, 1, Emphasis{true, true, true}}}),
+      block(K::Dialogue, "b\\a_b \\").with_marks({Mark{0, 3, bold}, Mark{5, 7, underline}}),
   };
   for (const Block& b : cases) {
     Script script;
