@@ -301,8 +301,8 @@ std::shared_ptr<const Paragraph> TextSystem::layout(const ParagraphSpec& spec) {
   pango_layout_set_text(layout, p->text_.data(), static_cast<int>(p->text_.size()));
 
   PangoAttrList* attrs = pango_attr_list_new();
-  PangoAttribute* lh = spec.line_height.absolute ? pango_attr_line_height_new_absolute(units(spec.line_height.value))
-                                                 : pango_attr_line_height_new(spec.line_height.value);
+  // A relative line height is a factor of the text size (not of the font's own height).
+  PangoAttribute* lh = pango_attr_line_height_new_absolute(units(spec.line_height.to_absolute(spec.size)));
   pango_attr_list_insert(attrs, lh);
   guint offset = 0;
   for (const Span& s : spec.spans) {
