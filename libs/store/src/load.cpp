@@ -23,15 +23,22 @@ std::optional<T> in_range(std::int64_t v, std::int64_t low, std::int64_t high) {
 
 std::uint32_t counter(std::int64_t v) { return in_range<std::uint32_t>(v, 0, u32_max).value_or(0); }
 
+// A stored name read back; the default for a missing row or a name not known.
+template <class E>
+E stored_or(const std::optional<std::string>& value, std::optional<E> (*from_key)(std::string_view), E fallback) {
+  if (!value) return fallback;
+  return from_key(*value).value_or(fallback);
+}
+
 Result<ScriptSettings> read_settings(const Connection& db) {
   ScriptSettings s;
   auto get = [&](std::string_view key) { return meta_value(db, key); };
   STORE_TRY_ASSIGN(auto language, get("language"));
-  if (language) s.language = language_from_key(*language).value_or(Language::English);
+  s.language = stored_or(language, language_from_key, Language::English);
   STORE_TRY_ASSIGN(auto numerals, get("numerals"));
-  s.numerals = numerals == "urdu" ? Numerals::Urdu : Numerals::Western;
+  s.numerals = stored_or(numerals, numerals_from_key, Numerals::Western);
   STORE_TRY_ASSIGN(auto paper, get("paper"));
-  s.paper = paper == "a4" ? Paper::A4 : Paper::UsLetter;
+  s.paper = stored_or(paper, paper_from_key, Paper::UsLetter);
   STORE_TRY_ASSIGN(auto scene_numbers, get("scene_numbers"));
   s.scene_numbers = scene_numbers == "1";
   STORE_TRY_ASSIGN(auto auto_continued, get("auto_continued"));
@@ -48,11 +55,11 @@ Result<ScriptSettings> read_settings(const Connection& db) {
   STORE_TRY_ASSIGN(auto scene_per_page, get("scene_per_page"));
   s.scene_per_page = scene_per_page == "1";
   STORE_TRY_ASSIGN(auto urdu_face, get("urdu_face"));
-  s.urdu_face = urdu_face == "noto_nastaliq" ? UrduFace::NotoNastaliq : UrduFace::Gulzar;
+  s.urdu_face = stored_or(urdu_face, urdu_face_from_key, UrduFace::Gulzar);
   STORE_TRY_ASSIGN(auto urdu_spacing, get("urdu_spacing"));
-  if (urdu_spacing) s.urdu_spacing = spacing_from_key(*urdu_spacing).value_or(Spacing::Normal);
+  s.urdu_spacing = stored_or(urdu_spacing, spacing_from_key, Spacing::Normal);
   STORE_TRY_ASSIGN(auto urdu_format, get("urdu_format"));
-  s.urdu_format = urdu_format == "drama" ? Format::Drama : Format::Screenplay;
+  s.urdu_format = stored_or(urdu_format, format_from_key, Format::Screenplay);
   return s;
 }
 
