@@ -93,6 +93,20 @@ std::uint64_t word_count(const Editor& editor);
 SharedCharacterStats character_stats(const Editor& editor);
 SharedPlaces locations(const Editor& editor);
 
+// ---- page locks --------------------------------------------------------------
+
+// A locked page label to store on a block, as the page layout captured it.
+struct PageLockEntry {
+  std::size_t block = 0;
+  std::string label;
+  bool continued = false;
+
+  bool operator==(const PageLockEntry&) const = default;
+};
+// Every block gets the lock of the first entry naming it, or none; one
+// structure edit, and none at all when no lock would change.
+bool set_page_locks(Editor& editor, const std::vector<PageLockEntry>& locks);
+
 // ---- undo history --------------------------------------------------------
 
 // Apply the newest undo (redo) record; false when there is none, or when it
