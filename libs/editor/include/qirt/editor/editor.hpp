@@ -145,6 +145,23 @@ void cycle_kind(Editor& editor, bool back);
 // The caret block gets `kind`; a parenthetical's parentheses come or go.
 void set_kind(Editor& editor, BlockKind kind);
 
+// ---- emphasis ------------------------------------------------------------------
+
+// With a selection: the styles named in `style` set over all the selected
+// text, or cleared when all of it has them already, as one edit; the
+// selection stays. At a collapsed caret: flips them in the pending style,
+// which the next typed text takes; the script does not change.
+void toggle_emphasis(Editor& editor, Emphasis style);
+// The styles that are on: of the whole selection, or what typing at the
+// caret would give. For drawing the format buttons.
+Emphasis selection_emphasis(const Editor& editor);
+// Every selected character carries every style named; parts of the selection
+// without text (line ends) count as covered.
+bool selection_has_style(const Editor& editor, Emphasis style);
+// The pending style, else the style of the character before the caret (of the
+// first character at a block's start); no style in an empty block.
+Emphasis typing_style(const Editor& editor);
+
 // ---- deletion and clipboard text -------------------------------------------
 
 void delete_backward(Editor& editor);       // Backspace
