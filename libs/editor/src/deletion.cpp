@@ -81,6 +81,7 @@ void join(Editor& editor, std::size_t first, TextPos caret) {
 
 void delete_range_in_block(Editor& editor, std::size_t index, std::size_t start, std::size_t end) {
   const auto& blocks = editor.script.blocks;
+  if (blocks.empty()) return;
   index = std::min(index, blocks.size() - 1);
   Block block = blocks[index];
   const std::size_t s = text::floor_boundary(block.text, std::min(start, block.text.size()));
@@ -94,6 +95,7 @@ void delete_range_in_block(Editor& editor, std::size_t index, std::size_t start,
 }
 
 void delete_backward(Editor& editor) {
+  if (editor.script.blocks.empty()) return;
   if (editor.anchor != editor.caret) {
     delete_selection(editor);
     return;
@@ -110,6 +112,7 @@ void delete_backward(Editor& editor) {
 }
 
 void delete_forward(Editor& editor) {
+  if (editor.script.blocks.empty()) return;
   if (editor.anchor != editor.caret) {
     delete_selection(editor);
     return;
@@ -125,6 +128,7 @@ void delete_forward(Editor& editor) {
 }
 
 void delete_word_backward(Editor& editor) {
+  if (editor.script.blocks.empty()) return;
   if (editor.anchor != editor.caret) {
     delete_selection(editor);
     return;
@@ -150,7 +154,7 @@ void delete_word_backward(Editor& editor) {
 }
 
 std::string selected_text(const Editor& editor) {
-  if (editor.anchor == editor.caret) return {};
+  if (editor.anchor == editor.caret || editor.script.blocks.empty()) return {};
   const Selection sel{clamp_position(editor.script, editor.anchor),
                       clamp_position(editor.script, editor.caret)};
   const TextPos s = sel.start();
