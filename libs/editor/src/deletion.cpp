@@ -52,12 +52,6 @@ class Breaks {
   UText* text_ = nullptr;
 };
 
-bool all_white_space(std::string_view s) {
-  for (std::size_t at = 0; at < s.size();)
-    if (!text::is_white_space(text::decode(s, at))) return false;
-  return true;
-}
-
 // Block `second` appended to a copy of block `first`; when `first` is empty,
 // `second` alone takes both places.
 Block joined(const Block& first, const Block& second) {
@@ -144,7 +138,7 @@ void delete_word_backward(Editor& editor) {
   Breaks words(Breaks::Unit::Word, t);
   for (std::size_t end = t.size(); end > 0;) {
     const std::size_t begin = words.before(t, end);
-    if (!all_white_space(t.substr(begin, end - begin))) {
+    if (!text::trim(t.substr(begin, end - begin)).empty()) {
       s = begin;
       break;
     }

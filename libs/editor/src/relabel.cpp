@@ -28,12 +28,6 @@ bool relabel(Editor& editor, const std::function<void(std::size_t, Block&)>& set
   return true;
 }
 
-bool holds_more_than_white_space(std::string_view t) {
-  for (std::size_t at = 0; at < t.size();)
-    if (!text::is_white_space(text::decode(t, at))) return true;
-  return false;
-}
-
 }  // namespace
 
 namespace editor {
@@ -86,7 +80,7 @@ diff::ChangedBlocks mark_changes_since_version(Editor& editor, const std::vector
   const std::uint8_t mark = level;
   relabel(editor, [&](std::size_t i, Block& b) {
     const bool changed = i < changes.changed.size() && changes.changed[i];
-    if (changed && holds_more_than_white_space(b.text))
+    if (changed && !text::trim(b.text).empty())
       b.revision = mark;
     else
       b.revision.reset();
