@@ -1,0 +1,68 @@
+#include "qirt/layout/display.hpp"
+
+#include <gtest/gtest.h>
+
+namespace qirt {
+namespace {
+
+using Pairs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+
+Mark bold(std::size_t start, std::size_t end) { return Mark{start, end, Emphasis{true, false, false}}; }
+
+TEST(OffsetMapTest, IdentityMapShiftsByTheDirectionMark) {
+  const OffsetMap map{{}, 3};
+  EXPECT_EQ(map.to_layout(0), 3u);
+  EXPECT_EQ(map.to_layout(5), 6u);
+  EXPECT_EQ(map.to_block(2), 0u);
+  EXPECT_EQ(map.to_block(4), 1u);
+  EXPECT_EQ(map.to_block(100), 3u);
+}
+
+TEST(DisplayTextTest, UpperCasingThatKeepsLengthsNeedsNoPairs) {
+  const auto d = display::display_text("ext. road", {}, true, std::nullopt);
+  EXPECT_EQ(d.text, "EXT. ROAD");
+  EXPECT_TRUE(d.map.pairs.empty());
+  EXPECT_EQ(d.map.text_len, 9u);
+
+  const auto urdu = display::display_text("اندر۔ گھر", {}, true, std::nullopt);
+  EXPECT_EQ(urdu.text, "اندر۔ گھر");
+  EXPECT_TRUE(urdu.map.pairs.empty());
+}
+
+TEST(DisplayTextTest, LengtheningUpperCaseKeepsCharacterStarts) {
+  const auto d = display::display_text("a\u00df", {bold(1, 3)}, true, std::nullopt);
+  EXPECT_EQ(d.text, "ASS");
+  EXPECT_EQ(d.map.pairs, (Pairs{{0, 3}, {1, 4}, {3, 6}}));
+  EXPECT_EQ(d.map.to_layout(1), 4u);
+  EXPECT_EQ(d.map.to_layout(2), 4u);  // inside ß maps to its start
+  EXPECT_EQ(d.map.to_layout(3), 6u);
+  EXPECT_EQ(d.map.to_block(5), 1u);  // between the two S: the start of ß
+  EXPECT_EQ(d.map.to_block(2), 0u);
+  ASSERT_EQ(d.marks.size(), 1u);
+  EXPECT_EQ(d.marks[0], bold(1, 3));
+}
+
+TEST(DisplayTextTest, SuffixMapsBackToTheEndOfTheBlockText) {
+  const auto d = display::display_text("ali", {}, true, std::string("(CONT'D)"));
+  EXPECT_EQ(d.text, "ALI (CONT'D)");
+  EXPECT_TRUE(d.map.pairs.empty());
+  for (std::uint64_t layout = 6; layout < 20; ++layout) EXPECT_EQ(d.map.to_block(layout), 3u);
+}
+
+TEST(DisplayTextTest, MarksAreCutToTheTextAndNeverDropped) {
+  const auto d = display::display_text("abc", {bold(1, 9), bold(7, 8)}, false, std::nullopt);
+  ASSERT_EQ(d.marks.size(), 2u);
+  EXPECT_EQ(d.marks[0], bold(1, 3));
+  EXPECT_EQ(d.marks[1], bold(3, 3));
+}
+
+TEST(DisplayTextTest, EmptyUpperCasedTextIsTheIdentity) {
+  const auto d = display::display_text("", {}, true, std::nullopt);
+  EXPECT_EQ(d.text, "");
+  EXPECT_TRUE(d.map.pairs.empty());
+  EXPECT_EQ(d.map.text_len, 0u);
+  EXPECT_EQ(d.map.to_layout(4), 3u);
+}
+
+}  // namespace
+}  // namespace qirt
