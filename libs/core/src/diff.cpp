@@ -12,12 +12,7 @@
 namespace qirt::diff {
 namespace {
 
-// Until the model's own content test is linked in here, the same fields are
-// compared directly: kind, text, marks in order, dual and page break.
-bool same_content(const Block& a, const Block& b) {
-  return a.kind == b.kind && a.text == b.text && a.marks == b.marks && a.dual == b.dual &&
-         a.page_break_before == b.page_break_before;
-}
+bool same_content(const Block& a, const Block& b) { return Block::same_content(a, b); }
 
 // The product of two lengths, or none when it does not fit 64 bits.
 std::optional<std::uint64_t> product(std::size_t n, std::size_t m) {
@@ -181,7 +176,7 @@ std::vector<BlockChange> scene_diff(const std::vector<Block>& older,
 
   std::vector<BlockChange> out;
   out.reserve(std::max(older.size(), newer.size()) + 8);
-  for (std::size_t k = 0; k < s; ++k) out.push_back(change::Same{k, k});
+  for (std::size_t k = 0; k < s; ++k) out.push_back(BlockChange::Same{k, k});
   std::size_t p = 0;
   std::size_t q = 0;
   for (std::size_t n = 0; n < matches.size(); ++n) {
@@ -196,21 +191,21 @@ std::vector<BlockChange> scene_diff(const std::vector<Block>& older,
         }
       }
       if (found < h) {
-        for (std::size_t i = p; i < found; ++i) out.push_back(change::Removed{s + i});
-        out.push_back(change::Changed{s + found, s + j});
+        for (std::size_t i = p; i < found; ++i) out.push_back(BlockChange::Removed{s + i});
+        out.push_back(BlockChange::Changed{s + found, s + j});
         p = found + 1;
       } else {
-        out.push_back(change::Added{s + j});
+        out.push_back(BlockChange::Added{s + j});
       }
     }
-    for (std::size_t i = p; i < h; ++i) out.push_back(change::Removed{s + i});
+    for (std::size_t i = p; i < h; ++i) out.push_back(BlockChange::Removed{s + i});
     const bool real = n + 1 < matches.size();
-    if (real) out.push_back(change::Same{s + h, s + g});
+    if (real) out.push_back(BlockChange::Same{s + h, s + g});
     p = h + 1;
     q = g + 1;
   }
   for (std::size_t l = 0; l < mid.end; ++l) {
-    out.push_back(change::Same{older.size() - mid.end + l, newer.size() - mid.end + l});
+    out.push_back(BlockChange::Same{older.size() - mid.end + l, newer.size() - mid.end + l});
   }
   return out;
 }
@@ -285,20 +280,23 @@ std::ostream& operator<<(std::ostream& out, const ChangedBlocks& c) {
   return out << "], removed: " << c.removed << " }";
 }
 
-namespace change {
-std::ostream& operator<<(std::ostream& out, const Same& c) {
-  return out << "Same(" << c.older << ", " << c.newer << ")";
+std::ostream& operator<<(std::ostream& out, const BlockChange& c) {
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, BlockChange::Same>) {
+          out << "Same(" << v.older << ", " << v.newer << ")";
+        } else if constexpr (std::is_same_v<T, BlockChange::Changed>) {
+          out << "Changed(" << v.older << ", " << v.newer << ")";
+        } else if constexpr (std::is_same_v<T, BlockChange::Removed>) {
+          out << "Removed(" << v.older << ")";
+        } else {
+          out << "Added(" << v.newer << ")";
+        }
+      },
+      c.value);
+  return out;
 }
-std::ostream& operator<<(std::ostream& out, const Changed& c) {
-  return out << "Changed(" << c.older << ", " << c.newer << ")";
-}
-std::ostream& operator<<(std::ostream& out, const Removed& c) {
-  return out << "Removed(" << c.older << ")";
-}
-std::ostream& operator<<(std::ostream& out, const Added& c) {
-  return out << "Added(" << c.newer << ")";
-}
-}  // namespace change
 
 std::ostream& operator<<(std::ostream& out, SegmentKind kind) {
   switch (kind) {

@@ -8,10 +8,10 @@
 namespace qirt::diff {
 namespace {
 
-using change::Added;
-using change::Changed;
-using change::Removed;
-using change::Same;
+using Added = BlockChange::Added;
+using Changed = BlockChange::Changed;
+using Removed = BlockChange::Removed;
+using Same = BlockChange::Same;
 
 Block block(BlockKind kind, std::string text) { return Block::make(kind, std::move(text)); }
 Block action(std::string text) { return block(BlockKind::Action, std::move(text)); }
@@ -31,7 +31,7 @@ std::size_t count_true(const std::vector<bool>& v) {
 
 std::size_t count_same(const std::vector<BlockChange>& changes) {
   std::size_t n = 0;
-  for (const auto& c : changes) n += std::holds_alternative<Same>(c);
+  for (const auto& c : changes) n += std::holds_alternative<Same>(c.value);
   return n;
 }
 

@@ -95,4 +95,47 @@ DisplayText display_text(std::string_view text, const std::vector<Mark>& marks, 
   return out;
 }
 
+DisplayText drama_display_text(std::string_view text, const std::vector<Mark>& marks,
+                               const std::vector<DramaPiece>& pieces) {
+  DisplayText out;
+  out.map.text_len = text.size();
+  out.text.reserve(text.size() + 32);
+  out.map.pairs.reserve(text.size() + 1);
+  auto hide = [&](std::size_t from, std::size_t to) {
+    for (std::size_t at = from; at < to; at = text::next_char(text, at)) {
+      out.map.pairs.emplace_back(at, out.text.size() + direction_mark_bytes);
+    }
+  };
+  std::size_t consumed = 0;
+  // Where the shown block text ends in the display: the hidden tail and the
+  // end of the block text sit there, before any literal that follows, so a
+  // click just after the last shown character maps to the end of the text.
+  std::optional<std::size_t> shown_end;
+  for (const DramaPiece& piece : pieces) {
+    if (const auto* literal = std::get_if<DramaPiece::Literal>(&piece.value)) {
+      out.text += literal->text;
+      continue;
+    }
+    const auto& range = std::get<DramaPiece::Text>(piece.value);
+    const std::size_t s = text::floor_boundary(text, std::min(text.size(), std::max(range.start, consumed)));
+    const std::size_t e = std::max(s, text::floor_boundary(text, std::min(text.size(), range.end)));
+    hide(consumed, s);
+    for (std::size_t at = s; at < e;) {
+      const std::size_t next = text::next_char(text, at);
+      out.map.pairs.emplace_back(at, out.text.size() + direction_mark_bytes);
+      out.text.append(text.substr(at, next - at));
+      at = next;
+    }
+    consumed = std::max(consumed, e);
+    shown_end = out.text.size();
+  }
+  const std::size_t end = shown_end.value_or(out.text.size()) + direction_mark_bytes;
+  for (std::size_t at = consumed; at < text.size(); at = text::next_char(text, at)) {
+    out.map.pairs.emplace_back(at, end);
+  }
+  out.map.pairs.emplace_back(text.size(), end);
+  out.marks = moved_marks(marks, out.map);
+  return out;
+}
+
 }  // namespace qirt::display

@@ -64,5 +64,42 @@ TEST(DisplayTextTest, EmptyUpperCasedTextIsTheIdentity) {
   EXPECT_EQ(d.map.to_layout(4), 3u);
 }
 
+TEST(DramaDisplayTextTest, LiteralsAddTextWithoutPairs) {
+  const auto d = display::drama_display_text("ALI", {}, {DramaPiece::Text{0, 3}, DramaPiece::Literal{":"}});
+  EXPECT_EQ(d.text, "ALI:");
+  // The end of the block text stands before the literal colon, so the
+  // place right after ALI maps to the end of the text, not to the I.
+  EXPECT_EQ(d.map.pairs, (Pairs{{0, 3}, {1, 4}, {2, 5}, {3, 6}}));
+  EXPECT_EQ(d.map.to_layout(3), 6u);
+  EXPECT_EQ(d.map.to_block(7), 3u);
+  EXPECT_EQ(d.map.to_block(6), 3u);
+}
+
+TEST(DramaDisplayTextTest, HiddenTextCollapsesOntoTheNextShownText) {
+  const auto d = display::drama_display_text("abcdef", {bold(0, 6)}, {DramaPiece::Text{2, 4}});
+  EXPECT_EQ(d.text, "cd");
+  EXPECT_EQ(d.map.pairs, (Pairs{{0, 3}, {1, 3}, {2, 3}, {3, 4}, {4, 5}, {5, 5}, {6, 5}}));
+  EXPECT_EQ(d.map.to_layout(0), 3u);
+  EXPECT_EQ(d.map.to_layout(1), 3u);
+  EXPECT_EQ(d.map.to_layout(2), 3u);
+  EXPECT_EQ(d.map.to_block(3), 2u);
+  EXPECT_EQ(d.map.to_block(5), 6u);
+  ASSERT_EQ(d.marks.size(), 1u);
+  EXPECT_EQ(d.marks[0], bold(0, 2));
+}
+
+TEST(DramaDisplayTextTest, RangesOffBoundariesOrReachingBackAreCutNotTrusted) {
+  // "aß" has ß at 1..3; a range ending inside it stops before it.
+  const auto inside = display::drama_display_text("a\u00dfb", {}, {DramaPiece::Text{0, 2}});
+  EXPECT_EQ(inside.text, "a");
+  const auto back = display::drama_display_text("abcd", {}, {DramaPiece::Text{0, 3}, DramaPiece::Text{1, 2}});
+  EXPECT_EQ(back.text, "abc");
+  EXPECT_EQ(back.map.pairs.back(), (std::pair<std::uint64_t, std::uint64_t>{4, 6}));
+  const auto bracketed = display::drama_display_text(
+      "abcd", {}, {DramaPiece::Literal{"("}, DramaPiece::Text{0, 2}, DramaPiece::Literal{")"}});
+  EXPECT_EQ(bracketed.text, "(ab)");
+  EXPECT_EQ(bracketed.map.pairs, (Pairs{{0, 4}, {1, 5}, {2, 6}, {3, 6}, {4, 6}}));
+}
+
 }  // namespace
 }  // namespace qirt

@@ -15,6 +15,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -33,34 +35,37 @@ struct ChangedBlocks {
   bool operator==(const ChangedBlocks&) const = default;
 };
 
-namespace change {
-struct Same {
-  std::size_t older = 0;
-  std::size_t newer = 0;
-  bool operator==(const Same&) const = default;
-};
-// The older block was edited into the newer one (same kind, other content).
-struct Changed {
-  std::size_t older = 0;
-  std::size_t newer = 0;
-  bool operator==(const Changed&) const = default;
-};
-struct Removed {
-  std::size_t older = 0;
-  bool operator==(const Removed&) const = default;
-};
-struct Added {
-  std::size_t newer = 0;
-  bool operator==(const Added&) const = default;
-};
-std::ostream& operator<<(std::ostream&, const Same&);
-std::ostream& operator<<(std::ostream&, const Changed&);
-std::ostream& operator<<(std::ostream&, const Removed&);
-std::ostream& operator<<(std::ostream&, const Added&);
-}  // namespace change
+// One entry of an aligned comparison; indices point into the full older and
+// newer lists.
+struct BlockChange {
+  struct Same {
+    std::size_t older = 0;
+    std::size_t newer = 0;
+    bool operator==(const Same&) const = default;
+  };
+  // The older block was edited into the newer one (same kind, other content).
+  struct Changed {
+    std::size_t older = 0;
+    std::size_t newer = 0;
+    bool operator==(const Changed&) const = default;
+  };
+  struct Removed {
+    std::size_t older = 0;
+    bool operator==(const Removed&) const = default;
+  };
+  struct Added {
+    std::size_t newer = 0;
+    bool operator==(const Added&) const = default;
+  };
+  using Value = std::variant<Same, Changed, Removed, Added>;
 
-// Indices point into the full older and newer lists.
-using BlockChange = std::variant<change::Same, change::Changed, change::Removed, change::Added>;
+  template <class T>
+    requires std::is_constructible_v<Value, T>
+  BlockChange(T change) : value(std::move(change)) {}
+
+  Value value;
+  bool operator==(const BlockChange&) const = default;
+};
 
 enum class SegmentKind : std::uint8_t { Same, Removed, Added };
 
@@ -90,6 +95,7 @@ std::vector<std::string_view> word_tokens(std::string_view text);
 void push_segment(std::vector<WordSegment>& segments, SegmentKind kind, std::string_view text);
 
 std::ostream& operator<<(std::ostream&, const ChangedBlocks&);
+std::ostream& operator<<(std::ostream&, const BlockChange&);
 std::ostream& operator<<(std::ostream&, SegmentKind);
 std::ostream& operator<<(std::ostream&, const WordSegment&);
 std::ostream& operator<<(std::ostream&, const WordDiff&);

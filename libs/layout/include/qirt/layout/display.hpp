@@ -4,6 +4,7 @@
 // text starts with a three-byte direction mark. The offset map translates
 // byte offsets between the block text and the layout text.
 
+#include "qirt/core/drama.hpp"
 #include "qirt/core/model.hpp"
 
 #include <cstdint>
@@ -49,5 +50,14 @@ namespace qirt::display {
 // a space and the suffix when one is given.
 DisplayText display_text(std::string_view text, const std::vector<Mark>& marks, bool upper,
                          const std::optional<std::string>& suffix);
+
+// The drama layout's display text, read from its pieces: literals inserted,
+// text ranges shown, the block text between and after them hidden (its
+// characters collapse onto where the next shown text starts). The map always
+// keeps its pairs. The hidden tail and the final pair stand right after the
+// last shown character, before a trailing literal such as a cue's colon. Ranges that end inside a character or reach back before
+// text already consumed are cut to the nearest boundary rather than trusted.
+DisplayText drama_display_text(std::string_view text, const std::vector<Mark>& marks,
+                               const std::vector<DramaPiece>& pieces);
 
 }  // namespace qirt::display
