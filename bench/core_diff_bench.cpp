@@ -63,6 +63,15 @@ void SceneDiffRewritten(benchmark::State& state) {
 }
 BENCHMARK(SceneDiffRewritten)->Unit(benchmark::kMillisecond);
 
+// Over the table limit (10,000 x 10,000 middles): the greedy match and the
+// pairing of the gaps by kind.
+void SceneDiffOverTheLimit(benchmark::State& state) {
+  const auto older = script_blocks(10000, "");
+  const auto newer = script_blocks(10000, "b");
+  for (auto _ : state) benchmark::DoNotOptimize(qirt::diff::scene_diff(older, newer));
+}
+BENCHMARK(SceneDiffOverTheLimit)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

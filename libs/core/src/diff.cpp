@@ -3,6 +3,7 @@
 #include "qirt/core/text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -31,10 +32,12 @@ bool within(std::size_t n, std::size_t m, std::uint64_t limit) {
 using Match = std::pair<std::size_t, std::size_t>;
 
 // Longest common subsequence by the full table; ties advance the older side.
-// The caller keeps (n+1)(m+1) within its limit, so the table fits memory and
-// no entry can exceed min(n, m).
+// The caller keeps n x m within its limit, so the table stays small and no
+// entry can exceed min(n, m). An empty side has no matches and needs no table
+// (its product, 0, says nothing about the other side's length).
 template <class Equal>
 std::vector<Match> lcs_matches(std::size_t n, std::size_t m, Equal equal) {
+  if (n == 0 || m == 0) return {};
   const std::size_t width = m + 1;
   std::vector<std::uint32_t> table((n + 1) * width, 0);
   auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return table[i * width + j]; };
@@ -174,6 +177,19 @@ std::vector<BlockChange> scene_diff(const std::vector<Block>& older,
                                    : greedy_in_order(mid);
   matches.emplace_back(mid.older.size(), mid.newer.size());  // the end, as a last match
 
+  // Older middle positions of each kind, ascending: finding the next older
+  // block of a kind is a binary search, so a long gap of blocks of other
+  // kinds costs no scan per newer block.
+  std::array<std::vector<std::size_t>, block_kind_count> by_kind;
+  for (std::size_t i = 0; i < mid.older.size(); ++i) {
+    by_kind[index_of(older[s + i].kind)].push_back(i);
+  }
+  auto first_of_kind = [&](BlockKind kind, std::size_t from, std::size_t before) {
+    const auto& positions = by_kind[index_of(kind)];
+    const auto it = std::lower_bound(positions.begin(), positions.end(), from);
+    return it != positions.end() && *it < before ? *it : before;
+  };
+
   std::vector<BlockChange> out;
   out.reserve(std::max(older.size(), newer.size()) + 8);
   for (std::size_t k = 0; k < s; ++k) out.push_back(BlockChange::Same{k, k});
@@ -182,14 +198,7 @@ std::vector<BlockChange> scene_diff(const std::vector<Block>& older,
   for (std::size_t n = 0; n < matches.size(); ++n) {
     const auto [h, g] = matches[n];
     for (std::size_t j = q; j < g; ++j) {
-      const BlockKind kind = newer[s + j].kind;
-      std::size_t found = h;
-      for (std::size_t i = p; i < h; ++i) {
-        if (older[s + i].kind == kind) {
-          found = i;
-          break;
-        }
-      }
+      const std::size_t found = first_of_kind(newer[s + j].kind, p, h);
       if (found < h) {
         for (std::size_t i = p; i < found; ++i) out.push_back(BlockChange::Removed{s + i});
         out.push_back(BlockChange::Changed{s + found, s + j});

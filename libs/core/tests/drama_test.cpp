@@ -160,6 +160,24 @@ TEST(DramaPieces, TextOfDamagedRangesStaysWithinTheText) {
   EXPECT_EQ(pieces_text(text, {Text{5, 2}}), "");
 }
 
+TEST(DramaPieces, DamagedTextStaysWithinItsBounds) {
+  // Truncated and stray UTF-8 bytes, as a damaged file may hold them.
+  const std::string texts[] = {"INT. \xE2\x80 HOUSE - NIGHT\xC3", "\xFF - \xFE", "\xD8", "12\xFF"};
+  for (const auto& text : texts) {
+    for (const auto& pieces : {heading_pieces(text, Vocabulary{}, "1", ""), action_pieces(text),
+                               cue_pieces(text)}) {
+      for (const auto& piece : pieces) {
+        if (const auto* range = std::get_if<Text>(&piece.value)) {
+          EXPECT_LE(range->start, range->end);
+          EXPECT_LE(range->end, text.size());
+        }
+      }
+      EXPECT_FALSE(pieces_text(text, pieces).empty() && !text.empty());
+    }
+    EXPECT_FALSE(is_end_mark(b(BlockKind::Centered, text)));
+  }
+}
+
 TEST(DramaMarks, EndMarksAndCommercialBreaks) {
   struct Case {
     BlockKind kind;

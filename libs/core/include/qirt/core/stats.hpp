@@ -26,7 +26,7 @@ namespace qirt::stats {
 struct CharacterStats {
   std::string name;                     // canonical name, in the case first met
   std::vector<std::size_t> cue_blocks;  // the character's cues, in script order
-  std::vector<std::string> aliases;     // other cue names met (upper-cased unlike the name)
+  std::vector<std::string> aliases;     // cue names met that differ from it upper-cased, once each
   std::size_t cues = 0;
   std::size_t words = 0;                // in the dialogue and lyrics under the cues
 
