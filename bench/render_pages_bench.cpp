@@ -59,6 +59,18 @@ void BM_RenderChangedStrip(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderChangedStrip)->Unit(benchmark::kMillisecond);
 
+// The paper alone: what every page costs before its text.
+void BM_RenderBlankPage(benchmark::State& state) {
+  TypesetScript blank;
+  blank.pages.resize(1);
+  const Renderer renderer(static_cast<std::uint16_t>(state.range(0)));
+  for (auto _ : state) {
+    auto image = render::render_page(renderer, blank, 0, window_scale);
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(BM_RenderBlankPage)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -372,7 +372,7 @@ Result<std::vector<std::uint8_t>> render_icon(std::uint16_t n) {
   // Tiles of at most 1024 rows keep the blur's masks small at large sizes.
   const auto tiles = raster::split(n, n, raster::max_surface_side, 1024);
   return raster::draw_image(n, n, tiles, raster::Alpha::Straight, 0,
-                            [&](cairo_t* cr, const raster::Tile& tile) {
+                            [&](cairo_t* cr, const raster::Tile& tile, unsigned) {
                               draw_icon(cr, tile, scale);
                             });
 }

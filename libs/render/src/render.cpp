@@ -11,8 +11,10 @@ namespace qirt {
 Renderer::Renderer() : Renderer(render::workers_for(std::thread::hardware_concurrency())) {}
 
 Renderer::Renderer(std::uint16_t worker_threads)
-    : faces_(std::make_shared<cairo_fonts::FaceCache>()),
-      worker_threads_(std::min<std::uint16_t>(worker_threads, 4)) {}
+    : worker_threads_(std::min<std::uint16_t>(worker_threads, 4)) {
+  for (unsigned t = 0; t < std::max<unsigned>(1, worker_threads_); ++t)
+    faces_.push_back(std::make_shared<cairo_fonts::FaceCache>());
+}
 
 }  // namespace qirt
 
@@ -107,7 +109,7 @@ Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScrip
       renderer.page_colours ? std::optional<Rgb>(renderer.page_colours->ink) : std::nullopt;
   const double s = scale, top = first_row;
 
-  auto draw = [&](cairo_t* cr, const raster::Tile&) {
+  auto draw = [&](cairo_t* cr, const raster::Tile&, unsigned thread) {
     set_rgb(cr, paper);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_fill(cr);
@@ -125,7 +127,7 @@ Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScrip
       if (item.layout >= ts.layouts.size() || !ts.layouts[item.layout]) continue;
       cairo_matrix_t transform;
       cairo_matrix_init(&transform, s, 0, 0, s, item.x * s, item.y * s - top);
-      draw_layout_lines(cr, renderer.faces(), *ts.layouts[item.layout], item.first_line,
+      draw_layout_lines(cr, renderer.faces(thread), *ts.layouts[item.layout], item.first_line,
                         item.end_line, transform, ink);
     }
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -41,22 +42,19 @@ std::string size_text(std::uint32_t width, std::uint32_t height) {
   return std::to_string(width) + " × " + std::to_string(height);
 }
 
-// Copies one finished tile surface into the RGBA image.
-void copy_tile(cairo_surface_t* surface, const Tile& tile, std::uint32_t image_width,
-               Alpha alpha, std::uint8_t* out) {
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
+// Turns a finished tile, drawn in place as cairo's native-endian
+// premultiplied ARGB, into RGBA bytes: straight alpha, or opaque when every
+// pixel is known to be covered.
+void convert_tile(const Tile& tile, std::uint32_t image_width, Alpha alpha, std::uint8_t* out) {
   for (std::uint32_t row = 0; row < tile.height; ++row) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(data + std::size_t(row) * stride);
-    std::uint8_t* dst = out + ((std::size_t(tile.y) + row) * image_width + tile.x) * 4;
-    for (std::uint32_t col = 0; col < tile.width; ++col, dst += 4) {
-      const std::uint32_t p = src[col];
+    std::uint8_t* px = out + ((std::size_t(tile.y) + row) * image_width + tile.x) * 4;
+    for (std::uint32_t col = 0; col < tile.width; ++col, px += 4) {
+      std::uint32_t p;
+      std::memcpy(&p, px, 4);
       const std::uint32_t a = p >> 24;
       std::uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
       if (alpha == Alpha::Opaque) {
-        dst[0] = std::uint8_t(r), dst[1] = std::uint8_t(g), dst[2] = std::uint8_t(b);
-        dst[3] = 255;
+        px[0] = std::uint8_t(r), px[1] = std::uint8_t(g), px[2] = std::uint8_t(b), px[3] = 255;
         continue;
       }
       if (a == 0) {
@@ -66,8 +64,8 @@ void copy_tile(cairo_surface_t* surface, const Tile& tile, std::uint32_t image_w
         g = std::min<std::uint32_t>(255, (g * 255 + a / 2) / a);
         b = std::min<std::uint32_t>(255, (b * 255 + a / 2) / a);
       }
-      dst[0] = std::uint8_t(r), dst[1] = std::uint8_t(g), dst[2] = std::uint8_t(b);
-      dst[3] = std::uint8_t(a);
+      px[0] = std::uint8_t(r), px[1] = std::uint8_t(g), px[2] = std::uint8_t(b);
+      px[3] = std::uint8_t(a);
     }
   }
 }
@@ -88,18 +86,23 @@ Result<std::vector<std::uint8_t>> draw_image(std::uint32_t width, std::uint32_t 
     return make_error("not enough memory for a " + size_text(width, height) + " pixel image");
   }
 
+  const std::size_t stride = std::size_t(width) * 4;
+  if (stride > std::size_t(INT32_MAX))
+    return make_error("could not allocate a " + size_text(width, height) + " pixel image");
   std::atomic<std::size_t> next{0};
   std::mutex failure_mutex;
   std::optional<Error> failure;
-  auto run = [&] {
+  auto run = [&](unsigned thread) {
     for (std::size_t i = next++; i < tiles.size(); i = next++) {
       {
         std::lock_guard lock(failure_mutex);
         if (failure) return;
       }
       const Tile& tile = tiles[i];
-      cairo_surface_t* surface =
-          cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(tile.width), int(tile.height));
+      // Each tile draws straight into its part of the image.
+      std::uint8_t* origin = pixels.data() + (std::size_t(tile.y) * width + tile.x) * 4;
+      cairo_surface_t* surface = cairo_image_surface_create_for_data(
+          origin, CAIRO_FORMAT_ARGB32, int(tile.width), int(tile.height), int(stride));
       if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         std::lock_guard lock(failure_mutex);
@@ -109,7 +112,7 @@ Result<std::vector<std::uint8_t>> draw_image(std::uint32_t width, std::uint32_t 
       }
       cairo_surface_set_device_offset(surface, -double(tile.x), -double(tile.y));
       cairo_t* cr = cairo_create(surface);
-      draw(cr, tile);
+      draw(cr, tile, thread);
       const cairo_status_t status = cairo_status(cr);
       cairo_destroy(cr);
       if (status != CAIRO_STATUS_SUCCESS) {
@@ -118,8 +121,9 @@ Result<std::vector<std::uint8_t>> draw_image(std::uint32_t width, std::uint32_t 
         failure = make_error(std::string("drawing failed: ") + cairo_status_to_string(status));
         return;
       }
-      copy_tile(surface, tile, width, alpha, pixels.data());
+      cairo_surface_flush(surface);
       cairo_surface_destroy(surface);
+      convert_tile(tile, width, alpha, pixels.data());
     }
   };
 
@@ -127,12 +131,12 @@ Result<std::vector<std::uint8_t>> draw_image(std::uint32_t width, std::uint32_t 
   const std::size_t wanted = std::min<std::size_t>(workers, tiles.size());
   for (std::size_t t = 0; t < wanted; ++t) {
     try {
-      threads.emplace_back(run);
+      threads.emplace_back(run, unsigned(t));
     } catch (const std::system_error&) {
       break;  // fewer workers; the calling thread picks up what is left
     }
   }
-  if (threads.empty()) run();
+  if (threads.empty()) run(0);
   for (auto& thread : threads) thread.join();
   if (failure) return *failure;
   return pixels;

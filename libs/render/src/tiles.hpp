@@ -34,8 +34,9 @@ std::vector<Tile> tiles_for(std::uint32_t width, std::uint32_t height, unsigned 
 enum class Alpha : std::uint8_t { Straight, Opaque };
 
 // Called once per tile with a fresh context whose user space is the whole
-// image's pixel space (the tile's offset is already applied).
-using DrawTile = std::function<void(cairo_t*, const Tile&)>;
+// image's pixel space (the tile's offset is already applied), and the number
+// of the thread drawing it (0 .. workers − 1, or 0 on the calling thread).
+using DrawTile = std::function<void(cairo_t*, const Tile&, unsigned thread)>;
 
 // width × height × 4 bytes of RGBA; every tile is drawn by `draw` and copied
 // in, converting cairo's premultiplied pixels to straight alpha, or to opaque

@@ -30,7 +30,7 @@ TEST(Tiles, WorkersGetABandEachAndWideImagesAreCut) {
 
 // A drawing in image coordinates: a diagonal gradient and a circle that
 // crosses tile edges.
-void scene(cairo_t* cr, const Tile&) {
+void scene(cairo_t* cr, const Tile&, unsigned) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 37, 23);

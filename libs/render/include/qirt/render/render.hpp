@@ -54,10 +54,14 @@ class Renderer {
   // None: white paper and the text's own colours.
   std::optional<PageColours> page_colours;
 
-  cairo_fonts::FaceCache& faces() const { return *faces_; }
+  // The font faces of one drawing thread: each worker has faces of its own,
+  // since cairo serialises drawing with one font across threads.
+  cairo_fonts::FaceCache& faces(unsigned thread = 0) const {
+    return *faces_[thread < faces_.size() ? thread : 0];
+  }
 
  private:
-  std::shared_ptr<cairo_fonts::FaceCache> faces_;
+  std::vector<std::shared_ptr<cairo_fonts::FaceCache>> faces_;
   std::vector<HighlightRect> highlights_;
   std::uint16_t worker_threads_ = 0;
 };
