@@ -273,8 +273,7 @@ std::string element_line(const Block& block) {
       if (block.dual) out += " ^";
       return out;
     }
-    case BlockKind::Transition:
-    {
+    case BlockKind::Transition: {
       const bool plain = is_transition_line(block.text) && is_transition_line(m) &&
                          !heading::is_heading(m) && !begins_with_forcing_character(block.text);
       return plain ? m : "> " + m;
