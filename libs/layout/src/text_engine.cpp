@@ -264,7 +264,7 @@ std::string sanitized(std::string_view s) {
   while (at < s.size()) {
     const std::size_t from = at;
     const char32_t c = text::decode(s, at);
-    if (c == 0xFFFD && at - from == 1 && !(s.substr(from, 3) == "\xEF\xBF\xBD")) {
+    if (c == 0xFFFD && at - from == 1) {  // a malformed byte; a real U+FFFD takes three
       out.push_back('?');
     } else {
       out.append(s.substr(from, at - from));
@@ -319,6 +319,112 @@ FontSynthesis synthesis_for(PangoFont* font, const Segment* asked) {
   return out;
 }
 
+// Caret stops and character boundaries, while the engine's layout is at hand.
+// The engine's own cursor query counts characters from the start of the text
+// on every call; this walks each line's runs instead, so a long paragraph
+// costs its length times one line, not its length squared. The strong and
+// weak carets follow the engine's rule: the trailing edge of the character
+// before the position and the leading edge of the one after it, the strong
+// caret taking the side whose direction is the paragraph's.
+void record_carets(PangoLayout* layout, const std::string& text, bool rtl, LayoutSnapshot& snap) {
+  int count = 0;
+  const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+  std::vector<int> char_of(text.size() + 1, 0);  // character offset of each byte
+  {
+    std::size_t at = 0;
+    int c = 0;
+    while (at < text.size()) {
+      const std::size_t from = at;
+      text::decode(text, at);
+      for (std::size_t b = from; b < at; ++b) char_of[b] = c;
+      ++c;
+    }
+    char_of[text.size()] = c;
+  }
+  for (int c = 0, at = 0; c < count; ++c) {
+    const PangoLogAttr& a = attrs[c];
+    const auto index = static_cast<std::size_t>(at);
+    snap.chars.push_back(CharBounds{index, a.is_word_start != 0, a.is_word_end != 0, a.is_white != 0});
+    if (index >= text.size()) break;
+    std::size_t next = index;
+    text::decode(text, next);
+    at = static_cast<int>(next);
+  }
+
+  struct RunSpan {
+    PangoGlyphItem* item;
+    int x;  // from the line's left edge
+  };
+  auto x_of = [&](const RunSpan& run, std::size_t index, bool trailing) {
+    PangoItem* item = run.item->item;
+    int x = 0;
+    pango_glyph_string_index_to_x_full(run.item->glyphs, text.data() + item->offset, item->length,
+                                       &item->analysis,
+                                       const_cast<PangoLogAttr*>(attrs) + char_of[static_cast<std::size_t>(item->offset)],
+                                       static_cast<int>(index) - item->offset, trailing, &x);
+    return run.x + x;
+  };
+
+  const bool line_rtl = rtl;
+  GSList* lines = pango_layout_get_lines_readonly(layout);
+  std::size_t k = 0;
+  for (GSList* l = lines; l && k < snap.lines.size(); l = l->next, ++k) {
+    auto* line = static_cast<PangoLayoutLine*>(l->data);
+    LineBox& box = snap.lines[k];
+    std::vector<RunSpan> runs;
+    int width = 0;
+    for (GSList* r = line->runs; r; r = r->next) {
+      auto* item = static_cast<PangoGlyphItem*>(r->data);
+      runs.push_back(RunSpan{item, width});
+      width += pango_glyph_string_get_width(item->glyphs);
+    }
+    auto run_at = [&](std::size_t index) -> const RunSpan* {
+      for (const auto& run : runs) {
+        const auto from = static_cast<std::size_t>(run.item->item->offset);
+        if (index >= from && index < from + static_cast<std::size_t>(run.item->item->length)) return &run;
+      }
+      return nullptr;
+    };
+    const int left = static_cast<int>(std::lround(static_cast<double>(box.x) * units));
+    const std::size_t start = static_cast<std::size_t>(line->start_index);
+    const std::size_t end = start + static_cast<std::size_t>(line->length);
+    const bool last = l->next == nullptr;
+    const std::size_t stop_end =
+        last ? text.size() : static_cast<std::size_t>(static_cast<PangoLayoutLine*>(l->next->data)->start_index) - 1;
+    for (std::size_t index = start; index <= stop_end && index <= text.size();) {
+      const int c = char_of[index];
+      const bool cursor = c < count && attrs[c].is_cursor_position;
+      if (cursor) {
+        int before = line_rtl ? width : 0;
+        bool before_rtl = line_rtl;
+        if (index > start) {
+          std::size_t prev = index;
+          text::decode_before(text, prev);
+          if (const RunSpan* run = run_at(prev)) {
+            before = x_of(*run, prev, true);
+            before_rtl = (run->item->item->analysis.level % 2) != 0;
+          }
+        }
+        int after = line_rtl ? 0 : width;
+        if (index < end) {
+          if (const RunSpan* run = run_at(index)) after = x_of(*run, index, false);
+        }
+        const bool before_is_paragraph = before_rtl == line_rtl;
+        box.carets.push_back(CaretStop{index, to_points(left + (before_is_paragraph ? before : after)),
+                                       to_points(left + (before_is_paragraph ? after : before))});
+      }
+      if (index >= text.size()) break;
+      text::decode(text, index);
+    }
+    box.end_x = box.x;
+    if (end > start) {
+      std::size_t prev = end;
+      text::decode_before(text, prev);
+      if (const RunSpan* run = run_at(prev)) box.end_x = to_points(left + x_of(*run, prev, true));
+    }
+  }
+}
+
 }  // namespace
 
 LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
@@ -346,7 +452,6 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
 
   LayoutSnapshot snap;
   PangoLayoutIter* it = pango_layout_get_iter(layout);
-  std::vector<float> pango_x;
   do {
     PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
     PangoRectangle logical;
@@ -426,10 +531,12 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
     snap.lines.push_back(std::move(box));
   } while (pango_layout_iter_next_line(it));
   pango_layout_iter_free(it);
+  record_carets(layout, text, request.rtl, snap);
   g_object_unref(layout);
 
   // Alignment is ours, not the engine's: trailing white space hangs past the
-  // aligned edge, so an end-aligned "CUT TO:  " ends at the margin.
+  // aligned edge, so an end-aligned "CUT TO:  " ends at the margin. Every x
+  // recorded so far is the engine's; each line moves as a whole.
   for (const auto& line : snap.lines) {
     snap.width = std::max(snap.width, line.advance - line.trailing_space);
     snap.full_width = std::max(snap.full_width, line.advance);
@@ -448,6 +555,11 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
     const float shift = x - line.x;
     line.x = x;
     for (auto& run : line.runs) run.x += shift;
+    for (auto& stop : line.carets) {
+      stop.strong_x += shift;
+      stop.weak_x += shift;
+    }
+    line.end_x += shift;
   }
   if (!snap.lines.empty()) snap.height = snap.lines.back().bottom - snap.lines.front().top;
   return snap;

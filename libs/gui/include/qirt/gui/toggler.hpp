@@ -1,0 +1,49 @@
+#pragma once
+// A toggler (a switch): shows a state the application owns and reports a flip.
+
+#include <functional>
+
+#include "qirt/gui/widget.hpp"
+
+namespace qirt::gui {
+
+class TogglerBase : public Widget {
+ public:
+  explicit TogglerBase(bool toggled) : toggled_(toggled) {}
+  Sizing size() const override { return {Length::fixed(2 * size_), Length::fixed(size_)}; }
+  Node layout(Tree&, TextSystem&, const Limits& limits) override;
+  void draw(const Tree&, Renderer& renderer, const Theme& theme, const TextStyle&, Layout layout, Cursor cursor,
+            const Rectangle&) const override;
+  Status update(Tree&, const Event& event, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
+                const Rectangle&) override;
+  Interaction mouse_interaction(const Tree&, Layout layout, Cursor cursor, const Rectangle&) const override;
+
+ protected:
+  virtual bool enabled() const = 0;
+  virtual void toggle(Shell& shell, bool to) = 0;
+  bool toggled_;
+  float size_ = 16;
+  TogglerStyleFn style_ = default_toggler;
+};
+
+template <class Message>
+class Toggler : public TogglerBase {
+ public:
+  explicit Toggler(bool toggled) : TogglerBase(toggled) {}
+  Toggler& on_toggle(std::function<Message(bool)> f) { on_toggle_ = std::move(f); return *this; }
+  Toggler& size(float s) { size_ = s; return *this; }
+  Toggler& style(TogglerStyleFn s) { style_ = std::move(s); return *this; }
+  using TogglerBase::size;
+
+ protected:
+  bool enabled() const override { return static_cast<bool>(on_toggle_); }
+  void toggle(Shell& shell, bool to) override { shell.publish(on_toggle_(to)); }
+
+ private:
+  std::function<Message(bool)> on_toggle_;
+};
+
+template <class Message>
+Toggler<Message> toggler(bool toggled) { return Toggler<Message>(toggled); }
+
+}  // namespace qirt::gui
