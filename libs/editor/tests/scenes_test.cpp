@@ -235,8 +235,13 @@ TEST(Relabel, PageLocksAreWrittenAndClearedAsOneEditEach) {
 
   EXPECT_TRUE(structure::unlock_pages(e));
   EXPECT_FALSE(e.script.has_page_locks());
+  EXPECT_EQ(e.history.undo.size(), 2u);
+  // Without locks there is nothing to clear; the redo list stays as well.
+  editor::type_text(e, "q");
+  ASSERT_TRUE(editor::undo(e));
   EXPECT_FALSE(structure::unlock_pages(e));
   EXPECT_EQ(e.history.undo.size(), 2u);
+  EXPECT_EQ(e.history.redo.size(), 1u);
   ASSERT_TRUE(editor::undo(e));
   EXPECT_EQ(e.script.blocks[7].page_lock, (PageLock{"5", true}));
 }

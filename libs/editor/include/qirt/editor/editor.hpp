@@ -16,6 +16,7 @@
 #include "qirt/core/model.hpp"
 #include "qirt/core/stats.hpp"
 #include "qirt/editor/history.hpp"
+#include "qirt/layout/page_labels.hpp"
 
 namespace qirt {
 
@@ -95,16 +96,9 @@ SharedPlaces locations(const Editor& editor);
 
 // ---- page locks --------------------------------------------------------------
 
-// A locked page label to store on a block, as the page layout captured it.
-struct PageLockEntry {
-  std::size_t block = 0;
-  std::string label;
-  bool continued = false;
-
-  bool operator==(const PageLockEntry&) const = default;
-};
-// Every block gets the lock of the first entry naming it, or none; one
-// structure edit, and none at all when no lock would change.
+// Stores the locks `typeset::page_locks` captured: every block gets the lock
+// of the first entry naming it, or none; one structure edit, and none at all
+// when no lock would change.
 bool set_page_locks(Editor& editor, const std::vector<PageLockEntry>& locks);
 
 // ---- undo history --------------------------------------------------------
