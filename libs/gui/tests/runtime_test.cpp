@@ -299,3 +299,75 @@ TEST(Runtime, InterfaceScaleScalesLayoutAndPointer) {
 
 }  // namespace
 }  // namespace qirt::gui
+
+#include "qirt/gui/click.hpp"
+
+namespace qirt::gui {
+namespace {
+
+using namespace testing;
+
+// Asks for the input method at a fixed caret with a composition, on every event.
+class ImeProbe : public Widget {
+ public:
+  explicit ImeProbe(std::string preedit) : preedit_(std::move(preedit)) {}
+  Sizing size() const override { return {Length::fill(), Length::fill()}; }
+  Node layout(Tree&, TextSystem&, const Limits& l) override { return Node(l.max()); }
+  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  Status update(Tree&, const Event&, Layout, Cursor, TextSystem&, Clipboard&, Shell& shell, const Rectangle&) override {
+    auto request = InputMethodRequest::enabled_at({100, 100, 1, 26});
+    if (!preedit_.empty()) request.preedit = Preedit{preedit_, std::nullopt};
+    shell.request_input_method(request);
+    shell.request_input_method(InputMethodRequest::disabled());  // the first enabled request stands
+    return Status::Ignored;
+  }
+
+ private:
+  std::string preedit_;
+};
+
+TEST(Runtime, InputMethodRequestAndPreeditBesideTheCaret) {
+  auto h = launch({[](const AppState& s) -> Element { return ImeProbe(s.variant ? "کیا" : ""); },
+                   [](AppState& s, const Msg&) {
+                     s.variant = 1;
+                     return Task<Msg>::none();
+                   }});
+  h->send(move(5, 5));
+  ASSERT_TRUE(h->input_method());
+  EXPECT_TRUE(h->input_method()->enabled);
+  EXPECT_EQ(h->input_method()->caret, (Rectangle{100, 100, 1, 26}));
+  Screenshot plain = h->frame();
+  h->runtime().deliver(Msg("compose"));
+  h->send(move(6, 6));
+  Screenshot composed = h->frame();
+  auto dark = [](const Screenshot& s) {
+    int n = 0;
+    for (int y = 95; y < 130; ++y)
+      for (int x = 101; x < 160; ++x) n += Headless::pixel(s, x, y).r < 0.5f;
+    return n;
+  };
+  EXPECT_EQ(dark(plain), 0);
+  EXPECT_GT(dark(composed), 20);
+}
+
+TEST(ClickTracker, ClassesPressesByTimeDistanceAndButton) {
+  using std::chrono::milliseconds;
+  Instant t0 = Clock::now();
+  struct Press { MouseButton b; Point p; int ms; ClickKind expected; };
+  std::vector<Press> presses = {
+      {MouseButton::Left, {10, 10}, 0, ClickKind::Single},
+      {MouseButton::Left, {12, 11}, 200, ClickKind::Double},
+      {MouseButton::Left, {12, 11}, 400, ClickKind::Triple},
+      {MouseButton::Left, {12, 11}, 500, ClickKind::Single},  // after a triple: single again
+      {MouseButton::Left, {30, 11}, 600, ClickKind::Single},  // too far
+      {MouseButton::Left, {30, 11}, 1100, ClickKind::Single}, // too late
+      {MouseButton::Right, {30, 11}, 1200, ClickKind::Single},  // another button
+      {MouseButton::Right, {30, 11}, 1300, ClickKind::Double},
+  };
+  ClickTracker tracker;
+  for (const Press& p : presses)
+    EXPECT_EQ(tracker.press(p.b, p.p, t0 + milliseconds(p.ms)), p.expected) << p.ms;
+}
+
+}  // namespace
+}  // namespace qirt::gui

@@ -222,6 +222,7 @@ void Runtime::update_cursor() {
 void Runtime::apply_shell(Shell& shell) {
   backend_.request_frame(shell.redraw_request());
   if (shell.input_method()) {
+    preedit_ = shell.input_method()->enabled ? shell.input_method() : std::nullopt;
     InputMethodRequest r = *shell.input_method();
     r.caret = Rectangle{r.caret.x * scale_, r.caret.y * scale_, r.caret.width * scale_, r.caret.height * scale_};
     if (r != input_method_) {
@@ -268,6 +269,20 @@ void Runtime::draw(Renderer& renderer) {
   Size logical{window_.width / scale_, window_.height / scale_};
   renderer.fill_quad(Quad{Rectangle{0, 0, logical.width, logical.height}, {}, {}}, theme_.palette.background);
   ui_.draw(renderer, theme_, TextStyle{theme_.palette.text}, cursor_);
+  draw_preedit(renderer);
+}
+
+// The composition of the input method, drawn beside the caret and underlined.
+void Runtime::draw_preedit(Renderer& renderer) {
+  if (!preedit_ || !preedit_->preedit || preedit_->preedit->content.empty()) return;
+  const Rectangle& caret = preedit_->caret;
+  float size = std::max(8.f, caret.height > 0 ? caret.height / 1.3f : text_->default_size());
+  auto p = text_->cached(ParagraphSpec::plain(preedit_->preedit->content, text_->default_font(), size));
+  Size s = p->min_bounds();
+  Rectangle box{caret.right() + 1, caret.y + (caret.height - s.height) / 2, s.width + 2, s.height};
+  renderer.fill_quad(Quad{box, {theme_.extended.primary.base.color, 1, Radius(2)}, {}}, theme_.palette.background);
+  renderer.fill_paragraph(*p, {box.x + 1, box.y}, theme_.palette.text, box.expand(1));
+  renderer.fill_quad(Quad{renderer.snap({box.x + 1, box.bottom() - 2, s.width, 1}), {}, {}}, theme_.palette.text);
 }
 
 }  // namespace qirt::gui

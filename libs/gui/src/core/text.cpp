@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -46,6 +47,13 @@ void append_key(std::string& key, const Font& f) {
   key += static_cast<char>('0' + static_cast<int>(f.style));
 }
 
+// Floats go in as their bytes: exact, and far cheaper than formatting them.
+void append_float(std::string& key, float f) {
+  char bytes[sizeof f];
+  std::memcpy(bytes, &f, sizeof f);
+  key.append(bytes, sizeof f);
+}
+
 std::string cache_key(const ParagraphSpec& s) {
   std::string key;
   key.reserve(64);
@@ -54,19 +62,23 @@ std::string cache_key(const ParagraphSpec& s) {
     key += '\x1e';
     if (span.font) append_key(key, *span.font);
     key += '\x1f';
-    if (span.size) key += std::to_string(*span.size);
+    if (span.size) append_float(key, *span.size);
     key += '\x1f';
     if (span.color) {
-      key += std::to_string(span.color->r) + ',' + std::to_string(span.color->g) + ',' +
-             std::to_string(span.color->b) + ',' + std::to_string(span.color->a);
+      append_float(key, span.color->r), append_float(key, span.color->g);
+      append_float(key, span.color->b), append_float(key, span.color->a);
     }
     key += '\x1d';
   }
   append_key(key, s.font);
-  key += '\x1f' + std::to_string(s.size) + '\x1f' + std::to_string(s.line_height.absolute) +
-         std::to_string(s.line_height.value) + '\x1f' + std::to_string(s.bounds.width) + '\x1f' +
-         std::to_string(s.bounds.height) + '\x1f' + static_cast<char>('0' + static_cast<int>(s.horizontal)) +
-         static_cast<char>('0' + static_cast<int>(s.vertical)) + static_cast<char>('0' + static_cast<int>(s.wrapping));
+  append_float(key, s.size);
+  key += static_cast<char>(s.line_height.absolute);
+  append_float(key, s.line_height.value);
+  append_float(key, s.bounds.width);
+  append_float(key, s.bounds.height);
+  key += static_cast<char>('0' + static_cast<int>(s.horizontal));
+  key += static_cast<char>('0' + static_cast<int>(s.vertical));
+  key += static_cast<char>('0' + static_cast<int>(s.wrapping));
   return key;
 }
 
@@ -301,8 +313,8 @@ std::shared_ptr<const Paragraph> TextSystem::layout(const ParagraphSpec& spec) {
   pango_layout_set_text(layout, p->text_.data(), static_cast<int>(p->text_.size()));
 
   PangoAttrList* attrs = pango_attr_list_new();
-  PangoAttribute* lh = spec.line_height.absolute ? pango_attr_line_height_new_absolute(units(spec.line_height.value))
-                                                 : pango_attr_line_height_new(spec.line_height.value);
+  // A relative line height is a factor of the text size (not of the font's own height).
+  PangoAttribute* lh = pango_attr_line_height_new_absolute(units(spec.line_height.to_absolute(spec.size)));
   pango_attr_list_insert(attrs, lh);
   guint offset = 0;
   for (const Span& s : spec.spans) {

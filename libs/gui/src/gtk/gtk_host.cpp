@@ -219,6 +219,7 @@ class Host final : public GtkHost, public Backend, public Platform {
 
   std::set<guint> keys_down_;
   bool altgr_ = false;
+  Modifiers last_modifiers_;
   bool ime_enabled_ = false;
   bool filtering_ = false;
   bool preedit_active_ = false;
@@ -411,6 +412,17 @@ bool Host::handle_key(GdkEvent* event, bool pressed) {
   guint keycode = gdk_key_event_get_keycode(event);
   GdkModifierType state = gdk_event_get_modifier_state(event);
   if (keyval == GDK_KEY_ISO_Level3_Shift || keyval == GDK_KEY_Mode_switch) altgr_ = pressed;
+  // The event's state is from before the key; a modifier key changes it.
+  GdkModifierType mask = keyval == GDK_KEY_Shift_L || keyval == GDK_KEY_Shift_R       ? GDK_SHIFT_MASK
+                         : keyval == GDK_KEY_Control_L || keyval == GDK_KEY_Control_R ? GDK_CONTROL_MASK
+                         : keyval == GDK_KEY_Alt_L || keyval == GDK_KEY_Alt_R         ? GDK_ALT_MASK
+                         : keyval == GDK_KEY_Super_L || keyval == GDK_KEY_Super_R     ? GDK_SUPER_MASK
+                                                                                      : GdkModifierType(0);
+  if (mask) state = pressed ? GdkModifierType(state | mask) : GdkModifierType(state & ~mask);
+  if (Modifiers now = modifiers(state); now != last_modifiers_) {
+    last_modifiers_ = now;
+    dispatch(ModifiersChanged{now});
+  }
 
   bool taken_by_im = false;
   key_commit_.reset();
@@ -542,7 +554,7 @@ void Host::set_input_method(const InputMethodRequest& r) {
       gtk_im_context_reset(im_);
       gtk_im_context_set_client_widget(im_, nullptr);
       ime_enabled_ = false;
-      dispatch(ImeClosed{});
+      after(Duration::zero(), [this] { dispatch(ImeClosed{}); });  // not inside the pass that asked
     }
     return;
   }
@@ -550,7 +562,7 @@ void Host::set_input_method(const InputMethodRequest& r) {
     gtk_im_context_set_client_widget(im_, area_);
     gtk_im_context_focus_in(im_);
     ime_enabled_ = true;
-    dispatch(ImeOpened{});
+    after(Duration::zero(), [this] { dispatch(ImeOpened{}); });
   }
   g_object_set(im_, "input-purpose", r.purpose == InputMethodRequest::Purpose::Secure ? GTK_INPUT_PURPOSE_PASSWORD
                                                                                     : GTK_INPUT_PURPOSE_FREE_FORM,

@@ -162,6 +162,7 @@ class Runtime final : public TaskContext {
   void run_operations();
   void update_cursor();
   void apply_shell(Shell& shell);
+  void draw_preedit(Renderer& renderer);
 
   std::unique_ptr<AnyProgram> program_;
   Backend& backend_;
@@ -174,6 +175,7 @@ class Runtime final : public TaskContext {
   Cursor cursor_;
   Interaction interaction_ = Interaction::None;
   std::optional<InputMethodRequest> input_method_;
+  std::optional<InputMethodRequest> preedit_;  // in view coordinates
   std::deque<std::any> queue_;
   bool processing_ = false;
   std::vector<std::pair<std::function<std::unique_ptr<Operation>()>, std::function<void(std::any)>>> operations_;
