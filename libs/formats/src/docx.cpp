@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include <unicode/uchar.h>
 
@@ -640,6 +641,14 @@ void write_paragraph(std::string& out, const PrintItem& item, std::int32_t spaci
     default:
       right -= 120;
       break;
+  }
+  // In a right-to-left paragraph Word and its peers read the indents and the
+  // alignment from the reading start: w:left is the right-hand indent and
+  // "left" aligns to the right edge. Mirror them so the text lands where the
+  // page layout put it.
+  if (item.rtl) {
+    std::swap(left, right);
+    if (jc != "center") jc = jc == "left" ? "right" : "left";
   }
   out += join({"<w:p><w:pPr><w:pStyle w:val=\"", style_name(item.kind),
                "\"/><w:widowControl w:val=\"0\"/>", item.rtl ? "<w:bidi/>" : ""});

@@ -151,8 +151,17 @@ TEST(DocxBody, ParagraphIndentsAlignmentAndStyle) {
        "<w:jc w:val=\"left\"/>"},
       {"right Urdu dialogue", 1, 4, true,
        "<w:pStyle w:val=\"Dialogue\"/><w:widowControl w:val=\"0\"/><w:bidi/><w:spacing "
-       "w:before=\"240\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/><w:ind w:left=\"1320\" "
-       "w:right=\"720\"/><w:jc w:val=\"right\"/>"},
+       "w:before=\"240\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/><w:ind w:left=\"720\" "
+       "w:right=\"1320\"/><w:jc w:val=\"left\"/>"},
+      // A right-to-left paragraph names its sides from where reading starts.
+      {"left Urdu text", 0, 1, true,
+       "<w:pStyle w:val=\"Action\"/><w:widowControl w:val=\"0\"/><w:bidi/><w:spacing "
+       "w:before=\"240\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/><w:ind w:left=\"600\" "
+       "w:right=\"1440\"/><w:jc w:val=\"right\"/>"},
+      {"centred Urdu text", 2, 7, true,
+       "<w:pStyle w:val=\"Centered\"/><w:widowControl w:val=\"0\"/><w:bidi/><w:spacing "
+       "w:before=\"240\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/><w:ind w:left=\"660\" "
+       "w:right=\"1380\"/><w:jc w:val=\"center\"/>"},
       {"centred lyric", 2, 8, false,
        "<w:pStyle w:val=\"Lyric\"/><w:widowControl w:val=\"0\"/><w:spacing w:before=\"240\" "
        "w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/><w:ind w:left=\"1380\" w:right=\"660\"/>"
@@ -273,7 +282,7 @@ TEST(DocxBody, TableCells) {
       "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/><w:ind "
       "w:left=\"1440\" w:right=\"240\"/>",
       "<w:bidi/><w:spacing w:before=\"480\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/><w:ind "
-      "w:left=\"1320\" w:right=\"360\"/><w:jc w:val=\"right\"/>",
+      "w:left=\"360\" w:right=\"1320\"/><w:jc w:val=\"left\"/>",
       "<w:ind w:left=\"360\" w:right=\"1320\"/>",
   };
   std::size_t at = 0;
