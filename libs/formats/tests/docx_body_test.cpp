@@ -254,6 +254,8 @@ TEST(DocxBody, PagesRowsAndTables) {
       {"dual dialogue", letter({{right, left}}), {"spacer 1080", "table 720 [5400 5400]", "spacer 1"}},
       {"overlap by more than half a point joins the row", letter({{left, overlapping}}),
        {"spacer 1080", "table 480 [5560 5240]", "spacer 1"}},
+      {"a twip more overlap does", letter({{item(108, 72, {"a"}), item(340, 83.45f, {"x"})}}),
+       {"spacer 1080", "table 469 [4760 6040]", "spacer 1"}},
       {"starting at the row's bottom minus half a point does not",
        letter({{item(108, 72, {"a"}), below}}),
        {"spacer 1080", "p 0 1440 7240", "p 0 6080 2600", "spacer 1"}},

@@ -182,6 +182,16 @@ TEST(DocxExport, PassesUnzipAndEveryPartIsWellFormedXml) {
   }
   EXPECT_EQ(parts, 8);
   EXPECT_EQ(slurp(parts_dir / "word" / "document.xml"), write_body(exported().layout));
+  // Courier Prime in the styles the text uses (plain and bold), and the Urdu face.
+  const std::string table = slurp(parts_dir / "word" / "fontTable.xml");
+  for (const char* piece : {"<w:embedRegular r:id=\"rIdFont1\"", "<w:embedBold r:id=\"rIdFont2\"",
+                            "<w:font w:name=\"Gulzar\"><w:charset w:val=\"B2\"/><w:family w:val=\"auto\"/>"
+                            "<w:pitch w:val=\"variable\"/><w:embedRegular r:id=\"rIdFont3\""}) {
+    EXPECT_NE(table.find(piece), std::string::npos) << piece << "\n" << table;
+  }
+  EXPECT_EQ(table.find("embedItalic"), std::string::npos);
+  EXPECT_TRUE(fs::exists(parts_dir / "word" / "fonts" / "font3.odttf"));
+  EXPECT_FALSE(fs::exists(parts_dir / "word" / "fonts" / "font4.odttf"));
 }
 
 // The extraction's own layout (spaces, line and page ends) does not count.
