@@ -372,7 +372,7 @@ namespace {
 
 constexpr std::int64_t margin_top = 360;
 constexpr std::int64_t margin_side = 720;
-// Pieces that overlap by no more than this (half a point) still count as apart.
+// Items that overlap by no more than this (half a point) still count as apart.
 constexpr std::int64_t overlap_slack = 10;
 
 std::int32_t clamp32(std::int64_t v) {
@@ -425,7 +425,7 @@ std::string_view style_name(std::uint8_t kind) {
   return kind == print::title_field_kind ? "TitlePage" : "PageText";
 }
 
-void write_piece(std::string& out, std::string_view text, const Emphasis& style,
+void write_chunk(std::string& out, std::string_view text, const Emphasis& style,
                  const PrintItem& item, bool arabic, bool spaced) {
   out += "<w:r><w:rPr>";
   if (style.bold) out += "<w:b/><w:bCs/>";
@@ -444,18 +444,18 @@ void write_piece(std::string& out, std::string_view text, const Emphasis& style,
 void write_script_run(std::string& out, std::string_view text, const Emphasis& style,
                       const PrintItem& item, bool arabic) {
   if (!arabic || twips(item.word_gap) <= 0) {
-    write_piece(out, text, style, item, arabic, false);
+    write_chunk(out, text, style, item, arabic, false);
     return;
   }
   std::size_t start = 0;
   while (start < text.size()) {
     if (text[start] == ' ') {
-      write_piece(out, text.substr(start, 1), style, item, arabic, true);
+      write_chunk(out, text.substr(start, 1), style, item, arabic, true);
       ++start;
       continue;
     }
     const std::size_t space = std::min(text.find(' ', start), text.size());
-    write_piece(out, text.substr(start, space - start), style, item, arabic, false);
+    write_chunk(out, text.substr(start, space - start), style, item, arabic, false);
     start = space;
   }
 }
@@ -524,7 +524,7 @@ std::string borders(std::initializer_list<std::string_view> sides) {
   return out;
 }
 
-// Pieces side by side: a borderless, fixed-width table of one row exactly as
+// Items side by side: a borderless, fixed-width table of one row exactly as
 // tall as its tallest cell. Returns that height.
 std::int64_t write_table(std::string& out, const Row& row, std::int64_t page_width) {
   const std::vector<Column> columns = row_columns(row.items);
@@ -662,9 +662,9 @@ void write_paragraph(std::string& out, const PrintItem& item, std::int32_t spaci
     const std::string_view text = line.text;
     for (const Mark& styled : emphasis::styled_runs(text.size(), line.marks)) {
       const std::size_t start = std::min(styled.start, text.size());
-      const std::string_view piece = text.substr(start, std::min(styled.end, text.size()) - start);
-      for (const ScriptRun& run : script_runs(piece)) {
-        write_script_run(out, piece.substr(run.start, run.end - run.start), styled.emphasis, item,
+      const std::string_view chunk = text.substr(start, std::min(styled.end, text.size()) - start);
+      for (const ScriptRun& run : script_runs(chunk)) {
+        write_script_run(out, chunk.substr(run.start, run.end - run.start), styled.emphasis, item,
                          run.arabic);
       }
     }

@@ -27,9 +27,9 @@ PrintLayout letter(std::vector<std::vector<PrintItem>> pages) {
   return PrintLayout{std::move(pages), 612, 792};
 }
 
-std::size_t count(const std::string& text, const std::string& piece) {
+std::size_t count(const std::string& text, const std::string& fragment) {
   std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
   return n;
 }
 
@@ -288,9 +288,9 @@ TEST(DocxBody, TableCells) {
       "<w:ind w:left=\"360\" w:right=\"1320\"/>",
   };
   std::size_t at = 0;
-  for (const auto& piece : expected_cells) {
-    const std::size_t found = body.find(piece, at);
-    ASSERT_NE(found, std::string::npos) << piece << "\n" << body;
+  for (const auto& fragment : expected_cells) {
+    const std::size_t found = body.find(fragment, at);
+    ASSERT_NE(found, std::string::npos) << fragment << "\n" << body;
     at = found;
   }
   EXPECT_NE(body.find("<w:tbl><w:tblPr><w:tblW w:w=\"10800\" w:type=\"dxa\"/><w:tblInd w:w=\"0\" "

@@ -184,10 +184,10 @@ TEST(DocxExport, PassesUnzipAndEveryPartIsWellFormedXml) {
   EXPECT_EQ(slurp(parts_dir / "word" / "document.xml"), write_body(exported().layout));
   // Courier Prime in the styles the text uses (plain and bold), and the Urdu face.
   const std::string table = slurp(parts_dir / "word" / "fontTable.xml");
-  for (const char* piece : {"<w:embedRegular r:id=\"rIdFont1\"", "<w:embedBold r:id=\"rIdFont2\"",
+  for (const char* fragment : {"<w:embedRegular r:id=\"rIdFont1\"", "<w:embedBold r:id=\"rIdFont2\"",
                             "<w:font w:name=\"Gulzar\"><w:charset w:val=\"B2\"/><w:family w:val=\"auto\"/>"
                             "<w:pitch w:val=\"variable\"/><w:embedRegular r:id=\"rIdFont3\""}) {
-    EXPECT_NE(table.find(piece), std::string::npos) << piece << "\n" << table;
+    EXPECT_NE(table.find(fragment), std::string::npos) << fragment << "\n" << table;
   }
   EXPECT_EQ(table.find("embedItalic"), std::string::npos);
   EXPECT_TRUE(fs::exists(parts_dir / "word" / "fonts" / "font3.odttf"));
@@ -203,7 +203,7 @@ std::string letters_only(const std::string& text) {
 }
 
 // Nastaliq stacks letters, so text extraction gives an Urdu word's letters in
-// pieces and out of order: count the Arabic-script letters instead.
+// fragments and out of order: count the Arabic-script letters instead.
 std::map<char32_t, int> arabic_letters(const std::string& text) {
   std::map<char32_t, int> out;
   for (std::size_t at = 0; at < text.size();) {
@@ -279,7 +279,7 @@ TEST(DocxExport, OpensInOfficeWithTheScriptTextWhereTheLayoutPutIt) {
   EXPECT_NE(fonts.find("CourierPrime"), std::string::npos) << fonts;
   EXPECT_NE(fonts.find("Gulzar"), std::string::npos) << fonts;
 
-  // Pieces of text keep their place on the page: left-aligned English starts at
+  // Items of text keep their place on the page: left-aligned English starts at
   // its item's left edge, right-to-left Urdu ends at its item's right edge.
   const std::vector<PdfWord> words = pdf_words(run("pdftotext -bbox '" + pdf.string() + "' -", status));
   int checked = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Word documents (DOCX, write only). The pages are not reflowed: every placed
-// piece of page text becomes a paragraph that exact line heights, indents and
-// spacing put where the page layout put it, and pieces side by side become a
+// item of page text becomes a paragraph that exact line heights, indents and
+// spacing put where the page layout put it, and items side by side become a
 // borderless table row. The package is a ZIP archive of stored entries that
 // this module writes itself; the fonts the pages use are embedded, obfuscated
 // as Word expects.
