@@ -28,3 +28,36 @@ TextPos selection_start(TextPos anchor, TextPos caret);
 TextPos selection_end(TextPos anchor, TextPos caret);
 
 }  // namespace qirt::editor
+
+// The operations that read the typeset pages. They are built when the editor
+// library sees the page layout (it links qirt::layout).
+#if __has_include("qirt/layout/locate.hpp")
+#define QIRT_EDITOR_HAS_PAGE_GEOMETRY 1
+#include "qirt/layout/locate.hpp"
+
+namespace qirt {
+
+// The step of a visual caret move.
+enum class CaretUnit : std::uint8_t { Grapheme, Word, LineEdge };
+
+}  // namespace qirt
+
+namespace qirt::editor {
+
+// A click (extend: a shift-click); nothing when no text is near.
+void place_caret_at_point(Editor& editor, const TypesetScript& ts, std::size_t page, float x,
+                          float y, bool extend);
+void select_word_at_point(Editor& editor, const TypesetScript& ts, std::size_t page, float x,
+                          float y);
+void select_block_at_point(Editor& editor, const TypesetScript& ts, std::size_t page, float x,
+                           float y);
+// Up and down, keeping the remembered column across short lines.
+void move_caret_vertically(Editor& editor, const TypesetScript& ts, bool down, bool extend);
+// Left and right in the order the text stands on screen.
+void move_caret_visually(Editor& editor, const TypesetScript& ts, bool right, CaretUnit unit,
+                         bool extend);
+// Home and End: the logical start or end of the visual line.
+void move_caret_to_line_edge(Editor& editor, const TypesetScript& ts, bool end, bool extend);
+
+}  // namespace qirt::editor
+#endif
