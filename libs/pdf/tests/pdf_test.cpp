@@ -256,7 +256,9 @@ TEST(Pdf, WatermarkOnEveryPageOnlyWhenGiven) {
 
 TEST(Pdf, PageMatchesTheScreenRasterWithinTolerance) {
   Script script = testing::bilingual_script(3);
-  script.blocks[1].marks = {{0, 4, {false, false, true}}};  // an underline too
+  // An underline, a synthetic italic (Courier Prime has no italic face here)
+  // and the synthetic bold of the Urdu cues (Gulzar has no bold face).
+  script.blocks[1].marks = {{0, 4, {false, false, true}}, {10, 22, {false, true, false}}};
   const TypesetScript ts = typeset(script);
   const TempFile pdf(export_ok(ts));
   const Ppm theirs = poppler_page(pdf, 1, 144);
