@@ -26,6 +26,23 @@ std::ostream& operator<<(std::ostream& out, const DisplayItem& item) {
              << item.end_line << ", x: " << item.x << ", y: " << item.y << " }";
 }
 
+std::ostream& operator<<(std::ostream& out, const Page& page) {
+  out << "Page { items: [";
+  for (std::size_t k = 0; k < page.items.size(); ++k) out << (k ? ", " : "") << page.items[k];
+  out << "], label: ";
+  if (page.label) {
+    out << "Some(\"" << *page.label << "\")";
+  } else {
+    out << "None";
+  }
+  return out << ", number: " << page.number << ", numbered: " << (page.numbered ? "true" : "false") << " }";
+}
+
+std::ostream& operator<<(std::ostream& out, const BlockGeometry& g) {
+  return out << "BlockGeometry { x: " << g.x << ", width: " << g.width << ", lines_before: " << g.lines_before
+             << ", align: " << g.align << " }";
+}
+
 std::string Page::label_text(const Page& page) {
   return page.label ? *page.label : std::to_string(page.number);
 }

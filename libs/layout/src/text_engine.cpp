@@ -175,26 +175,33 @@ std::vector<Segment> resolve_segments(const LayoutRequest& request, std::string_
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
   std::vector<Segment> segments;
+  segments.reserve(cuts.size());
   for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-    Segment s{cuts[k], cuts[k + 1], request.families, request.size, request.line_height};
-    for (const auto& r : ranges) {
-      if (r.start > s.start || r.end < s.end || r.start == r.end) continue;
-      if (r.families) s.families = *r.families;
-      if (r.size) s.size = *r.size;
-      if (r.line_height) s.line_height = *r.line_height;
-      s.bold = s.bold || r.bold;
-      s.italic = s.italic || r.italic;
-      s.underline = s.underline || r.underline;
-      if (r.letter_spacing != 0) s.letter_spacing = r.letter_spacing;
+    segments.push_back(Segment{cuts[k], cuts[k + 1], request.families, request.size, request.line_height});
+  }
+  // Each range touches only the segments it covers (found by binary search),
+  // so a paragraph with a widened gap per word stays linear.
+  for (const auto& r : ranges) {
+    if (r.start == r.end) continue;
+    auto it = std::lower_bound(segments.begin(), segments.end(), r.start,
+                               [](const Segment& seg, std::size_t at) { return seg.start < at; });
+    for (; it != segments.end() && it->end <= r.end; ++it) {
+      Segment& seg = *it;
+      if (r.families) seg.families = *r.families;
+      if (r.size) seg.size = *r.size;
+      if (r.line_height) seg.line_height = *r.line_height;
+      seg.bold = seg.bold || r.bold;
+      seg.italic = seg.italic || r.italic;
+      seg.underline = seg.underline || r.underline;
+      if (r.letter_spacing != 0) seg.letter_spacing = r.letter_spacing;
     }
-    segments.push_back(std::move(s));
   }
   return segments;
 }
 
 // Emits one attribute per maximal stretch of segments that agree on it.
 template <class Same, class Make>
-void emit_runs(PangoAttrList* list, const std::vector<Segment>& segments, Same same, Make make) {
+void emit_runs(std::vector<PangoAttribute*>& out, const std::vector<Segment>& segments, Same same, Make make) {
   std::size_t k = 0;
   while (k < segments.size()) {
     std::size_t j = k + 1;
@@ -202,7 +209,7 @@ void emit_runs(PangoAttrList* list, const std::vector<Segment>& segments, Same s
     if (PangoAttribute* attr = make(segments[k])) {
       attr->start_index = static_cast<guint>(segments[k].start);
       attr->end_index = static_cast<guint>(segments[j - 1].end);
-      pango_attr_list_insert(list, attr);
+      out.push_back(attr);
     }
     k = j;
   }
@@ -210,6 +217,7 @@ void emit_runs(PangoAttrList* list, const std::vector<Segment>& segments, Same s
 
 PangoAttrList* make_attributes(const LayoutRequest& request, const std::vector<Segment>& segments) {
   PangoAttrList* list = pango_attr_list_new();
+  std::vector<PangoAttribute*> attrs;
   auto whole = [](PangoAttribute* attr) {
     attr->start_index = 0;
     attr->end_index = G_MAXUINT;
@@ -220,37 +228,42 @@ PangoAttrList* make_attributes(const LayoutRequest& request, const std::vector<S
                                                                guint16(c.b * 257))));
   pango_attr_list_insert(list, whole(pango_attr_foreground_alpha_new(guint16(c.a * 257))));
   emit_runs(
-      list, segments, [](const Segment& a, const Segment& b) { return a.families == b.families; },
+      attrs, segments, [](const Segment& a, const Segment& b) { return a.families == b.families; },
       [](const Segment& s) { return pango_attr_family_new(s.families.c_str()); });
   emit_runs(
-      list, segments, [](const Segment& a, const Segment& b) { return a.size == b.size; },
+      attrs, segments, [](const Segment& a, const Segment& b) { return a.size == b.size; },
       [](const Segment& s) { return pango_attr_size_new_absolute(to_units(s.size)); });
   emit_runs(
-      list, segments,
+      attrs, segments,
       [](const Segment& a, const Segment& b) { return a.line_height == b.line_height; },
       [](const Segment& s) { return pango_attr_line_height_new_absolute(to_units(s.line_height)); });
   emit_runs(
-      list, segments, [](const Segment& a, const Segment& b) { return a.bold == b.bold; },
+      attrs, segments, [](const Segment& a, const Segment& b) { return a.bold == b.bold; },
       [](const Segment& s) {
         return s.bold ? pango_attr_weight_new(PANGO_WEIGHT_BOLD) : nullptr;
       });
   emit_runs(
-      list, segments, [](const Segment& a, const Segment& b) { return a.italic == b.italic; },
+      attrs, segments, [](const Segment& a, const Segment& b) { return a.italic == b.italic; },
       [](const Segment& s) {
         return s.italic ? pango_attr_style_new(PANGO_STYLE_ITALIC) : nullptr;
       });
   emit_runs(
-      list, segments, [](const Segment& a, const Segment& b) { return a.underline == b.underline; },
+      attrs, segments, [](const Segment& a, const Segment& b) { return a.underline == b.underline; },
       [](const Segment& s) {
         return s.underline ? pango_attr_underline_new(PANGO_UNDERLINE_SINGLE) : nullptr;
       });
   emit_runs(
-      list, segments,
+      attrs, segments,
       [](const Segment& a, const Segment& b) { return a.letter_spacing == b.letter_spacing; },
       [](const Segment& s) {
         return s.letter_spacing != 0 ? pango_attr_letter_spacing_new(to_units(s.letter_spacing))
                                      : nullptr;
       });
+  // In start order the list only ever appends; no two attributes of one
+  // kind overlap, so their order among equal starts does not matter.
+  std::stable_sort(attrs.begin(), attrs.end(),
+                   [](const PangoAttribute* a, const PangoAttribute* b) { return a->start_index < b->start_index; });
+  for (PangoAttribute* attr : attrs) pango_attr_list_insert(list, attr);
   return list;
 }
 
@@ -264,7 +277,7 @@ std::string sanitized(std::string_view s) {
   while (at < s.size()) {
     const std::size_t from = at;
     const char32_t c = text::decode(s, at);
-    if (c == 0xFFFD && at - from == 1 && !(s.substr(from, 3) == "\xEF\xBF\xBD")) {
+    if (c == 0xFFFD && at - from == 1) {  // a malformed byte; a real U+FFFD takes three
       out.push_back('?');
     } else {
       out.append(s.substr(from, at - from));
@@ -274,10 +287,10 @@ std::string sanitized(std::string_view s) {
 }
 
 const Segment* segment_at(const std::vector<Segment>& segments, std::size_t at) {
-  for (const auto& s : segments) {
-    if (at >= s.start && at < s.end) return &s;
-  }
-  return segments.empty() ? nullptr : &segments.back();
+  if (segments.empty()) return nullptr;
+  auto it = std::upper_bound(segments.begin(), segments.end(), at,
+                             [](std::size_t a, const Segment& seg) { return a < seg.start; });
+  return it == segments.begin() ? &segments.front() : &*std::prev(it);
 }
 
 FontSynthesis synthesis_for(PangoFont* font, const Segment* asked) {
@@ -319,6 +332,112 @@ FontSynthesis synthesis_for(PangoFont* font, const Segment* asked) {
   return out;
 }
 
+// Caret stops and character boundaries, while the engine's layout is at hand.
+// The engine's own cursor query counts characters from the start of the text
+// on every call; this walks each line's runs instead, so a long paragraph
+// costs its length times one line, not its length squared. The strong and
+// weak carets follow the engine's rule: the trailing edge of the character
+// before the position and the leading edge of the one after it, the strong
+// caret taking the side whose direction is the paragraph's.
+void record_carets(PangoLayout* layout, const std::string& text, bool rtl, LayoutSnapshot& snap) {
+  int count = 0;
+  const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+  std::vector<int> char_of(text.size() + 1, 0);  // character offset of each byte
+  {
+    std::size_t at = 0;
+    int c = 0;
+    while (at < text.size()) {
+      const std::size_t from = at;
+      text::decode(text, at);
+      for (std::size_t b = from; b < at; ++b) char_of[b] = c;
+      ++c;
+    }
+    char_of[text.size()] = c;
+  }
+  for (int c = 0, at = 0; c < count; ++c) {
+    const PangoLogAttr& a = attrs[c];
+    const auto index = static_cast<std::size_t>(at);
+    snap.chars.push_back(CharBounds{index, a.is_word_start != 0, a.is_word_end != 0, a.is_white != 0});
+    if (index >= text.size()) break;
+    std::size_t next = index;
+    text::decode(text, next);
+    at = static_cast<int>(next);
+  }
+
+  struct RunSpan {
+    PangoGlyphItem* item;
+    int x;  // from the line's left edge
+  };
+  auto x_of = [&](const RunSpan& run, std::size_t index, bool trailing) {
+    PangoItem* item = run.item->item;
+    int x = 0;
+    pango_glyph_string_index_to_x_full(run.item->glyphs, text.data() + item->offset, item->length,
+                                       &item->analysis,
+                                       const_cast<PangoLogAttr*>(attrs) + char_of[static_cast<std::size_t>(item->offset)],
+                                       static_cast<int>(index) - item->offset, trailing, &x);
+    return run.x + x;
+  };
+
+  const bool line_rtl = rtl;
+  GSList* lines = pango_layout_get_lines_readonly(layout);
+  std::size_t k = 0;
+  for (GSList* l = lines; l && k < snap.lines.size(); l = l->next, ++k) {
+    auto* line = static_cast<PangoLayoutLine*>(l->data);
+    LineBox& box = snap.lines[k];
+    std::vector<RunSpan> runs;
+    int width = 0;
+    for (GSList* r = line->runs; r; r = r->next) {
+      auto* item = static_cast<PangoGlyphItem*>(r->data);
+      runs.push_back(RunSpan{item, width});
+      width += pango_glyph_string_get_width(item->glyphs);
+    }
+    auto run_at = [&](std::size_t index) -> const RunSpan* {
+      for (const auto& run : runs) {
+        const auto from = static_cast<std::size_t>(run.item->item->offset);
+        if (index >= from && index < from + static_cast<std::size_t>(run.item->item->length)) return &run;
+      }
+      return nullptr;
+    };
+    const int left = static_cast<int>(std::lround(static_cast<double>(box.x) * units));
+    const std::size_t start = static_cast<std::size_t>(line->start_index);
+    const std::size_t end = start + static_cast<std::size_t>(line->length);
+    const bool last = l->next == nullptr;
+    const std::size_t stop_end =
+        last ? text.size() : static_cast<std::size_t>(static_cast<PangoLayoutLine*>(l->next->data)->start_index) - 1;
+    for (std::size_t index = start; index <= stop_end && index <= text.size();) {
+      const int c = char_of[index];
+      const bool cursor = c < count && attrs[c].is_cursor_position;
+      if (cursor) {
+        int before = line_rtl ? width : 0;
+        bool before_rtl = line_rtl;
+        if (index > start) {
+          std::size_t prev = index;
+          text::decode_before(text, prev);
+          if (const RunSpan* run = run_at(prev)) {
+            before = x_of(*run, prev, true);
+            before_rtl = (run->item->item->analysis.level % 2) != 0;
+          }
+        }
+        int after = line_rtl ? 0 : width;
+        if (index < end) {
+          if (const RunSpan* run = run_at(index)) after = x_of(*run, index, false);
+        }
+        const bool before_is_paragraph = before_rtl == line_rtl;
+        box.carets.push_back(CaretStop{index, to_points(left + (before_is_paragraph ? before : after)),
+                                       to_points(left + (before_is_paragraph ? after : before))});
+      }
+      if (index >= text.size()) break;
+      text::decode(text, index);
+    }
+    box.end_x = box.x;
+    if (end > start) {
+      std::size_t prev = end;
+      text::decode_before(text, prev);
+      if (const RunSpan* run = run_at(prev)) box.end_x = to_points(left + x_of(*run, prev, true));
+    }
+  }
+}
+
 }  // namespace
 
 LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
@@ -346,7 +465,6 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
 
   LayoutSnapshot snap;
   PangoLayoutIter* it = pango_layout_get_iter(layout);
-  std::vector<float> pango_x;
   do {
     PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
     PangoRectangle logical;
@@ -426,10 +544,12 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
     snap.lines.push_back(std::move(box));
   } while (pango_layout_iter_next_line(it));
   pango_layout_iter_free(it);
+  record_carets(layout, text, request.rtl, snap);
   g_object_unref(layout);
 
   // Alignment is ours, not the engine's: trailing white space hangs past the
-  // aligned edge, so an end-aligned "CUT TO:  " ends at the margin.
+  // aligned edge, so an end-aligned "CUT TO:  " ends at the margin. Every x
+  // recorded so far is the engine's; each line moves as a whole.
   for (const auto& line : snap.lines) {
     snap.width = std::max(snap.width, line.advance - line.trailing_space);
     snap.full_width = std::max(snap.full_width, line.advance);
@@ -448,6 +568,11 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
     const float shift = x - line.x;
     line.x = x;
     for (auto& run : line.runs) run.x += shift;
+    for (auto& stop : line.carets) {
+      stop.strong_x += shift;
+      stop.weak_x += shift;
+    }
+    line.end_x += shift;
   }
   if (!snap.lines.empty()) snap.height = snap.lines.back().bottom - snap.lines.front().top;
   return snap;

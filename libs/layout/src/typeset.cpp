@@ -190,12 +190,11 @@ struct Furnisher {
             lang::localize_digits(script.settings.numerals == Numerals::Urdu, *paginator.scene_number[*scene]);
         piece = scene_word + " " + number + "  ·  " + page_text;
       }
-      auto page_piece = shape(piece, {}, urdu, infinite_width, LineAlign::Start, size);
+      const std::size_t page_layout = add(shape(piece, {}, urdu, infinite_width, LineAlign::Start, size));
       if (!title_layout && !title.empty()) title_layout = add(shape(title, {}, urdu, infinite_width, LineAlign::Start, size));
       if (!episode_layout && !episode.empty()) {
         episode_layout = add(shape(episode, {}, urdu, infinite_width, LineAlign::Start, size));
       }
-      const std::size_t page_layout = add(page_piece);
       auto full = [&](std::optional<std::size_t> l) {
         return l ? paginator.layouts[*l]->layout.full_width : 0.0f;
       };

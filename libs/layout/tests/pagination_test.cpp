@@ -3,6 +3,8 @@
 #include "qirt/layout/typeset.hpp"
 #include "typeset_fixture.hpp"
 
+#include "qirt/core/lang.hpp"
+
 #include <gtest/gtest.h>
 
 namespace qirt {
@@ -124,11 +126,18 @@ TEST(PaginationTable, UnitsTallerThanAPageStillEnd) {
   ASSERT_EQ(ts.pages.size(), 3u);
   EXPECT_EQ(summary(ts), "T0[0-1] T1[0-52] M0 | C0 T1[52-104] M0 P | C0 T1[104-130] P");
 
-  // A single line taller than a page: placed, overflowing, and the run goes on.
-  Script s = script_of({action_lines(1), block(BlockKind::Character, "ali"), action_lines(1)});
-  s.title.fields.push_back(TitleField{"title", "T", {}, std::uint8_t{255}, {}, false});
-  s.blocks[1] = Block::make(BlockKind::SceneHeading, "A\nB\nC");
-  EXPECT_FALSE(run(s).pages.empty());
+  // A cue taller than a page (three nine-letter words a line at 237.6 pt,
+  // 56 lines): the speech is placed overflowing, with no "(MORE)" and no
+  // repeated cue left over with nothing under it.
+  ts = run(script_of({cue(words(3 * 56)), dialogue_lines(1), action_lines(1)}));
+  EXPECT_EQ(ts.layouts[0]->line_count(), 56u);
+  EXPECT_EQ(summary(ts), "T0[0-56] T1[0-1] | T2[0-1] P");
+  // With more lines under it, one line goes with the cue on each page.
+  ts = run(script_of({cue(words(3 * 56)), dialogue_lines(3)}));
+  EXPECT_EQ(summary(ts), "T0[0-56] T1[0-1] M0 | C0 T1[1-2] M0 P | C0 T1[2-3] P");
+  // A heading taller than a page is cut wherever it must be.
+  ts = run(script_of({block(BlockKind::SceneHeading, words(6 * 60)), action_lines(1)}));
+  EXPECT_EQ(summary(ts), "T0[0-54] | T0[54-60] T1[0-1] P");
 }
 
 TEST(PaginationTable, DualPairTallerThanAPageOverflowsAtTheTop) {
@@ -216,6 +225,44 @@ TEST(SpeechLinesTest, GroupsAndHeights) {
   EXPECT_EQ(typeset::line_groups(lines), (std::vector<LineGroup>{{1, 0, 2}, {2, 0, 1}, {3, 0, 1}}));
   EXPECT_EQ(typeset::lines_height(ts.layouts, lines, 12), 48.0f);
   EXPECT_EQ(typeset::lines_height(ts.layouts, {}, 12), 0.0f);
+}
+
+TEST(PaginationTable, UrduSpeechesSplitWithTheUrduWords) {
+  Script s;
+  s.settings.language = Language::Urdu;
+  s.blocks = {cue("علی"), block(BlockKind::Dialogue, urdu_words(900))};
+  const auto ts = run(s);
+  ASSERT_GE(ts.pages.size(), 2u);
+  const auto& foot = ts.pages[0].items.back();
+  ASSERT_EQ(foot.kind, DisplayItemKind::More);
+  EXPECT_EQ(layout_text(ts, foot), lang::builtin_word(true, Keyword::More));
+  EXPECT_TRUE(ts.layouts[foot.layout]->rtl);
+  const auto& head = ts.pages[1].items.front();
+  ASSERT_EQ(head.kind, DisplayItemKind::ContinuedCue);
+  EXPECT_EQ(layout_text(ts, head), "علی " + std::string(lang::builtin_word(true, Keyword::Continued)));
+  EXPECT_NEAR(head.x, 612 - 266.4f - 237.6f, 1e-3) << "the cue stands mirrored";
+}
+
+TEST(PaginationTable, DramaSpeechesSplitWithoutMoreOrRepeatedCue) {
+  Script s;
+  s.settings.language = Language::Urdu;
+  s.settings.urdu_format = Format::Drama;
+  s.blocks = {cue("علی"), block(BlockKind::Dialogue, urdu_words(900)), block(BlockKind::Action, "وہ چلا جاتا ہے۔")};
+  const auto ts = run(s);
+  ASSERT_GE(ts.pages.size(), 2u);
+  for (const auto& page : ts.pages) {
+    for (const auto& item : page.items) {
+      EXPECT_NE(item.kind, DisplayItemKind::More);
+      EXPECT_NE(item.kind, DisplayItemKind::ContinuedCue);
+    }
+  }
+  const auto& items = ts.pages[0].items;
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[0].index, 0u);
+  EXPECT_EQ(items[1].index, 1u);
+  // The cue stands beside the speech: both tops on one line.
+  EXPECT_NEAR(items[0].y + ts.layouts[0]->line(0).top, items[1].y + ts.layouts[1]->line(0).top, 1e-3);
+  EXPECT_EQ(ts.pages[1].items.front().index, 1u);
 }
 
 }  // namespace

@@ -221,3 +221,77 @@ TEST_F(TextEngineTest, MarksInsideACharacterAreSnappedOutward) {
 
 }  // namespace
 }  // namespace qirt
+
+namespace qirt {
+namespace {
+
+TEST(TextEngineInput, MalformedBytesKeepEveryOffset) {
+  FontCollection fonts(false);
+  const auto path = std::filesystem::path(QIRT_FONTS_DIR) / "CourierPrime-Regular.ttf";
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(fonts.add_font_file(path, {std::istreambuf_iterator<char>(in), {}}).ok());
+  TextEngine engine(fonts);
+  LayoutRequest r;
+  r.text = "\u200e" "ab\xff" "cd\xe2\x82";  // a stray byte and a cut-off sequence
+  r.width = 432;
+  r.families = "Courier Prime";
+  const auto snap = engine.layout(r);
+  ASSERT_EQ(snap.lines.size(), 1u);
+  EXPECT_EQ(snap.lines[0].end, r.text.size());
+}
+
+}  // namespace
+}  // namespace qirt
+
+namespace qirt {
+namespace {
+
+class CaretTest : public TextEngineTest {};
+
+const CaretStop* stop_at(const LayoutSnapshot& snap, std::size_t index) {
+  for (const auto& line : snap.lines) {
+    for (const auto& stop : line.carets) {
+      if (stop.index == index) return &stop;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(CaretTest, CaretStopsFollowAlignmentAndDirection) {
+  auto r = request(std::string(lrm) + "CUT TO:", 12);
+  r.align = LineAlign::End;
+  const auto end = engine.layout(r);
+  const float visible = end.width;
+  ASSERT_NE(stop_at(end, 3), nullptr);
+  EXPECT_NEAR(stop_at(end, 3)->strong_x, 432 - visible, 0.001f);
+  EXPECT_NEAR(stop_at(end, 4)->strong_x - stop_at(end, 3)->strong_x, 7.2f, 0.01f);
+  EXPECT_NEAR(stop_at(end, r.text.size())->strong_x, 432.0f, 0.001f);
+
+  const std::string urdu = std::string(rlm) + "سلام";
+  const auto rtl = engine.layout(request(urdu, 22.8f, true));
+  ASSERT_NE(stop_at(rtl, 3), nullptr);
+  EXPECT_NEAR(stop_at(rtl, 3)->strong_x, 432.0f, 0.001f) << "right to left starts at the right edge";
+  EXPECT_NEAR(stop_at(rtl, urdu.size())->strong_x, 432.0f - rtl.width, 0.001f);
+
+  // Character bounds: one per character plus the end, words marked.
+  const auto words = engine.layout(request(std::string(lrm) + "ab cd", 12));
+  ASSERT_EQ(words.chars.size(), 7u);
+  EXPECT_TRUE(words.chars[1].word_start);
+  EXPECT_TRUE(words.chars[3].white);
+  EXPECT_TRUE(words.chars[3].word_end);
+  EXPECT_EQ(words.chars.back().index, 8u);
+}
+
+TEST_F(CaretTest, WrappedLinesKnowWhereTheirLastCharacterEnds) {
+  std::string text = lrm;
+  for (int k = 0; k < 20; ++k) text += "wordsmith ";
+  const auto snap = engine.layout(request(text, 12));
+  ASSERT_GE(snap.lines.size(), 2u);
+  const auto& first = snap.lines[0];
+  EXPECT_EQ(snap.lines[1].carets.front().index, first.end) << "the wrap point belongs to the next line";
+  EXPECT_NEAR(first.end_x, first.x + first.advance, 0.01f);
+  for (const auto& stop : first.carets) EXPECT_LT(stop.index, first.end);
+}
+
+}  // namespace
+}  // namespace qirt

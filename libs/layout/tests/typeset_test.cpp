@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace qirt {
 namespace {
@@ -206,10 +207,10 @@ TEST(Typeset, ReshapesOnlyTheChangedBlock) {
   EXPECT_NE(edited.layouts[41].get(), first.layouts[41].get());
   EXPECT_EQ(edited.layouts[40].get(), first.layouts[40].get());
 
-  const auto cached = ts.cache_size();
+  const auto before_paper = ts.layouts_built();
   s.settings.paper = Paper::A4;
   typeset::typeset_script(s, ts);
-  EXPECT_GE(ts.cache_size(), cached - 20) << "paper changes keep the block layouts";
+  EXPECT_LT(ts.layouts_built() - before_paper, 10u) << "paper changes keep the block layouts";
   s.settings.urdu_spacing = Spacing::Loose;
   const auto rebuilt = ts.layouts_built();
   typeset::typeset_script(s, ts);
@@ -241,6 +242,82 @@ TEST(Watermark, LiesAlongTheDiagonal) {
   EXPECT_NEAR(std::hypot(a4->a, a4->b) * longer.layout.width, 0.78 * std::hypot(595.0, 842.0), 1e-3);
 
   EXPECT_FALSE(typeset::watermark_transform(612, 792, typeset::shape_watermark(ts, "   ")));
+}
+
+TEST(Typeset, DualPairsStayOutOfTheDramaLayout) {
+  Script s = drama_script();
+  s.blocks.push_back(cue("سارہ", true));
+  s.blocks.push_back(block(BlockKind::Dialogue, "ٹھیک ہوں۔"));
+  const auto ts = run(s);
+  // Blocks 2 to 5 form a pair: each stands in its dual column, mirrored.
+  const auto& items = ts.pages[0].items;
+  auto item_of = [&](std::uint64_t b) {
+    for (const auto& i : items) {
+      if (i.kind == DisplayItemKind::Text && i.index == b) return i;
+    }
+    ADD_FAILURE() << "block " << b << " not placed";
+    return DisplayItem{};
+  };
+  EXPECT_NEAR(item_of(2).x, 612 - 172.8f - 144, 1e-3);
+  EXPECT_NEAR(item_of(4).x, 612 - 396 - 144, 1e-3);
+  EXPECT_EQ(layout_text(ts, item_of(2)), "علی") << "no drama colon in a pair";
+  EXPECT_NE(layout_text(ts, item_of(0)).find("\nمقام: "), std::string::npos) << "the heading takes the drama header";
+}
+
+}  // namespace
+}  // namespace qirt
+
+namespace qirt {
+namespace {
+
+using namespace qirt::testing;
+
+Script two_hundred_blocks() {
+  Script s;
+  for (int k = 0; k < 50; ++k) {
+    s.blocks.push_back(block(BlockKind::SceneHeading, "INT. ROOM " + std::to_string(k)));
+    s.blocks.push_back(block(BlockKind::Action, "علی کمرے میں آتا ہے۔ " + std::to_string(k)));
+    s.blocks.push_back(block(BlockKind::Character, "ali"));
+    s.blocks.push_back(dialogue_lines(3));
+  }
+  return s;
+}
+
+float sum_of_advances(const TypesetScript& ts) {
+  float sum = 0;
+  for (const auto& layout : ts.layouts) {
+    for (const auto& line : layout->layout.lines) {
+      for (const auto& run : line.runs) {
+        for (const auto& g : run.glyphs) sum += g.advance;
+      }
+    }
+  }
+  return sum;
+}
+
+TEST(TypesetThreads, ResultsAreReadAnywhereAndExportJobsTypesetApart) {
+  Typesetter main_typesetter = make_typesetter();
+  Script s = two_hundred_blocks();
+  const TypesetScript shown = typeset::typeset_script(s, main_typesetter);
+  const float expected = sum_of_advances(shown);
+
+  // A reader on another thread while the owner typesets on; an export job
+  // with a typesetter of its own at the same time.
+  float read = 0;
+  float exported = 0;
+  std::thread reader([&] { read = sum_of_advances(shown); });
+  std::thread export_job([&exported, copy = s] {
+    Typesetter own = make_typesetter();
+    exported = sum_of_advances(typeset::typeset_script(copy, own));
+  });
+  for (int k = 0; k < 5; ++k) {
+    s.blocks[1].text += "x";
+    typeset::typeset_script(s, main_typesetter);
+  }
+  reader.join();
+  export_job.join();
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(exported, expected);
 }
 
 }  // namespace

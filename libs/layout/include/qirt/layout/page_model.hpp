@@ -64,6 +64,8 @@ struct Page {
   bool operator==(const Page&) const = default;
 };
 
+std::ostream& operator<<(std::ostream&, const Page&);
+
 inline constexpr std::uint64_t not_placed = std::numeric_limits<std::uint64_t>::max();
 
 struct TypesetScript {
@@ -101,6 +103,8 @@ struct BlockGeometry {
 
   bool operator==(const BlockGeometry&) const = default;
 };
+
+std::ostream& operator<<(std::ostream&, const BlockGeometry&);
 
 // The place of a right-to-left piece: its x mirrored with its own width.
 constexpr float mirrored_x(float page_width, float x, float width) { return page_width - x - width; }

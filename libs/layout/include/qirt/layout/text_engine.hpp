@@ -106,6 +106,25 @@ struct GlyphRun {
   std::vector<Glyph> glyphs;
 };
 
+// A place the caret can stand (a grapheme boundary), as the engine draws it:
+// the strong caret for text of the paragraph's direction, the weak one for
+// text of the other direction.
+struct CaretStop {
+  std::size_t index = 0;  // byte offset in the layout text
+  float strong_x = 0;
+  float weak_x = 0;
+  bool operator==(const CaretStop&) const = default;
+};
+
+// Boundaries of one character, from the engine's text analysis.
+struct CharBounds {
+  std::size_t index = 0;  // byte offset in the layout text
+  bool word_start = false;
+  bool word_end = false;
+  bool white = false;
+  bool operator==(const CharBounds&) const = default;
+};
+
 struct LineBox {
   float top = 0, bottom = 0, baseline = 0;  // y inside the layout
   float x = 0;                              // left edge after alignment
@@ -113,10 +132,17 @@ struct LineBox {
   float trailing_space = 0;                 // advance of the trailing white space
   std::size_t start = 0, end = 0;           // byte range of the layout text
   std::vector<GlyphRun> runs;
+  // The caret stops that fall on this line, in text order; a wrapped line's
+  // end belongs to the next line, so `end_x` gives the caret after its last
+  // character.
+  std::vector<CaretStop> carets;
+  float end_x = 0;
 };
 
 struct LayoutSnapshot {
   std::vector<LineBox> lines;
+  // One entry per character and one for the end of the text, in text order.
+  std::vector<CharBounds> chars;
   float width = 0;       // widest line, trailing white space excluded
   float full_width = 0;  // widest line, trailing white space included
   float height = 0;      // bottom of the last line minus top of the first
