@@ -177,8 +177,7 @@ void speech_checks(const Script& script, const std::vector<std::optional<std::si
         const std::string_view name = script.canonical_cue_name(block.text);
         if (name.empty()) break;
         const auto following = kind_at(blocks, next[i]);
-        if (!following || (*following != BlockKind::Parenthetical &&
-                           *following != BlockKind::Dialogue && *following != BlockKind::Lyric)) {
+        if (!following || !script::speaks_under_cue(*following)) {
           findings.push_back(Finding::CueWithoutLines{i, std::string(name)});
         }
         open = Open{std::string(name), i, 0};

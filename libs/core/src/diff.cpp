@@ -145,8 +145,6 @@ std::vector<Match> greedy_in_order(const Middles& mid) {
   return matches;
 }
 
-std::string_view trim_end_white(std::string_view s) { return text::trim_end(s); }
-
 }  // namespace
 
 ChangedBlocks changed_blocks(const std::vector<Block>& older, const std::vector<Block>& newer) {
@@ -262,7 +260,7 @@ WordDiff element_diff(std::string_view older, std::string_view newer) {
     return out;
   }
   auto matches = lcs_matches(a.size(), b.size(), [&](std::size_t i, std::size_t j) {
-    return trim_end_white(a[i]) == trim_end_white(b[j]);
+    return text::trim_end(a[i]) == text::trim_end(b[j]);
   });
   matches.emplace_back(a.size(), b.size());
   std::size_t p = 0;

@@ -32,11 +32,6 @@ constexpr std::string_view names_separator = "، ";  // Arabic comma and a space
 constexpr std::string_view hyphen_separator = " - ";
 constexpr std::string_view dash_separator = " – ";
 
-bool speaks_under_cue(BlockKind kind) {
-  return kind == BlockKind::Parenthetical || kind == BlockKind::Dialogue ||
-         kind == BlockKind::Lyric;
-}
-
 bool at(const std::vector<bool>& flags, std::size_t i) { return i < flags.size() && flags[i]; }
 
 bool is_drama(const Script& script) { return script.settings.urdu_format == Format::Drama; }
@@ -89,7 +84,7 @@ std::vector<bool> block_directions(const Script& script) {
   for (const Block& block : blocks) rtl.push_back(block.is_rtl(language));
   if (is_drama(script)) {
     for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
-      if (blocks[i].kind == BlockKind::Character && speaks_under_cue(blocks[i + 1].kind)) {
+      if (blocks[i].kind == BlockKind::Character && script::speaks_under_cue(blocks[i + 1].kind)) {
         rtl[i] = rtl[i + 1];
       }
     }

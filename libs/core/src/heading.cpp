@@ -50,17 +50,6 @@ bool boundary_at(std::string_view text, std::size_t at) {
   return is_boundary(text::decode(text, at));
 }
 
-std::string_view drop_trailing_stops(std::string_view word) {
-  for (;;) {
-    if (word.ends_with('.'))
-      word.remove_suffix(1);
-    else if (word.ends_with(urdu_full_stop))
-      word.remove_suffix(urdu_full_stop.size());
-    else
-      return word;
-  }
-}
-
 // The text after a prefix of `n` bytes, past every space, "." and Urdu full stop.
 std::string_view rest_after_prefix(std::string_view t, std::size_t n) {
   std::string_view rest = t.substr(n);
@@ -86,6 +75,17 @@ constexpr std::string_view dash_separator = " \u2013 ";
 
 }  // namespace
 
+std::string_view without_stops(std::string_view word) {
+  for (;;) {
+    if (word.ends_with('.'))
+      word.remove_suffix(1);
+    else if (word.ends_with(urdu_full_stop))
+      word.remove_suffix(urdu_full_stop.size());
+    else
+      return word;
+  }
+}
+
 bool word_at_start(std::string_view t, std::string_view word) {
   const std::size_t n = word.size();
   if (t.size() <= n || !text::is_char_boundary(t, n)) return false;
@@ -108,7 +108,7 @@ std::optional<std::size_t> prefix_len(std::string_view t, const Vocabulary* voca
     for (Keyword keyword : {Keyword::InteriorExterior, Keyword::Interior, Keyword::Exterior}) {
       const auto stored = vocabulary->get(rtl, keyword);
       if (!stored) continue;
-      const std::string_view word = drop_trailing_stops(*stored);
+      const std::string_view word = without_stops(*stored);
       if (word.empty()) continue;
       if (word_at_start(t, word) && (!best || word.size() > *best)) best = word.size();
     }

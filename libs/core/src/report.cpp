@@ -53,36 +53,29 @@ constexpr std::string_view night_words[] = {"NIGHT", "EVENING", "رات", "شا�
 constexpr std::string_view day_words[] = {"DAY", "MORNING", "AFTERNOON", "NOON",
                                           "دن",  "صبح",     "دوپہر",     "سہ پہر"};
 
-// The English override of the keyword, else the Urdu one.
-std::optional<std::string_view> own_word(const Vocabulary& vocabulary, Keyword keyword) {
-  if (auto word = vocabulary.get(false, keyword)) return word;
-  return vocabulary.get(true, keyword);
-}
-
-// Removes every trailing "." and "۔" (Urdu full stop).
-std::string_view without_stops(std::string_view s) {
-  constexpr std::string_view urdu_stop = "۔";
-  for (;;) {
-    if (!s.empty() && s.back() == '.') {
-      s.remove_suffix(1);
-    } else if (s.ends_with(urdu_stop)) {
-      s.remove_suffix(urdu_stop.size());
-    } else {
-      return s;
-    }
+// Whether `test` holds for the script's own word for the keyword: the English
+// override first, then the Urdu one. Both sides are tried, since a bilingual
+// script keeps its own words on both and headings may use either.
+template <class Test>
+bool any_own_word(const Vocabulary& vocabulary, Keyword keyword, Test test) {
+  for (bool rtl : {false, true}) {
+    if (const auto word = vocabulary.get(rtl, keyword); word && test(*word)) return true;
   }
+  return false;
 }
 
 }  // namespace
 
 bool vocabulary_word_in(const Vocabulary& vocabulary, std::string_view s, Keyword keyword) {
-  const auto word = own_word(vocabulary, keyword);
-  return word && s.find(text::to_upper(*word)) != std::string_view::npos;
+  return any_own_word(vocabulary, keyword, [&](std::string_view word) {
+    return s.find(text::to_upper(word)) != std::string_view::npos;
+  });
 }
 
 bool vocabulary_word_is(const Vocabulary& vocabulary, std::string_view s, Keyword keyword) {
-  const auto word = own_word(vocabulary, keyword);
-  return word && text::to_upper(without_stops(*word)) == s;
+  return any_own_word(vocabulary, keyword, [&](std::string_view word) {
+    return text::to_upper(heading::without_stops(word)) == s;
+  });
 }
 
 DayNight day_or_night(std::string_view heading, const Vocabulary& vocabulary) {
@@ -100,7 +93,7 @@ SceneSetting interior_exterior(std::string_view heading, const Vocabulary& vocab
   const auto parts = heading::parse(heading, &vocabulary);
   if (!parts) return SceneSetting::Unmarked;
   const std::string upper = text::to_upper(parts->prefix);
-  const std::string_view p = without_stops(upper);
+  const std::string_view p = heading::without_stops(upper);
   for (std::string_view both : {"I/E", "E/I", "INT/EXT", "INT./EXT", "اندرونی/بیرونی"}) {
     if (p == both) return SceneSetting::Both;
   }

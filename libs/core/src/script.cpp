@@ -174,14 +174,7 @@ std::vector<bool> Script::continued_cues() const {
 
 std::size_t Script::word_count() const {
   std::size_t words = 0;
-  for (const Block& b : blocks) {
-    bool in_word = false;
-    for (std::size_t at = 0; at < b.text.size();) {
-      const bool space = text::is_white_space(text::decode(b.text, at));
-      if (!space && !in_word) ++words;
-      in_word = !space;
-    }
-  }
+  for (const Block& b : blocks) words += text::count_words(b.text);
   return words;
 }
 
@@ -288,6 +281,11 @@ std::string lock_label_span(std::string_view first, std::string_view last) {
   out += '-';
   out += tail;
   return out;
+}
+
+bool speaks_under_cue(BlockKind kind) {
+  return kind == BlockKind::Parenthetical || kind == BlockKind::Dialogue ||
+         kind == BlockKind::Lyric;
 }
 
 std::string_view cue_name(std::string_view cue) {

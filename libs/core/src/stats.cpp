@@ -24,11 +24,6 @@ std::uint32_t saturate_u32(std::size_t n) {
                                                        : static_cast<std::uint32_t>(n);
 }
 
-bool speaks_under_cue(BlockKind kind) {
-  return kind == BlockKind::Parenthetical || kind == BlockKind::Dialogue ||
-         kind == BlockKind::Lyric;
-}
-
 template <class T>
 void print_list(std::ostream& out, const std::vector<T>& items) {
   out << "[";
@@ -53,7 +48,7 @@ void walk_speech(const Script& script, std::string_view name, Take take) {
     if (block.kind == BlockKind::Character) {
       in_speech = text::to_upper(script.canonical_cue_name(block.text)) == key;
       if (in_speech) take(i, block);
-    } else if (speaks_under_cue(block.kind)) {
+    } else if (script::speaks_under_cue(block.kind)) {
       if (in_speech) take(i, block);
     } else {
       in_speech = false;
@@ -65,16 +60,7 @@ void walk_speech(const Script& script, std::string_view name, Take take) {
 
 // ---- characters, scenes and places ----------------------------------------
 
-std::size_t count_words(std::string_view s) {
-  std::size_t words = 0;
-  bool in_word = false;
-  for (std::size_t at = 0; at < s.size();) {
-    const bool space = text::is_white_space(text::decode(s, at));
-    if (!space && !in_word) ++words;
-    in_word = !space;
-  }
-  return words;
-}
+std::size_t count_words(std::string_view s) { return text::count_words(s); }
 
 std::vector<CharacterStats> per_character(const Script& script) {
   std::vector<CharacterStats> entries;

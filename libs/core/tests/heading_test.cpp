@@ -107,6 +107,15 @@ TEST(Heading, VocabularyWordsActAsPrefixes) {
   EXPECT_FALSE(is_heading_with(" - x", damaged));
 }
 
+TEST(Heading, WithoutStopsDropsEveryTrailingStop) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"INT.", "INT"},           {"INT./EXT..", "INT./EXT"}, {"باہر۔", "باہر"},
+      {"باہر.۔.", "باہر"},        {"...", ""},                {".X", ".X"},
+      {"", ""},
+  };
+  for (const auto& [word, want] : cases) EXPECT_EQ(without_stops(word), want) << word;
+}
+
 TEST(Heading, FullUpperCasingThatChangesLengthsKeepsOffsetsRight) {
   // "ß" (2 bytes) upper-cases to "SS": the text's own first n bytes are compared.
   EXPECT_TRUE(word_at_start("straße haus", "STRASSE"));

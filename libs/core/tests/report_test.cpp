@@ -88,6 +88,33 @@ TEST(InteriorExterior, BuiltInPrefixesThenScriptWords) {
   EXPECT_FALSE(vocabulary_word_is(v, "OUTSIDE", Keyword::Exterior));
 }
 
+TEST(ScriptWords, BothSidesCountWhenBothAreStored) {
+  // A bilingual script keeps its own words on both sides; the heading parser
+  // accepts either as a prefix, so the report must recognise either too.
+  Vocabulary v;
+  v.set(false, Keyword::Interior, "INSIDE");
+  v.set(true, Keyword::Interior, "\u0627\u0646\u062F\u0631");
+  v.set(false, Keyword::Night, "Raat");
+  v.set(true, Keyword::Night, "\u0634\u0628");
+  struct Case {
+    std::string heading;
+    SceneSetting setting;
+    DayNight light;
+  };
+  const Case cases[] = {
+      {"INSIDE KITCHEN - RAAT", SceneSetting::Interior, DayNight::Night},
+      {"\u0627\u0646\u062F\u0631\u06D4 \u06AF\u06BE\u0631 - \u0634\u0628", SceneSetting::Interior,
+       DayNight::Night},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(interior_exterior(c.heading, v), c.setting) << c.heading;
+    EXPECT_EQ(day_or_night(c.heading, v), c.light) << c.heading;
+  }
+  EXPECT_TRUE(vocabulary_word_is(v, "\u0627\u0646\u062F\u0631", Keyword::Interior));
+  EXPECT_TRUE(vocabulary_word_in(v, "LATE \u0634\u0628", Keyword::Night));
+  EXPECT_TRUE(vocabulary_word_in(v, "LATE RAAT", Keyword::Night));
+}
+
 TEST(CharacterRows, CountScenesByUpperCasedName) {
   Script s;
   s.blocks = {b(BlockKind::SceneHeading, "INT. A - DAY"), b(BlockKind::Character, "AMINA"),

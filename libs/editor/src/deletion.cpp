@@ -52,12 +52,6 @@ class Breaks {
   UText* text_ = nullptr;
 };
 
-bool all_white_space(std::string_view s) {
-  for (std::size_t at = 0; at < s.size();)
-    if (!text::is_white_space(text::decode(s, at))) return false;
-  return true;
-}
-
 // Block `second` appended to a copy of block `first`; when `first` is empty,
 // `second` alone takes both places.
 Block joined(const Block& first, const Block& second) {
@@ -81,6 +75,7 @@ void join(Editor& editor, std::size_t first, TextPos caret) {
 
 void delete_range_in_block(Editor& editor, std::size_t index, std::size_t start, std::size_t end) {
   const auto& blocks = editor.script.blocks;
+  if (blocks.empty()) return;
   index = std::min(index, blocks.size() - 1);
   Block block = blocks[index];
   const std::size_t s = text::floor_boundary(block.text, std::min(start, block.text.size()));
@@ -94,6 +89,7 @@ void delete_range_in_block(Editor& editor, std::size_t index, std::size_t start,
 }
 
 void delete_backward(Editor& editor) {
+  if (editor.script.blocks.empty()) return;
   if (editor.anchor != editor.caret) {
     delete_selection(editor);
     return;
@@ -110,6 +106,7 @@ void delete_backward(Editor& editor) {
 }
 
 void delete_forward(Editor& editor) {
+  if (editor.script.blocks.empty()) return;
   if (editor.anchor != editor.caret) {
     delete_selection(editor);
     return;
@@ -125,6 +122,7 @@ void delete_forward(Editor& editor) {
 }
 
 void delete_word_backward(Editor& editor) {
+  if (editor.script.blocks.empty()) return;
   if (editor.anchor != editor.caret) {
     delete_selection(editor);
     return;
@@ -140,7 +138,7 @@ void delete_word_backward(Editor& editor) {
   Breaks words(Breaks::Unit::Word, t);
   for (std::size_t end = t.size(); end > 0;) {
     const std::size_t begin = words.before(t, end);
-    if (!all_white_space(t.substr(begin, end - begin))) {
+    if (!text::trim(t.substr(begin, end - begin)).empty()) {
       s = begin;
       break;
     }
@@ -150,7 +148,7 @@ void delete_word_backward(Editor& editor) {
 }
 
 std::string selected_text(const Editor& editor) {
-  if (editor.anchor == editor.caret) return {};
+  if (editor.anchor == editor.caret || editor.script.blocks.empty()) return {};
   const Selection sel{clamp_position(editor.script, editor.anchor),
                       clamp_position(editor.script, editor.caret)};
   const TextPos s = sel.start();

@@ -134,6 +134,7 @@ void move_caret(Editor& editor, TextPos target, bool extend) {
 
 MergedSelection merge_selection(const Editor& editor) {
   const auto& blocks = editor.script.blocks;
+  if (blocks.empty()) return {Block::make(BlockKind::SceneHeading), 0, 0, 0};
   const TextPos anchor = clamp_position(editor.script, editor.anchor);
   const TextPos caret = clamp_position(editor.script, editor.caret);
   const Selection sel{anchor, caret};
@@ -167,6 +168,7 @@ MergedSelection merge_selection(const Editor& editor) {
 }
 
 void delete_selection(Editor& editor) {
+  if (editor.script.blocks.empty()) return;
   MergedSelection m = merge_selection(editor);
   std::vector<Block> blocks;
   blocks.push_back(std::move(m.block));
@@ -192,6 +194,7 @@ void replace_in_block(Editor& editor, std::size_t index, std::size_t start, std:
 
 BlockKind current_kind(const Editor& editor) {
   const auto& blocks = editor.script.blocks;
+  if (blocks.empty()) return BlockKind::SceneHeading;
   return blocks[std::min(editor.caret.block, blocks.size() - 1)].kind;
 }
 

@@ -151,6 +151,7 @@ std::size_t replace_on_copies(Editor& editor, std::vector<FindMatch> matches, Re
   const std::size_t last = hi->block;
   std::vector<Block> copies(blocks.begin() + static_cast<std::ptrdiff_t>(first),
                             blocks.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  std::size_t replaced = 0;
   for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
     Block& b = copies[m->block - first];
     if (m->end < m->start || m->end > b.text.size() || !text::is_char_boundary(b.text, m->start) ||
@@ -160,10 +161,13 @@ std::size_t replace_on_copies(Editor& editor, std::vector<FindMatch> matches, Re
     b.marks = emphasis::shift_for_delete(b.marks, m->start, m->end);
     b.text.replace(m->start, m->end - m->start, with);
     b.marks = emphasis::shift_for_insert(b.marks, m->start, with.size());
+    ++replaced;
   }
+  // Stale matches only: nothing to undo, so nothing is recorded.
+  if (replaced == 0) return 0;
   editor::replace_blocks(editor, first, last + 1, std::move(copies), editor.caret.block,
                          editor.caret.offset, EditKind::Replacement);
-  return matches.size();
+  return replaced;
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ void add_block_after(Editor& editor, TextPos at, Block fresh, std::size_t offset
 }  // namespace
 
 void split_block(Editor& editor) {
+  if (editor.script.blocks.empty()) return;
   if (editor.anchor != editor.caret) delete_selection(editor);
   const TextPos at = clamp_position(editor.script, editor.caret);
   const Block& b = editor.script.blocks[at.block];
@@ -91,6 +92,7 @@ void split_block(Editor& editor) {
 }
 
 void cycle_kind(Editor& editor, bool back) {
+  if (editor.script.blocks.empty()) return;
   const TextPos at = clamp_position(editor.script, editor.caret);
   const Block& b = editor.script.blocks[at.block];
   if (back) {
@@ -103,6 +105,7 @@ void cycle_kind(Editor& editor, bool back) {
 }
 
 void set_kind(Editor& editor, BlockKind kind) {
+  if (editor.script.blocks.empty()) return;
   const TextPos at = clamp_position(editor.script, editor.caret);
   const Block& b = editor.script.blocks[at.block];
   if (b.kind == kind) return;

@@ -47,6 +47,7 @@ void remove_comment(Editor& editor, std::size_t index, std::size_t comment) {
 
 bool toggle_dual_dialogue(Editor& editor) {
   const auto& blocks = editor.script.blocks;
+  if (blocks.empty()) return false;
   std::size_t cue = editor::clamp_position(editor.script, editor.caret).block;
   while (is_speech_body(blocks[cue].kind)) {
     if (cue == 0) return false;

@@ -39,7 +39,7 @@ std::vector<std::string_view> split_lines(std::string_view t) {
 }  // namespace
 
 void type_text(Editor& editor, std::string_view text) {
-  if (text.empty()) return;
+  if (text.empty() || editor.script.blocks.empty()) return;
   if (text.find_first_of("\r\n") != std::string_view::npos) {
     insert_lines(editor, text);
     return;
@@ -58,6 +58,7 @@ void type_text(Editor& editor, std::string_view text) {
 void insert_line_break(Editor& editor) { insert_at_caret(editor, "\n", EditKind::Replacement); }
 
 void insert_at_caret(Editor& editor, std::string_view text, EditKind kind) {
+  if (editor.script.blocks.empty()) return;
   MergedSelection m = merge_selection(editor);
   Block& b = m.block;
   const std::size_t at = m.offset;
@@ -78,6 +79,7 @@ void insert_at_caret(Editor& editor, std::string_view text, EditKind kind) {
 }
 
 void insert_lines(Editor& editor, std::string_view raw) {
+  if (editor.script.blocks.empty()) return;
   const std::string text = normalized_line_ends(raw);
   const std::vector<std::string_view> lines = split_lines(text);
   if (lines.size() == 1) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qirt/editor/find.hpp"
+#include "qirt/editor/structure.hpp"
 #include "support.hpp"
 
 namespace qirt {
@@ -30,6 +32,54 @@ TEST(Editor, NewEditorGivesAnEmptyScriptOneHeading) {
   EXPECT_EQ(e.revision, 0u);
   EXPECT_TRUE(e.history.undo.empty());
   EXPECT_FALSE(e.history.merge_open);
+}
+
+TEST(Editor, OperationsOnAScriptWithoutBlocksChangeNothing) {
+  // The editor never leaves its script without blocks, but a caller that
+  // empties the list by hand gets no edit and no read past the list.
+  struct Op {
+    const char* name;
+    void (*act)(Editor&);
+  };
+  const Op ops[] = {
+      {"delete selection", [](Editor& e) { editor::delete_selection(e); }},
+      {"replace in block", [](Editor& e) { editor::replace_in_block(e, 0, 0, 0, "x"); }},
+      {"type", [](Editor& e) { editor::type_text(e, "x"); }},
+      {"type )", [](Editor& e) { editor::type_text(e, ")"); }},
+      {"line break", [](Editor& e) { editor::insert_line_break(e); }},
+      {"insert at caret", [](Editor& e) { editor::insert_at_caret(e, "x", EditKind::Typing); }},
+      {"insert lines", [](Editor& e) { editor::insert_lines(e, "a\nb"); }},
+      {"enter", [](Editor& e) { editor::split_block(e); }},
+      {"tab", [](Editor& e) { editor::cycle_kind(e, false); }},
+      {"shift tab", [](Editor& e) { editor::cycle_kind(e, true); }},
+      {"set kind", [](Editor& e) { editor::set_kind(e, BlockKind::Dialogue); }},
+      {"backspace", [](Editor& e) { editor::delete_backward(e); }},
+      {"delete", [](Editor& e) { editor::delete_forward(e); }},
+      {"ctrl backspace", [](Editor& e) { editor::delete_word_backward(e); }},
+      {"delete range", [](Editor& e) { editor::delete_range_in_block(e, 0, 0, 1); }},
+      {"cut", [](Editor& e) { editor::cut_selection(e); }},
+      {"dual dialogue", [](Editor& e) { structure::toggle_dual_dialogue(e); }},
+      {"rename", [](Editor& e) { editor_find::rename_character(e, "a", "b"); }},
+      {"replace all", [](Editor& e) { editor_find::replace_matches(e, {{0, 0, 0}}, "b"); }},
+  };
+  for (const auto& op : ops) {
+    ManualClock clock;
+    Editor e = editor_with({action("x")}, clock);
+    e.script.blocks.clear();
+    e.anchor = {0, 1};  // a selection, for the operations that remove one
+    op.act(e);
+    EXPECT_TRUE(e.script.blocks.empty()) << op.name;
+    EXPECT_TRUE(e.history.undo.empty()) << op.name;
+  }
+  ManualClock clock;
+  Editor e = editor_with({action("x")}, clock);
+  e.script.blocks.clear();
+  e.anchor = {0, 1};
+  EXPECT_EQ(editor::current_kind(e), BlockKind::SceneHeading);
+  EXPECT_EQ(editor::selected_text(e), "");
+  const editor::MergedSelection m = editor::merge_selection(e);
+  EXPECT_EQ(m.start, 0u);
+  EXPECT_EQ(m.end, 0u);
 }
 
 TEST(Editor, MarksOffCharacterBoundariesInALoadedScriptAreSnapped) {

@@ -123,6 +123,16 @@ TEST(Find, ReplaceWithNothingValidRecordsNothing) {
   EXPECT_EQ(mixed.script.blocks[0].text, "Xéb");
 }
 
+TEST(Find, ReplaceWithOnlyStaleMatchesRecordsNothing) {
+  ManualClock clock;
+  Editor e = editor_with({action("aéb")}, clock);
+  // Reversed, past the text, inside é: every match is skipped.
+  editor_find::replace_matches(e, {{0, 2, 1}, {0, 1, 9}, {0, 2, 3}}, "x");
+  EXPECT_EQ(e.script.blocks[0].text, "aéb");
+  EXPECT_TRUE(e.history.undo.empty());
+  EXPECT_EQ(e.revision, 0u);
+}
+
 TEST(Find, CaseLikeMatch) {
   struct Case {
     const char* matched;

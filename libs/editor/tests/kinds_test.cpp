@@ -122,6 +122,40 @@ TEST(Kinds, TabAndShiftTab) {
   }
 }
 
+TEST(Kinds, TheThreeKindTablesInFull) {
+  // Per kind: after Enter at the end of a text, Tab, Shift+Tab. Tab is pressed
+  // inside the text, where a dialogue changes kind rather than opening a block.
+  struct Row {
+    K kind;
+    K enter;
+    K tab;
+    K shift_tab;
+  };
+  const Row rows[] = {
+      {K::SceneHeading, K::Action, K::Action, K::Action},
+      {K::Action, K::Action, K::Character, K::Transition},
+      {K::Character, K::Dialogue, K::Transition, K::Action},
+      {K::Parenthetical, K::Dialogue, K::Dialogue, K::Dialogue},
+      {K::Dialogue, K::Character, K::Parenthetical, K::Parenthetical},
+      {K::Transition, K::SceneHeading, K::Action, K::Character},
+      {K::Shot, K::Action, K::Action, K::Action},
+      {K::Centered, K::Action, K::Action, K::Action},
+      {K::Lyric, K::Lyric, K::Action, K::Action},
+  };
+  for (const Row& r : rows) {
+    ManualClock clock;
+    Editor enter = editor_with({block(r.kind, "ab")}, clock, {0, 2});
+    editor::split_block(enter);
+    EXPECT_EQ(kinds(enter), (std::vector<K>{r.kind, r.enter})) << r.kind;
+    Editor tab = editor_with({block(r.kind, "ab")}, clock, {0, 1});
+    editor::cycle_kind(tab, false);
+    EXPECT_EQ(kinds(tab), std::vector<K>{r.tab}) << r.kind;
+    Editor back = editor_with({block(r.kind, "ab")}, clock, {0, 1});
+    editor::cycle_kind(back, true);
+    EXPECT_EQ(kinds(back), std::vector<K>{r.shift_tab}) << r.kind;
+  }
+}
+
 TEST(Kinds, SetKindWrapsAndUnwrapsParentheticals) {
   struct Case {
     Block block;

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "qirt/core/model.hpp"
+#include "qirt/core/script.hpp"
 
 namespace qirt::formats_detail {
 
-inline bool is_speech(BlockKind kind) {
-  return kind == BlockKind::Parenthetical || kind == BlockKind::Dialogue || kind == BlockKind::Lyric;
-}
-
 // The index after the speech blocks that start at `at`.
 inline std::size_t after_speech(const std::vector<Block>& blocks, std::size_t at) {
-  while (at < blocks.size() && is_speech(blocks[at].kind)) ++at;
+  while (at < blocks.size() && script::speaks_under_cue(blocks[at].kind)) ++at;
   return at;
 }
 

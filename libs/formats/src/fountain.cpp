@@ -6,6 +6,7 @@
 
 #include "qirt/core/emphasis.hpp"
 #include "qirt/core/heading.hpp"
+#include "qirt/core/script.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/core/title_page.hpp"
 
@@ -239,34 +240,44 @@ std::vector<std::string_view> text_lines(std::string_view text) {
 }
 
 bool joins(BlockKind kind, std::optional<BlockKind> previous) {
-  const bool speech = kind == BlockKind::Parenthetical || kind == BlockKind::Dialogue || kind == BlockKind::Lyric;
-  return speech && previous &&
-         (*previous == BlockKind::Character || *previous == BlockKind::Parenthetical ||
-          *previous == BlockKind::Dialogue || *previous == BlockKind::Lyric);
+  return script::speaks_under_cue(kind) && previous &&
+         (*previous == BlockKind::Character || script::speaks_under_cue(*previous));
+}
+
+// A line starting with one of these is forced, skipped or a note to the reader.
+bool begins_with_forcing_character(std::string_view text) {
+  return !text.empty() && std::string_view("@>~.!#[=").find(text.front()) != std::string_view::npos;
 }
 
 bool needs_action_force(std::string_view text) {
-  if (heading::is_heading(text) || is_all_caps(text)) return true;
-  return !text.empty() && std::string_view("@>~.!#[=").find(text.front()) != std::string_view::npos;
+  return heading::is_heading(text) || is_all_caps(text) || begins_with_forcing_character(text);
 }
 
 std::string element_line(const Block& block) {
   const std::string m = emphasis_markup(block.text, block.marks);
   switch (block.kind) {
     case BlockKind::SceneHeading: {
-      std::string out = heading::is_heading(block.text) ? m : "." + m;
+      // The reader tests the line as written, so emphasis mark-up in front of
+      // the prefix needs the "." as well; a text that starts with "." itself
+      // gets a space after the forcing "." (".." is not a forced heading).
+      std::string out = heading::is_heading(block.text) && heading::is_heading(m) ? m
+                        : m.starts_with('.')                                        ? ". " + m
+                                                                                    : "." + m;
       if (block.scene_number) out += " #" + *block.scene_number + "#";
       return out;
     }
     case BlockKind::Action:
       return needs_action_force(block.text) ? "!" + m : m;
     case BlockKind::Character: {
-      std::string out = is_all_caps(block.text) ? m : "@" + m;
+      std::string out = is_all_caps(block.text) && !begins_with_forcing_character(block.text) ? m : "@" + m;
       if (block.dual) out += " ^";
       return out;
     }
-    case BlockKind::Transition:
-      return is_transition_line(block.text) ? m : "> " + m;
+    case BlockKind::Transition: {
+      const bool plain = is_transition_line(block.text) && is_transition_line(m) &&
+                         !heading::is_heading(m) && !begins_with_forcing_character(block.text);
+      return plain ? m : "> " + m;
+    }
     case BlockKind::Centered:
       return "> " + m + " <";
     case BlockKind::Lyric: {
@@ -422,21 +433,41 @@ Script parse(std::string_view input) {
   return script;
 }
 
+// Markers open in the order "_", "**", "*" and close in the reverse order.
+// Between two runs only the styles that change are closed or opened: closing
+// a style and opening it again at the same place would put two markers side by
+// side, which the reader takes for others ("*" twice is a bold delimiter, "**"
+// twice two of them).
 std::string emphasis_markup(std::string_view text, const std::vector<Mark>& marks) {
+  std::vector<Emphasis> style(text.size());
+  for (const Mark& run : emphasis::styled_runs(text.size(), marks)) {
+    std::fill(style.begin() + static_cast<std::ptrdiff_t>(run.start),
+              style.begin() + static_cast<std::ptrdiff_t>(run.end), run.emphasis);
+  }
+  // A "\" of the text just before a marker would escape it, so backslashes
+  // before a change of style take the style after it.
+  for (std::size_t at = text.size(); at > 0; --at) {
+    const Emphasis after = at < text.size() ? style[at] : Emphasis{};
+    if (text[at - 1] == '\\') style[at - 1] = after;
+  }
   std::string out;
   out.reserve(text.size() + 8);
-  for (const Mark& run : emphasis::styled_runs(text.size(), marks)) {
-    std::string open;
-    if (run.emphasis.underline) open += '_';
-    if (run.emphasis.bold) open += "**";
-    if (run.emphasis.italic) open += '*';
-    out += open;
-    for (const char c : text.substr(run.start, run.end - run.start)) {
-      if (c == '*' || c == '_') out += '\\';
-      out += c;
-    }
-    out.append(open.rbegin(), open.rend());
+  Emphasis open;
+  const auto change_to = [&](Emphasis next) {
+    if (open.italic && !next.italic) out += '*';
+    if (open.bold && !next.bold) out += "**";
+    if (open.underline && !next.underline) out += '_';
+    if (!open.underline && next.underline) out += '_';
+    if (!open.bold && next.bold) out += "**";
+    if (!open.italic && next.italic) out += '*';
+    open = next;
+  };
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    change_to(style[at]);
+    if (text[at] == '*' || text[at] == '_') out += '\\';
+    out += text[at];
   }
+  change_to(Emphasis{});
   return out;
 }
 
@@ -479,6 +510,11 @@ std::string write(const Script& script) {
       }
     }
     previous = block.kind;
+  }
+  // Without a title page, a first line that reads as "Key: value" would be
+  // taken for one; a blank line before it keeps it in the body.
+  if (script.title.fields.empty() && title_key_value(std::string_view(out).substr(0, out.find('\n')))) {
+    out.insert(0, 1, '\n');
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "qirt/core/drama.hpp"
+#include "qirt/core/script.hpp"
 #include "qirt/core/text.hpp"
 #include "dual_groups.hpp"
 
@@ -58,8 +59,6 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     start = nl + 1;
   }
 }
-
-bool is_speech_kind(BlockKind kind) { return formats_detail::is_speech(kind); }
 
 std::vector<bool> dual_pair_flags(const std::vector<Block>& blocks) {
   std::vector<bool> paired(blocks.size(), false);
@@ -235,7 +234,7 @@ std::string write(const Script& script) {
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const Block& block = blocks[i];
     if (text::trim(block.text).empty()) continue;
-    if (pending_cue && !(is_speech_kind(block.kind) && in_urdu(i))) {
+    if (pending_cue && !(script::speaks_under_cue(block.kind) && in_urdu(i))) {
       out += '\n';
       out += *pending_cue;
       out += '\n';

@@ -188,14 +188,31 @@ TEST(FountainWrite, Elements) {
       {block(K::Action, "INT. is how it starts"), "!INT. is how it starts\n"},
       {block(K::Action, "[[x]]"), "![[x]]\n"},
       {block(K::Action, "Night falls."), "Night falls.\n"},
-      {block(K::Transition, "CUT TO:"), "CUT TO:\n"},
+      {block(K::Transition, "CUT TO:"), "\nCUT TO:\n"},  // a blank line first: see below
       {block(K::Transition, "Fade out."), "> Fade out.\n"},
+      // The reader sees the line as written: forcing characters and mark-up count.
+      {block(K::Character, "#1 FAN"), "@#1 FAN\n"},
+      {block(K::Character, "!BOB"), "@!BOB\n"},
+      {block(K::Transition, "CUT TO:").with_marks({Mark{0, 7, bold}}), "> **CUT TO:**\n"},
+      {block(K::Transition, "!CUT TO:"), "> !CUT TO:\n"},
+      {block(K::SceneHeading, "INT. HALL").with_marks({Mark{0, 4, bold}}), ".**INT.** HALL\n"},
+      {block(K::SceneHeading, "INT. HALL").with_marks({Mark{5, 9, bold}}), "INT. **HALL**\n"},
+      {block(K::SceneHeading, "...LATER"), ". ...LATER\n"},
       {block(K::Centered, "THE END"), "> THE END <\n"},
       {block(K::Lyric, "la la\nlee"), "~la la\n~lee\n"},
       {block(K::Shot, "ANGLE"), "ANGLE\n"},
       {block(K::Action, "2*3_4"), "2\\*3\\_4\n"},
       {block(K::Action, "a big day").with_marks({Mark{2, 5, bold}}), "a **big** day\n"},
       {block(K::Action, "all").with_marks({Mark{0, 3, Emphasis{true, true, true}}}), "_***all***_\n"},
+      // Runs side by side: only the styles that change close or open.
+      {block(K::Action, "ab").with_marks({Mark{0, 2, italic}, Mark{1, 2, bold}}), "*a**b***\n"},
+      {block(K::Action, "ab").with_marks({Mark{0, 1, bold}, Mark{1, 2, italic}}), "**a***b*\n"},
+      {block(K::Action, "ab").with_marks({Mark{0, 2, underline}, Mark{1, 2, bold}}), "_a**b**_\n"},
+      // A backslash never stands just before a marker, where it would escape it.
+      {block(K::Action, "a\\b").with_marks({Mark{2, 3, bold}}), "a**\\b**\n"},
+      {block(K::Action, "a\\\\b").with_marks({Mark{0, 3, italic}}), "*a*\\\\b\n"},
+      {block(K::Action, "x\\").with_marks({Mark{0, 2, underline}}), "_x_\\\n"},
+      {block(K::Action, "\\").with_marks({Mark{0, 1, bold}}), "\\\n"},
   };
   for (const auto& c : cases) {
     Script script;
@@ -237,6 +254,7 @@ Script round_trip_script() {
       h1,
       block(K::Action, "She waits_and_waits.\nTWO LINES.").with_marks({Mark{4, 9, italic}, Mark{0, 3, bold}}),
       block(K::Action, "LOUD ACTION"),
+      block(K::Action, "abcd").with_marks({Mark{0, 2, italic}, Mark{1, 3, bold}, Mark{2, 4, underline}}),
       block(K::Character, "BOB"),
       block(K::Parenthetical, "(beat)"),
       block(K::Dialogue, "Hi *there*.\nStill me.").with_marks({Mark{0, 2, underline}}),
@@ -250,6 +268,11 @@ Script round_trip_script() {
       block(K::Action, ".dot and @at"),
       block(K::Character, "علی"),
       block(K::Dialogue, "جی"),
+      block(K::Character, "#1 FAN"),
+      block(K::Dialogue, "Me!"),
+      block(K::SceneHeading, "INT. CAR").with_marks({Mark{0, 4, bold}}),
+      block(K::Transition, "CUT TO:").with_marks({Mark{4, 7, italic}}),
+      block(K::SceneHeading, "...LATER"),
   };
   return script;
 }
@@ -271,6 +294,44 @@ TEST(FountainRoundTrip, KeepsKindsTextsEmphasisDualNumbersAndBreaks) {
   EXPECT_EQ(back.title.fields[0].value, "Night *Bus*");
   EXPECT_EQ(back.title.fields[0].marks, (std::vector<Mark>{Mark{0, 5, bold}}));
   EXPECT_EQ(back.title.fields[1].value, "A\nB");
+}
+
+// With no title page, a first block that reads as "Key: value" must not turn
+// into a title field.
+TEST(FountainRoundTrip, FirstLineLikeATitleKeyStaysInTheBody) {
+  const std::vector<Block> cases[] = {
+      {block(K::Transition, "CUT TO:"), block(K::Action, "x")},
+      {block(K::Action, "Day 1: morning")},
+      {block(K::Character, "BOB:"), block(K::Dialogue, "Hi.")},
+  };
+  for (const auto& blocks : cases) {
+    Script script;
+    script.blocks = blocks;
+    const std::string written = write(script);
+    const Script back = parse(written);
+    EXPECT_TRUE(back.title.fields.empty()) << written;
+    EXPECT_EQ(simple(back), simple(script)) << written;
+  }
+}
+
+// A backslash of the text beside an emphasis boundary keeps the text whole; the
+// backslash itself may take the style of its other side.
+TEST(FountainRoundTrip, BackslashesBesideEmphasisKeepTheText) {
+  const Block cases[] = {
+      block(K::Action, "a\\b").with_marks({Mark{2, 3, bold}}),
+      block(K::Action, "a\\b").with_marks({Mark{0, 2, bold}}),
+      block(K::Action, "a\\\\").with_marks({Mark{0, 3, italic}}),
+      block(K::Dialogue, "x\\_").with_marks({Mark{0, 2, underline}}),
+      block(K::Dialogue, "\\").with_marks({Mark{0, 1, Emphasis{true, true, true}}}),
+      block(K::Dialogue, "b\\a_b \\").with_marks({Mark{0, 3, bold}, Mark{5, 7, underline}}),
+  };
+  for (const Block& b : cases) {
+    Script script;
+    script.blocks = {block(K::Character, "BOB"), b};
+    const Script back = parse(write(script));
+    ASSERT_EQ(back.blocks.size(), 2u) << write(script);
+    EXPECT_EQ(back.blocks[1].text, b.text) << write(script);
+  }
 }
 
 TEST(FountainRoundTrip, DocumentedLosses) {

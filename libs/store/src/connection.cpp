@@ -27,6 +27,13 @@ Result<Connection> open_with(const std::string& name, int flags) {
   return conn;
 }
 
+// Both tables every script has; a database without them is not a script.
+Result<bool> has_script_tables(const Connection& db) {
+  STORE_TRY_ASSIGN(const bool has_meta, table_exists(db, "meta"));
+  if (!has_meta) return false;
+  return table_exists(db, "blocks");
+}
+
 std::string_view class_name(int type) {
   switch (type) {
     case SQLITE_INTEGER: return "an integer";
@@ -231,13 +238,14 @@ Result<Connection> open_for_write(const std::string& path) {
       STORE_TRY_ASSIGN(tables, count.integer(0));
     }
     if (tables > 0) {
-      STORE_TRY_ASSIGN(const bool has_meta, table_exists(db, "meta"));
-      STORE_TRY_ASSIGN(const bool has_blocks, table_exists(db, "blocks"));
-      if (!has_meta || !has_blocks) return StoreError::not_a_script();
+      STORE_TRY_ASSIGN(const bool script, has_script_tables(db));
+      if (!script) return StoreError::not_a_script();
     }
   }
   STORE_TRY(apply_file_schema(db));
-  STORE_TRY(migrate(db));
+  // All upgrade steps or none: a file left with some of its new columns would
+  // no longer load.
+  STORE_TRY(in_transaction(db, [&] { return migrate(db); }));
   return db;
 }
 
@@ -250,10 +258,8 @@ Result<Connection> open_script(const std::string& path) {
   if (!opened) return opened.error();
   Connection db = std::move(opened).value();
   sqlite3_busy_timeout(db.raw(), busy_timeout_ms);
-  STORE_TRY_ASSIGN(const bool has_meta, table_exists(db, "meta"));
-  if (!has_meta) return StoreError::not_a_script();
-  STORE_TRY_ASSIGN(const bool has_blocks, table_exists(db, "blocks"));
-  if (!has_blocks) return StoreError::not_a_script();
+  STORE_TRY_ASSIGN(const bool script, has_script_tables(db));
+  if (!script) return StoreError::not_a_script();
   return db;
 }
 

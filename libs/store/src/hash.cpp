@@ -74,21 +74,26 @@ std::uint64_t fnv1a64(std::string_view bytes) {
   return h;
 }
 
+namespace {
+
+// A list as its records' texts, in order: [a, b, c].
+template <class T>
+void append_list(std::string& out, const std::vector<T>& items) {
+  out += '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += debug_text(items[i]);
+  }
+  out += ']';
+}
+
+}  // namespace
+
 std::string canonical_text(const Script& script) {
   std::string out = debug_text(script.title);
-  out += '[';
-  for (std::size_t i = 0; i < script.blocks.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += debug_text(script.blocks[i]);
-  }
-  out += ']';
+  append_list(out, script.blocks);
   out += debug_text(script.settings);
-  out += '[';
-  for (std::size_t i = 0; i < script.profiles.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += debug_text(script.profiles[i]);
-  }
-  out += ']';
+  append_list(out, script.profiles);
   if (!script.vocabulary.words.empty()) out += debug_text(script.vocabulary);
   return out;
 }

@@ -23,15 +23,22 @@ std::optional<T> in_range(std::int64_t v, std::int64_t low, std::int64_t high) {
 
 std::uint32_t counter(std::int64_t v) { return in_range<std::uint32_t>(v, 0, u32_max).value_or(0); }
 
+// A stored name read back; the default for a missing row or a name not known.
+template <class E>
+E stored_or(const std::optional<std::string>& value, std::optional<E> (*from_key)(std::string_view), E fallback) {
+  if (!value) return fallback;
+  return from_key(*value).value_or(fallback);
+}
+
 Result<ScriptSettings> read_settings(const Connection& db) {
   ScriptSettings s;
   auto get = [&](std::string_view key) { return meta_value(db, key); };
   STORE_TRY_ASSIGN(auto language, get("language"));
-  if (language) s.language = language_from_key(*language).value_or(Language::English);
+  s.language = stored_or(language, language_from_key, Language::English);
   STORE_TRY_ASSIGN(auto numerals, get("numerals"));
-  s.numerals = numerals == "urdu" ? Numerals::Urdu : Numerals::Western;
+  s.numerals = stored_or(numerals, numerals_from_key, Numerals::Western);
   STORE_TRY_ASSIGN(auto paper, get("paper"));
-  s.paper = paper == "a4" ? Paper::A4 : Paper::UsLetter;
+  s.paper = stored_or(paper, paper_from_key, Paper::UsLetter);
   STORE_TRY_ASSIGN(auto scene_numbers, get("scene_numbers"));
   s.scene_numbers = scene_numbers == "1";
   STORE_TRY_ASSIGN(auto auto_continued, get("auto_continued"));
@@ -48,11 +55,11 @@ Result<ScriptSettings> read_settings(const Connection& db) {
   STORE_TRY_ASSIGN(auto scene_per_page, get("scene_per_page"));
   s.scene_per_page = scene_per_page == "1";
   STORE_TRY_ASSIGN(auto urdu_face, get("urdu_face"));
-  s.urdu_face = urdu_face == "noto_nastaliq" ? UrduFace::NotoNastaliq : UrduFace::Gulzar;
+  s.urdu_face = stored_or(urdu_face, urdu_face_from_key, UrduFace::Gulzar);
   STORE_TRY_ASSIGN(auto urdu_spacing, get("urdu_spacing"));
-  if (urdu_spacing) s.urdu_spacing = spacing_from_key(*urdu_spacing).value_or(Spacing::Normal);
+  s.urdu_spacing = stored_or(urdu_spacing, spacing_from_key, Spacing::Normal);
   STORE_TRY_ASSIGN(auto urdu_format, get("urdu_format"));
-  s.urdu_format = urdu_format == "drama" ? Format::Drama : Format::Screenplay;
+  s.urdu_format = stored_or(urdu_format, format_from_key, Format::Screenplay);
   return s;
 }
 
@@ -100,7 +107,10 @@ Result<std::vector<Block>> read_blocks(const Connection& db) {
   return blocks;
 }
 
-// Runs `sql` when `table` exists and hands each row whose pos names a block to `apply`.
+// Runs `sql` when `table` exists and hands each row to `apply` with the block
+// its pos names, or none for a row whose block does not exist. `apply` reads
+// every column first, so such a row is skipped only once its values passed
+// their storage-class checks.
 template <class Apply>
 Status each_block_row(const Connection& db, std::vector<Block>& blocks, std::string_view table, std::string_view sql,
                       Apply&& apply) {
@@ -111,56 +121,51 @@ Status each_block_row(const Connection& db, std::vector<Block>& blocks, std::str
     STORE_TRY_ASSIGN(const bool row, q.step());
     if (!row) return {};
     STORE_TRY_ASSIGN(const auto pos, q.integer(0));
-    // Rows for blocks that do not exist are skipped before their other columns are read.
-    if (pos < 0 || static_cast<std::uint64_t>(pos) >= blocks.size()) continue;
-    STORE_TRY(apply(q, static_cast<std::size_t>(pos)));
+    std::optional<std::size_t> at;
+    if (pos >= 0 && static_cast<std::uint64_t>(pos) < blocks.size()) at = static_cast<std::size_t>(pos);
+    STORE_TRY(apply(q, at));
   }
 }
 
 Status read_block_tables(const Connection& db, std::vector<Block>& blocks) {
-  STORE_TRY(each_block_row(db, blocks, "tags", "SELECT pos, tag FROM tags", [&](Statement& q, std::size_t at) -> Status {
-    Block& b = blocks[at];
+  using At = std::optional<std::size_t>;
+  STORE_TRY(each_block_row(db, blocks, "tags", "SELECT pos, tag FROM tags", [&](Statement& q, At at) -> Status {
     STORE_TRY_ASSIGN(const auto tag, q.text(1));
-    b.tag = tag_colour_from_name(tag);
+    if (at) blocks[*at].tag = tag_colour_from_name(tag);
     return {};
   }));
-  STORE_TRY(each_block_row(db, blocks, "story_days", "SELECT pos, day FROM story_days", [&](Statement& q, std::size_t at) -> Status {
-    Block& b = blocks[at];
+  STORE_TRY(each_block_row(db, blocks, "story_days", "SELECT pos, day FROM story_days", [&](Statement& q, At at) -> Status {
     STORE_TRY_ASSIGN(const auto day, q.integer(1));
-    b.story_day = in_range<std::uint16_t>(day, 0, 65535);
+    if (at) blocks[*at].story_day = in_range<std::uint16_t>(day, 0, 65535);
     return {};
   }));
-  STORE_TRY(each_block_row(db, blocks, "bookmarks", "SELECT pos FROM bookmarks", [&](Statement&, std::size_t at) -> Status {
-    Block& b = blocks[at];
-    b.bookmark = true;
+  STORE_TRY(each_block_row(db, blocks, "bookmarks", "SELECT pos FROM bookmarks", [&](Statement&, At at) -> Status {
+    if (at) blocks[*at].bookmark = true;
     return {};
   }));
-  STORE_TRY(each_block_row(db, blocks, "revisions", "SELECT pos, level FROM revisions", [&](Statement& q, std::size_t at) -> Status {
-    Block& b = blocks[at];
+  STORE_TRY(each_block_row(db, blocks, "revisions", "SELECT pos, level FROM revisions", [&](Statement& q, At at) -> Status {
     STORE_TRY_ASSIGN(const auto level, q.integer(1));
-    b.revision = in_range<std::uint8_t>(level, 1, 255);
+    if (at) blocks[*at].revision = in_range<std::uint8_t>(level, 1, 255);
     return {};
   }));
   STORE_TRY(each_block_row(db, blocks, "scene_numbers", "SELECT pos, label FROM scene_numbers",
-                           [&](Statement& q, std::size_t at) -> Status {
-    Block& b = blocks[at];
-                             STORE_TRY_ASSIGN(b.scene_number, q.text(1));
+                           [&](Statement& q, At at) -> Status {
+                             STORE_TRY_ASSIGN(auto label, q.text(1));
+                             if (at) blocks[*at].scene_number = std::move(label);
                              return {};
                            }));
   STORE_TRY(each_block_row(db, blocks, "page_locks", "SELECT pos, label, continued FROM page_locks",
-                           [&](Statement& q, std::size_t at) -> Status {
-    Block& b = blocks[at];
+                           [&](Statement& q, At at) -> Status {
                              PageLock lock;
                              STORE_TRY_ASSIGN(lock.label, q.text(1));
                              STORE_TRY_ASSIGN(const auto continued, q.integer(2));
                              lock.continued = continued != 0;
-                             b.page_lock = std::move(lock);
+                             if (at) blocks[*at].page_lock = std::move(lock);
                              return {};
                            }));
   STORE_TRY(each_block_row(db, blocks, "comments",
                            "SELECT pos, quote, body, author, day, resolved FROM comments ORDER BY pos, ord",
-                           [&](Statement& q, std::size_t at) -> Status {
-    Block& b = blocks[at];
+                           [&](Statement& q, At at) -> Status {
                              Comment c;
                              STORE_TRY_ASSIGN(c.quote, q.text(1));
                              STORE_TRY_ASSIGN(c.text, q.text(2));
@@ -168,29 +173,30 @@ Status read_block_tables(const Connection& db, std::vector<Block>& blocks) {
                              STORE_TRY_ASSIGN(c.day, q.text(4));
                              STORE_TRY_ASSIGN(const auto resolved, q.integer(5));
                              c.resolved = resolved != 0;
-                             b.comments.push_back(std::move(c));
+                             if (at) blocks[*at].comments.push_back(std::move(c));
                              return {};
                            }));
   // The first gap in a block's ords is where its current wording stood.
   std::vector<std::optional<std::size_t>> gaps(blocks.size());
   STORE_TRY(each_block_row(db, blocks, "alternates", "SELECT pos, ord, text, marks FROM alternates ORDER BY pos, ord",
-                           [&](Statement& q, std::size_t at) -> Status {
-                             Block& b = blocks[at];
+                           [&](Statement& q, At at) -> Status {
                              STORE_TRY_ASSIGN(const auto ord, q.integer(1));
                              Alternate a;
                              STORE_TRY_ASSIGN(a.text, q.text(2));
                              STORE_TRY_ASSIGN(const auto marks, q.text(3));
+                             if (!at) return {};
+                             Block& b = blocks[*at];
                              a.marks = fit_marks(marks_from_text(marks), a.text);
-                             auto& gap = gaps[at];
+                             auto& gap = gaps[*at];
                              if (!gap && ord >= 0 && static_cast<std::uint64_t>(b.alternates.size()) < static_cast<std::uint64_t>(ord))
                                gap = b.alternates.size();
                              b.alternates.push_back(std::move(a));
                              return {};
                            }));
   for (std::size_t i = 0; i < blocks.size(); ++i) blocks[i].alternate_at = gaps[i].value_or(blocks[i].alternates.size());
-  STORE_TRY(each_block_row(db, blocks, "notes", "SELECT pos, note FROM notes", [&](Statement& q, std::size_t at) -> Status {
-    Block& b = blocks[at];
-    STORE_TRY_ASSIGN(b.note, q.text(1));
+  STORE_TRY(each_block_row(db, blocks, "notes", "SELECT pos, note FROM notes", [&](Statement& q, At at) -> Status {
+    STORE_TRY_ASSIGN(auto note, q.text(1));
+    if (at) blocks[*at].note = std::move(note);
     return {};
   }));
   return {};

@@ -74,9 +74,14 @@ Result<std::optional<Script>> stored_episode(const std::string& path, std::int64
   STORE_TRY_ASSIGN(Connection db, open_script(path));
   STORE_TRY_ASSIGN(const bool has_kind, column_exists(db, "snapshots", "kind"));
   if (has_kind) {
-    STORE_TRY_ASSIGN(auto q, Statement::prepare(db,
-                                                "SELECT EXISTS(SELECT 1 FROM snapshots\n"
-                                                "                     WHERE episode = ?1 AND kind = 'daily' AND created >= ?2)"));
+    // Kinds came one migration before episodes: without the episode column
+    // every version is episode 0's, as listing reads it.
+    STORE_TRY_ASSIGN(const bool has_episode, column_exists(db, "snapshots", "episode"));
+    STORE_TRY_ASSIGN(auto q, Statement::prepare(db, has_episode
+                                                        ? "SELECT EXISTS(SELECT 1 FROM snapshots\n"
+                                                          "                     WHERE episode = ?1 AND kind = 'daily' AND created >= ?2)"
+                                                        : "SELECT EXISTS(SELECT 1 FROM snapshots\n"
+                                                          "                     WHERE ?1 = 0 AND kind = 'daily' AND created >= ?2)"));
     STORE_TRY(q.bind(1, episode));
     STORE_TRY(q.bind(2, since));
     STORE_TRY_ASSIGN(const bool row, q.step());

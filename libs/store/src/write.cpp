@@ -117,15 +117,8 @@ Result<BlockStatements> prepare_block_statements(const Connection& db) {
 }
 
 // Binds (pos, value) and runs the statement once.
-Status put_pair(Statement& s, std::int64_t pos, std::int64_t value) {
-  STORE_TRY(s.bind(1, pos));
-  STORE_TRY(s.bind(2, value));
-  STORE_TRY(s.run());
-  s.reset();
-  return {};
-}
-
-Status put_pair(Statement& s, std::int64_t pos, std::string_view value) {
+template <class Value>
+Status put_pair(Statement& s, std::int64_t pos, Value value) {
   STORE_TRY(s.bind(1, pos));
   STORE_TRY(s.bind(2, value));
   STORE_TRY(s.run());

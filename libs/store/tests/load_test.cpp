@@ -232,6 +232,13 @@ TEST_F(LoadTest, AWrongStorageClassOrBadUtf8FailsTheWholeLoad) {
       "INSERT INTO profiles VALUES (0, 'Z', '', 3)",                              // voice as an integer
       "CREATE TABLE profiles (pos INTEGER PRIMARY KEY, name TEXT, note TEXT NOT NULL); "
       "INSERT INTO profiles VALUES (0, NULL, '')",                                // a NULL name
+      // Rows for blocks that do not exist are skipped, but only once read whole.
+      "CREATE TABLE tags (pos INTEGER PRIMARY KEY, tag); INSERT INTO tags VALUES (7, 5)",
+      "CREATE TABLE comments (pos INTEGER NOT NULL, ord INTEGER NOT NULL, quote TEXT NOT NULL, body TEXT NOT NULL, "
+      "author TEXT NOT NULL, day TEXT NOT NULL, resolved, PRIMARY KEY (pos, ord)); "
+      "INSERT INTO comments VALUES (-1, 0, '', '', '', '', 'no')",
+      "CREATE TABLE alternates (pos INTEGER NOT NULL, ord, text TEXT NOT NULL, marks TEXT NOT NULL); "
+      "INSERT INTO alternates VALUES (3, 'first', 'alt', '')",
   };
   for (std::size_t i = 0; i < faults.size(); ++i) {
     const std::string sql = faults[i];

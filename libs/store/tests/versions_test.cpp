@@ -213,6 +213,39 @@ TEST_F(VersionsTest, TheDailyVersionOfAFileFromBeforeSavedVersions) {
   EXPECT_FALSE(*add_daily_version(old, 0, "again", 0));
 }
 
+TEST_F(VersionsTest, TheDailyRuleOnAFileWithKindsButNoEpisodes) {
+  // A file written between the two snapshot migrations: kinds, word counts
+  // and hashes, but no episode column, so every version is episode 0's.
+  const auto old = dir.file("kinds.qirt");
+  auto image = script_image(words("earlier"));
+  ASSERT_TRUE(image);
+  {
+    RawDb raw(old);
+    raw.exec("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL); INSERT INTO meta VALUES ('format', '1');"
+             "CREATE TABLE title (pos INTEGER PRIMARY KEY, key TEXT NOT NULL, value TEXT NOT NULL, marks TEXT NOT NULL);"
+             "CREATE TABLE blocks (pos INTEGER PRIMARY KEY, kind TEXT NOT NULL, text TEXT NOT NULL, "
+             "marks TEXT NOT NULL, dual INTEGER NOT NULL, page_break INTEGER NOT NULL);"
+             "INSERT INTO blocks VALUES (0, 'action', 'stored text', '', 0, 0);"
+             "CREATE TABLE snapshots (id INTEGER PRIMARY KEY AUTOINCREMENT, created INTEGER NOT NULL, "
+             "label TEXT NOT NULL, script BLOB NOT NULL, kind TEXT NOT NULL DEFAULT 'named', "
+             "words INTEGER NOT NULL DEFAULT -1, hash INTEGER NOT NULL DEFAULT 0);");
+    sqlite3_stmt* put = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw.raw(), "INSERT INTO snapshots (created, label, script, kind, words, hash) "
+                                            "VALUES (1000, 'that day', ?1, 'daily', 1, 5)", -1, &put, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_blob(put, 1, image->data(), static_cast<int>(image->size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(put), SQLITE_DONE);
+    sqlite3_finalize(put);
+  }
+  auto same_day = add_daily_version(old, 0, "same day", 500);
+  ASSERT_TRUE(same_day) << same_day.error().text();
+  EXPECT_FALSE(*same_day);
+  auto next_day = add_daily_version(old, 0, "next day", 2000);
+  ASSERT_TRUE(next_day) << next_day.error().text();
+  ASSERT_TRUE(*next_day);
+  EXPECT_EQ(*load_version(old, **next_day), words("stored text"));
+}
+
 TEST_F(VersionsTest, ReadingAMissingPathFailsAndCreatesNothing) {
   const auto missing = dir.file("missing.qirt");
   auto list = list_versions(missing, 0);

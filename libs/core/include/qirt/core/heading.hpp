@@ -55,6 +55,10 @@ std::optional<HeadingParts> parse_builtin(std::string_view text);
 // none for no heading or no place.
 std::optional<std::string> place(std::string_view text, const Vocabulary* vocabulary);
 
+// `word` without every trailing "." and "۔" (Urdu full stop), as the script's
+// own heading words are compared.
+std::string_view without_stops(std::string_view word);
+
 // `text` starts with `word` (both fully upper-cased) and goes on with a
 // boundary character.
 bool word_at_start(std::string_view text, std::string_view word);

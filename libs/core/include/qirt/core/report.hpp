@@ -59,10 +59,10 @@ DayNight day_or_night(std::string_view heading, const Vocabulary& vocabulary);
 // The built-in prefixes, then the script's own words.
 SceneSetting interior_exterior(std::string_view heading, const Vocabulary& vocabulary);
 
-// The script's own word for the keyword (the English override, else the Urdu
-// one), upper-cased, occurs in `text`. False when neither is stored.
+// One of the script's own words for the keyword (the English override, then
+// the Urdu one), upper-cased, occurs in `text`. False when neither is stored.
 bool vocabulary_word_in(const Vocabulary& vocabulary, std::string_view text, Keyword keyword);
-// That word without its trailing "." and "۔", upper-cased, equals `text`.
+// One of those words without its trailing "." and "۔", upper-cased, equals `text`.
 bool vocabulary_word_is(const Vocabulary& vocabulary, std::string_view text, Keyword keyword);
 
 }  // namespace qirt::report

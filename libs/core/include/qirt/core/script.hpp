@@ -32,6 +32,9 @@ std::string next_scene_suffix(std::string_view label);
 // "-" and the last label's part after its last "-", joined by "-" unless equal.
 std::string lock_label_span(std::string_view first, std::string_view last);
 
+// A parenthetical, dialogue or lyric: the kinds of a speech run under a cue.
+bool speaks_under_cue(BlockKind kind);
+
 // The name part of a cue: before any "(", trimmed, without the trailing "^"
 // of a dual cue.
 std::string_view cue_name(std::string_view cue);

@@ -16,6 +16,7 @@
 #include "qirt/core/model.hpp"
 #include "qirt/core/stats.hpp"
 #include "qirt/editor/history.hpp"
+#include "qirt/layout/page_labels.hpp"
 
 namespace qirt {
 
@@ -93,6 +94,13 @@ std::uint64_t word_count(const Editor& editor);
 SharedCharacterStats character_stats(const Editor& editor);
 SharedPlaces locations(const Editor& editor);
 
+// ---- page locks --------------------------------------------------------------
+
+// Stores the locks `typeset::page_locks` captured: every block gets the lock
+// of the first entry naming it, or none; one structure edit, and none at all
+// when no lock would change.
+bool set_page_locks(Editor& editor, const std::vector<PageLockEntry>& locks);
+
 // ---- undo history --------------------------------------------------------
 
 // Apply the newest undo (redo) record; false when there is none, or when it
@@ -130,6 +138,23 @@ void split_block(Editor& editor);
 void cycle_kind(Editor& editor, bool back);
 // The caret block gets `kind`; a parenthetical's parentheses come or go.
 void set_kind(Editor& editor, BlockKind kind);
+
+// ---- emphasis ------------------------------------------------------------------
+
+// With a selection: the styles named in `style` set over all the selected
+// text, or cleared when all of it has them already, as one edit; the
+// selection stays. At a collapsed caret: flips them in the pending style,
+// which the next typed text takes; the script does not change.
+void toggle_emphasis(Editor& editor, Emphasis style);
+// The styles that are on: of the whole selection, or what typing at the
+// caret would give. For drawing the format buttons.
+Emphasis selection_emphasis(const Editor& editor);
+// Every selected character carries every style named; parts of the selection
+// without text (line ends) count as covered.
+bool selection_has_style(const Editor& editor, Emphasis style);
+// The pending style, else the style of the character before the caret (of the
+// first character at a block's start); no style in an empty block.
+Emphasis typing_style(const Editor& editor);
 
 // ---- deletion and clipboard text -------------------------------------------
 

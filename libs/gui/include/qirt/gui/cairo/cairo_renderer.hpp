@@ -1,0 +1,90 @@
+#pragma once
+// The cairo renderer: quads with borders and soft shadows, Pango paragraphs,
+// images, tinted SVG icons, canvas geometry and the page cache; also renders a
+// whole runtime into an image.
+
+#include <list>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "qirt/gui/platform.hpp"
+#include "qirt/gui/renderer.hpp"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace qirt::gui {
+
+class Runtime;
+
+// Surfaces that live from frame to frame: blurred shadow masks, image and SVG
+// surfaces, and page rasters by key.
+class CairoCache {
+ public:
+  CairoCache() = default;
+  ~CairoCache();
+  CairoCache(const CairoCache&) = delete;
+  CairoCache& operator=(const CairoCache&) = delete;
+
+  // Drops pages that were not drawn since the last call.
+  void end_frame();
+  size_t page_count() const { return pages_.size(); }
+  // How many rows were copied into page surfaces so far (tests watch the bands).
+  uint64_t page_rows_uploaded() const { return page_rows_uploaded_; }
+
+ private:
+  friend class CairoRenderer;
+  struct Surface {
+    cairo_surface_t* surface = nullptr;
+    bool used = true;
+  };
+  struct Page {
+    cairo_surface_t* surface = nullptr;
+    uint32_t width = 0, height = 0;
+    uint64_t revision = 0;
+    bool used = true;
+  };
+  std::map<std::string, Surface> shadows_;
+  std::map<uint64_t, Surface> images_;
+  std::map<std::tuple<uint64_t, int, int, bool>, Surface> svgs_;
+  std::map<uint64_t, Page> pages_;
+  uint64_t page_rows_uploaded_ = 0;
+  int frames_ = 0;
+};
+
+class CairoRenderer final : public Renderer {
+ public:
+  // `scale`: device pixels per logical pixel; the renderer applies it.
+  CairoRenderer(cairo_t* cr, float scale, CairoCache& cache);
+  ~CairoRenderer() override;
+
+  void fill_quad(const Quad& quad, const Background& background) override;
+  void fill_paragraph(const Paragraph& paragraph, Point origin, Color color, const Rectangle& clip) override;
+  void draw_image(const Image& image, const Rectangle& bounds, float opacity = 1) override;
+  void draw_svg(const SvgHandle& svg, std::optional<Color> tint, const Rectangle& bounds) override;
+  void draw_frame(const canvas::Frame& frame, Point origin) override;
+  void draw_page(uint64_t key, const std::shared_ptr<const PageRaster>& raster, const Rectangle& bounds) override;
+  void push_clip(const Rectangle& bounds) override;
+  void pop_clip() override;
+  void push_translation(Vector v) override;
+  void pop_translation() override;
+  float scale_factor() const override { return scale_; }
+
+ private:
+  void shadow(const Quad& quad);
+  cairo_t* cr_;
+  float scale_;
+  CairoCache& cache_;
+  int depth_ = 0;
+};
+
+// Straight RGBA pixels of a whole frame of the runtime at `device_scale`.
+Screenshot render_to_image(Runtime& runtime, CairoCache& cache, float device_scale = 1);
+
+// Converts a cairo ARGB32 surface (premultiplied, native order) to straight RGBA.
+std::vector<uint8_t> surface_to_rgba(cairo_surface_t* surface);
+
+}  // namespace qirt::gui

@@ -1,0 +1,102 @@
+#pragma once
+// Events the runtime feeds to widgets, and the status an update returns.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "qirt/gui/geometry.hpp"
+
+namespace qirt::gui {
+
+enum class Status : uint8_t { Ignored, Captured };
+inline Status merge(Status a, Status b) { return a == Status::Captured || b == Status::Captured ? Status::Captured : Status::Ignored; }
+
+struct Modifiers {
+  bool shift = false, control = false, alt = false, logo = false;
+  bool altgr = false;  // its own modifier: AltGr is never Ctrl+Alt
+  bool operator==(const Modifiers&) const = default;
+  bool any() const { return shift || control || alt || logo || altgr; }
+  uint32_t bits() const { return (shift ? 1u : 0u) | (control ? 2u : 0u) | (alt ? 4u : 0u) | (logo ? 8u : 0u) | (altgr ? 16u : 0u); }
+};
+
+enum class NamedKey : uint8_t {
+  Enter, Tab, Escape, Backspace, Delete, Insert,
+  ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Home, End, PageUp, PageDown, Space,
+  Shift, Control, Alt, Super, AltGraph, CapsLock,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+
+// A logical key: unidentified, a named key, or the character text it stands for.
+struct Key {
+  std::variant<std::monostate, NamedKey, std::string> value;
+  bool operator==(const Key&) const = default;
+  static Key named(NamedKey k) { return {k}; }
+  static Key character(std::string c) { return {std::move(c)}; }
+  static Key unidentified() { return {}; }
+  bool is(NamedKey k) const { return std::holds_alternative<NamedKey>(value) && std::get<NamedKey>(value) == k; }
+  const std::string* as_character() const { return std::get_if<std::string>(&value); }
+};
+
+struct KeyPressed {
+  Key key;
+  std::optional<char> latin;  // the US-layout character at the key's physical position
+  Modifiers modifiers;
+  std::optional<std::string> text;
+  bool repeat = false;
+  bool operator==(const KeyPressed&) const = default;
+};
+struct KeyReleased {
+  Key key;
+  std::optional<char> latin;
+  Modifiers modifiers;
+  bool operator==(const KeyReleased&) const = default;
+};
+struct ModifiersChanged {
+  Modifiers modifiers;
+  bool operator==(const ModifiersChanged&) const = default;
+};
+
+enum class MouseButton : uint8_t { Left, Right, Middle, Back, Forward };
+
+struct CursorMoved { Point position; bool operator==(const CursorMoved&) const = default; };
+struct CursorEntered { bool operator==(const CursorEntered&) const = default; };
+struct CursorLeft { bool operator==(const CursorLeft&) const = default; };
+struct ButtonPressed { MouseButton button = MouseButton::Left; bool operator==(const ButtonPressed&) const = default; };
+struct ButtonReleased { MouseButton button = MouseButton::Left; bool operator==(const ButtonReleased&) const = default; };
+// Lines for discrete wheel steps, pixels for smooth scrolling; y > 0 away from the user.
+struct WheelScrolled {
+  enum class Unit : uint8_t { Lines, Pixels } unit = Unit::Lines;
+  float x = 0, y = 0;
+  bool operator==(const WheelScrolled&) const = default;
+};
+
+struct WindowFocused { bool operator==(const WindowFocused&) const = default; };
+struct WindowUnfocused { bool operator==(const WindowUnfocused&) const = default; };
+struct WindowResized { Size size; bool operator==(const WindowResized&) const = default; };
+struct RedrawRequested { Instant now; bool operator==(const RedrawRequested&) const = default; };
+struct CloseRequested { uint64_t window = 0; bool operator==(const CloseRequested&) const = default; };
+struct AppearanceChanged { bool light = true; bool operator==(const AppearanceChanged&) const = default; };
+
+struct ImeOpened { bool operator==(const ImeOpened&) const = default; };
+struct ImePreedit {
+  std::string content;
+  std::optional<std::pair<size_t, size_t>> selection;  // byte range in content
+  bool operator==(const ImePreedit&) const = default;
+};
+struct ImeCommit { std::string text; bool operator==(const ImeCommit&) const = default; };
+struct ImeClosed { bool operator==(const ImeClosed&) const = default; };
+
+using Event = std::variant<KeyPressed, KeyReleased, ModifiersChanged,
+                           CursorMoved, CursorEntered, CursorLeft, ButtonPressed, ButtonReleased, WheelScrolled,
+                           WindowFocused, WindowUnfocused, WindowResized, RedrawRequested, CloseRequested,
+                           AppearanceChanged, ImeOpened, ImePreedit, ImeCommit, ImeClosed>;
+
+inline bool is_keyboard(const Event& e) { return e.index() <= 2; }
+inline bool is_mouse(const Event& e) { return e.index() >= 3 && e.index() <= 8; }
+inline bool is_window(const Event& e) { return e.index() >= 9 && e.index() <= 14; }
+inline bool is_input_method(const Event& e) { return e.index() >= 15; }
+
+}  // namespace qirt::gui

@@ -1,0 +1,134 @@
+#pragma once
+// What widgets draw with. The cairo renderer implements it; so could others.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qirt/gui/geometry.hpp"
+
+namespace qirt::gui {
+
+class Paragraph;
+
+struct Quad {
+  Rectangle bounds;
+  Border border;
+  Shadow shadow;
+  bool operator==(const Quad&) const = default;
+};
+
+// Straight (not premultiplied) 8-bit RGBA pixels, rows packed.
+struct Image {
+  uint32_t width = 0, height = 0;
+  std::shared_ptr<const std::vector<uint8_t>> pixels;
+  uint64_t id = 0;  // identity for caches; made from the pixel buffer when 0
+  static Image from_rgba(uint32_t w, uint32_t h, std::vector<uint8_t> rgba);
+  bool operator==(const Image& o) const { return width == o.width && height == o.height && pixels == o.pixels; }
+};
+
+// SVG document text; identity is its content hash.
+struct SvgHandle {
+  std::shared_ptr<const std::string> data;
+  uint64_t id = 0;
+  static SvgHandle from_text(std::string svg);
+  bool operator==(const SvgHandle& o) const { return id == o.id; }
+};
+
+// A shared, immutable raster of a page. A new revision lists the row bands that
+// differ from `base_revision`, so a cache holding that revision uploads only those.
+struct PageRaster {
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // straight RGBA
+  uint64_t revision = 0;
+  uint64_t base_revision = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> changed_rows;  // [first, end) bands; empty: all
+};
+
+namespace canvas {
+
+enum class LineCap : uint8_t { Butt, Round, Square };
+enum class LineJoin : uint8_t { Miter, Round, Bevel };
+
+struct PathCommand {
+  enum class Kind : uint8_t { MoveTo, LineTo, CurveTo, Arc, Close } kind = Kind::MoveTo;
+  Point a, b, c;            // CurveTo: two control points and the end; Arc: a is the centre
+  float radius = 0, start = 0, end = 0;  // Arc angles in radians
+  bool operator==(const PathCommand&) const = default;
+};
+
+class Path {
+ public:
+  Path& move_to(Point p);
+  Path& line_to(Point p);
+  Path& curve_to(Point c1, Point c2, Point end);
+  Path& arc(Point centre, float radius, float start, float end);
+  Path& rectangle(Rectangle r);
+  Path& rounded_rectangle(Rectangle r, float radius);
+  Path& circle(Point centre, float radius);
+  Path& close();
+  const std::vector<PathCommand>& commands() const { return commands_; }
+  bool operator==(const Path&) const = default;
+
+ private:
+  std::vector<PathCommand> commands_;
+};
+
+struct Stroke {
+  Color color;
+  float width = 1;
+  LineCap cap = LineCap::Butt;
+  LineJoin join = LineJoin::Miter;
+  bool operator==(const Stroke&) const = default;
+};
+
+struct DrawCommand {
+  enum class Kind : uint8_t { FillRectangle, FillPath, StrokePath } kind = Kind::FillRectangle;
+  Rectangle rectangle;
+  Path path;
+  Color color;
+  Stroke stroke;
+  bool operator==(const DrawCommand&) const = default;
+};
+
+// One frame of canvas geometry in the canvas's own coordinates.
+class Frame {
+ public:
+  explicit Frame(Size size) : size_(size) {}
+  Size size() const { return size_; }
+  void fill_rectangle(Rectangle r, Color c);
+  void fill(Path p, Color c);
+  void stroke(Path p, Stroke s);
+  const std::vector<DrawCommand>& commands() const { return commands_; }
+
+ private:
+  Size size_;
+  std::vector<DrawCommand> commands_;
+};
+
+}  // namespace canvas
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void fill_quad(const Quad& quad, const Background& background) = 0;
+  // Draws a paragraph with its top-left at `origin`, in `color` where spans set none.
+  virtual void fill_paragraph(const Paragraph& paragraph, Point origin, Color color, const Rectangle& clip) = 0;
+  virtual void draw_image(const Image& image, const Rectangle& bounds, float opacity = 1) = 0;
+  virtual void draw_svg(const SvgHandle& svg, std::optional<Color> tint, const Rectangle& bounds) = 0;
+  virtual void draw_frame(const canvas::Frame& frame, Point origin) = 0;
+  virtual void draw_page(uint64_t key, const std::shared_ptr<const PageRaster>& raster, const Rectangle& bounds) = 0;
+  virtual void push_clip(const Rectangle& bounds) = 0;
+  virtual void pop_clip() = 0;
+  virtual void push_translation(Vector v) = 0;
+  virtual void pop_translation() = 0;
+  // Device pixels per logical pixel (interface scale times the display's scale).
+  virtual float scale_factor() const = 0;
+  // A rectangle moved to whole device pixels: 1-px rules and carets stay sharp.
+  Rectangle snap(const Rectangle& r) const;
+};
+
+}  // namespace qirt::gui

@@ -1,0 +1,89 @@
+#pragma once
+// What a widget's update can ask of the runtime: messages, capture, redraws and
+// the input method. The clipboard sits beside it.
+
+#include <any>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qirt/gui/geometry.hpp"
+
+namespace qirt::gui {
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual std::optional<std::string> read() = 0;
+  virtual void write(std::string text) = 0;
+};
+
+// A clipboard inside the process; the headless host and tests use it.
+class MemoryClipboard final : public Clipboard {
+ public:
+  std::optional<std::string> read() override { return text_; }
+  void write(std::string text) override { text_ = std::move(text); }
+
+ private:
+  std::optional<std::string> text_;
+};
+
+struct Preedit {
+  std::string content;
+  std::optional<std::pair<size_t, size_t>> selection;
+  bool operator==(const Preedit&) const = default;
+};
+
+struct InputMethodRequest {
+  enum class Purpose : uint8_t { Normal, Secure };
+  bool enabled = false;
+  Rectangle caret;  // window coordinates
+  Purpose purpose = Purpose::Normal;
+  std::optional<Preedit> preedit;
+  bool operator==(const InputMethodRequest&) const = default;
+  static InputMethodRequest disabled() { return {}; }
+  static InputMethodRequest enabled_at(Rectangle caret, Purpose p = Purpose::Normal) { return {true, caret, p, std::nullopt}; }
+};
+
+// A redraw wanted now (next frame), at an instant, or not at all; the earliest wins.
+struct RedrawRequest {
+  enum class Kind : uint8_t { None, NextFrame, At } kind = Kind::None;
+  Instant at{};
+  bool operator==(const RedrawRequest&) const = default;
+  void merge(const RedrawRequest& o);
+};
+
+class Shell {
+ public:
+  template <class Message>
+  void publish(Message message) { messages_.emplace_back(std::move(message)); }
+  void publish_any(std::any message) { messages_.push_back(std::move(message)); }
+  void capture_event() { captured_ = true; }
+  bool is_event_captured() const { return captured_; }
+  void request_redraw() { redraw_.merge({RedrawRequest::Kind::NextFrame, {}}); }
+  void request_redraw_at(Instant at) { redraw_.merge({RedrawRequest::Kind::At, at}); }
+  // The first enabled request of a pass stands; a disabled one only when none was enabled.
+  void request_input_method(InputMethodRequest request);
+  // Asks for a new layout without a new view (a widget changed its size).
+  void invalidate_layout() { layout_invalid_ = true; }
+
+  const RedrawRequest& redraw_request() const { return redraw_; }
+  const std::optional<InputMethodRequest>& input_method() const { return input_method_; }
+  bool is_layout_invalid() const { return layout_invalid_; }
+  std::vector<std::any>& messages() { return messages_; }
+  void reset_capture() { captured_ = false; }
+  // The time of the event being handled (the headless host runs its own clock).
+  Instant now() const { return now_; }
+  void set_now(Instant now) { now_ = now; }
+
+ private:
+  std::vector<std::any> messages_;
+  bool captured_ = false;
+  bool layout_invalid_ = false;
+  RedrawRequest redraw_;
+  std::optional<InputMethodRequest> input_method_;
+  Instant now_ = Clock::now();
+};
+
+}  // namespace qirt::gui

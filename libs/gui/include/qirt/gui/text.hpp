@@ -1,0 +1,159 @@
+#pragma once
+// The text system: fonts in a private fontconfig configuration, paragraphs laid
+// out by Pango, and the queries widgets and editors need. Measuring and drawing
+// share one font map and one set of context settings, so widths agree.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "qirt/gui/geometry.hpp"
+#include "qirt/gui/layout.hpp"
+#include "qirt/gui/result.hpp"
+
+typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoContext PangoContext;
+
+namespace qirt::gui {
+
+struct Span {
+  std::string text;
+  std::optional<Font> font;
+  std::optional<float> size;
+  std::optional<Color> color;
+  bool operator==(const Span&) const = default;
+};
+
+struct ParagraphSpec {
+  std::vector<Span> spans;  // plain text is a single span
+  Font font;
+  float size = 16;
+  LineHeight line_height;
+  Size bounds{kInfinity, kInfinity};
+  Alignment horizontal = Alignment::Start;  // absolute: Start is the left for either direction
+  Alignment vertical = Alignment::Start;
+  Wrapping wrapping = Wrapping::Word;
+  bool operator==(const ParagraphSpec&) const = default;
+
+  static ParagraphSpec plain(std::string text, Font font, float size);
+};
+
+enum class Direction : uint8_t { LeftToRight, RightToLeft };
+
+// The base direction from the first strong character; none for neutral text.
+std::optional<Direction> base_direction(std::string_view text);
+
+struct Cluster {
+  size_t start = 0, end = 0;  // byte range in the paragraph text
+  float x = 0, width = 0;     // relative to the paragraph's origin
+  uint8_t level = 0;          // bidi embedding level; odd is right to left
+  bool operator==(const Cluster&) const = default;
+};
+
+struct VisualLine {
+  size_t start = 0, length = 0;  // byte range of the line
+  float y = 0, height = 0, baseline = 0;
+  float x = 0, width = 0;
+  std::vector<Cluster> clusters;  // in visual order
+};
+
+struct Hit {
+  size_t byte = 0;
+  bool inside = false;
+};
+
+class TextSystem;
+
+// One laid-out paragraph. Immutable after creation; shared between frames.
+class Paragraph {
+ public:
+  ~Paragraph();
+  Paragraph(const Paragraph&) = delete;
+  Paragraph& operator=(const Paragraph&) = delete;
+
+  const ParagraphSpec& spec() const { return spec_; }
+  const std::string& text() const { return text_; }
+  Direction direction() const { return direction_; }
+  // The space the text needs: its widest line and its total height.
+  Size min_bounds() const { return min_bounds_; }
+  float min_width() const { return min_bounds_.width; }
+  float min_height() const { return min_bounds_.height; }
+  // Where the box Pango aligned lines in starts, relative to a widget of `width`.
+  float box_offset_x(float width) const;
+  float box_width() const { return box_width_; }
+  Hit hit_test(Point p) const;  // p relative to the paragraph origin
+  Rectangle caret(size_t byte) const;
+  std::vector<Cluster> first_line_clusters() const;
+  std::vector<VisualLine> lines() const;
+  size_t line_count() const;
+  PangoLayout* pango_layout() const { return layout_; }
+
+ private:
+  friend class TextSystem;
+  Paragraph() = default;
+  ParagraphSpec spec_;
+  std::string text_;
+  Direction direction_ = Direction::LeftToRight;
+  Size min_bounds_;
+  float box_width_ = 0;
+  PangoLayout* layout_ = nullptr;
+};
+
+struct TextSettings {
+  std::vector<std::filesystem::path> font_dirs;  // every .ttf/.otf inside is added
+  std::vector<std::vector<uint8_t>> font_bytes;  // written to a private cache file first
+  Font default_font;
+  float default_size = 16;
+  bool antialiasing = true;
+};
+
+class TextSystem {
+ public:
+  static Result<std::shared_ptr<TextSystem>> create(const TextSettings& settings);
+  ~TextSystem();
+  TextSystem(const TextSystem&) = delete;
+  TextSystem& operator=(const TextSystem&) = delete;
+
+  const Font& default_font() const { return settings_.default_font; }
+  float default_size() const { return settings_.default_size; }
+  // Changes whenever fonts are added, so caches of measured text can tell.
+  uint64_t version() const { return version_; }
+
+  Result<void> add_font_file(const std::filesystem::path& file);
+  Result<void> add_font_bytes(const std::vector<uint8_t>& bytes);
+  std::vector<std::string> families() const;
+
+  std::shared_ptr<const Paragraph> layout(const ParagraphSpec& spec);
+  // Plain text widgets share this cache; `trim` drops what was not used since the last trim.
+  std::shared_ptr<const Paragraph> cached(const ParagraphSpec& spec);
+  void trim_cache();
+  size_t cache_size() const { return cache_.size(); }
+  Size measure(std::string_view text, const Font& font, float size, LineHeight lh = {},
+               Wrapping wrapping = Wrapping::None, float max_width = kInfinity);
+
+  PangoContext* context(Direction d) const { return contexts_[d == Direction::RightToLeft ? 1 : 0]; }
+  bool antialiasing() const { return settings_.antialiasing; }
+
+ private:
+  TextSystem() = default;
+  void fonts_changed();
+  TextSettings settings_;
+  void* config_ = nullptr;    // FcConfig
+  void* font_map_ = nullptr;  // PangoFontMap
+  PangoContext* contexts_[2] = {nullptr, nullptr};
+  uint64_t version_ = 1;
+  std::filesystem::path cache_dir_;
+  int cache_files_ = 0;
+  struct Entry {
+    std::shared_ptr<const Paragraph> paragraph;
+    bool used = true;
+  };
+  std::unordered_map<std::string, Entry> cache_;
+};
+
+}  // namespace qirt::gui

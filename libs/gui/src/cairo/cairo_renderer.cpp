@@ -1,0 +1,423 @@
+#include "qirt/gui/cairo/cairo_renderer.hpp"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "qirt/gui/runtime.hpp"
+#include "qirt/gui/text.hpp"
+
+namespace qirt::gui {
+
+namespace {
+
+constexpr float kMaxBlur = 56;
+constexpr double kPi = 3.14159265358979323846;
+
+void rounded_path(cairo_t* cr, const Rectangle& r, Radius radius) {
+  Radius c = radius.clamped(r.size());
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, r.right() - c.top_right, r.y + c.top_right, c.top_right, -kPi / 2, 0);
+  cairo_arc(cr, r.right() - c.bottom_right, r.bottom() - c.bottom_right, c.bottom_right, 0, kPi / 2);
+  cairo_arc(cr, r.x + c.bottom_left, r.bottom() - c.bottom_left, c.bottom_left, kPi / 2, kPi);
+  cairo_arc(cr, r.x + c.top_left, r.y + c.top_left, c.top_left, kPi, 3 * kPi / 2);
+  cairo_close_path(cr);
+}
+
+void set_color(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+void set_background(cairo_t* cr, const Background& b, const Rectangle& r) {
+  if (b.kind == Background::Kind::Color) {
+    set_color(cr, b.color);
+    return;
+  }
+  double dx = std::cos(b.gradient.angle), dy = std::sin(b.gradient.angle);
+  double half = std::abs(r.width / 2 * dx) + std::abs(r.height / 2 * dy);
+  Point c = r.center();
+  cairo_pattern_t* p = cairo_pattern_create_linear(c.x - dx * half, c.y - dy * half, c.x + dx * half, c.y + dy * half);
+  for (const ColorStop& s : b.gradient.stops)
+    cairo_pattern_add_color_stop_rgba(p, s.offset, s.color.r, s.color.g, s.color.b, s.color.a);
+  cairo_set_source(cr, p);
+  cairo_pattern_destroy(p);
+}
+
+// Three box blurs approximate a Gaussian; on an A8 buffer with a stride.
+void box_blur(std::vector<uint8_t>& px, int w, int h, int stride, int radius) {
+  if (radius <= 0) return;
+  std::vector<uint8_t> tmp(px.size());
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int y = 0; y < h; ++y) {  // horizontal
+      int sum = 0;
+      for (int x = -radius; x <= radius; ++x) sum += px[y * stride + std::clamp(x, 0, w - 1)];
+      for (int x = 0; x < w; ++x) {
+        tmp[y * stride + x] = static_cast<uint8_t>(sum / (2 * radius + 1));
+        sum += px[y * stride + std::min(x + radius + 1, w - 1)] - px[y * stride + std::max(x - radius, 0)];
+      }
+    }
+    for (int x = 0; x < w; ++x) {  // vertical
+      int sum = 0;
+      for (int y = -radius; y <= radius; ++y) sum += tmp[std::clamp(y, 0, h - 1) * stride + x];
+      for (int y = 0; y < h; ++y) {
+        px[y * stride + x] = static_cast<uint8_t>(sum / (2 * radius + 1));
+        sum += tmp[std::min(y + radius + 1, h - 1) * stride + x] - tmp[std::max(y - radius, 0) * stride + x];
+      }
+    }
+  }
+}
+
+cairo_surface_t* rgba_surface(uint32_t w, uint32_t h, const uint8_t* rgba) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  for (uint32_t y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint8_t* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
+      uint32_t a = p[3];
+      uint32_t r = p[0] * a / 255, g = p[1] * a / 255, b = p[2] * a / 255;
+      row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
+}  // namespace
+
+std::vector<uint8_t> surface_to_rgba(cairo_surface_t* s) {
+  cairo_surface_flush(s);
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) {
+      uint32_t v = row[x];
+      uint32_t a = v >> 24, r = (v >> 16) & 255, g = (v >> 8) & 255, b = v & 255;
+      uint8_t* o = &out[(static_cast<size_t>(y) * w + x) * 4];
+      if (a == 0) {
+        o[0] = o[1] = o[2] = o[3] = 0;
+        continue;
+      }
+      o[0] = static_cast<uint8_t>(std::min(255u, (r * 255 + a / 2) / a));
+      o[1] = static_cast<uint8_t>(std::min(255u, (g * 255 + a / 2) / a));
+      o[2] = static_cast<uint8_t>(std::min(255u, (b * 255 + a / 2) / a));
+      o[3] = static_cast<uint8_t>(a);
+    }
+  }
+  return out;
+}
+
+CairoCache::~CairoCache() {
+  for (auto& [_, s] : shadows_) cairo_surface_destroy(s.surface);
+  for (auto& [_, s] : images_) cairo_surface_destroy(s.surface);
+  for (auto& [_, s] : svgs_) cairo_surface_destroy(s.surface);
+  for (auto& [_, p] : pages_) cairo_surface_destroy(p.surface);
+}
+
+void CairoCache::end_frame() {
+  for (auto it = pages_.begin(); it != pages_.end();) {
+    if (!it->second.used) {
+      cairo_surface_destroy(it->second.surface);
+      it = pages_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+  // Other surfaces are small; trim them now and then.
+  if (++frames_ % 120 == 0) {
+    auto trim = [](auto& m) {
+      for (auto it = m.begin(); it != m.end();) {
+        if (!it->second.used) {
+          cairo_surface_destroy(it->second.surface);
+          it = m.erase(it);
+        } else {
+          it->second.used = false;
+          ++it;
+        }
+      }
+    };
+    trim(shadows_), trim(images_), trim(svgs_);
+  }
+}
+
+CairoRenderer::CairoRenderer(cairo_t* cr, float scale, CairoCache& cache) : cr_(cr), scale_(scale), cache_(cache) {
+  cairo_save(cr_);
+  cairo_scale(cr_, scale_, scale_);
+}
+
+CairoRenderer::~CairoRenderer() {
+  while (depth_-- > 0) cairo_restore(cr_);
+  cairo_restore(cr_);
+}
+
+void CairoRenderer::shadow(const Quad& q) {
+  const Shadow& s = q.shadow;
+  float blur = std::clamp(s.blur_radius, 0.f, kMaxBlur);
+  Rectangle r = q.bounds.translate(s.offset);
+  if (blur <= 0) {
+    set_color(cr_, s.color);
+    rounded_path(cr_, r, q.border.radius);
+    cairo_fill(cr_);
+    return;
+  }
+  // The mask is drawn at device pixels and cached by shape, so a blur costs once.
+  int pad = static_cast<int>(std::ceil(blur * scale_));
+  int w = static_cast<int>(std::ceil(r.width * scale_)) + 2 * pad;
+  int h = static_cast<int>(std::ceil(r.height * scale_)) + 2 * pad;
+  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
+  Radius rad = q.border.radius.clamped(r.size());
+  std::string key = std::to_string(w) + "x" + std::to_string(h) + "/" + std::to_string(pad) + "/" +
+                    std::to_string(rad.top_left) + "," + std::to_string(rad.top_right) + "," +
+                    std::to_string(rad.bottom_right) + "," + std::to_string(rad.bottom_left) + "@" +
+                    std::to_string(scale_);
+  auto it = cache_.shadows_.find(key);
+  if (it == cache_.shadows_.end()) {
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* m = cairo_create(mask);
+    cairo_scale(m, scale_, scale_);
+    rounded_path(m, Rectangle{pad / scale_, pad / scale_, r.width, r.height}, rad);
+    cairo_set_source_rgba(m, 0, 0, 0, 1);
+    cairo_fill(m);
+    cairo_destroy(m);
+    cairo_surface_flush(mask);
+    int stride = cairo_image_surface_get_stride(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    std::vector<uint8_t> px(data, data + static_cast<size_t>(stride) * h);
+    box_blur(px, w, h, stride, std::max(1, pad / 2));
+    std::memcpy(data, px.data(), px.size());
+    cairo_surface_mark_dirty(mask);
+    it = cache_.shadows_.emplace(key, CairoCache::Surface{mask, true}).first;
+  }
+  it->second.used = true;
+  cairo_save(cr_);
+  cairo_translate(cr_, r.x - pad / scale_, r.y - pad / scale_);
+  cairo_scale(cr_, 1 / scale_, 1 / scale_);
+  set_color(cr_, s.color);
+  cairo_mask_surface(cr_, it->second.surface, 0, 0);
+  cairo_restore(cr_);
+}
+
+void CairoRenderer::fill_quad(const Quad& q, const Background& background) {
+  if (q.bounds.is_empty()) return;
+  if (q.shadow.color.a > 0) shadow(q);
+  if (background.kind != Background::Kind::None) {
+    set_background(cr_, background, q.bounds);
+    rounded_path(cr_, q.bounds, q.border.radius);
+    cairo_fill(cr_);
+  }
+  if (q.border.width > 0 && q.border.color.a > 0) {
+    // Inside the bounds: the outer edge is the quad's edge.
+    float bw = std::min(q.border.width, std::min(q.bounds.width, q.bounds.height) / 2);
+    Radius outer = q.border.radius.clamped(q.bounds.size());
+    Rectangle inner_r = q.bounds.shrink(bw);
+    Radius inner(std::max(0.f, outer.top_left - bw), std::max(0.f, outer.top_right - bw),
+                 std::max(0.f, outer.bottom_right - bw), std::max(0.f, outer.bottom_left - bw));
+    cairo_save(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    rounded_path(cr_, q.bounds, outer);
+    if (!inner_r.is_empty()) rounded_path(cr_, inner_r, inner);
+    set_color(cr_, q.border.color);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+  }
+}
+
+void CairoRenderer::fill_paragraph(const Paragraph& p, Point origin, Color color, const Rectangle& clip) {
+  cairo_save(cr_);
+  cairo_rectangle(cr_, clip.x, clip.y, clip.width, clip.height);
+  cairo_clip(cr_);
+  set_color(cr_, color);
+  cairo_move_to(cr_, origin.x, origin.y);
+  pango_cairo_show_layout(cr_, p.pango_layout());
+  cairo_restore(cr_);
+}
+
+void CairoRenderer::draw_image(const Image& image, const Rectangle& bounds, float opacity) {
+  if (!image.pixels || image.width == 0 || image.height == 0 || bounds.is_empty()) return;
+  auto it = cache_.images_.find(image.id);
+  if (it == cache_.images_.end())
+    it = cache_.images_.emplace(image.id, CairoCache::Surface{rgba_surface(image.width, image.height, image.pixels->data()), true}).first;
+  it->second.used = true;
+  cairo_save(cr_);
+  cairo_rectangle(cr_, bounds.x, bounds.y, bounds.width, bounds.height);
+  cairo_clip(cr_);
+  cairo_translate(cr_, bounds.x, bounds.y);
+  cairo_scale(cr_, bounds.width / static_cast<float>(image.width), bounds.height / static_cast<float>(image.height));
+  cairo_set_source_surface(cr_, it->second.surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);  // no fading at the edges
+  cairo_paint_with_alpha(cr_, opacity);
+  cairo_restore(cr_);
+}
+
+void CairoRenderer::draw_svg(const SvgHandle& svg, std::optional<Color> tint, const Rectangle& bounds) {
+  if (!svg.data || bounds.is_empty()) return;
+  int w = static_cast<int>(std::lround(bounds.width * scale_)), h = static_cast<int>(std::lround(bounds.height * scale_));
+  if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return;
+  auto key = std::make_tuple(svg.id, w, h, tint.has_value());
+  auto it = cache_.svgs_.find(key);
+  if (it == cache_.svgs_.end()) {
+    cairo_surface_t* surface = cairo_image_surface_create(tint ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w, h);
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data->data()), svg.data->size(), &error);
+    if (handle) {
+      cairo_t* c = cairo_create(surface);
+      RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
+      rsvg_handle_render_document(handle, c, &viewport, &error);
+      cairo_destroy(c);
+      g_object_unref(handle);
+    }
+    if (error) g_error_free(error);  // a broken icon draws nothing
+    it = cache_.svgs_.emplace(key, CairoCache::Surface{surface, true}).first;
+  }
+  it->second.used = true;
+  cairo_save(cr_);
+  cairo_translate(cr_, bounds.x, bounds.y);
+  cairo_scale(cr_, 1 / scale_, 1 / scale_);
+  if (tint) {
+    set_color(cr_, *tint);
+    cairo_mask_surface(cr_, it->second.surface, 0, 0);
+  } else {
+    cairo_set_source_surface(cr_, it->second.surface, 0, 0);
+    cairo_paint(cr_);
+  }
+  cairo_restore(cr_);
+}
+
+void CairoRenderer::draw_frame(const canvas::Frame& frame, Point origin) {
+  cairo_save(cr_);
+  cairo_translate(cr_, origin.x, origin.y);
+  for (const canvas::DrawCommand& d : frame.commands()) {
+    cairo_new_path(cr_);
+    if (d.kind == canvas::DrawCommand::Kind::FillRectangle) {
+      cairo_rectangle(cr_, d.rectangle.x, d.rectangle.y, d.rectangle.width, d.rectangle.height);
+      set_color(cr_, d.color);
+      cairo_fill(cr_);
+      continue;
+    }
+    for (const canvas::PathCommand& c : d.path.commands()) {
+      using K = canvas::PathCommand::Kind;
+      switch (c.kind) {
+        case K::MoveTo: cairo_move_to(cr_, c.a.x, c.a.y); break;
+        case K::LineTo: cairo_line_to(cr_, c.a.x, c.a.y); break;
+        case K::CurveTo: cairo_curve_to(cr_, c.a.x, c.a.y, c.b.x, c.b.y, c.c.x, c.c.y); break;
+        case K::Arc: cairo_arc(cr_, c.a.x, c.a.y, c.radius, c.start, c.end); break;
+        case K::Close: cairo_close_path(cr_); break;
+      }
+    }
+    if (d.kind == canvas::DrawCommand::Kind::FillPath) {
+      set_color(cr_, d.color);
+      cairo_fill(cr_);
+    } else {
+      const canvas::Stroke& s = d.stroke;
+      set_color(cr_, s.color);
+      cairo_set_line_width(cr_, s.width);
+      cairo_set_line_cap(cr_, s.cap == canvas::LineCap::Butt    ? CAIRO_LINE_CAP_BUTT
+                              : s.cap == canvas::LineCap::Round ? CAIRO_LINE_CAP_ROUND
+                                                                : CAIRO_LINE_CAP_SQUARE);
+      cairo_set_line_join(cr_, s.join == canvas::LineJoin::Miter   ? CAIRO_LINE_JOIN_MITER
+                               : s.join == canvas::LineJoin::Round ? CAIRO_LINE_JOIN_ROUND
+                                                                   : CAIRO_LINE_JOIN_BEVEL);
+      cairo_stroke(cr_);
+    }
+  }
+  cairo_restore(cr_);
+}
+
+void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRaster>& raster, const Rectangle& bounds) {
+  if (!raster || raster->width == 0 || raster->height == 0 ||
+      raster->rgba.size() != static_cast<size_t>(raster->width) * raster->height * 4)
+    return;
+  auto& page = cache_.pages_[key];
+  page.used = true;
+  bool fresh = !page.surface || page.width != raster->width || page.height != raster->height;
+  if (fresh) {
+    if (page.surface) cairo_surface_destroy(page.surface);
+    page.surface = rgba_surface(raster->width, raster->height, raster->rgba.data());
+    page.width = raster->width, page.height = raster->height;
+    page.revision = raster->revision;
+    cache_.page_rows_uploaded_ += raster->height;
+  } else if (page.revision != raster->revision) {
+    std::vector<std::pair<uint32_t, uint32_t>> bands = raster->changed_rows;
+    // Bands are relative to the base revision; a cache holding another one takes everything.
+    if (raster->base_revision != page.revision || bands.empty()) bands = {{0, raster->height}};
+    cairo_surface_flush(page.surface);
+    unsigned char* data = cairo_image_surface_get_data(page.surface);
+    int stride = cairo_image_surface_get_stride(page.surface);
+    for (auto [first, end] : bands) {
+      end = std::min(end, raster->height);
+      for (uint32_t y = first; y < end; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (uint32_t x = 0; x < raster->width; ++x) {
+          const uint8_t* p = &raster->rgba[(static_cast<size_t>(y) * raster->width + x) * 4];
+          uint32_t a = p[3];
+          row[x] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+        }
+      }
+      if (end > first) cache_.page_rows_uploaded_ += end - first;
+    }
+    cairo_surface_mark_dirty(page.surface);
+    page.revision = raster->revision;
+  }
+  cairo_save(cr_);
+  cairo_rectangle(cr_, bounds.x, bounds.y, bounds.width, bounds.height);
+  cairo_clip(cr_);
+  cairo_translate(cr_, bounds.x, bounds.y);
+  cairo_scale(cr_, bounds.width / raster->width, bounds.height / raster->height);
+  cairo_set_source_surface(cr_, page.surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);  // no fading at the edges
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
+void CairoRenderer::push_clip(const Rectangle& b) {
+  cairo_save(cr_);
+  ++depth_;
+  cairo_rectangle(cr_, b.x, b.y, b.width, b.height);
+  cairo_clip(cr_);
+}
+
+void CairoRenderer::pop_clip() {
+  if (depth_ == 0) return;
+  cairo_restore(cr_);
+  --depth_;
+}
+
+void CairoRenderer::push_translation(Vector v) {
+  cairo_save(cr_);
+  ++depth_;
+  cairo_translate(cr_, v.x, v.y);
+}
+
+void CairoRenderer::pop_translation() { pop_clip(); }
+
+Screenshot render_to_image(Runtime& runtime, CairoCache& cache, float device_scale) {
+  Size logical = runtime.window_size();
+  int w = std::max(1, static_cast<int>(std::lround(logical.width * device_scale)));
+  int h = std::max(1, static_cast<int>(std::lround(logical.height * device_scale)));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  {
+    CairoRenderer renderer(cr, device_scale * runtime.interface_scale(), cache);
+    runtime.draw(renderer);
+  }
+  cache.end_frame();
+  cairo_destroy(cr);
+  Screenshot shot;
+  shot.width = static_cast<uint32_t>(w);
+  shot.height = static_cast<uint32_t>(h);
+  shot.scale = device_scale;
+  shot.rgba = surface_to_rgba(surface);
+  cairo_surface_destroy(surface);
+  return shot;
+}
+
+}  // namespace qirt::gui

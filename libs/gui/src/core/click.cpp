@@ -1,0 +1,17 @@
+#include "qirt/gui/click.hpp"
+
+namespace qirt::gui {
+
+ClickKind ClickTracker::press(MouseButton button, Point position, Instant at) {
+  ClickKind kind = ClickKind::Single;
+  if (last_ && last_->button == button && at - last_->at <= settings_.time && at >= last_->at &&
+      position.distance(last_->position) <= settings_.distance) {
+    kind = last_->kind == ClickKind::Single ? ClickKind::Double
+           : last_->kind == ClickKind::Double ? ClickKind::Triple
+                                              : ClickKind::Single;
+  }
+  last_ = Last{button, position, at, kind};
+  return kind;
+}
+
+}  // namespace qirt::gui

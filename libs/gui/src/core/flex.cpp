@@ -1,0 +1,121 @@
+#include "qirt/gui/flex.hpp"
+
+#include <cmath>
+
+namespace qirt::gui {
+
+namespace {
+
+float main_of(Axis a, Size s) { return a == Axis::Horizontal ? s.width : s.height; }
+float cross_of(Axis a, Size s) { return a == Axis::Horizontal ? s.height : s.width; }
+Size make(Axis a, float main, float cross) { return a == Axis::Horizontal ? Size{main, cross} : Size{cross, main}; }
+Length main_len(Axis a, Sizing s) { return a == Axis::Horizontal ? s.width : s.height; }
+Length cross_len(Axis a, Sizing s) { return a == Axis::Horizontal ? s.height : s.width; }
+
+}  // namespace
+
+Sizing Flex::size_hint() const {
+  Sizing s{width_, height_};
+  for (const Element& c : children_) {
+    Sizing h = c->size_hint();
+    s.width = s.width.fluid_with(h.width);
+    s.height = s.height.fluid_with(h.height);
+  }
+  // Only an explicit length decides; Fill propagates from a child when ours is Shrink.
+  if (width_.kind != Length::Kind::Shrink) s.width = width_;
+  if (height_.kind != Length::Kind::Shrink) s.height = height_;
+  return s;
+}
+
+Node flex_layout(Axis axis, TextSystem& text, const Limits& limits, Length width, Length height, Padding padding,
+                 float spacing, Alignment align, std::span<Element> children, std::span<Tree> trees) {
+  Limits outer = limits.width(width).height(height);
+  Limits l = outer.shrink(padding);
+  size_t n = children.size();
+  float total_spacing = n > 1 ? spacing * static_cast<float>(n - 1) : 0;
+  float max_main = main_of(axis, l.max());
+  float max_cross = cross_of(axis, l.max());
+  bool cross_fills = (axis == Axis::Horizontal ? height : width).is_fill();
+  float cross = cross_fills && std::isfinite(max_cross) ? max_cross : 0;
+  float used = 0;
+  uint32_t portions = 0;
+  std::vector<Node> nodes(n);
+  std::vector<bool> fills_cross(n, false);
+
+  for (size_t i = 0; i < n; ++i) {
+    Sizing hint = children[i]->size_hint();
+    uint16_t factor = main_len(axis, hint).fill_factor();
+    fills_cross[i] = cross_len(axis, hint).is_fill();
+    if (factor > 0 && std::isfinite(max_main)) {
+      portions += factor;
+      continue;
+    }
+    float room = std::max(0.f, max_main - total_spacing - used);
+    float child_cross_max = fills_cross[i] && !cross_fills && cross == 0 ? max_cross : max_cross;
+    Limits cl(Size{}, make(axis, room, child_cross_max));
+    nodes[i] = children[i]->layout(trees[i], text, cl);
+    used += main_of(axis, nodes[i].size);
+    if (!fills_cross[i] || cross_fills) cross = std::max(cross, cross_of(axis, nodes[i].size));
+  }
+
+  if (portions > 0) {
+    float remaining = std::max(0.f, max_main - total_spacing - used);
+    float unit = remaining / static_cast<float>(portions);
+    for (size_t i = 0; i < n; ++i) {
+      Sizing hint = children[i]->size_hint();
+      uint16_t factor = main_len(axis, hint).fill_factor();
+      if (factor == 0) continue;
+      float share = unit * factor;
+      Limits cl(make(axis, 0, 0), make(axis, share, max_cross));
+      nodes[i] = children[i]->layout(trees[i], text, cl);
+      used += main_of(axis, nodes[i].size);
+      if (!fills_cross[i] || cross_fills) cross = std::max(cross, cross_of(axis, nodes[i].size));
+    }
+  }
+
+  // Children that fill the cross axis of a shrinking flex take the cross size the others decided.
+  if (!cross_fills) {
+    float decided = cross;
+    for (size_t i = 0; i < n; ++i) {
+      if (!fills_cross[i]) continue;
+      if (decided > 0) {
+        float main = main_of(axis, nodes[i].size);
+        Limits cl(make(axis, main, 0), make(axis, main, decided));
+        nodes[i] = children[i]->layout(trees[i], text, cl);
+      }
+      cross = std::max(cross, cross_of(axis, nodes[i].size));
+    }
+  }
+
+  Size intrinsic = make(axis, used + total_spacing + main_of(axis, Size{padding.horizontal(), padding.vertical()}),
+                        cross + cross_of(axis, Size{padding.horizontal(), padding.vertical()}));
+  Size size = outer.resolve(width, height, intrinsic);
+  float cross_space = cross_of(axis, size) - cross_of(axis, Size{padding.horizontal(), padding.vertical()});
+  float pos = axis == Axis::Horizontal ? padding.left : padding.top;
+  for (size_t i = 0; i < n; ++i) {
+    float off = aligned_offset(align, cross_space, cross_of(axis, nodes[i].size));
+    if (axis == Axis::Horizontal) nodes[i].move_to({pos, padding.top + off});
+    else nodes[i].move_to({padding.left + off, pos});
+    pos += main_of(axis, nodes[i].size) + spacing;
+  }
+  return Node(size, std::move(nodes));
+}
+
+Node Flex::layout(Tree& tree, TextSystem& text, const Limits& limits) {
+  return flex_layout(axis_, text, limits, width_, height_, padding_, spacing_, align_, children_, tree.children);
+}
+
+void Flex::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+                Cursor cursor, const Rectangle& viewport) const {
+  if (clip_) {
+    auto visible = layout.bounds().intersection(viewport);
+    if (!visible) return;
+    renderer.push_clip(*visible);
+    draw_children(children_, tree, renderer, theme, style, layout, cursor, *visible);
+    renderer.pop_clip();
+    return;
+  }
+  draw_children(children_, tree, renderer, theme, style, layout, cursor, viewport);
+}
+
+}  // namespace qirt::gui

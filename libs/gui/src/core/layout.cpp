@@ -1,0 +1,82 @@
+#include "qirt/gui/layout.hpp"
+
+#include <algorithm>
+
+namespace qirt::gui {
+
+namespace {
+float clampf(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
+}
+
+Limits Limits::width(Length w) const {
+  if (w.kind != Length::Kind::Fixed) return *this;
+  float v = clampf(w.value, min_size.width, max_size.width);
+  return {{v, min_size.height}, {v, max_size.height}};
+}
+
+Limits Limits::height(Length h) const {
+  if (h.kind != Length::Kind::Fixed) return *this;
+  float v = clampf(h.value, min_size.height, max_size.height);
+  return {{min_size.width, v}, {max_size.width, v}};
+}
+
+Limits Limits::min_width(float w) const {
+  Limits l = *this;
+  l.min_size.width = clampf(std::max(l.min_size.width, w), 0, l.max_size.width);
+  return l;
+}
+Limits Limits::max_width(float w) const {
+  Limits l = *this;
+  l.max_size.width = std::max(l.min_size.width, std::min(l.max_size.width, w));
+  return l;
+}
+Limits Limits::min_height(float h) const {
+  Limits l = *this;
+  l.min_size.height = clampf(std::max(l.min_size.height, h), 0, l.max_size.height);
+  return l;
+}
+Limits Limits::max_height(float h) const {
+  Limits l = *this;
+  l.max_size.height = std::max(l.min_size.height, std::min(l.max_size.height, h));
+  return l;
+}
+
+Limits Limits::shrink(Size s) const {
+  Size mn{std::max(0.f, min_size.width - s.width), std::max(0.f, min_size.height - s.height)};
+  Size mx{std::max(0.f, max_size.width - s.width), std::max(0.f, max_size.height - s.height)};
+  return {mn, mx};
+}
+
+Size Limits::clamp(Size s) const {
+  return {clampf(s.width, min_size.width, max_size.width), clampf(s.height, min_size.height, max_size.height)};
+}
+
+Size Limits::resolve(Length w, Length h, Size intrinsic) const {
+  auto axis = [](Length l, float mn, float mx, float content) {
+    switch (l.kind) {
+      case Length::Kind::Fill: return mx == kInfinity ? clampf(content, mn, mx) : mx;
+      case Length::Kind::Fixed: return clampf(l.value, mn, mx);
+      case Length::Kind::Shrink: break;
+    }
+    return clampf(content, mn, mx);
+  };
+  return {axis(w, min_size.width, max_size.width, intrinsic.width),
+          axis(h, min_size.height, max_size.height, intrinsic.height)};
+}
+
+float aligned_offset(Alignment a, float space, float extent) {
+  switch (a) {
+    case Alignment::Start: return 0;
+    case Alignment::Center: return (space - extent) / 2;
+    case Alignment::End: return space - extent;
+  }
+  return 0;
+}
+
+Node& Node::align(Alignment horizontal, Alignment vertical, Size space) {
+  position.x = aligned_offset(horizontal, space.width, size.width);
+  position.y = aligned_offset(vertical, space.height, size.height);
+  return *this;
+}
+
+}  // namespace qirt::gui

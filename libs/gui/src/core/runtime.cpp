@@ -1,0 +1,288 @@
+#include "qirt/gui/runtime.hpp"
+
+#include <condition_variable>
+#include <set>
+
+namespace qirt::gui {
+
+TextSettings Settings::text_settings() const {
+  TextSettings t;
+  t.font_dirs = font_dirs;
+  t.font_bytes = fonts;
+  t.default_font = default_font;
+  t.default_size = default_text_size;
+  t.antialiasing = antialiasing;
+  return t;
+}
+
+// ---- Executor ----
+
+struct Executor::Shared {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> jobs;
+  bool stopping = false;
+};
+
+Executor::Executor(size_t threads) : shared_(std::make_shared<Shared>()) {
+  for (size_t i = 0; i < threads; ++i) {
+    threads_.emplace_back([s = shared_] {
+      for (;;) {
+        std::function<void()> job;
+        {
+          std::unique_lock lock(s->mutex);
+          s->wake.wait(lock, [&] { return s->stopping || !s->jobs.empty(); });
+          if (s->jobs.empty()) return;
+          job = std::move(s->jobs.front());
+          s->jobs.pop_front();
+        }
+        job();
+      }
+    });
+  }
+}
+
+Executor::~Executor() {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->stopping = true;
+  }
+  shared_->wake.notify_all();
+  for (auto& t : threads_) t.join();
+}
+
+void Executor::execute(std::function<void()> work) {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->jobs.push_back(std::move(work));
+  }
+  shared_->wake.notify_one();
+}
+
+// ---- Runtime ----
+
+Runtime::Runtime(std::unique_ptr<AnyProgram> program, Backend& backend, std::shared_ptr<TextSystem> text, Size window)
+    : program_(std::move(program)), backend_(backend), text_(std::move(text)), ui_(*text_), window_(window),
+      alive_(std::make_shared<bool>(true)) {}
+
+Runtime::~Runtime() {
+  for (auto& [_, t] : timers_) backend_.stop_timer(t.id);
+  for (auto& [_, c] : channels_) c->closed = true;
+  alive_.reset();
+  executor_.reset();  // waits for running executor jobs
+}
+
+Poster Runtime::poster() {
+  return [post = backend_.poster(), alive = std::weak_ptr<bool>(alive_)](std::function<void()> fn) {
+    post([alive, fn = std::move(fn)] {
+      if (alive.lock()) fn();
+    });
+  };
+}
+
+void Runtime::execute(std::function<void()> work) {
+  if (!executor_) executor_ = std::make_unique<Executor>(2);
+  executor_->execute(std::move(work));
+}
+
+void Runtime::operate(std::function<std::unique_ptr<Operation>()> make, std::function<void(std::any)> done) {
+  operations_.emplace_back(std::move(make), std::move(done));
+  if (!processing_) run_operations();
+}
+
+void Runtime::run_operations() {
+  if (operations_.empty()) return;
+  auto ops = std::move(operations_);
+  operations_.clear();
+  for (auto& [make, done] : ops) {
+    auto op = make();
+    std::any out = op ? ui_.operate(*op) : std::any();
+    done(std::move(out));
+  }
+  backend_.request_frame({RedrawRequest::Kind::NextFrame, {}});
+}
+
+void Runtime::start() {
+  Task<std::any> boot = program_->boot();
+  processing_ = true;
+  run_task(boot);
+  processing_ = false;
+  rebuild();
+  process();
+}
+
+void Runtime::run_task(const Task<std::any>& task) {
+  task.start(*this, [this](std::any m) { enqueue(std::move(m)); }, [] {});
+}
+
+void Runtime::enqueue(std::any message) {
+  queue_.push_back(std::move(message));
+  if (!processing_) process();
+}
+
+void Runtime::deliver(std::any message) { enqueue(std::move(message)); }
+
+void Runtime::process() {
+  if (processing_) return;
+  processing_ = true;
+  bool changed = false;
+  while (!queue_.empty()) {
+    std::any m = std::move(queue_.front());
+    queue_.pop_front();
+    if (!program_->accepts(m)) continue;  // a widget built for another message type
+    run_task(program_->update(std::move(m)));
+    changed = true;
+  }
+  if (changed) rebuild();
+  processing_ = false;
+  run_operations();
+  if (!queue_.empty()) process();
+}
+
+void Runtime::relayout() {
+  ui_.relayout(Size{window_.width / scale_, window_.height / scale_});
+}
+
+void Runtime::rebuild() {
+  title_ = program_->title();
+  backend_.set_title(title_);
+  theme_ = program_->theme();
+  float scale = program_->scale_factor();
+  scale_ = scale > 0 ? scale : 1;
+  ui_.rebuild(program_->view());
+  relayout();
+  refresh_subscriptions();
+  update_cursor();
+  backend_.request_frame({RedrawRequest::Kind::NextFrame, {}});
+}
+
+void Runtime::refresh_subscriptions() {
+  listeners_.clear(), closers_.clear(), appearances_.clear(), frames_.clear();
+  std::set<std::string> listed;
+  for (auto& r : program_->subscription()) {
+    using K = detail::Recipe::Kind;
+    switch (r.kind) {
+      case K::Listener: listeners_.push_back(std::move(r)); break;
+      case K::CloseRequests: closers_.push_back(std::move(r)); break;
+      case K::Appearance: appearances_.push_back(std::move(r)); break;
+      case K::Frames: frames_.push_back(std::move(r)); break;
+      case K::Timer: {
+        if (!listed.insert(r.identity).second) break;
+        auto it = timers_.find(r.identity);
+        if (it != timers_.end()) {
+          *it->second.tick = std::move(r.on_tick);  // same source: keeps its rhythm
+          break;
+        }
+        auto tick = std::make_shared<std::function<std::any(Instant)>>(std::move(r.on_tick));
+        std::weak_ptr<bool> alive = alive_;
+        uint64_t id = backend_.start_timer(r.period, [this, alive, tick](Instant at) {
+          if (alive.lock()) enqueue((*tick)(at));
+        });
+        timers_.emplace(r.identity, Timer{id, tick});
+        break;
+      }
+      case K::Channel: {
+        if (!listed.insert(r.identity).second) break;
+        if (channels_.count(r.identity)) break;
+        auto link = std::make_shared<detail::ChannelLink>();
+        link->post = poster();
+        link->deliver = [this](std::any m) { enqueue(std::move(m)); };
+        channels_.emplace(r.identity, link);
+        std::thread([worker = r.worker, link] {
+          try {
+            worker(link);
+          } catch (...) {
+            // A worker that fails just ends its channel.
+          }
+        }).detach();
+        break;
+      }
+    }
+  }
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    if (listed.count(it->first)) { ++it; continue; }
+    backend_.stop_timer(it->second.id);
+    it = timers_.erase(it);
+  }
+  for (auto it = channels_.begin(); it != channels_.end();) {
+    if (listed.count(it->first)) { ++it; continue; }
+    it->second->closed = true;
+    it = channels_.erase(it);
+  }
+}
+
+void Runtime::update_cursor() {
+  Interaction in = ui_.mouse_interaction(cursor_);
+  if (in != interaction_) {
+    interaction_ = in;
+    backend_.set_cursor(in);
+  }
+}
+
+void Runtime::apply_shell(Shell& shell) {
+  backend_.request_frame(shell.redraw_request());
+  if (shell.input_method()) {
+    preedit_ = shell.input_method()->enabled ? shell.input_method() : std::nullopt;
+    InputMethodRequest r = *shell.input_method();
+    r.caret = Rectangle{r.caret.x * scale_, r.caret.y * scale_, r.caret.width * scale_, r.caret.height * scale_};
+    if (r != input_method_) {
+      input_method_ = r;
+      backend_.set_input_method(r);
+    }
+  }
+}
+
+void Runtime::dispatch(const Event& original) {
+  Event event = original;
+  if (auto* m = std::get_if<CursorMoved>(&event)) {
+    m->position = {m->position.x / scale_, m->position.y / scale_};
+    cursor_ = Cursor::at(m->position);
+  } else if (std::holds_alternative<CursorLeft>(event)) {
+    cursor_ = Cursor::unavailable();
+  } else if (auto* r = std::get_if<WindowResized>(&event)) {
+    window_ = r->size;
+    relayout();
+  }
+
+  Shell shell;
+  shell.set_now(backend_.now());
+  Status status = ui_.update(event, cursor_, backend_.clipboard(), shell);
+  processing_ = true;  // hold updates until every listener saw the event
+  for (auto& m : shell.messages()) queue_.push_back(std::move(m));
+  for (auto& l : listeners_)
+    if (auto m = l.listen(original, status)) queue_.push_back(std::move(*m));
+  if (const auto* c = std::get_if<CloseRequested>(&event))
+    for (auto& r : closers_) queue_.push_back(r.on_close(c->window));
+  if (const auto* a = std::get_if<AppearanceChanged>(&event))
+    for (auto& r : appearances_) queue_.push_back(r.on_appearance(a->light));
+  if (const auto* f = std::get_if<RedrawRequested>(&event))
+    for (auto& r : frames_) queue_.push_back(r.on_frame(f->now));
+  processing_ = false;
+  apply_shell(shell);
+  update_cursor();
+  process();
+}
+
+void Runtime::redraw(Instant now) { dispatch(RedrawRequested{now}); }
+
+void Runtime::draw(Renderer& renderer) {
+  Size logical{window_.width / scale_, window_.height / scale_};
+  renderer.fill_quad(Quad{Rectangle{0, 0, logical.width, logical.height}, {}, {}}, theme_.palette.background);
+  ui_.draw(renderer, theme_, TextStyle{theme_.palette.text}, cursor_);
+  draw_preedit(renderer);
+}
+
+// The composition of the input method, drawn beside the caret and underlined.
+void Runtime::draw_preedit(Renderer& renderer) {
+  if (!preedit_ || !preedit_->preedit || preedit_->preedit->content.empty()) return;
+  const Rectangle& caret = preedit_->caret;
+  float size = std::max(8.f, caret.height > 0 ? caret.height / 1.3f : text_->default_size());
+  auto p = text_->cached(ParagraphSpec::plain(preedit_->preedit->content, text_->default_font(), size));
+  Size s = p->min_bounds();
+  Rectangle box{caret.right() + 1, caret.y + (caret.height - s.height) / 2, s.width + 2, s.height};
+  renderer.fill_quad(Quad{box, {theme_.extended.primary.base.color, 1, Radius(2)}, {}}, theme_.palette.background);
+  renderer.fill_paragraph(*p, {box.x + 1, box.y}, theme_.palette.text, box.expand(1));
+  renderer.fill_quad(Quad{renderer.snap({box.x + 1, box.bottom() - 2, s.width, 1}), {}, {}}, theme_.palette.text);
+}
+
+}  // namespace qirt::gui

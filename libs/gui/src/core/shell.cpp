@@ -1,0 +1,19 @@
+#include "qirt/gui/shell.hpp"
+
+namespace qirt::gui {
+
+void RedrawRequest::merge(const RedrawRequest& o) {
+  if (o.kind == Kind::None) return;
+  if (kind == Kind::None || o.kind == Kind::NextFrame) {
+    *this = o;
+    return;
+  }
+  if (kind == Kind::At && o.kind == Kind::At && o.at < at) at = o.at;
+}
+
+void Shell::request_input_method(InputMethodRequest request) {
+  if (input_method_ && input_method_->enabled) return;
+  input_method_ = std::move(request);
+}
+
+}  // namespace qirt::gui

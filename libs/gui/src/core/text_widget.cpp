@@ -1,0 +1,40 @@
+#include "qirt/gui/text_widget.hpp"
+
+namespace qirt::gui {
+
+ParagraphSpec Text::spec(TextSystem& text, Size bounds) const {
+  ParagraphSpec s = ParagraphSpec::plain(content_, font_.value_or(text.default_font()), size_.value_or(text.default_size()));
+  s.line_height = line_height_;
+  s.bounds = bounds;
+  s.horizontal = align_x_;
+  s.vertical = align_y_;
+  s.wrapping = wrapping_;
+  return s;
+}
+
+ParagraphSpec RichText::spec(TextSystem& text, Size bounds) const {
+  ParagraphSpec s = Text::spec(text, bounds);
+  s.spans = spans_;
+  return s;
+}
+
+Node Text::layout(Tree&, TextSystem& text, const Limits& limits) {
+  Limits l = limits.width(width_).height(height_);
+  paragraph_ = text.cached(spec(text, l.max()));
+  return Node(l.resolve(width_, height_, paragraph_->min_bounds()));
+}
+
+void draw_paragraph(Renderer& renderer, const Paragraph& p, const Rectangle& bounds, Color color,
+                    const Rectangle& clip) {
+  float x = bounds.x + p.box_offset_x(bounds.width);
+  float y = bounds.y + aligned_offset(p.spec().vertical, bounds.height, p.min_height());
+  renderer.fill_paragraph(p, {x, y}, color, clip);
+}
+
+void Text::draw(const Tree&, Renderer& renderer, const Theme&, const TextStyle& style, Layout layout, Cursor,
+                const Rectangle& viewport) const {
+  if (!paragraph_) return;
+  draw_paragraph(renderer, *paragraph_, layout.bounds(), color_.value_or(style.color), viewport);
+}
+
+}  // namespace qirt::gui

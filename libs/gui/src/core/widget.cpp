@@ -1,0 +1,135 @@
+#include "qirt/gui/widget.hpp"
+
+namespace qirt::gui {
+
+Tree Tree::of(Widget& widget) {
+  Tree t;
+  t.tag = widget.tag();
+  t.state = widget.state();
+  t.children = widget.children();
+  return t;
+}
+
+void Tree::diff(Widget& widget) {
+  if (tag == widget.tag()) widget.diff(*this);
+  else *this = Tree::of(widget);
+}
+
+void Tree::diff_children(std::span<Element> elements) {
+  if (children.size() > elements.size()) children.resize(elements.size());
+  for (size_t i = 0; i < children.size(); ++i) children[i].diff(elements[i].widget());
+  for (size_t i = children.size(); i < elements.size(); ++i) children.push_back(Tree::of(elements[i].widget()));
+}
+
+std::vector<Tree> Widget::children() {
+  std::vector<Tree> out;
+  for (Element& e : child_elements()) out.push_back(Tree::of(e.widget()));
+  return out;
+}
+
+void Widget::diff(Tree& tree) { tree.diff_children(child_elements()); }
+
+void Widget::operate(Tree& tree, Layout layout, TextSystem& text, Operation& operation) {
+  auto kids = child_elements();
+  if (kids.empty()) return;
+  operation.container(nullptr, layout.bounds(), [&](Operation& op) {
+    for (size_t i = 0; i < kids.size() && i < tree.children.size() && i < layout.child_count(); ++i)
+      kids[i]->operate(tree.children[i], layout.child(i), text, op);
+  });
+}
+
+Status Widget::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
+                      Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
+  return update_children(child_elements(), tree, event, layout, cursor, text, clipboard, shell, viewport);
+}
+
+Interaction Widget::mouse_interaction(const Tree& tree, Layout layout, Cursor cursor, const Rectangle& viewport) const {
+  auto kids = const_cast<Widget*>(this)->child_elements();
+  return children_interaction(kids, tree, layout, cursor, viewport);
+}
+
+std::unique_ptr<Overlay> Widget::overlay(Tree& tree, Layout layout, TextSystem& text, Vector translation) {
+  std::vector<std::unique_ptr<Overlay>> found;
+  auto kids = child_elements();
+  for (size_t i = 0; i < kids.size() && i < tree.children.size() && i < layout.child_count(); ++i)
+    if (auto o = kids[i]->overlay(tree.children[i], layout.child(i), text, translation)) found.push_back(std::move(o));
+  if (found.empty()) return nullptr;
+  if (found.size() == 1) return std::move(found.front());
+  return group_overlays(std::move(found));
+}
+
+void draw_children(std::span<const Element> children, const Tree& tree, Renderer& renderer, const Theme& theme,
+                   const TextStyle& style, Layout layout, Cursor cursor, const Rectangle& viewport) {
+  for (size_t i = 0; i < children.size() && i < tree.children.size() && i < layout.child_count(); ++i) {
+    Layout child = layout.child(i);
+    if (!child.bounds().intersection(viewport) && !child.bounds().is_empty()) continue;  // culled
+    children[i]->draw(tree.children[i], renderer, theme, style, child, cursor, viewport);
+  }
+}
+
+Status update_children(std::span<Element> children, Tree& tree, const Event& event, Layout layout, Cursor cursor,
+                       TextSystem& text, Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
+  Status status = Status::Ignored;
+  for (size_t i = 0; i < children.size() && i < tree.children.size() && i < layout.child_count(); ++i)
+    status = merge(status, children[i]->update(tree.children[i], event, layout.child(i), cursor, text, clipboard,
+                                               shell, viewport));
+  return status;
+}
+
+Interaction children_interaction(std::span<const Element> children, const Tree& tree, Layout layout, Cursor cursor,
+                                 const Rectangle& viewport) {
+  Interaction best = Interaction::None;
+  for (size_t i = 0; i < children.size() && i < tree.children.size() && i < layout.child_count(); ++i) {
+    Interaction in = children[i]->mouse_interaction(tree.children[i], layout.child(i), cursor, viewport);
+    if (in > best) best = in;
+  }
+  return best;
+}
+
+namespace {
+
+class GroupOverlay final : public Overlay {
+ public:
+  explicit GroupOverlay(std::vector<std::unique_ptr<Overlay>> items) : items_(std::move(items)) {}
+  Node layout(TextSystem& text, Size window) override {
+    std::vector<Node> nodes;
+    for (auto& o : items_) nodes.push_back(o->layout(text, window));
+    return Node(window, std::move(nodes));
+  }
+  void draw(Renderer& r, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor) override {
+    for (size_t i = 0; i < items_.size(); ++i) items_[i]->draw(r, theme, style, layout.child(i), cursor);
+  }
+  Status update(const Event& event, Layout layout, Cursor cursor, TextSystem& text, Clipboard& clipboard,
+                Shell& shell) override {
+    Status s = Status::Ignored;
+    for (size_t i = items_.size(); i-- > 0;)
+      s = merge(s, items_[i]->update(event, layout.child(i), cursor, text, clipboard, shell));
+    return s;
+  }
+  Interaction mouse_interaction(Layout layout, Cursor cursor) const override {
+    for (size_t i = items_.size(); i-- > 0;) {
+      Interaction in = items_[i]->mouse_interaction(layout.child(i), cursor);
+      if (in != Interaction::None) return in;
+    }
+    return Interaction::None;
+  }
+  void operate(Layout layout, TextSystem& text, Operation& op) override {
+    for (size_t i = 0; i < items_.size(); ++i) items_[i]->operate(layout.child(i), text, op);
+  }
+  bool is_over(Layout layout, Cursor cursor) const override {
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (items_[i]->is_over(layout.child(i), cursor)) return true;
+    return false;
+  }
+
+ private:
+  std::vector<std::unique_ptr<Overlay>> items_;
+};
+
+}  // namespace
+
+std::unique_ptr<Overlay> group_overlays(std::vector<std::unique_ptr<Overlay>> overlays) {
+  return std::make_unique<GroupOverlay>(std::move(overlays));
+}
+
+}  // namespace qirt::gui

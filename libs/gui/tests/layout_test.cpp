@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "fixture.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/gui/stack.hpp"
+#include "qirt/gui/text_widget.hpp"
+
+namespace qirt::gui {
+namespace {
+
+using testing::fonts;
+
+Node lay(Element& e, Tree& t, Size bounds) {
+  t = Tree::of(e.widget());
+  return e->layout(t, *fonts(), Limits(Size{}, bounds));
+}
+
+TEST(Limits, ResolveByLength) {
+  Limits l(Size{10, 10}, Size{200, 100});
+  struct Case { Length w; Size intrinsic; float expected; } cases[] = {
+      {Length::fill(), {50, 0}, 200}, {Length::shrink(), {50, 0}, 50}, {Length::shrink(), {5, 0}, 10},
+      {Length::fixed(80), {50, 0}, 80}, {Length::fixed(500), {50, 0}, 200}};
+  for (const Case& c : cases) EXPECT_EQ(l.width(c.w).resolve(c.w, Length::shrink(), c.intrinsic).width, c.expected);
+}
+
+TEST(Padding, FitsInsideWhatIsLeft) {
+  Padding p = Padding::all(20).fit(Size{80, 10}, Size{100, 100});
+  EXPECT_FLOAT_EQ(p.horizontal(), 20);
+  EXPECT_FLOAT_EQ(p.left, 10);
+  EXPECT_FLOAT_EQ(p.vertical(), 40);
+}
+
+TEST(Geometry, RectanglesAndColours) {
+  Rectangle a{0, 0, 10, 10}, b{5, 5, 10, 10};
+  EXPECT_EQ(a.intersection(b), (Rectangle{5, 5, 5, 5}));
+  EXPECT_FALSE(a.intersection(Rectangle{10, 0, 5, 5}));
+  EXPECT_TRUE(a.contains({0, 0}));
+  EXPECT_FALSE(a.contains({10, 5}));
+  EXPECT_EQ(a.expand(2), (Rectangle{-2, -2, 14, 14}));
+  EXPECT_EQ(Color::from_hex("#ff8000"), Color::rgb8(255, 128, 0));
+  EXPECT_EQ(Color::from_hex("ff800080")->a, 128 / 255.f);
+  EXPECT_FALSE(Color::from_hex("#ff80"));
+  EXPECT_FALSE(Color::from_hex("#gg8000"));
+  EXPECT_EQ(Radius(999).clamped({40, 20}), Radius(10));
+}
+
+TEST(Flex, FillPortionsShareWhatFixedChildrenLeave) {
+  Element e = row(space(Length::fixed(100), Length::fixed(10)), space(Length::fill(), Length::fixed(10)),
+                  space(Length::fill_portion(3), Length::fixed(10)))
+                  .spacing(10)
+                  .padding(5)
+                  .width(Length::fill());
+  Tree t;
+  Node n = lay(e, t, {530, 100});
+  ASSERT_EQ(n.children.size(), 3u);
+  // 530 - 10 padding - 20 spacing - 100 fixed = 400, shared 1:3.
+  EXPECT_EQ(n.children[0].bounds(), (Rectangle{5, 5, 100, 10}));
+  EXPECT_EQ(n.children[1].bounds(), (Rectangle{115, 5, 100, 10}));
+  EXPECT_EQ(n.children[2].bounds(), (Rectangle{225, 5, 300, 10}));
+  EXPECT_EQ(n.size, (Size{530, 20}));
+}
+
+TEST(Flex, ColumnAlignsAcrossAndShrinksToContent) {
+  Element e = column(fixed_space(40, 10), fixed_space(80, 20)).align(Alignment::Center).spacing(4);
+  Tree t;
+  Node n = lay(e, t, {500, 500});
+  EXPECT_EQ(n.size, (Size{80, 34}));
+  EXPECT_EQ(n.children[0].bounds(), (Rectangle{20, 0, 40, 10}));
+  EXPECT_EQ(n.children[1].bounds(), (Rectangle{0, 14, 80, 20}));
+}
+
+TEST(Flex, FillPropagatesThroughContainerHint) {
+  // A shrinking container around a filling child fills its row slot.
+  Element e = row(container(space(Length::fill(), Length::fixed(5))), fixed_space(50, 5)).width(Length::fill());
+  Tree t;
+  Node n = lay(e, t, {300, 50});
+  EXPECT_EQ(n.children[0].size.width, 250);
+  EXPECT_EQ(n.children[1].position.x, 250);
+}
+
+TEST(Container, PaddingAndCentring) {
+  Element e = container(fixed_space(20, 10)).width(Length::fixed(100)).height(Length::fixed(50)).padding(5).center();
+  Tree t;
+  Node n = lay(e, t, {500, 500});
+  EXPECT_EQ(n.size, (Size{100, 50}));
+  EXPECT_EQ(n.children[0].bounds(), (Rectangle{40, 20, 20, 10}));
+}
+
+TEST(Stack, FirstChildDecidesTheSize) {
+  Element e = stack(fixed_space(120, 60), space(Length::fill(), Length::fill()), pin(fixed_space(10, 10), {100, 50}));
+  Tree t;
+  Node n = lay(e, t, {500, 500});
+  EXPECT_EQ(n.size, (Size{120, 60}));
+  EXPECT_EQ(n.children[1].size, (Size{120, 60}));
+  EXPECT_EQ(n.children[2].children[0].bounds(), (Rectangle{100, 50, 10, 10}));
+}
+
+TEST(Responsive, BuildsFromTheSpaceGiven) {
+  Size seen;
+  Element e = responsive([&seen](Size s) -> Element {
+    seen = s;
+    return fixed_space(s.width / 2, 10);
+  });
+  Tree t;
+  Node n = lay(e, t, {300, 200});
+  EXPECT_EQ(seen, (Size{300, 200}));
+  EXPECT_EQ(n.children[0].size.width, 150);
+}
+
+TEST(TextLayout, WrapsWithinTheWidthGiven) {
+  Element e = text("The quick brown fox jumps over the lazy dog").size(20).width(Length::fixed(120));
+  Tree t;
+  Node n = lay(e, t, {500, 500});
+  auto* tw = dynamic_cast<Text*>(&e.widget());
+  ASSERT_NE(tw->paragraph(), nullptr);
+  EXPECT_GT(tw->paragraph()->line_count(), 2u);
+  EXPECT_EQ(n.size.width, 120);
+  EXPECT_GT(n.size.height, 3 * 20);
+}
+
+}  // namespace
+}  // namespace qirt::gui
+
+#include "qirt/gui/keyboard.hpp"
+
+namespace qirt::gui {
+namespace {
+
+TEST(Keyboard, PhysicalKeysReadThroughTheUsLayout) {
+  struct Case { uint32_t keycode; std::optional<char> expected; } cases[] = {
+      {39, 's'}, {38, 'a'}, {52, 'z'}, {10, '1'}, {19, '0'}, {24, 'q'}, {35, ']'}, {49, '`'}, {51, '\\'},
+      {61, '/'}, {65, ' '}, {9, std::nullopt} /* Escape */, {36, std::nullopt} /* Return */, {0, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(us_latin_for_keycode(c.keycode), c.expected) << c.keycode;
+}
+
+}  // namespace
+}  // namespace qirt::gui

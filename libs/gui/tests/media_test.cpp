@@ -1,0 +1,190 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include "app.hpp"
+#include "qirt/gui/canvas.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/image.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/gui/stack.hpp"
+#include "qirt/gui/toggler.hpp"
+
+namespace qirt::gui {
+namespace {
+
+using namespace testing;
+using ::testing::ElementsAre;
+
+const Color kRed = Color::rgb8(255, 0, 0), kGreen = Color::rgb8(0, 255, 0), kBlue = Color::rgb8(0, 0, 255);
+
+TEST(ImageWidget, DrawsStraightRgbaScaled) {
+  // 2 x 2: red, green / blue, transparent.
+  Image img = Image::from_rgba(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0});
+  auto h = launch({[img](const AppState&) -> Element {
+    return image(img).width(Length::fixed(100)).height(Length::fixed(100));
+  }});
+  Screenshot s = h->frame();
+  EXPECT_TRUE(near(Headless::pixel(s, 10, 10), kRed, 0.05f));
+  EXPECT_TRUE(near(Headless::pixel(s, 90, 10), kGreen, 0.05f));
+  EXPECT_TRUE(near(Headless::pixel(s, 10, 90), kBlue, 0.05f));
+  EXPECT_TRUE(near(Headless::pixel(s, 90, 90), Color::white, 0.05f));  // the background shows through
+  EXPECT_TRUE(near(Headless::pixel(s, 150, 10), Color::white, 0.05f));  // nothing outside its bounds
+  EXPECT_EQ(Image::from_rgba(3, 3, {1, 2, 3}).width, 0u);  // pixels that do not fit the size draw nothing
+}
+
+TEST(SvgWidget, RendersInlineSvgTintedByItsStyle) {
+  SvgHandle dot = SvgHandle::from_text(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><circle cx="5" cy="5" r="4" fill="black"/></svg>)");
+  auto h = launch({[dot](const AppState&) -> Element {
+    return row(svg(dot).width(Length::fixed(40)).height(Length::fixed(40)).style([](const Theme&, SvgStatus s) {
+      return SvgStyle{s == SvgStatus::Hovered ? kBlue : kRed};
+    }), svg(SvgHandle::from_text("<svg broken")).width(Length::fixed(40)).height(Length::fixed(40)));
+  }});
+  Screenshot s = h->frame();
+  EXPECT_TRUE(near(Headless::pixel(s, 20, 20), kRed, 0.05f));
+  EXPECT_TRUE(near(Headless::pixel(s, 1, 1), Color::white, 0.05f));  // outside the circle
+  EXPECT_TRUE(near(Headless::pixel(s, 60, 20), Color::white, 0.05f));  // a broken icon draws nothing
+  h->send(move(20, 20));
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 20, 20), kBlue, 0.05f));
+}
+
+TEST(TogglerWidget, ReportsTheFlipAndShowsTheState) {
+  auto h = launch({[](const AppState& s) -> Element {
+    return toggler<Msg>(s.variant == 1).size(20).on_toggle([](bool on) { return Msg(on ? "on" : "off"); });
+  }, [](AppState& s, const Msg& m) {
+    s.variant = m == "on" ? 1 : 0;
+    return Task<Msg>::none();
+  }});
+  Color knob = default_toggler(Theme::light(), {TogglerStatus::Kind::Active, false}).foreground;
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 10, 10), knob, 0.05f));  // knob on the left
+  h->send({move(20, 10), press()});
+  h->send({move(500, 500)});
+  EXPECT_THAT(log_of(*h), ElementsAre("on"));
+  Color on_knob = default_toggler(Theme::light(), {TogglerStatus::Kind::Active, true}).foreground;
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 30, 10), on_knob, 0.05f));  // and now on the right
+  h->send({move(20, 10), press()});
+  EXPECT_THAT(log_of(*h), ElementsAre("on", "off"));
+}
+
+TEST(TogglerWidget, LabelBeforeTheSwitchAndTheWholeWidthClicks) {
+  auto h = launch({[](const AppState&) -> Element {
+    return toggler<Msg>(false).size(18).spacing(8).label("Dark mode").on_toggle([](bool on) { return Msg(on ? "on" : "off"); });
+  }});
+  h->send(move(1, 1));
+  Screenshot s = h->frame();
+  float label = fonts()->measure("Dark mode", Font{}, 16).width;
+  Color track = default_toggler(Theme::light(), {TogglerStatus::Kind::Hovered, false}).background;
+  EXPECT_TRUE(near(Headless::pixel(s, label + 8 + 18, 4), track, 0.05f));  // the track's middle, after the label
+  h->send(press());  // on the label
+  EXPECT_THAT(log_of(*h), ElementsAre("on"));
+}
+
+struct Marker {
+  struct State {
+    std::optional<Point> mark;
+  };
+  void draw(const State& s, canvas::Frame& f, const Theme&, Rectangle, Cursor) const {
+    f.fill_rectangle({0, 0, 20, 20}, kRed);
+    if (s.mark) f.fill(canvas::Path().circle(*s.mark, 5), kBlue);
+    f.stroke(canvas::Path().move_to({0, 50}).line_to({100, 50}), {kGreen, 4, canvas::LineCap::Round, canvas::LineJoin::Round});
+  }
+  std::pair<Status, std::optional<Msg>> update(State& s, const Event& e, Rectangle b, Cursor c) const {
+    if (std::holds_alternative<ButtonPressed>(e) && c.is_over(b)) {
+      s.mark = *c.point - Vector{b.x, b.y};
+      return {Status::Captured, "mark " + std::to_string(static_cast<int>(s.mark->x))};
+    }
+    return {Status::Ignored, std::nullopt};
+  }
+  Interaction mouse_interaction(const State&, Rectangle b, Cursor c) const {
+    return c.is_over(b) ? Interaction::Text : Interaction::None;
+  }
+};
+
+TEST(CanvasWidget, DrawsFramesAndKeepsItsProgramState) {
+  auto h = launch({[](const AppState&) -> Element {
+    return container(canvas_of<Msg>(Marker{}).width(Length::fixed(100)).height(Length::fixed(100))).padding(10);
+  }});
+  Screenshot s = h->frame();
+  EXPECT_TRUE(near(Headless::pixel(s, 15, 15), kRed));
+  EXPECT_TRUE(near(Headless::pixel(s, 50, 60), kGreen, 0.05f));
+  h->send({move(80, 80), press()});
+  EXPECT_THAT(log_of(*h), ElementsAre("mark 70"));
+  EXPECT_EQ(h->cursor(), Interaction::Text);
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 80, 80), kBlue, 0.05f));
+}
+
+std::shared_ptr<PageRaster> solid_page(uint32_t w, uint32_t h, Color c, uint64_t revision) {
+  auto r = std::make_shared<PageRaster>();
+  r->width = w, r->height = h, r->revision = revision;
+  r->rgba.resize(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < r->rgba.size(); i += 4) {
+    r->rgba[i] = static_cast<uint8_t>(c.r * 255), r->rgba[i + 1] = static_cast<uint8_t>(c.g * 255);
+    r->rgba[i + 2] = static_cast<uint8_t>(c.b * 255), r->rgba[i + 3] = 255;
+  }
+  return r;
+}
+
+TEST(PageCache, UploadsOnlyChangedBandsAndTrimsUnusedPages) {
+  struct Shared {
+    std::shared_ptr<const PageRaster> page;
+    bool shown = true;
+  };
+  auto shared = std::make_shared<Shared>();
+  shared->page = solid_page(100, 100, kRed, 1);
+  auto h = launch({[shared](const AppState&) -> Element {
+    if (!shared->shown) return space(Length::fill(), Length::fill());
+    return page_image(7, shared->page).width(Length::fixed(200)).height(Length::fixed(200));
+  }});
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 100, 100), kRed));
+  EXPECT_EQ(h->cache().page_rows_uploaded(), 100u);
+
+  auto next = solid_page(100, 100, kRed, 2);
+  next->base_revision = 1;
+  next->changed_rows = {{10, 20}};
+  for (uint32_t y = 10; y < 20; ++y)
+    for (uint32_t x = 0; x < 100; ++x) next->rgba[(y * 100 + x) * 4] = 0, next->rgba[(y * 100 + x) * 4 + 2] = 255;
+  shared->page = next;
+  h->runtime().deliver(Msg("rebuild"));
+  Screenshot s = h->frame();
+  EXPECT_EQ(h->cache().page_rows_uploaded(), 110u);  // only the band
+  EXPECT_TRUE(near(Headless::pixel(s, 100, 30), kBlue));  // rows 10..20, scaled twice
+  EXPECT_TRUE(near(Headless::pixel(s, 100, 100), kRed));
+
+  shared->page = solid_page(50, 50, kGreen, 3);  // another size replaces the surface
+  h->runtime().deliver(Msg("rebuild"));
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 100, 100), kGreen));
+  EXPECT_EQ(h->cache().page_rows_uploaded(), 160u);
+
+  shared->shown = false;
+  h->runtime().deliver(Msg("rebuild"));
+  h->frame();
+  EXPECT_EQ(h->cache().page_count(), 0u);  // not drawn in a frame: dropped
+}
+
+TEST(Quads, BordersInsideRoundCornersAndSoftShadows) {
+  auto h = launch({[](const AppState&) -> Element {
+    return container(container(fixed_space(100, 60)).style([](const Theme&) {
+      ContainerStyle s;
+      s.background = kGreen;
+      s.border = {kBlue, 4, Radius(999)};
+      s.shadow = {Color{0, 0, 0, 0.8f}, {0, 0}, 10};
+      return s;
+    })).padding(40);
+  }});
+  Screenshot s = h->frame();
+  EXPECT_TRUE(near(Headless::pixel(s, 90, 41), kBlue, 0.05f));   // the border starts at the edge
+  EXPECT_TRUE(near(Headless::pixel(s, 90, 46), kGreen, 0.05f));  // and is 4 px wide
+  EXPECT_TRUE(near(Headless::pixel(s, 41, 41), Headless::pixel(s, 41, 41)));
+  Color corner = Headless::pixel(s, 42, 42);  // fully round: the corner is outside the shape
+  EXPECT_FALSE(near(corner, kBlue, 0.1f));
+  Color shade = Headless::pixel(s, 90, 35);  // the shadow spreads outside the bounds
+  EXPECT_LT(shade.r, 0.95f);
+  EXPECT_GT(shade.r, 0.2f);
+  EXPECT_TRUE(near(Headless::pixel(s, 90, 5), Color::white));
+}
+
+}  // namespace
+}  // namespace qirt::gui

@@ -1,0 +1,373 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app.hpp"
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/scrollable.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/gui/text_widget.hpp"
+
+namespace qirt::gui {
+namespace {
+
+using namespace testing;
+using ::testing::ElementsAre;
+
+// A field with focus and a selection, as text inputs built on the toolkit have.
+struct FieldState final : Focusable, TextInputState {
+  bool focused = false;
+  size_t anchor = 0, caret = 0, length = 0;
+  int presses = 0;
+  bool is_focused() const override { return focused; }
+  void focus() override { focused = true; }
+  void unfocus() override { focused = false; }
+  void move_cursor_to_front() override { anchor = caret = 0; }
+  void move_cursor_to_end() override { anchor = caret = length; }
+  void move_cursor_to(size_t p) override { anchor = caret = std::min(p, length); }
+  void select_all() override { anchor = 0, caret = length; }
+  void select_range(size_t a, size_t b) override { anchor = std::min(a, length), caret = std::min(b, length); }
+};
+
+class Field : public Widget {
+ public:
+  Field(WidgetId id, std::string value) : id_(std::move(id)), value_(std::move(value)) {}
+  Sizing size() const override { return {Length::fixed(100), Length::fixed(20)}; }
+  Tag tag() const override { return Tag::of<FieldState>(); }
+  std::any state() const override {
+    FieldState s;
+    s.length = value_.size();
+    return s;
+  }
+  Node layout(Tree&, TextSystem&, const Limits& l) override { return Node(l.resolve(size().width, size().height, {})); }
+  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  void operate(Tree& tree, Layout, TextSystem&, Operation& op) override {
+    auto& s = tree.state_as<FieldState>();
+    op.focusable(s, &id_);
+    op.text_input(s, &id_);
+  }
+  Status update(Tree& tree, const Event& e, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
+                const Rectangle&) override {
+    if (std::holds_alternative<ButtonPressed>(e) && cursor.is_over(layout.bounds())) {
+      tree.state_as<FieldState>().presses++;
+      shell.capture_event();
+      return Status::Captured;
+    }
+    return Status::Ignored;
+  }
+
+ private:
+  WidgetId id_;
+  std::string value_;
+};
+
+const FieldState& field_state(Headless& h, size_t i) { return h.runtime().ui().tree().children.at(i).state_as<FieldState>(); }
+
+TEST(WidgetTree, StateKeptAtTheSamePlaceAndResetWhenTheTagChanges) {
+  // variant 0 and 1: two fields; variant 2: a button takes the first place.
+  auto h = launch({[](const AppState& s) -> Element {
+    Element first = s.variant == 2 ? Element(button<Msg>(text("b")).width(Length::fixed(100)).height(Length::fixed(20)))
+                                   : Element(Field(WidgetId{"a"}, "alpha"));
+    return column(std::move(first), Field(WidgetId{"b"}, s.variant == 1 ? "other text" : "beta"));
+  }, [](AppState& s, const Msg& m) {
+    s.variant = std::stoi(m);
+    return Task<Msg>::none();
+  }});
+  h->send({move(10, 10), press(), release(), move(10, 30), press()});
+  EXPECT_EQ(field_state(*h, 0).presses, 1);
+  EXPECT_EQ(field_state(*h, 1).presses, 1);
+  h->runtime().deliver(Msg("1"));  // a rebuild with new values: states stay
+  EXPECT_EQ(field_state(*h, 0).presses, 1);
+  EXPECT_EQ(field_state(*h, 1).presses, 1);
+  EXPECT_EQ(field_state(*h, 1).length, 4u);  // the state is not rebuilt from the new value
+  h->runtime().deliver(Msg("2"));  // another widget type at place 0
+  EXPECT_TRUE(h->runtime().ui().tree().children[0].tag == Tag::of<ButtonBase::State>());
+  EXPECT_EQ(field_state(*h, 1).presses, 1);
+  h->runtime().deliver(Msg("0"));  // back: a fresh field
+  EXPECT_EQ(field_state(*h, 0).presses, 0);
+}
+
+TEST(WidgetTree, ChildrenMatchByPosition) {
+  Element three = column(Field(WidgetId{"a"}, "1"), Field(WidgetId{"b"}, "22"), Field(WidgetId{"c"}, "333"));
+  Tree tree = Tree::of(three.widget());
+  tree.children[2].state_as<FieldState>().presses = 7;
+  Element two = column(Field(WidgetId{"a"}, "1"), Field(WidgetId{"b"}, "22"));
+  tree.diff(two.widget());
+  EXPECT_EQ(tree.children.size(), 2u);  // surplus dropped
+  Element four = column(Field(WidgetId{"a"}, "1"), Field(WidgetId{"b"}, "22"), Field(WidgetId{"c"}, "333"),
+                        Field(WidgetId{"d"}, "4444"));
+  tree.diff(four.widget());
+  ASSERT_EQ(tree.children.size(), 4u);  // new ones appended fresh
+  EXPECT_EQ(tree.children[2].state_as<FieldState>().presses, 0);
+  EXPECT_EQ(tree.children[3].state_as<FieldState>().length, 4u);
+}
+
+Element three_fields(const AppState&) {
+  return column(Field(WidgetId{"a"}, "alpha"), Field(WidgetId{"b"}, "beta"), Field(WidgetId{"c"}, "gamma"));
+}
+
+Task<Msg> focus_tasks(AppState&, const Msg& m) {
+  auto report = task::operate_with<Msg>([] { return operation::find_focused(); }, [](std::any out) {
+    auto id = std::any_cast<std::optional<WidgetId>>(out);
+    return "focused " + (id ? id->name : std::string("none"));
+  });
+  if (m == "focus b") return task::focus<Msg>(WidgetId{"b"}).chain(report);
+  if (m == "next") return task::focus_next<Msg>().chain(report);
+  if (m == "previous") return task::focus_previous<Msg>().chain(report);
+  if (m == "unfocus") return task::unfocus_all<Msg>().chain(report);
+  if (m == "select c") return task::select_all<Msg>(WidgetId{"c"});
+  if (m == "range c") return task::select_range<Msg>(WidgetId{"c"}, 1, 99);
+  if (m == "end b") return task::move_cursor_to_end<Msg>(WidgetId{"b"});
+  if (m == "at b") return task::move_cursor_to<Msg>(WidgetId{"b"}, 2);
+  return Task<Msg>::none();
+}
+
+TEST(Operations, FocusMovesAndUnfocusesTheOthers) {
+  auto h = launch({three_fields, focus_tasks});
+  for (const char* m : {"next", "focus b", "next", "next", "previous", "unfocus", "previous"})
+    h->runtime().deliver(Msg(m));
+  EXPECT_THAT(log_of(*h), ElementsAre("next", "focused a", "focus b", "focused b", "next", "focused c", "next",
+                                      "focused a", "previous", "focused c", "unfocus", "focused none", "previous",
+                                      "focused c"));
+  int focused = 0;
+  for (size_t i = 0; i < 3; ++i) focused += field_state(*h, i).focused;
+  EXPECT_EQ(focused, 1);
+}
+
+TEST(Operations, SelectAllAndCursorByWidgetId) {
+  auto h = launch({three_fields, focus_tasks});
+  h->runtime().deliver(Msg("select c"));
+  EXPECT_EQ(field_state(*h, 2).anchor, 0u);
+  EXPECT_EQ(field_state(*h, 2).caret, 5u);
+  EXPECT_EQ(field_state(*h, 0).caret, 0u);  // only the named field
+  h->runtime().deliver(Msg("range c"));
+  EXPECT_EQ(field_state(*h, 2).anchor, 1u);
+  EXPECT_EQ(field_state(*h, 2).caret, 5u);  // kept inside the text
+  h->runtime().deliver(Msg("end b"));
+  EXPECT_EQ(field_state(*h, 1).caret, 4u);
+  h->runtime().deliver(Msg("at b"));
+  EXPECT_EQ(field_state(*h, 1).caret, 2u);
+  EXPECT_EQ(field_state(*h, 1).anchor, 2u);
+}
+
+TEST(Subscriptions, TimersKeepTheirRhythmWhileListed) {
+  auto h = launch({[](const AppState&) -> Element { return text("t"); },
+                   [](AppState& s, const Msg& m) {
+                     if (m == "start") s.ticking = true;
+                     if (m == "stop") s.ticking = false;
+                     return Task<Msg>::none();
+                   },
+                   [](const AppState& s) {
+                     if (!s.ticking) return Subscription<Msg>::none();
+                     return subscription::every<Msg>(std::chrono::milliseconds(100), "tick");
+                   }});
+  using std::chrono::milliseconds;
+  auto ticks = [&] { return std::count(log_of(*h).begin(), log_of(*h).end(), "tick"); };
+  h->runtime().deliver(Msg("start"));
+  h->advance(milliseconds(350));
+  EXPECT_EQ(ticks(), 3);
+  h->runtime().deliver(Msg("other"));  // a rebuild in between keeps the timer
+  h->advance(milliseconds(40));
+  EXPECT_EQ(ticks(), 3);
+  h->advance(milliseconds(15));  // 405: the tick of 400 came
+  EXPECT_EQ(ticks(), 4);
+  EXPECT_EQ(h->runtime().timer_count(), 1u);
+  h->runtime().deliver(Msg("stop"));
+  h->advance(milliseconds(300));
+  EXPECT_EQ(ticks(), 4);
+  EXPECT_EQ(h->runtime().timer_count(), 0u);
+  h->runtime().deliver(Msg("start"));  // at 705: a fresh timer
+  h->advance(milliseconds(95));
+  EXPECT_EQ(ticks(), 4);
+  h->advance(milliseconds(10));
+  EXPECT_EQ(ticks(), 5);
+}
+
+TEST(Subscriptions, EveryFrameAndChannels) {
+  auto h = launch({[](const AppState&) -> Element { return text("t"); }, nullptr, [](const AppState& s) {
+                     std::vector<Subscription<Msg>> all;
+                     if (s.log.size() < 3) all.push_back(subscription::frames<Msg>([](Instant) { return Msg("frame"); }));
+                     all.push_back(subscription::channel<Msg>("worker", [](ChannelSender<Msg> out) {
+                       out.send("from worker");
+                     }));
+                     return Subscription<Msg>::batch(std::move(all));
+                   }});
+  EXPECT_TRUE(h->wait_until([&] { return !log_of(*h).empty(); }));
+  EXPECT_EQ(log_of(*h).front(), "from worker");
+  for (int i = 0; i < 5; ++i) h->frame();
+  EXPECT_EQ(std::count(log_of(*h).begin(), log_of(*h).end(), "frame"), 2);  // listed while fewer than three
+}
+
+TEST(Tasks, ThreadJobGivesItsReplyOrItsFallback) {
+  auto h = launch({[](const AppState&) -> Element { return text("t"); }, [](AppState&, const Msg& m) {
+                     auto map = [](int v) { return "got " + std::to_string(v); };
+                     if (m == "reply")
+                       return task::thread_job<Msg, int>([input = 6](Sender<int> s) { s.send(input + 1); }, map, Msg("fallback"));
+                     if (m == "silent")
+                       return task::thread_job<Msg, int>([](Sender<int>) {}, map, Msg("fallback"));
+                     if (m == "throws")
+                       return task::thread_job<Msg, int>([](Sender<int>) { throw std::runtime_error("x"); }, map, Msg("fallback"));
+                     if (m == "perform")
+                       return task::perform<Msg>([] { return 40 + 2; }, map);
+                     return Task<Msg>::none();
+                   }});
+  for (const char* m : {"reply", "silent", "throws", "perform"}) {
+    size_t before = log_of(*h).size();
+    h->runtime().deliver(Msg(m));
+    ASSERT_TRUE(h->wait_until([&] { return log_of(*h).size() == before + 2; })) << m;
+  }
+  EXPECT_THAT(log_of(*h), ElementsAre("reply", "got 7", "silent", "fallback", "throws", "fallback", "perform", "got 42"));
+}
+
+TEST(Tasks, BatchChainThenAndWindowTasks) {
+  auto h = launch({[](const AppState&) -> Element { return text("t"); }, [](AppState&, const Msg& m) {
+                     if (m == "batch")
+                       return Task<Msg>::batch({Task<Msg>::done("one"), Task<Msg>::done("two")}).chain(Task<Msg>::done("three"));
+                     if (m == "shot")
+                       return window::latest().then([](std::optional<uint64_t> id) {
+                         return window::screenshot(*id).map([](Screenshot s) {
+                           return "shot " + std::to_string(s.width) + "x" + std::to_string(s.height) + " " +
+                                  std::to_string(s.rgba.size());
+                         });
+                       });
+                     if (m == "maximize") return window::toggle_maximize<Msg>(1);
+                     if (m == "copy") return clipboard::write<Msg>("copied text");
+                     if (m == "paste")
+                       return clipboard::read().map([](std::optional<std::string> t) { return "pasted " + t.value_or("-"); });
+                     if (m == "open")
+                       return dialog::open_file({"Open", {{"Scripts", {"*.qirt"}}}}).map([](std::optional<std::filesystem::path> p) {
+                         return "opened " + (p ? p->string() : std::string("nothing"));
+                       });
+                     return Task<Msg>::none();
+                   },
+                   nullptr, Size{64, 32}});
+  h->path_answers().push_back(std::filesystem::path("/tmp/a.qirt"));
+  for (const char* m : {"batch", "shot", "maximize", "copy", "paste", "open", "open"}) h->runtime().deliver(Msg(m));
+  EXPECT_THAT(log_of(*h), ElementsAre("batch", "one", "two", "three", "shot", "shot 64x32 8192", "maximize", "copy",
+                                      "paste", "pasted copied text", "open", "opened /tmp/a.qirt", "open",
+                                      "opened nothing"));
+  EXPECT_THAT(h->window_actions(), ElementsAre("toggle_maximize"));
+  EXPECT_EQ(h->window_title(), "messages: 14");
+}
+
+TEST(Runtime, ListenersSeeEveryEventAndCloseRequestsAreIntercepted) {
+  auto h = launch({[](const AppState&) -> Element { return text("t"); }, nullptr, [](const AppState&) {
+                     return Subscription<Msg>::batch(
+                         {subscription::listen<Msg>([](const Event& e, Status) -> std::optional<Msg> {
+                            if (const auto* k = std::get_if<KeyPressed>(&e)) {
+                              // Shortcuts follow the key's place on a US keyboard, whatever the layout.
+                              std::string key = k->latin && k->modifiers.control ? std::string(1, *k->latin) : "?";
+                              return "key " + key + " text " + k->text.value_or("");
+                            }
+                            if (const auto* r = std::get_if<WindowResized>(&e))
+                              return "resized " + std::to_string(static_cast<int>(r->size.width));
+                            return std::nullopt;
+                          }),
+                          subscription::close_requests<Msg>([](uint64_t id) { return "close " + std::to_string(id); })});
+                   }});
+  KeyPressed k;
+  k.key = Key::character("س");
+  k.latin = 's';
+  k.modifiers.control = true;
+  k.text = "س";
+  h->send({k, WindowResized{{500, 300}}, CloseRequested{1}});
+  EXPECT_THAT(log_of(*h), ElementsAre("resized 400", "key s text س", "resized 500", "close 1"));  // one at opening
+  EXPECT_FALSE(h->closed());
+}
+
+TEST(Runtime, InterfaceScaleScalesLayoutAndPointer) {
+  Program<AppState, Msg> p;
+  p.boot = [] { return std::pair{AppState{}, Task<Msg>::none()}; };
+  p.update = [](AppState& s, Msg m) {
+    s.log.push_back(m);
+    return Task<Msg>::none();
+  };
+  p.view = [](const AppState&) -> Element {
+    return container(button<Msg>(text("x")).on_press("hit").width(Length::fixed(50)).height(Length::fixed(50))).padding(50);
+  };
+  p.scale_factor = [](const AppState&) { return 2.f; };
+  auto h = Headless::start(p, fonts(), {{400, 300}, 1});
+  h->send({move(120, 120), press(), release()});  // window pixels: the button is at 100..200
+  EXPECT_THAT(h->state<AppState>().log, ElementsAre("hit"));
+  Screenshot s = h->frame();
+  Color active = primary_button(Theme::light(), ButtonStatus::Active).background.color;
+  Color hovered = primary_button(Theme::light(), ButtonStatus::Hovered).background.color;
+  EXPECT_TRUE(near(Headless::pixel(s, 190, 190), hovered) || near(Headless::pixel(s, 190, 190), active));
+  EXPECT_FALSE(near(Headless::pixel(s, 90, 90), active));
+}
+
+}  // namespace
+}  // namespace qirt::gui
+
+#include "qirt/gui/click.hpp"
+
+namespace qirt::gui {
+namespace {
+
+using namespace testing;
+
+// Asks for the input method at a fixed caret with a composition, on every event.
+class ImeProbe : public Widget {
+ public:
+  explicit ImeProbe(std::string preedit) : preedit_(std::move(preedit)) {}
+  Sizing size() const override { return {Length::fill(), Length::fill()}; }
+  Node layout(Tree&, TextSystem&, const Limits& l) override { return Node(l.max()); }
+  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  Status update(Tree&, const Event&, Layout, Cursor, TextSystem&, Clipboard&, Shell& shell, const Rectangle&) override {
+    auto request = InputMethodRequest::enabled_at({100, 100, 1, 26});
+    if (!preedit_.empty()) request.preedit = Preedit{preedit_, std::nullopt};
+    shell.request_input_method(request);
+    shell.request_input_method(InputMethodRequest::disabled());  // the first enabled request stands
+    return Status::Ignored;
+  }
+
+ private:
+  std::string preedit_;
+};
+
+TEST(Runtime, InputMethodRequestAndPreeditBesideTheCaret) {
+  auto h = launch({[](const AppState& s) -> Element { return ImeProbe(s.variant ? "کیا" : ""); },
+                   [](AppState& s, const Msg&) {
+                     s.variant = 1;
+                     return Task<Msg>::none();
+                   }});
+  h->send(move(5, 5));
+  ASSERT_TRUE(h->input_method());
+  EXPECT_TRUE(h->input_method()->enabled);
+  EXPECT_EQ(h->input_method()->caret, (Rectangle{100, 100, 1, 26}));
+  Screenshot plain = h->frame();
+  h->runtime().deliver(Msg("compose"));
+  h->send(move(6, 6));
+  Screenshot composed = h->frame();
+  auto dark = [](const Screenshot& s) {
+    int n = 0;
+    for (int y = 95; y < 130; ++y)
+      for (int x = 101; x < 160; ++x) n += Headless::pixel(s, x, y).r < 0.5f;
+    return n;
+  };
+  EXPECT_EQ(dark(plain), 0);
+  EXPECT_GT(dark(composed), 20);
+}
+
+TEST(ClickTracker, ClassesPressesByTimeDistanceAndButton) {
+  using std::chrono::milliseconds;
+  Instant t0 = Clock::now();
+  struct Press { MouseButton b; Point p; int ms; ClickKind expected; };
+  std::vector<Press> presses = {
+      {MouseButton::Left, {10, 10}, 0, ClickKind::Single},
+      {MouseButton::Left, {12, 11}, 200, ClickKind::Double},
+      {MouseButton::Left, {12, 11}, 400, ClickKind::Triple},
+      {MouseButton::Left, {12, 11}, 500, ClickKind::Single},  // after a triple: single again
+      {MouseButton::Left, {30, 11}, 600, ClickKind::Single},  // too far
+      {MouseButton::Left, {30, 11}, 1100, ClickKind::Single}, // too late
+      {MouseButton::Right, {30, 11}, 1200, ClickKind::Single},  // another button
+      {MouseButton::Right, {30, 11}, 1300, ClickKind::Double},
+  };
+  ClickTracker tracker;
+  for (const Press& p : presses)
+    EXPECT_EQ(tracker.press(p.b, p.p, t0 + milliseconds(p.ms)), p.expected) << p.ms;
+}
+
+}  // namespace
+}  // namespace qirt::gui

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "fixture.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/text_widget.hpp"
+
+namespace qirt::gui {
+namespace {
+
+using testing::fonts;
+
+TEST(TextSystem, LoadsTheProjectFontsPrivately) {
+  auto families = fonts()->families();
+  for (const char* f : {"Figtree", "Noto Sans Arabic", "Courier Prime", "Gulzar", "Noto Nastaliq Urdu"})
+    EXPECT_NE(std::find(families.begin(), families.end(), f), families.end()) << f;
+  // Nothing from the system: our five families and Pango's generic aliases.
+  for (const auto& f : families)
+    EXPECT_TRUE(f == "Figtree" || f == "Noto Sans Arabic" || f == "Courier Prime" || f == "Gulzar" ||
+                f == "Noto Nastaliq Urdu" || f == "Sans" || f == "Serif" || f == "Monospace" || f == "System-ui")
+        << f;
+}
+
+TEST(TextSystem, MissingFolderIsAnError) {
+  TextSettings s;
+  s.font_dirs = {"/nonexistent/fonts"};
+  auto r = TextSystem::create(s);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().text.find("/nonexistent/fonts"), std::string::npos);
+}
+
+TEST(TextSystem, FontBytesGoThroughAPrivateCacheFileAndBumpTheVersion) {
+  TextSettings s;
+  auto r = TextSystem::create(s);
+  ASSERT_TRUE(r);
+  auto ts = r.value();
+  uint64_t before = ts->version();
+  std::ifstream in(std::string(QIRT_FONTS_DIR) + "/CourierPrime-Regular.ttf", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(ts->add_font_bytes(bytes));
+  EXPECT_GT(ts->version(), before);
+  auto families = ts->families();
+  EXPECT_NE(std::find(families.begin(), families.end(), "Courier Prime"), families.end());
+}
+
+TEST(BaseDirection, FirstStrongCharacterDecides) {
+  struct Case { const char* text; std::optional<Direction> expected; } cases[] = {
+      {"Hello", Direction::LeftToRight},
+      {"سلام", Direction::RightToLeft},
+      {"123 سلام abc", Direction::RightToLeft},
+      {"12, 34.", std::nullopt},
+      {"\u2067abc\u2069 سلام", Direction::RightToLeft},  // isolates are skipped
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(base_direction(c.text), c.expected) << c.text;
+}
+
+TEST(Paragraph, MeasureAgreesWithLayoutAndQueries) {
+  auto& ts = *fonts();
+  Size m = ts.measure("Hello world", Font{}, 16);
+  auto p = ts.layout(ParagraphSpec::plain("Hello world", Font{}, 16));
+  EXPECT_FLOAT_EQ(m.width, p->min_width());
+  EXPECT_GT(m.width, 50);
+  EXPECT_EQ(p->line_count(), 1u);
+  auto clusters = p->first_line_clusters();
+  ASSERT_EQ(clusters.size(), 11u);
+  EXPECT_EQ(clusters[0].start, 0u);
+  EXPECT_EQ(clusters[0].level, 0);
+  for (size_t i = 1; i < clusters.size(); ++i) EXPECT_GT(clusters[i].x, clusters[i - 1].x);
+  // A hit just right of the middle of the sixth cluster lands after it.
+  const Cluster& c = clusters[6];
+  EXPECT_EQ(p->hit_test({c.x + c.width * 0.75f, 5}).byte, c.end);
+  EXPECT_TRUE(p->hit_test({c.x + 1, 5}).inside);
+  EXPECT_FALSE(p->hit_test({m.width + 30, 5}).inside);
+}
+
+TEST(Paragraph, RightToLeftClustersHaveOddLevels) {
+  auto p = fonts()->layout(ParagraphSpec::plain("سلام دنیا", Font::with_family("Noto Sans Arabic"), 20));
+  EXPECT_EQ(p->direction(), Direction::RightToLeft);
+  auto clusters = p->first_line_clusters();
+  ASSERT_FALSE(clusters.empty());
+  for (const Cluster& c : clusters) EXPECT_EQ(c.level % 2, 1);
+  // Visual order runs against logical order: the first character is rightmost.
+  EXPECT_EQ(clusters.back().start, 0u);
+}
+
+TEST(Paragraph, VisualLinesCoverTheText) {
+  ParagraphSpec s = ParagraphSpec::plain("one two three four five six seven", Font{}, 16);
+  s.bounds.width = 80;
+  auto p = fonts()->layout(s);
+  auto lines = p->lines();
+  ASSERT_GT(lines.size(), 1u);
+  EXPECT_EQ(lines.size(), p->line_count());
+  size_t covered = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].start, covered);
+    covered += lines[i].length;
+    if (i) EXPECT_GT(lines[i].y, lines[i - 1].y);
+  }
+  EXPECT_EQ(covered, p->text().size());
+}
+
+// Renders a view in a headless window and returns the frame.
+Screenshot render(std::function<Element()> view, Size window = {400, 120}) {
+  Program<int, int> p;
+  p.boot = [] { return std::pair{0, Task<int>::none()}; };
+  p.update = [](int&, int) { return Task<int>::none(); };
+  p.view = [view](const int&) { return view(); };
+  auto h = Headless::start(p, fonts(), {window, 1});
+  return h->frame();
+}
+
+// The horizontal extent of dark pixels in a row band, or none.
+std::optional<std::pair<int, int>> ink(const Screenshot& s, int y0, int y1) {
+  int lo = INT32_MAX, hi = -1;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < static_cast<int>(s.width); ++x)
+      if (Headless::pixel(s, x, y).r < 0.5f) lo = std::min(lo, x), hi = std::max(hi, x);
+  if (hi < 0) return std::nullopt;
+  return std::make_pair(lo, hi);
+}
+
+TEST(TextRendering, RealGlyphsLandInsideTheTextBounds) {
+  auto shot = render([] { return Element(container(text("Hello").size(32)).padding(Padding{20, 0, 0, 100})); });
+  auto band = ink(shot, 20, 70);
+  ASSERT_TRUE(band);
+  float width = fonts()->measure("Hello", Font{}, 32).width;
+  EXPECT_GE(band->first, 100);
+  EXPECT_LE(band->second, 100 + width + 1);
+  EXPECT_FALSE(ink(shot, 80, 120));  // nothing below the line
+}
+
+TEST(TextRendering, LeftMeansLeftForRightToLeftText) {
+  for (Alignment a : {Alignment::Start, Alignment::End}) {
+    auto shot = render([a] {
+      return Element(text("سلام دنیا").font(Font::with_family("Noto Sans Arabic")).size(28).width(Length::fill()).align_x(a));
+    });
+    auto band = ink(shot, 0, 60);
+    ASSERT_TRUE(band);
+    if (a == Alignment::Start) EXPECT_LT(band->first, 10);
+    else EXPECT_GT(band->second, 390);
+  }
+}
+
+}  // namespace
+}  // namespace qirt::gui

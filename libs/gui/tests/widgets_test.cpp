@@ -1,0 +1,226 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app.hpp"
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/mouse_area.hpp"
+#include "qirt/gui/scrollable.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/gui/stack.hpp"
+#include "qirt/gui/text_widget.hpp"
+#include "qirt/gui/tooltip.hpp"
+
+namespace qirt::gui {
+namespace {
+
+using namespace testing;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+ContainerStyleFn fill_with(Color c) {
+  return [c](const Theme&) {
+    ContainerStyle s;
+    s.background = c;
+    return s;
+  };
+}
+
+Element block(float w, float h, Color c) {
+  return container(fixed_space(w, h)).style(fill_with(c));
+}
+
+const Color kRed = Color::rgb8(220, 30, 30), kBlue = Color::rgb8(30, 30, 220), kGreen = Color::rgb8(30, 200, 30);
+
+// A button at (50, 50), 100 x 40.
+Element ok_button(const AppState&) {
+  return container(button<Msg>(text("OK")).on_press("ok").width(Length::fixed(100)).height(Length::fixed(40))).padding(50);
+}
+
+TEST(Button, FiresOnReleaseOverItAfterAPressOnIt) {
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<Msg> expected;
+  } cases[] = {
+      {"click", {move(60, 60), press(), release()}, {"ok"}},
+      {"released outside", {move(60, 60), press(), move(300, 250), release()}, {}},
+      {"pressed outside", {move(300, 250), press(), move(60, 60), release()}, {}},
+      {"out and back", {move(60, 60), press(), move(300, 250), move(70, 70), release()}, {"ok"}},
+      {"right button", {move(60, 60), press(MouseButton::Right), release(MouseButton::Right)}, {}},
+      {"two clicks", {move(60, 60), press(), release(), press(), release()}, {"ok", "ok"}},
+  };
+  for (const Case& c : cases) {
+    auto h = launch({ok_button});
+    h->send(c.events);
+    EXPECT_EQ(log_of(*h), c.expected) << c.name;
+  }
+}
+
+TEST(Button, DisabledWithoutMessageAndShowsItsStatus) {
+  auto h = launch({[](const AppState&) -> Element {
+    return row(button<Msg>(text("on")).on_press("on").width(Length::fixed(100)).height(Length::fixed(40)),
+               button<Msg>(text("off")).width(Length::fixed(100)).height(Length::fixed(40)));
+  }});
+  Theme theme = Theme::light();
+  Color active = primary_button(theme, ButtonStatus::Active).background.color;
+  Color hovered = primary_button(theme, ButtonStatus::Hovered).background.color;
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 5, 5), active));
+  h->send(move(5, 5));
+  EXPECT_EQ(h->cursor(), Interaction::Pointer);
+  EXPECT_EQ(h->pending_redraw().kind, RedrawRequest::Kind::NextFrame);  // hover redraws without a message
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 5, 5), hovered));
+  h->send({move(105, 5), press(), release()});
+  EXPECT_THAT(log_of(*h), IsEmpty());
+  EXPECT_EQ(h->cursor(), Interaction::None);
+}
+
+// Bottom: a button over the whole stack. Top: a mouse area with a grab cursor at (0, 0), 50 x 50.
+Element layered(const AppState&) {
+  return stack(button<Msg>(space(Length::fill(), Length::fill())).on_press("bottom").style(text_button)
+                   .width(Length::fixed(200)).height(Length::fixed(200)),
+               pin(mouse_area<Msg>(block(50, 50, kGreen)).on_press("top").interaction(Interaction::Grab), {0, 0}));
+}
+
+TEST(Stack, TopChildCapturesFirstAndHidesTheCursorBelow) {
+  auto h = launch({layered});
+  Theme theme = Theme::light();
+  Color hovered = text_button(theme, ButtonStatus::Hovered).background.color;
+
+  h->send({move(25, 25), press(), release()});
+  EXPECT_THAT(log_of(*h), ElementsAre("top"));
+  EXPECT_EQ(h->cursor(), Interaction::Grab);
+  // The bottom button does not look hovered while the top layer has the mouse.
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 150, 150), theme.palette.background));
+
+  h->send({move(150, 150), press(), release()});
+  EXPECT_THAT(log_of(*h), ElementsAre("top", "bottom"));
+  EXPECT_EQ(h->cursor(), Interaction::Pointer);
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 150, 150), hovered));
+}
+
+TEST(Opaque, TakesTheMouseEventsItsContentLeft) {
+  auto h = launch({
+      [](const AppState&) -> Element {
+        return stack(button<Msg>(space(Length::fill(), Length::fill())).on_press("under")
+                         .width(Length::fixed(300)).height(Length::fixed(300)),
+                     opaque(block(200, 100, kBlue)));
+      },
+      nullptr,
+      [](const AppState&) {
+        return subscription::listen<Msg>([](const Event& e, Status s) -> std::optional<Msg> {
+          if (std::holds_alternative<WheelScrolled>(e)) return s == Status::Captured ? "wheel captured" : "wheel ignored";
+          return std::nullopt;
+        });
+      }});
+  h->send({move(50, 50), press(), release(), WheelScrolled{WheelScrolled::Unit::Lines, 0, 1}});
+  EXPECT_THAT(log_of(*h), ElementsAre("wheel captured"));
+  EXPECT_EQ(h->cursor(), Interaction::Idle);  // the layer below gets no pointer cursor
+  h->send({move(250, 250), press(), release(), WheelScrolled{WheelScrolled::Unit::Lines, 0, 1}});
+  EXPECT_THAT(log_of(*h), ElementsAre("wheel captured", "under", "wheel ignored"));
+}
+
+// Twenty 50-px rows, red and blue by turns, in a 200-px-high scrollable at the window's top left.
+Element striped_list(const AppState&) {
+  auto col = column();
+  for (int i = 0; i < 20; ++i) col.push(block(100, 50, i % 2 ? kBlue : kRed));
+  return container(scrollable<Msg>(std::move(col))
+                       .id(WidgetId{"list"})
+                       .height(Length::fixed(200))
+                       .on_scroll([](Viewport v) {
+                         return "scroll " + std::to_string(static_cast<int>(v.absolute.y)) + " " +
+                                std::to_string(static_cast<int>(v.relative.y * 1000));
+                       }))
+      .width(Length::fixed(300));
+}
+
+TEST(Scrollable, WheelScrollsAndReportsTheViewport) {
+  auto h = launch({striped_list});
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 50, 10), kRed));
+  h->send({move(50, 50), WheelScrolled{WheelScrolled::Unit::Lines, 0, -1}});
+  EXPECT_THAT(log_of(*h), ElementsAre("scroll 60 75"));
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 50, 10), kBlue));  // row 1 is at the top now
+  h->send(WheelScrolled{WheelScrolled::Unit::Pixels, 0, -5000});  // clamped at the end
+  h->send(WheelScrolled{WheelScrolled::Unit::Pixels, 0, -10});    // already there: no report
+  EXPECT_THAT(log_of(*h), ElementsAre("scroll 60 75", "scroll 800 1000"));
+  // The scroller sits at the bottom of the rail.
+  Color scroller = default_scrollable(Theme::light(), {ScrollableStatus::Kind::Hovered, false}).vertical_rail.scroller.color;
+  Screenshot shot = h->frame();
+  EXPECT_TRUE(near(Headless::pixel(shot, 295, 190), scroller));
+  EXPECT_FALSE(near(Headless::pixel(shot, 295, 10), scroller));
+  h->send(WheelScrolled{WheelScrolled::Unit::Lines, 0, 20});  // back to the top
+  EXPECT_EQ(log_of(*h).back(), "scroll 0 0");
+}
+
+TEST(Scrollable, ScrolledByOperationReportsOnTheNextFrame) {
+  auto h = launch({striped_list, [](AppState&, const Msg& m) {
+                     if (m == "to 100") return task::scroll_to<Msg>(WidgetId{"list"}, {std::nullopt, 100.f});
+                     if (m == "snap half") return task::snap_to<Msg>(WidgetId{"list"}, {std::nullopt, 0.5f});
+                     if (m == "by 50") return task::scroll_by<Msg>(WidgetId{"list"}, {std::nullopt, 50.f});
+                     if (m == "other") return task::scroll_to<Msg>(WidgetId{"other"}, {std::nullopt, 300.f});
+                     return Task<Msg>::none();
+                   }});
+  h->runtime().deliver(Msg("to 100"));
+  h->frame();
+  h->runtime().deliver(Msg("snap half"));
+  h->frame();
+  h->runtime().deliver(Msg("by 50"));
+  h->frame();
+  h->runtime().deliver(Msg("other"));
+  h->frame();
+  EXPECT_THAT(log_of(*h), ElementsAre("to 100", "scroll 100 125", "snap half", "scroll 400 500", "by 50",
+                                      "scroll 450 562", "other"));
+}
+
+TEST(Scrollable, ScrollerDragAndRailClick) {
+  auto h = launch({striped_list});
+  // Scroller: 40 px high at the top of the rail (x 290..300).
+  h->send({move(295, 20), press(), move(295, 100), release()});
+  EXPECT_EQ(log_of(*h).back(), "scroll 400 500");  // 80 of 160 px of travel
+  h->send({move(295, 190), press(), release()});    // rail click near the end
+  EXPECT_EQ(log_of(*h).back(), "scroll 800 1000");
+}
+
+TEST(Tooltip, PlacedBesideItsTargetAndClampedToTheWindow) {
+  Rectangle target{100, 100, 40, 20};
+  Size tip{60, 30}, window{400, 300};
+  struct Case { TooltipPosition pos; Rectangle t; Point expected; } cases[] = {
+      {TooltipPosition::Top, target, {90, 66}},
+      {TooltipPosition::Bottom, target, {90, 124}},
+      {TooltipPosition::Left, target, {36, 95}},
+      {TooltipPosition::Right, target, {144, 95}},
+      {TooltipPosition::FollowCursor, target, {80, 76}},
+      {TooltipPosition::Top, {0, 0, 40, 20}, {0, 0}},           // clamped at the top left
+      {TooltipPosition::Right, {380, 290, 20, 10}, {340, 270}},  // and at the bottom right
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(place_tooltip(c.pos, c.t, {110, 110}, tip, 4, window), c.expected) << static_cast<int>(c.pos);
+  }
+}
+
+TEST(Tooltip, ShowsOnHoverAndNeverTakesTheMouse) {
+  auto h = launch({[](const AppState& s) -> Element {
+    return stack(button<Msg>(space(Length::fill(), Length::fill())).on_press("under").style(text_button)
+                     .width(Length::fixed(400)).height(Length::fixed(300)),
+                 pin(tooltip(block(40, 20, kBlue), block(60, 30, kGreen), TooltipPosition::Bottom).gap(4)
+                         .suppressed(s.variant == 1),
+                     {100, 100}));
+  }, [](AppState& s, const Msg& m) {
+    if (m == "under") s.variant = 1;
+    return Task<Msg>::none();
+  }});
+  EXPECT_FALSE(near(Headless::pixel(h->frame(), 120, 135), kGreen));
+  h->send(move(110, 110));
+  EXPECT_TRUE(h->runtime().ui().has_overlay());
+  EXPECT_EQ(h->runtime().ui().overlay_bounds(), (Rectangle{90, 124, 60, 30}));
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 120, 135), kGreen));
+  // A click on the tip reaches what lies under it.
+  h->send({move(120, 135), press(), release()});
+  EXPECT_THAT(log_of(*h), ElementsAre("under"));
+  h->send(move(110, 110));  // suppressed now
+  EXPECT_FALSE(h->runtime().ui().has_overlay());
+}
+
+}  // namespace
+}  // namespace qirt::gui

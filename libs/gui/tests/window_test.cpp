@@ -1,0 +1,139 @@
+// A real GTK window on an X server the test starts itself (Xvfb).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#if defined(QIRT_GUI_HAS_GTK)
+
+#include <gtk/gtk.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "xtest_input.hpp"
+
+#include "app.hpp"
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/gtk/gtk_host.hpp"
+#include "qirt/gui/text_widget.hpp"
+
+extern char** environ;
+
+namespace qirt::gui {
+namespace {
+
+using namespace testing;
+
+// An X server of our own on a free display number; stopped when the test ends.
+class Xvfb {
+ public:
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  std::optional<std::string> start() {
+    for (int n = 87; n < 120; ++n) {
+      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (std::filesystem::exists(lock) || std::filesystem::exists(socket)) continue;
+      std::string display = ":" + std::to_string(n);
+      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+      int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+      posix_spawn_file_actions_destroy(&actions);
+      if (rc != 0) {
+        pid_ = -1;
+        return std::nullopt;
+      }
+      for (int i = 0; i < 100; ++i) {
+        if (std::filesystem::exists(socket)) return display;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // it died: try the next number
+        usleep(50'000);
+      }
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
+#if !defined(QIRT_GUI_HAS_XTEST)
+  GTEST_SKIP() << "built without the X test extension (libxtst-dev): no synthetic input";
+#else
+  Xvfb server;
+  auto display = server.start();
+  if (!display) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
+  setenv("DISPLAY", display->c_str(), 1);
+  setenv("GDK_BACKEND", "x11", 1);
+
+  auto seen = std::make_shared<std::vector<Msg>>();
+  Program<AppState, Msg> p;
+  p.boot = [] { return std::pair{AppState{}, Task<Msg>::none()}; };
+  p.update = [seen](AppState&, Msg m) -> Task<Msg> {
+    seen->push_back(m);
+    if (m == "shoot")
+      return window::latest().then([](std::optional<uint64_t> id) {
+        return window::screenshot(id.value_or(0)).map([](Screenshot s) {
+          Color c = Headless::pixel(s, 140, 80);
+          bool button_drawn = !near(c, Color::white) && c.a > 0.99f;
+          return "shot " + std::to_string(s.width) + "x" + std::to_string(s.height) + (button_drawn ? " button" : " blank");
+        });
+      });
+    if (m.rfind("shot", 0) == 0) return window::latest().then([](std::optional<uint64_t> id) {
+      return window::close<Msg>(id.value_or(0));
+    });
+    return Task<Msg>::none();
+  };
+  p.view = [](const AppState&) -> Element {
+    return container(button<Msg>(text("Click me")).on_press("clicked").width(Length::fixed(200)).height(Length::fixed(80)))
+        .padding(40);
+  };
+  p.subscription = [](const AppState&) {
+    return subscription::listen<Msg>([](const Event& e, Status) -> std::optional<Msg> {
+      if (const auto* k = std::get_if<KeyPressed>(&e))
+        return "key " + std::string(k->latin ? std::string(1, *k->latin) : "?") + " " + k->text.value_or("");
+      return std::nullopt;
+    });
+  };
+  p.title = [](const AppState&) { return std::string("Window test"); };
+
+  Settings settings;
+  settings.font_dirs = {QIRT_FONTS_DIR, std::string(QIRT_FONTS_DIR) + "/ui"};
+  WindowSettings window;
+  window.size = {900, 600};
+  window.min_size = {880, 560};
+
+  HostHooks hooks;
+  hooks.started = [display](GtkHost& host) {
+    host.after(std::chrono::milliseconds(700), [&host, display] {
+      click_and_type_s(display->c_str(), host.gtk_window(), 140, 80);
+    });
+    host.after(std::chrono::milliseconds(1800), [&host] { host.runtime().deliver(Msg("shoot")); });
+    host.after(std::chrono::seconds(15), [&host] { host.close(); });  // never hang
+  };
+  auto r = run(p, settings, window, hooks);
+  ASSERT_TRUE(r) << r.error().text;
+  EXPECT_THAT(*seen, ::testing::Contains("clicked"));
+  EXPECT_THAT(*seen, ::testing::Contains("key s s"));
+  EXPECT_THAT(*seen, ::testing::Contains(::testing::StartsWith("shot 900x600 button")));
+#endif
+}
+
+}  // namespace
+}  // namespace qirt::gui
+
+#endif

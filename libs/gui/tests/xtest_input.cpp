@@ -1,0 +1,38 @@
+#if defined(QIRT_GUI_HAS_XTEST)
+
+#include "xtest_input.hpp"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/x11/gdkx.h>
+#include <gtk/gtk.h>
+
+namespace qirt::gui::testing {
+
+bool click_and_type_s(const char* display, void* gtk_window, int x, int y) {
+  Display* dpy = XOpenDisplay(display);
+  if (!dpy) return false;
+  auto* window = static_cast<GtkWidget*>(gtk_window);
+  GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
+  Window xid = gdk_x11_surface_get_xid(surface);
+  int rx = 0, ry = 0;
+  Window child;
+  XTranslateCoordinates(dpy, xid, DefaultRootWindow(dpy), 0, 0, &rx, &ry, &child);
+  double sx = 0, sy = 0;
+  gtk_native_get_surface_transform(GTK_NATIVE(window), &sx, &sy);
+  XSetInputFocus(dpy, xid, RevertToParent, CurrentTime);
+  XTestFakeMotionEvent(dpy, -1, rx + static_cast<int>(sx) + x, ry + static_cast<int>(sy) + y, 0);
+  XTestFakeButtonEvent(dpy, 1, True, 0);
+  XTestFakeButtonEvent(dpy, 1, False, 0);
+  KeyCode s = XKeysymToKeycode(dpy, XK_s);
+  XTestFakeKeyEvent(dpy, s, True, 0);
+  XTestFakeKeyEvent(dpy, s, False, 0);
+  XFlush(dpy);
+  XCloseDisplay(dpy);
+  return true;
+}
+
+}  // namespace qirt::gui::testing
+
+#endif

@@ -1,0 +1,10 @@
+#pragma once
+// Real X input for the window test, kept apart: Xlib's macros clash with our names.
+
+namespace qirt::gui::testing {
+
+// Moves the pointer to (x, y) of the window's surface, clicks the left button and
+// types the key that is "s" on a US keyboard. False when the display cannot be opened.
+bool click_and_type_s(const char* display, void* gtk_window, int x, int y);
+
+}  // namespace qirt::gui::testing
