@@ -55,7 +55,6 @@ TextPos selection_end(TextPos anchor, TextPos caret) { return caret < anchor ? a
 
 }  // namespace qirt::editor
 
-#ifdef QIRT_EDITOR_HAS_PAGE_GEOMETRY
 namespace qirt::editor {
 
 namespace {
@@ -170,4 +169,3 @@ void move_caret_to_line_edge(Editor& editor, const TypesetScript& ts, bool end, 
 }
 
 }  // namespace qirt::editor
-#endif

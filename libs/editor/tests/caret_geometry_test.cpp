@@ -1,7 +1,5 @@
-// Caret moves over typeset pages; built when the editor sees the page layout.
 #include "qirt/editor/caret.hpp"
 
-#ifdef QIRT_EDITOR_HAS_PAGE_GEOMETRY
 #include "qirt/core/text.hpp"
 #include "qirt/layout/fonts.hpp"
 #include "qirt/layout/typeset.hpp"
@@ -60,6 +58,25 @@ TEST(CaretGeometry, RightThroughMixedBlocksVisitsEveryPositionOnce) {
   const std::set<TextPos> visited(seen.begin(), seen.end());
   EXPECT_EQ(visited.size(), seen.size()) << "a position visited twice";
   EXPECT_EQ(visited, all);
+}
+
+TEST(CaretGeometry, AtASoftWrapTheCaretStaysAndChangesSides) {
+  Fixture f({action("Amina stirs the pot while the radio plays an old song and the rain keeps "
+                    "drumming on the tin roof.")});
+  const ShapedText& text = *f.ts.layouts[0];
+  ASSERT_GE(text.line_count(), 2u);
+  const std::size_t wrap = std::size_t(f.ts.block_maps[0].to_block(text.line(1).start));
+  move_caret_to(f.editor, 0, wrap - 1, false);
+  move_caret_visually(f.editor, f.ts, true, CaretUnit::Grapheme, false);
+  EXPECT_EQ(f.editor.caret, (TextPos{0, wrap}));
+  ASSERT_TRUE(f.editor.visual_cache);
+  EXPECT_TRUE(f.editor.visual_cache->second) << "upstream: the end of the first line";
+  move_caret_visually(f.editor, f.ts, true, CaretUnit::Grapheme, false);
+  EXPECT_EQ(f.editor.caret, (TextPos{0, wrap})) << "the same offset, on the next line";
+  ASSERT_TRUE(f.editor.visual_cache);
+  EXPECT_FALSE(f.editor.visual_cache->second);
+  move_caret_visually(f.editor, f.ts, true, CaretUnit::Grapheme, false);
+  EXPECT_EQ(f.editor.caret, (TextPos{0, wrap + 1}));
 }
 
 TEST(CaretGeometry, SelectionsCollapseToTheSideOfTheMove) {
@@ -140,4 +157,3 @@ TEST(CaretGeometry, WordAndBlockSelectionAtAPoint) {
 
 }  // namespace
 }  // namespace qirt::editor
-#endif

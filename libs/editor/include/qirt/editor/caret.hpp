@@ -1,11 +1,13 @@
 #pragma once
-// Caret jumps and selections that need no page geometry: to a position, to
-// the script's ends, a range in one block, everything, or both ends at once.
-// None of them changes the script or records an edit; each clears the
-// pending style and stops typing from merging.
+// The caret and the selection: jumps to a position, to the script's ends, a
+// range in one block, everything or both ends at once; and the moves that
+// read the typeset pages (clicks, up and down, left and right in screen
+// order, Home and End). None of them changes the script or records an edit;
+// each clears the pending style and stops typing from merging.
 
 #include "qirt/core/position.hpp"
 #include "qirt/editor/editor.hpp"
+#include "qirt/layout/locate.hpp"
 
 #include <cstddef>
 
@@ -29,11 +31,7 @@ TextPos selection_end(TextPos anchor, TextPos caret);
 
 }  // namespace qirt::editor
 
-// The operations that read the typeset pages. They are built when the editor
-// library sees the page layout (it links qirt::layout).
-#if __has_include("qirt/layout/locate.hpp")
-#define QIRT_EDITOR_HAS_PAGE_GEOMETRY 1
-#include "qirt/layout/locate.hpp"
+// The operations that read the typeset pages.
 
 namespace qirt {
 
@@ -60,4 +58,3 @@ void move_caret_visually(Editor& editor, const TypesetScript& ts, bool right, Ca
 void move_caret_to_line_edge(Editor& editor, const TypesetScript& ts, bool end, bool extend);
 
 }  // namespace qirt::editor
-#endif
