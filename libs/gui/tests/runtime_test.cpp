@@ -343,7 +343,7 @@ TEST(Runtime, InputMethodRequestAndPreeditBesideTheCaret) {
   auto dark = [](const Screenshot& s) {
     int n = 0;
     for (int y = 95; y < 130; ++y)
-      for (int x = 101; x < 160; ++x) n += Headless::pixel(s, x, y).r < 0.5f;
+      for (int x = 101; x < 160; ++x) n += Headless::pixel(s, static_cast<float>(x), static_cast<float>(y)).r < 0.5f;
     return n;
   };
   EXPECT_EQ(dark(plain), 0);

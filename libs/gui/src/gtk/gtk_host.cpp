@@ -603,9 +603,9 @@ uint64_t Host::start_timer(Duration period, std::function<void(Instant)> tick) {
           Instant at = it2->second.next;
           it2->second.next += it2->second.period;
           while (it2->second.next < Clock::now()) it2->second.next += it2->second.period;  // skip missed ticks
-          auto tick = it2->second.tick;
+          auto callback = it2->second.tick;
           (*c->schedule)(c->id);
-          tick(at);
+          callback(at);
           return G_SOURCE_REMOVE;
         },
         new Call{this, which, schedule}, +[](gpointer data) { delete static_cast<Call*>(data); });
