@@ -186,5 +186,26 @@ TEST(Quads, BordersInsideRoundCornersAndSoftShadows) {
   EXPECT_TRUE(near(Headless::pixel(s, 90, 5), Color::white));
 }
 
+TEST(Quads, LinearGradientsRunAlongTheirAngle) {
+  for (float angle : {0.f, 3.14159265f}) {
+    auto h = launch({[angle](const AppState&) -> Element {
+      return container(fixed_space(200, 20)).style([angle](const Theme&) {
+        ContainerStyle s;
+        s.background = Gradient{angle, {{0, kRed}, {1, kBlue}}};
+        return s;
+      });
+    }});
+    Screenshot s = h->frame();
+    Color left = Headless::pixel(s, 2, 10), right = Headless::pixel(s, 197, 10);
+    if (angle == 0) {
+      EXPECT_GT(left.r, 0.9f);
+      EXPECT_GT(right.b, 0.9f);
+    } else {
+      EXPECT_GT(left.b, 0.9f);
+      EXPECT_GT(right.r, 0.9f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qirt::gui

@@ -264,15 +264,16 @@ TEST(Runtime, ListenersSeeEveryEventAndCloseRequestsAreIntercepted) {
                               return "resized " + std::to_string(static_cast<int>(r->size.width));
                             return std::nullopt;
                           }),
-                          subscription::close_requests<Msg>([](uint64_t id) { return "close " + std::to_string(id); })});
+                          subscription::close_requests<Msg>([](uint64_t id) { return "close " + std::to_string(id); }),
+                          subscription::appearance_changes<Msg>([](bool light) { return Msg(light ? "light" : "dark"); })});
                    }});
   KeyPressed k;
   k.key = Key::character("س");
   k.latin = 's';
   k.modifiers.control = true;
   k.text = "س";
-  h->send({k, WindowResized{{500, 300}}, CloseRequested{1}});
-  EXPECT_THAT(log_of(*h), ElementsAre("resized 400", "key s text س", "resized 500", "close 1"));  // one at opening
+  h->send({k, WindowResized{{500, 300}}, CloseRequested{1}, AppearanceChanged{false}});
+  EXPECT_THAT(log_of(*h), ElementsAre("resized 400", "key s text س", "resized 500", "close 1", "dark"));  // one at opening
   EXPECT_FALSE(h->closed());
 }
 
