@@ -52,6 +52,14 @@ TEST(Text, TrimUsesUnicodeWhiteSpace) {
   EXPECT_EQ(trim("   "), "");
 }
 
+TEST(Text, CountWordsCountsRunsBetweenWhiteSpace) {
+  const std::pair<std::string_view, std::size_t> cases[] = {
+      {"", 0},          {"   ", 0},     {"one", 1},          {" one  two\tthree\n", 3},
+      {"a\u00A0b", 2},   {"a\u200Bb", 1}, {"\u2029x\u3000y", 2}, {"\xFF \xFE", 2},
+  };
+  for (const auto& [s, want] : cases) EXPECT_EQ(count_words(s), want) << s;
+}
+
 TEST(Text, FullCaseMappingChangesLength) {
   EXPECT_EQ(to_upper("straße"), "STRASSE");
   EXPECT_EQ(to_upper("ﬁx"), "FIX");

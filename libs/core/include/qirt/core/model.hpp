@@ -237,6 +237,16 @@ struct WritingDay {
   bool operator==(const WritingDay&) const = default;
 };
 
+// One scene of a script: its heading text (borrowed from the block), the
+// heading's index in `Script::blocks` and its ordinal counted from 1.
+struct SceneRef {
+  std::string_view text;
+  std::size_t index = 0;
+  std::size_t ordinal = 0;
+
+  bool operator==(const SceneRef&) const = default;
+};
+
 struct Script {
   TitlePage title;
   std::vector<Block> blocks;
@@ -244,6 +254,26 @@ struct Script {
   std::vector<WritingDay> writing;   // oldest first
   Vocabulary vocabulary;
   ScriptSettings settings;
+
+  // Queries, defined in `script`.
+  // Every scene heading in block order.
+  std::vector<SceneRef> scenes() const;
+  // The number each scene shows, one per scene heading: 1, 2, ... unless some
+  // heading carries a scene number, then kept numbers with letter labels around them.
+  std::vector<std::string> scene_numbers() const;
+  bool has_scene_number_overrides() const;
+  bool has_page_locks() const;
+  // Per scene heading, the story day in force (the latest one set so far).
+  std::vector<std::optional<std::uint16_t>> scene_story_days() const;
+  // The profile name a cue stands for through the profiles' other spellings,
+  // else the cue's own name part.
+  std::string_view canonical_cue_name(std::string_view cue) const;
+  // The first profile named like the cue (upper-cased); other spellings not consulted.
+  const Profile* find_profile(std::string_view cue) const;
+  // Per block: the cue gets the automatic continued mark.
+  std::vector<bool> continued_cues() const;
+  // Runs of non-white-space characters over the text of every block.
+  std::size_t word_count() const;
 
   bool operator==(const Script&) const = default;
 };
@@ -289,5 +319,6 @@ std::ostream& operator<<(std::ostream&, const Vocabulary&);
 std::ostream& operator<<(std::ostream&, const ScriptSettings&);
 std::ostream& operator<<(std::ostream&, const WritingDay&);
 std::ostream& operator<<(std::ostream&, const Script&);
+std::ostream& operator<<(std::ostream&, const SceneRef&);
 
 }  // namespace qirt

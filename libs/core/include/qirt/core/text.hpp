@@ -32,6 +32,8 @@ bool is_white_space(char32_t c);
 std::string_view trim(std::string_view s);
 std::string_view trim_start(std::string_view s);
 std::string_view trim_end(std::string_view s);
+// The number of maximal runs of characters that are not white space.
+std::size_t count_words(std::string_view s);
 
 // Full Unicode case mappings, locale independent ("ß" becomes "SS").
 std::string to_upper(std::string_view s);

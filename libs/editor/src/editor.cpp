@@ -1,0 +1,289 @@
+#include "qirt/editor/editor.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include "qirt/core/emphasis.hpp"
+#include "qirt/core/script.hpp"
+#include "qirt/core/text.hpp"
+#include "marks.hpp"
+
+namespace qirt {
+
+Instant steady_now() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds);
+  return {static_cast<std::uint64_t>(seconds.count()), static_cast<std::uint32_t>(nanos.count())};
+}
+
+Editor::Editor(Script s) : script(std::move(s)) {
+  if (script.blocks.empty()) script.blocks.push_back(Block::make(BlockKind::SceneHeading));
+  for (Block& block : script.blocks) marks::snap_block(block);
+  for (TitleField& field : script.title.fields) marks::snap(field.value, field.marks);
+}
+
+namespace editor {
+
+namespace {
+
+// Carries the labels of page locks that the replaced range loses over to a
+// neighbouring block, widening the range by that block.
+void keep_lost_page_locks(const std::vector<Block>& blocks, std::size_t& start, std::size_t& end,
+                          std::vector<Block>& replacement) {
+  const PageLock* first = nullptr;
+  const PageLock* last = nullptr;
+  for (std::size_t i = start; i < end; ++i) {
+    const auto& lock = blocks[i].page_lock;
+    if (!lock) continue;
+    const bool kept = std::any_of(replacement.begin(), replacement.end(),
+                                  [&](const Block& b) { return b.page_lock == lock; });
+    if (kept) continue;
+    if (!first) first = &*lock;
+    last = &*lock;
+  }
+  if (!first) return;
+  const std::string span = script::lock_label_span(first->label, last->label);
+  if (end < blocks.size() && !blocks[end].page_lock) {
+    Block next = blocks[end];
+    next.page_lock = PageLock{span, false};
+    replacement.push_back(std::move(next));
+    ++end;
+    return;
+  }
+  for (std::size_t k = start; k-- > 0;) {
+    if (!blocks[k].page_lock) continue;
+    std::vector<Block> before(blocks.begin() + static_cast<std::ptrdiff_t>(k),
+                              blocks.begin() + static_cast<std::ptrdiff_t>(start));
+    before.front().page_lock->label = script::lock_label_span(before.front().page_lock->label, span);
+    replacement.insert(replacement.begin(), std::make_move_iterator(before.begin()),
+                       std::make_move_iterator(before.end()));
+    start = k;
+    return;
+  }
+}
+
+// Gives every new block that matches no replaced block the revision level.
+void mark_revisions(const Script& script, std::size_t start, std::size_t end,
+                    std::vector<Block>& replacement) {
+  const auto level = script.settings.revision;
+  if (!script.settings.mark_revisions || level == 0) return;
+  const std::size_t old_count = end - start;
+  for (std::size_t i = 0; i < replacement.size(); ++i) {
+    Block& block = replacement[i];
+    // The block at the same place is the usual match; try it first.
+    bool same = i < old_count && Block::same_content(block, script.blocks[start + i]);
+    for (std::size_t j = start; !same && j < end; ++j)
+      same = Block::same_content(block, script.blocks[j]);
+    if (!same) block.revision = level;
+  }
+}
+
+}  // namespace
+
+TextPos clamp_position(const Script& script, TextPos pos) {
+  if (script.blocks.empty()) return {};
+  pos.block = std::min(pos.block, script.blocks.size() - 1);
+  const std::string& t = script.blocks[pos.block].text;
+  pos.offset = text::floor_boundary(t, std::min(pos.offset, t.size()));
+  return pos;
+}
+
+void replace_blocks(Editor& editor, std::size_t start, std::size_t end, std::vector<Block> blocks,
+                    std::size_t caret_block, std::size_t caret_offset, EditKind kind) {
+  auto& list = editor.script.blocks;
+  // Callers compute the range from the current blocks; never reach past them.
+  end = std::min(end, list.size());
+  start = std::min(start, end);
+  if (blocks.empty() && end - start == list.size()) blocks.push_back(Block::make(BlockKind::SceneHeading));
+  for (Block& block : blocks) marks::snap_block(block);
+
+  keep_lost_page_locks(list, start, end, blocks);
+  mark_revisions(editor.script, start, end, blocks);
+
+  const Selection before = editor.selection();
+  const std::size_t inserted = blocks.size();
+  std::vector<Block> removed = splice_blocks(list, start, end - start, std::move(blocks));
+
+  editor.visual_cache.reset();
+  const TextPos at = clamp_position(editor.script, {caret_block, caret_offset});
+  editor.anchor = at;
+  editor.caret = at;
+  editor.sticky_x.reset();
+  ++editor.revision;
+
+  Edit record;
+  record.removed = std::move(removed);
+  record.time = editor.clock ? editor.clock() : steady_now();
+  record.start = start;
+  record.inserted = inserted;
+  record.before = before;
+  record.after = editor.selection();
+  record.kind = kind;
+  editor.history.push(std::move(record));
+}
+
+void move_caret(Editor& editor, TextPos target, bool extend) {
+  const TextPos at = clamp_position(editor.script, target);
+  editor.pending_style.reset();
+  editor.visual_cache.reset();
+  if (!extend) editor.anchor = at;
+  editor.caret = at;
+  editor.history.merge_open = false;
+}
+
+MergedSelection merge_selection(const Editor& editor) {
+  const auto& blocks = editor.script.blocks;
+  if (blocks.empty()) return {Block::make(BlockKind::SceneHeading), 0, 0, 0};
+  const TextPos anchor = clamp_position(editor.script, editor.anchor);
+  const TextPos caret = clamp_position(editor.script, editor.caret);
+  const Selection sel{anchor, caret};
+  const TextPos s = sel.start();
+  const TextPos e = sel.end();
+  if (sel.collapsed()) return {blocks[s.block], s.block, s.block + 1, s.offset};
+
+  const Block& first = blocks[s.block];
+  const Block& last = blocks[e.block];
+  auto head = emphasis::split_marks(first.marks, s.offset).first;
+  auto tail = emphasis::split_marks(last.marks, e.offset).second;
+
+  MergedSelection out{first, s.block, e.block + 1, s.offset};
+  Block& m = out.block;
+  m.text = first.text.substr(0, s.offset);
+  m.text.append(last.text, e.offset);
+  m.marks = emphasis::append_marks(head, s.offset, tail);
+  if (s.block != e.block) {
+    m.comments.insert(m.comments.end(), last.comments.begin(), last.comments.end());
+    if (m.text != first.text) {
+      if (anchor.offset == 0 && caret.offset == 0) {
+        m.alternates = last.alternates;
+        m.alternate_at = last.alternate_at;
+      } else {
+        m.alternates.clear();
+        m.alternate_at = 0;
+      }
+    }
+  }
+  return out;
+}
+
+void delete_selection(Editor& editor) {
+  if (editor.script.blocks.empty()) return;
+  MergedSelection m = merge_selection(editor);
+  std::vector<Block> blocks;
+  blocks.push_back(std::move(m.block));
+  replace_blocks(editor, m.start, m.end, std::move(blocks), m.start, m.offset, EditKind::Deletion);
+}
+
+void replace_in_block(Editor& editor, std::size_t index, std::size_t start, std::size_t end,
+                      std::string_view text) {
+  if (index >= editor.script.blocks.size()) return;
+  Block block = editor.script.blocks[index];
+  const std::size_t s = std::min(start, block.text.size());
+  if (end < s) return;
+  const std::size_t e = std::min(end, block.text.size());
+  if (!text::is_char_boundary(block.text, s) || !text::is_char_boundary(block.text, e)) return;
+  block.marks = emphasis::shift_for_delete(block.marks, s, e);
+  block.text.replace(s, e - s, text);
+  block.marks = emphasis::shift_for_insert(block.marks, s, text.size());
+  std::vector<Block> blocks;
+  blocks.push_back(std::move(block));
+  replace_blocks(editor, index, index + 1, std::move(blocks), index, s + text.size(),
+                 EditKind::Replacement);
+}
+
+BlockKind current_kind(const Editor& editor) {
+  const auto& blocks = editor.script.blocks;
+  if (blocks.empty()) return BlockKind::SceneHeading;
+  return blocks[std::min(editor.caret.block, blocks.size() - 1)].kind;
+}
+
+std::uint64_t word_count(const Editor& editor) {
+  auto& cache = editor.word_count_cache;
+  if (cache && cache->first == editor.revision) return cache->second;
+  const std::uint64_t count = editor.script.word_count();
+  cache = std::pair{editor.revision, count};
+  return count;
+}
+
+SharedCharacterStats character_stats(const Editor& editor) {
+  auto& cache = editor.stats_cache;
+  if (!cache || cache->first != editor.revision)
+    cache = std::pair{editor.revision, std::make_shared<const std::vector<stats::CharacterStats>>(
+                                           stats::per_character(editor.script))};
+  return cache->second;
+}
+
+SharedPlaces locations(const Editor& editor) {
+  auto& cache = editor.locations_cache;
+  if (!cache || cache->first != editor.revision)
+    cache = std::pair{editor.revision, std::make_shared<const std::vector<stats::PlaceScenes>>(
+                                           stats::scenes_by_place(editor.script))};
+  return cache->second;
+}
+
+// ---- undo history --------------------------------------------------------
+
+namespace {
+
+bool step(Editor& editor, std::deque<Edit>& from, std::deque<Edit>& to) {
+  if (from.empty() || !History::fits(from.back(), editor.script.blocks.size())) return false;
+  Edit record = std::move(from.back());
+  from.pop_back();
+  const auto rename = record.rename;
+  const Selection before = record.before;
+  auto inverse = History::apply(std::move(record), editor.script.blocks);
+  to.push_back(std::move(inverse.value()));
+  editor.history.merge_open = false;
+  apply_profile_rename(editor.script.profiles, rename);
+  editor.anchor = clamp_position(editor.script, before.anchor);
+  editor.caret = clamp_position(editor.script, before.caret);
+  ++editor.revision;
+  editor.sticky_x.reset();
+  return true;
+}
+
+}  // namespace
+
+bool undo(Editor& editor) { return step(editor, editor.history.undo, editor.history.redo); }
+bool redo(Editor& editor) { return step(editor, editor.history.redo, editor.history.undo); }
+
+void apply_profile_rename(std::vector<Profile>& profiles,
+                          const std::optional<std::pair<std::string, std::string>>& rename) {
+  if (!rename) return;
+  const std::string from = text::to_upper(rename->first);
+  for (Profile& profile : profiles) {
+    if (text::to_upper(profile.name) == from) {
+      profile.name = rename->second;
+      return;
+    }
+  }
+}
+
+void tag_history(Editor& editor, std::uint64_t id, std::uint64_t revision) {
+  if (revision == editor.revision) {
+    Edit record;
+    record.time = editor.clock ? editor.clock() : steady_now();
+    record.before = editor.selection();
+    record.after = editor.selection();
+    record.tag = id;
+    record.kind = EditKind::Structure;
+    editor.history.push(std::move(record));
+    ++editor.revision;
+  }
+  if (!editor.history.undo.empty()) editor.history.undo.back().tag = id;
+  editor.history.merge_open = false;
+}
+
+std::uint64_t undo_tag(const Editor& editor) {
+  return editor.history.undo.empty() ? 0 : editor.history.undo.back().tag;
+}
+
+std::uint64_t redo_tag(const Editor& editor) {
+  return editor.history.redo.empty() ? 0 : editor.history.redo.back().tag;
+}
+
+void set_history(Editor& editor, History history) { editor.history = std::move(history); }
+
+}  // namespace editor
+}  // namespace qirt

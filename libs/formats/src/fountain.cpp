@@ -1,0 +1,513 @@
+#include "qirt/formats/fountain.hpp"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+#include "qirt/core/emphasis.hpp"
+#include "qirt/core/heading.hpp"
+#include "qirt/core/script.hpp"
+#include "qirt/core/text.hpp"
+#include "qirt/core/title_page.hpp"
+
+namespace qirt::fountain {
+namespace {
+
+bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool ends_with(std::string_view s, std::string_view p) {
+  return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
+}
+
+bool is_blank(std::string_view line) { return text::trim(line).empty(); }
+
+// ---- reading ---------------------------------------------------------------
+
+std::string without_carriage_returns(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+// The text without its "/* ... */" comments; an unclosed one drops the rest.
+std::string without_boneyard(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t open = text.find("/*", at);
+    if (open == std::string_view::npos) {
+      out.append(text.substr(at));
+      break;
+    }
+    out.append(text.substr(at, open - at));
+    const std::size_t close = text.find("*/", open);  // "/*/" closes itself
+    if (close == std::string_view::npos) break;
+    at = close + 2;
+  }
+  return out;
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t nl = text.find('\n', start);
+    if (nl == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return lines;
+}
+
+bool is_scene_number_char(char32_t c) {
+  return c == U'-' || c == U'.' || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) ||
+         u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+bool is_transition_line(std::string_view t) {
+  return is_all_caps(t) && t.size() >= 3 && ends_with(t, "TO:");
+}
+
+// The body reader: the state the line rules share.
+class BodyReader {
+ public:
+  explicit BodyReader(const std::vector<std::string_view>& lines) : lines_(lines) {}
+
+  void read_from(std::size_t first) {
+    for (std::size_t i = first; i < lines_.size(); ++i) read_line(i, i == first);
+  }
+
+  std::vector<Block> finish() && {
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      auto [plain, marks] = parse_emphasis(raw_[i]);
+      blocks_[i].text = std::move(plain);
+      blocks_[i].marks = std::move(marks);
+    }
+    return std::move(blocks_);
+  }
+
+ private:
+  void read_line(std::size_t i, bool first_of_body) {
+    const std::string_view line = lines_[i];
+    const std::string_view t = text::trim(line);
+    const bool blank_before = first_of_body || is_blank(lines_[i - 1]);
+    const bool blank_after = i + 1 >= lines_.size() || is_blank(lines_[i + 1]);
+
+    if (t.empty()) {
+      dialogue_ = false;
+      return;
+    }
+    if (t.size() >= 3 && t.find_first_not_of('=') == std::string_view::npos) {
+      page_break_pending_ = true;
+      dialogue_ = false;
+      return;
+    }
+    const bool note = t.size() >= 4 && starts_with(t, "[[") && ends_with(t, "]]");
+    if (note && !blocks_.empty() && blocks_.back().kind == BlockKind::SceneHeading) {
+      std::string& heading_note = blocks_.back().note;
+      if (!heading_note.empty()) heading_note += '\n';
+      heading_note += text::trim(t.substr(2, t.size() - 4));
+      return;
+    }
+    if (note || t.front() == '#' || t.front() == '=') return;  // sections, synopses, loose notes
+
+    if (dialogue_) {
+      if (t.front() == '(' && t.back() == ')') {
+        add(BlockKind::Parenthetical, t, false);
+      } else if (!blocks_.empty() && blocks_.back().kind == BlockKind::Dialogue) {
+        raw_.back() += '\n';
+        raw_.back() += t;
+      } else {
+        add(BlockKind::Dialogue, t, false);
+      }
+      return;
+    }
+
+    switch (t.front()) {
+      case '!':
+        action(text::trim(t.substr(1)), blank_before);
+        return;
+      case '.':
+        if (starts_with(t, "..")) break;
+        heading(text::trim(t.substr(1)));
+        return;
+      case '>':
+        if (t.size() >= 2 && t.back() == '<') {
+          add(BlockKind::Centered, text::trim(t.substr(1, t.size() - 2)), true);
+        } else {
+          add(BlockKind::Transition, text::trim(t.substr(1)), true);
+        }
+        return;
+      case '@':
+        cue(text::trim(t.substr(1)));
+        dialogue_ = !blank_after;
+        return;
+      case '~':
+        add(BlockKind::Lyric, text::trim(t.substr(1)), true);
+        return;
+      default:
+        break;
+    }
+
+    if (blank_before && blank_after) {
+      auto [heading_text, number] = split_scene_number(t);
+      if (heading::is_heading(heading_text)) {
+        add(BlockKind::SceneHeading, heading_text, true);
+        blocks_.back().scene_number = std::move(number);
+        return;
+      }
+      if (is_transition_line(t)) {
+        add(BlockKind::Transition, t, true);
+        return;
+      }
+    } else if (blank_before) {
+      const std::string_view name = ends_with(t, "^") ? t.substr(0, t.size() - 1) : t;
+      if (is_all_caps(name)) {
+        cue(t);
+        dialogue_ = true;
+        return;
+      }
+    }
+    action(text::trim_end(line), blank_before);
+  }
+
+  void heading(std::string_view rest) {
+    auto [heading_text, number] = split_scene_number(rest);
+    add(BlockKind::SceneHeading, heading_text, true);
+    blocks_.back().scene_number = std::move(number);
+  }
+
+  void cue(std::string_view name) {
+    bool dual = false;
+    if (ends_with(name, "^")) {
+      name = text::trim_end(name.substr(0, name.size() - 1));
+      dual = true;
+    }
+    add(BlockKind::Character, name, true);
+    blocks_.back().dual = dual;
+  }
+
+  void action(std::string_view t, bool blank_before) {
+    if (!blank_before && !page_break_pending_ && !blocks_.empty() &&
+        blocks_.back().kind == BlockKind::Action) {
+      raw_.back() += '\n';
+      raw_.back() += t;
+      return;
+    }
+    add(BlockKind::Action, t, true);
+  }
+
+  // A new block; outside dialogue it takes the pending page break.
+  void add(BlockKind kind, std::string_view raw, bool takes_page_break) {
+    blocks_.push_back(Block::make(kind));
+    raw_.emplace_back(raw);
+    if (takes_page_break) {
+      blocks_.back().page_break_before = page_break_pending_;
+      page_break_pending_ = false;
+    }
+  }
+
+  const std::vector<std::string_view>& lines_;
+  std::vector<Block> blocks_;
+  std::vector<std::string> raw_;  // each block's text with its mark-up, in step with blocks_
+  bool dialogue_ = false;
+  bool page_break_pending_ = false;
+};
+
+// ---- writing ---------------------------------------------------------------
+
+// The pieces between line feeds, a "\r" before a line feed dropped, no empty
+// last piece after a final line feed.
+std::vector<std::string_view> text_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t nl = text.find('\n', start);
+    std::string_view piece = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (nl != std::string_view::npos && ends_with(piece, "\r")) piece.remove_suffix(1);
+    lines.push_back(piece);
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+bool joins(BlockKind kind, std::optional<BlockKind> previous) {
+  return script::speaks_under_cue(kind) && previous &&
+         (*previous == BlockKind::Character || script::speaks_under_cue(*previous));
+}
+
+// A line starting with one of these is forced, skipped or a note to the reader.
+bool begins_with_forcing_character(std::string_view text) {
+  return !text.empty() && std::string_view("@>~.!#[=").find(text.front()) != std::string_view::npos;
+}
+
+bool needs_action_force(std::string_view text) {
+  return heading::is_heading(text) || is_all_caps(text) || begins_with_forcing_character(text);
+}
+
+std::string element_line(const Block& block) {
+  const std::string m = emphasis_markup(block.text, block.marks);
+  switch (block.kind) {
+    case BlockKind::SceneHeading: {
+      // The reader tests the line as written, so emphasis mark-up in front of
+      // the prefix needs the "." as well; a text that starts with "." itself
+      // gets a space after the forcing "." (".." is not a forced heading).
+      std::string out = heading::is_heading(block.text) && heading::is_heading(m) ? m
+                        : m.starts_with('.')                                        ? ". " + m
+                                                                                    : "." + m;
+      if (block.scene_number) out += " #" + *block.scene_number + "#";
+      return out;
+    }
+    case BlockKind::Action:
+      return needs_action_force(block.text) ? "!" + m : m;
+    case BlockKind::Character: {
+      std::string out = is_all_caps(block.text) && !begins_with_forcing_character(block.text) ? m : "@" + m;
+      if (block.dual) out += " ^";
+      return out;
+    }
+    case BlockKind::Transition: {
+      const bool plain = is_transition_line(block.text) && is_transition_line(m) &&
+                         !heading::is_heading(m) && !begins_with_forcing_character(block.text);
+      return plain ? m : "> " + m;
+    }
+    case BlockKind::Centered:
+      return "> " + m + " <";
+    case BlockKind::Lyric: {
+      std::string out;
+      for (const std::string_view l : text_lines(m)) {
+        if (!out.empty()) out += '\n';
+        out += '~';
+        out += l;
+      }
+      return out;
+    }
+    case BlockKind::Parenthetical:
+    case BlockKind::Dialogue:
+    case BlockKind::Shot:
+      break;
+  }
+  return m;
+}
+
+}  // namespace
+
+bool is_all_caps(std::string_view text) {
+  bool capital = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto c = static_cast<UChar32>(text::decode(text, at));
+    if (c >= 'A' && c <= 'Z') capital = true;
+    if (u_hasBinaryProperty(c, UCHAR_LOWERCASE)) return false;
+    if (c >= 0x80 && u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return false;
+  }
+  return capital;
+}
+
+std::optional<std::pair<std::string, std::string>> title_key_value(std::string_view line) {
+  if (line.empty() || line.front() == ' ' || line.front() == '\t' || line.front() == ':') {
+    return std::nullopt;
+  }
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const std::string_view key = line.substr(0, colon);
+  for (const char c : key) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == ' ' || c == '_';
+    if (!ok) return std::nullopt;
+  }
+  return std::pair{std::string(text::trim(key)), std::string(line.substr(colon + 1))};
+}
+
+std::pair<std::string, std::optional<std::string>> split_scene_number(std::string_view t) {
+  const std::string_view s = text::trim_end(t);
+  if (s.size() >= 2 && s.back() == '#') {
+    const std::size_t open = s.rfind('#', s.size() - 2);
+    if (open != std::string_view::npos && open + 1 < s.size() - 1) {
+      const std::string_view number = s.substr(open + 1, s.size() - 2 - open);
+      bool valid = true;
+      for (std::size_t at = 0; at < number.size() && valid;) {
+        valid = is_scene_number_char(text::decode(number, at));
+      }
+      if (valid) return {std::string(text::trim_end(s.substr(0, open))), std::string(number)};
+    }
+  }
+  return {std::string(t), std::nullopt};
+}
+
+std::pair<std::string, std::vector<Mark>> parse_emphasis(std::string_view t) {
+  enum class Token { Literal, Bold, Italic, Underline };
+  struct Piece {
+    Token token;
+    std::string_view text;
+  };
+  std::vector<Piece> pieces;
+  for (std::size_t at = 0; at < t.size();) {
+    if (t[at] == '\\' && at + 1 < t.size() && (t[at + 1] == '*' || t[at + 1] == '_')) {
+      pieces.push_back({Token::Literal, t.substr(at + 1, 1)});
+      at += 2;
+    } else if (t.substr(at, 2) == "**") {
+      pieces.push_back({Token::Bold, t.substr(at, 2)});
+      at += 2;
+    } else if (t[at] == '*') {
+      pieces.push_back({Token::Italic, t.substr(at, 1)});
+      at += 1;
+    } else if (t[at] == '_') {
+      pieces.push_back({Token::Underline, t.substr(at, 1)});
+      at += 1;
+    } else if (t[at] == '\\') {
+      pieces.push_back({Token::Literal, t.substr(at, 1)});
+      at += 1;
+    } else {
+      const std::size_t end = std::min(t.find_first_of("*_\\", at), t.size());
+      pieces.push_back({Token::Literal, t.substr(at, end - at)});
+      at = end;
+    }
+  }
+  // Delimiters of a style pair up in order; an odd last one stays text.
+  auto paired_count = [&](Token token) {
+    const auto n = std::count_if(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.token == token; });
+    return static_cast<std::size_t>(n - n % 2);
+  };
+  const std::size_t usable[] = {0, paired_count(Token::Bold), paired_count(Token::Italic),
+                                paired_count(Token::Underline)};
+  std::size_t seen[4] = {};
+  std::optional<std::size_t> open[4];
+  std::string plain;
+  std::vector<Mark> marks;
+  for (const Piece& piece : pieces) {
+    const auto style = static_cast<std::size_t>(piece.token);
+    if (piece.token == Token::Literal || seen[style] >= usable[style]) {
+      plain += piece.text;
+      continue;
+    }
+    ++seen[style];
+    if (!open[style]) {
+      open[style] = plain.size();
+      continue;
+    }
+    if (plain.size() > *open[style]) {
+      Emphasis e;
+      e.bold = piece.token == Token::Bold;
+      e.italic = piece.token == Token::Italic;
+      e.underline = piece.token == Token::Underline;
+      marks.push_back(Mark{*open[style], plain.size(), e});
+    }
+    open[style].reset();
+  }
+  return {std::move(plain), std::move(marks)};
+}
+
+Script parse(std::string_view input) {
+  const std::string text = without_boneyard(without_carriage_returns(input));
+  const std::vector<std::string_view> lines = split_lines(text);
+
+  Script script;
+  std::size_t body = 0;
+  if (title_key_value(lines.front())) {
+    std::vector<TitleField>& fields = script.title.fields;
+    for (; body < lines.size() && !is_blank(lines[body]); ++body) {
+      if (auto pair = title_key_value(lines[body])) {
+        fields.push_back(title_page::new_field(pair->first, text::trim(pair->second)));
+      } else {
+        std::string& value = fields.back().value;
+        if (!value.empty()) value += '\n';
+        value += text::trim(lines[body]);
+      }
+    }
+    for (TitleField& field : fields) {
+      auto [plain, marks] = parse_emphasis(field.value);
+      field.value = std::move(plain);
+      field.marks = std::move(marks);
+    }
+  }
+  BodyReader reader(lines);
+  reader.read_from(body);
+  script.blocks = std::move(reader).finish();
+  return script;
+}
+
+// Markers open in the order "_", "**", "*" and close in the reverse order.
+// Between two runs only the styles that change are closed or opened: closing
+// a style and opening it again at the same place would put two markers side by
+// side, which the reader takes for others ("*" twice is a bold delimiter, "**"
+// twice two of them).
+std::string emphasis_markup(std::string_view text, const std::vector<Mark>& marks) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  Emphasis open;
+  const auto change_to = [&](Emphasis next) {
+    if (open.italic && !next.italic) out += '*';
+    if (open.bold && !next.bold) out += "**";
+    if (open.underline && !next.underline) out += '_';
+    if (!open.underline && next.underline) out += '_';
+    if (!open.bold && next.bold) out += "**";
+    if (!open.italic && next.italic) out += '*';
+    open = next;
+  };
+  for (const Mark& run : emphasis::styled_runs(text.size(), marks)) {
+    change_to(run.emphasis);
+    for (const char c : text.substr(run.start, run.end - run.start)) {
+      if (c == '*' || c == '_') out += '\\';
+      out += c;
+    }
+  }
+  change_to(Emphasis{});
+  return out;
+}
+
+std::string write(const Script& script) {
+  std::string out;
+  for (const TitleField& field : script.title.fields) {
+    const std::string m = emphasis_markup(field.value, field.marks);
+    if (m.find('\n') == std::string::npos) {
+      out += field.key + ": " + m + "\n";
+      continue;
+    }
+    out += field.key + ":\n";
+    for (const std::string_view l : text_lines(m)) {
+      out += "    ";
+      out += l;
+      out += '\n';
+    }
+  }
+  if (!script.title.fields.empty()) out += '\n';
+
+  std::optional<BlockKind> previous;
+  for (const Block& block : script.blocks) {
+    if (joins(block.kind, previous)) {
+      if (block.page_break_before) out += "\n===\n\n";
+    } else if (!previous) {
+      if (block.page_break_before) out += "===\n\n";
+    } else {
+      out += '\n';
+      if (block.page_break_before) out += "===\n\n";
+    }
+    out += element_line(block);
+    out += '\n';
+    if (!text::trim(block.note).empty()) {
+      for (const std::string_view l : text_lines(block.note)) {
+        const std::string_view trimmed = text::trim(l);
+        if (trimmed.empty()) continue;
+        out += "\n[[";
+        out += trimmed;
+        out += "]]\n";
+      }
+    }
+    previous = block.kind;
+  }
+  // Without a title page, a first line that reads as "Key: value" would be
+  // taken for one; a blank line before it keeps it in the body.
+  if (script.title.fields.empty() && title_key_value(std::string_view(out).substr(0, out.find('\n')))) {
+    out.insert(0, 1, '\n');
+  }
+  return out;
+}
+
+}  // namespace qirt::fountain

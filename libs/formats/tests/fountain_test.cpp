@@ -1,0 +1,356 @@
+#include "qirt/formats/fountain.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "qirt/core/emphasis.hpp"
+#include "qirt/core/title_page.hpp"
+
+namespace qirt::fountain {
+namespace {
+
+using K = BlockKind;
+constexpr Emphasis bold{true, false, false};
+constexpr Emphasis italic{false, true, false};
+constexpr Emphasis underline{false, false, true};
+
+// A block as the reader makes it: kind and text, then the flags a case sets.
+struct B {
+  K kind;
+  std::string text;
+  bool dual = false;
+  bool page_break = false;
+  std::string note = {};
+  std::optional<std::string> number = {};
+};
+
+std::vector<B> simple(const Script& script) {
+  std::vector<B> out;
+  for (const Block& b : script.blocks) {
+    out.push_back(B{b.kind, b.text, b.dual, b.page_break_before, b.note, b.scene_number});
+  }
+  return out;
+}
+
+bool operator==(const B& a, const B& b) {
+  return a.kind == b.kind && a.text == b.text && a.dual == b.dual && a.page_break == b.page_break &&
+         a.note == b.note && a.number == b.number;
+}
+std::ostream& operator<<(std::ostream& os, const B& b) {
+  os << b.kind << " \"" << b.text << "\"";
+  if (b.dual) os << " dual";
+  if (b.page_break) os << " break";
+  if (!b.note.empty()) os << " note \"" << b.note << "\"";
+  if (b.number) os << " #" << *b.number;
+  return os;
+}
+
+TEST(FountainRead, Grammar) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<B> blocks;
+  };
+  const Case cases[] = {
+      {"empty text", "", {}},
+      {"heading then action", "INT. HALL - DAY\n\nShe waits.",
+       {{K::SceneHeading, "INT. HALL - DAY"}, {K::Action, "She waits."}}},
+      {"heading without a blank after is a cue", "\nINT. HALL - DAY\nShe waits.",
+       {{K::Character, "INT. HALL - DAY"}, {K::Dialogue, "She waits."}}},
+      {"heading under a section line is action", "# ACT ONE\nINT. HALL - DAY\n\nx",
+       {{K::Action, "INT. HALL - DAY"}, {K::Action, "x"}}},
+      {"transitions", "\nCUT TO:\n\nCut to:\n\n> FADE OUT.\n",
+       {{K::Transition, "CUT TO:"}, {K::Action, "Cut to:"}, {K::Transition, "FADE OUT."}}},
+      {"centred", ">THE END<\n\n><\n\n>", {{K::Centered, "THE END"}, {K::Centered, ""}, {K::Transition, ""}}},
+      {"dual cue", "\nBOB ^\nHi.\n\n@ann ^\nHey.",
+       {{K::Character, "BOB", true}, {K::Dialogue, "Hi."}, {K::Character, "ann", true}, {K::Dialogue, "Hey."}}},
+      {"Urdu names need @", "\nعلی\nجی\n\n@علی\nجی",
+       {{K::Action, "علی\nجی"}, {K::Character, "علی"}, {K::Dialogue, "جی"}}},
+      {"three action lines make one block", "\na\nb\nc", {{K::Action, "a\nb\nc"}}},
+      {"blank line splits action", "\na\n\nb", {{K::Action, "a"}, {K::Action, "b"}}},
+      {"page break splits action", "\na\n===\nb", {{K::Action, "a"}, {K::Action, "b", false, true}}},
+      {"== is a synopsis", "\na\n==\nb", {{K::Action, "a\nb"}}},
+      {"note on a heading", "INT. A\n\n[[call back]]\n\n[[ again ]]\n\nx",
+       {{K::SceneHeading, "INT. A", false, false, "call back\nagain"}, {K::Action, "x"}}},
+      {"note after action dropped", "\nx\n\n[[call back]]", {{K::Action, "x"}}},
+      {"boneyard", "/* cut */Hello", {{K::Action, "Hello"}}},
+      {"unclosed boneyard", "Hello /* rest\nmore", {{K::Action, "Hello"}}},
+      {"boneyard /*/ closes itself", "a/*/b", {{K::Action, "ab"}}},
+      {"dialogue mode", "\nBOB\n(beat)\n!Not action\nSecond line\n\nAfter",
+       {{K::Character, "BOB"}, {K::Parenthetical, "(beat)"}, {K::Dialogue, "!Not action\nSecond line"},
+        {K::Action, "After"}}},
+      {"forced elements", "!INT. NOT A HEADING\n\n.KITCHEN #12#\n\n.\n\n~la la\n\n..dots",
+       {{K::Action, "INT. NOT A HEADING"}, {K::SceneHeading, "KITCHEN", false, false, "", "12"},
+        {K::SceneHeading, ""}, {K::Lyric, "la la"}, {K::Action, "..dots"}}},
+      {"forced cue with a blank after leaves dialogue off", "@BOB\n\nx",
+       {{K::Character, "BOB"}, {K::Action, "x"}}},
+      {"scene numbers", "\nINT. HALL - DAY #12A#\n\nEXT. A #1 2#\n",
+       {{K::SceneHeading, "INT. HALL - DAY", false, false, "", "12A"}, {K::SceneHeading, "EXT. A #1 2#"}}},
+      {"action keeps leading spaces", "\n   indented  \n", {{K::Action, "   indented"}}},
+      {"page break before a heading and at the end", "x\n\n===\n\nINT. A\n\n===",
+       {{K::Action, "x"}, {K::SceneHeading, "INT. A", false, true}}},
+      {"dialogue blocks leave the page break pending", "\nBOB\n===\nHi",
+       {{K::Character, "BOB"}, {K::Action, "Hi", false, true}}},
+      {"CRLF line ends", "\r\nBOB\r\nHi.\r\n\r\nCUT TO:\r\n",
+       {{K::Character, "BOB"}, {K::Dialogue, "Hi."}, {K::Transition, "CUT TO:"}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(simple(parse(c.text)), c.blocks) << c.name;
+  }
+}
+
+TEST(FountainRead, TitlePage) {
+  const Script script = parse("Title: My **Big** Film\n    Part Two\nCredit:\n  by\nCUT TO:\n\nx");
+  ASSERT_EQ(script.title.fields.size(), 3u);
+  EXPECT_EQ(script.title.fields[0].key, "Title");
+  EXPECT_EQ(script.title.fields[0].value, "My Big Film\nPart Two");
+  EXPECT_EQ(script.title.fields[0].marks, (std::vector<Mark>{Mark{3, 6, bold}}));
+  EXPECT_EQ(script.title.fields[1].value, "by");
+  EXPECT_EQ(script.title.fields[2].key, "CUT TO");
+  EXPECT_EQ(script.title.fields[2].value, "");
+  EXPECT_EQ(simple(script), (std::vector<B>{{K::Action, "x"}}));
+  EXPECT_EQ(script.settings, ScriptSettings{});
+
+  EXPECT_EQ(parse("CUT TO:").title.fields.size(), 1u);
+  EXPECT_TRUE(parse(" Title: x\n\ny").title.fields.empty());
+  EXPECT_TRUE(parse("Tit-le: x").title.fields.empty());
+}
+
+TEST(FountainRead, Helpers) {
+  EXPECT_TRUE(is_all_caps("BOB (V.O.)"));
+  EXPECT_TRUE(is_all_caps("CUT TO:"));
+  EXPECT_FALSE(is_all_caps("Bob"));
+  EXPECT_FALSE(is_all_caps("JOSÉ"));
+  EXPECT_FALSE(is_all_caps("علی"));
+  EXPECT_FALSE(is_all_caps("123 ..."));
+
+  using Split = std::pair<std::string, std::optional<std::string>>;
+  EXPECT_EQ(split_scene_number("INT. HALL - DAY #12A#"), (Split{"INT. HALL - DAY", "12A"}));
+  EXPECT_EQ(split_scene_number("X #1.2-b#  "), (Split{"X", "1.2-b"}));
+  EXPECT_EQ(split_scene_number("X #۱۲#"), (Split{"X", "۱۲"}));
+  EXPECT_EQ(split_scene_number("#1 2#"), (Split{"#1 2#", std::nullopt}));
+  EXPECT_EQ(split_scene_number("##"), (Split{"##", std::nullopt}));
+  EXPECT_EQ(split_scene_number("#"), (Split{"#", std::nullopt}));
+
+  using KV = std::optional<std::pair<std::string, std::string>>;
+  EXPECT_EQ(title_key_value("Draft date : 1 May"), (KV{{"Draft date", " 1 May"}}));
+  EXPECT_EQ(title_key_value(":x"), KV{});
+  EXPECT_EQ(title_key_value("no colon"), KV{});
+}
+
+TEST(FountainRead, EmphasisMarkup) {
+  struct Case {
+    std::string in;
+    std::string text;
+    std::vector<Mark> marks;
+  };
+  const Case cases[] = {
+      {"**Hi** _there_", "Hi there", {Mark{0, 2, bold}, Mark{3, 8, underline}}},
+      {"***x***", "x", {Mark{0, 1, bold}, Mark{0, 1, italic}}},
+      {"**open", "**open", {}},
+      {"\\*stars\\*", "*stars*", {}},
+      {"a_b_c", "abc", {Mark{1, 2, underline}}},
+      {"a\\b", "a\\b", {}},
+      {"**a** **b", "a **b", {Mark{0, 1, bold}}},
+      {"_*x*_", "x", {Mark{0, 1, italic}, Mark{0, 1, underline}}},
+      {"****", "", {}},
+      {"x\\", "x\\", {}},
+  };
+  for (const auto& c : cases) {
+    const auto [text, marks] = parse_emphasis(c.in);
+    EXPECT_EQ(text, c.text) << c.in;
+    EXPECT_EQ(marks, c.marks) << c.in;
+  }
+}
+
+Block block(K kind, std::string text) { return Block::make(kind, std::move(text)); }
+TitleField title_page_field(std::string_view key, std::string_view value) {
+  return title_page::new_field(key, value);
+}
+
+TEST(FountainWrite, Elements) {
+  Block numbered = block(K::SceneHeading, "KITCHEN");
+  numbered.scene_number = "12";
+  Block dual = block(K::Character, "BOB");
+  dual.dual = true;
+  struct Case {
+    Block block;
+    std::string out;
+  };
+  const Case cases[] = {
+      {block(K::SceneHeading, "INT. HALL - DAY"), "INT. HALL - DAY\n"},
+      {numbered, ".KITCHEN #12#\n"},
+      {block(K::Character, "Ahmed"), "@Ahmed\n"},
+      {dual, "BOB ^\n"},
+      {block(K::Action, "THE END"), "!THE END\n"},
+      {block(K::Action, "#1 hit"), "!#1 hit\n"},
+      {block(K::Action, "INT. is how it starts"), "!INT. is how it starts\n"},
+      {block(K::Action, "[[x]]"), "![[x]]\n"},
+      {block(K::Action, "Night falls."), "Night falls.\n"},
+      {block(K::Transition, "CUT TO:"), "\nCUT TO:\n"},  // a blank line first: see below
+      {block(K::Transition, "Fade out."), "> Fade out.\n"},
+      // The reader sees the line as written: forcing characters and mark-up count.
+      {block(K::Character, "#1 FAN"), "@#1 FAN\n"},
+      {block(K::Character, "!BOB"), "@!BOB\n"},
+      {block(K::Transition, "CUT TO:").with_marks({Mark{0, 7, bold}}), "> **CUT TO:**\n"},
+      {block(K::Transition, "!CUT TO:"), "> !CUT TO:\n"},
+      {block(K::SceneHeading, "INT. HALL").with_marks({Mark{0, 4, bold}}), ".**INT.** HALL\n"},
+      {block(K::SceneHeading, "INT. HALL").with_marks({Mark{5, 9, bold}}), "INT. **HALL**\n"},
+      {block(K::SceneHeading, "...LATER"), ". ...LATER\n"},
+      {block(K::Centered, "THE END"), "> THE END <\n"},
+      {block(K::Lyric, "la la\nlee"), "~la la\n~lee\n"},
+      {block(K::Shot, "ANGLE"), "ANGLE\n"},
+      {block(K::Action, "2*3_4"), "2\\*3\\_4\n"},
+      {block(K::Action, "a big day").with_marks({Mark{2, 5, bold}}), "a **big** day\n"},
+      {block(K::Action, "all").with_marks({Mark{0, 3, Emphasis{true, true, true}}}), "_***all***_\n"},
+      // Runs side by side: only the styles that change close or open.
+      {block(K::Action, "ab").with_marks({Mark{0, 2, italic}, Mark{1, 2, bold}}), "*a**b***\n"},
+      {block(K::Action, "ab").with_marks({Mark{0, 1, bold}, Mark{1, 2, italic}}), "**a***b*\n"},
+      {block(K::Action, "ab").with_marks({Mark{0, 2, underline}, Mark{1, 2, bold}}), "_a**b**_\n"},
+  };
+  for (const auto& c : cases) {
+    Script script;
+    script.blocks = {c.block};
+    EXPECT_EQ(write(script), c.out) << c.block;
+  }
+}
+
+TEST(FountainWrite, TitlePageSeparatorsAndNotes) {
+  Script script;
+  script.title.fields = {title_page_field("Title", "Dawn"), title_page_field("Contact", "Line one\nLine two")};
+  Block heading = block(K::SceneHeading, "INT. A");
+  heading.page_break_before = true;
+  heading.note = "first\n\nsecond";
+  Block broken_speech = block(K::Dialogue, "More.");
+  broken_speech.page_break_before = true;
+  script.blocks = {heading, block(K::Character, "BOB"), block(K::Parenthetical, "(beat)"),
+                   block(K::Dialogue, "Hi."), broken_speech, block(K::Action, "x")};
+  EXPECT_EQ(write(script),
+            "Title: Dawn\nContact:\n    Line one\n    Line two\n\n"
+            "===\n\nINT. A\n\n[[first]]\n\n[[second]]\n"
+            "\nBOB\n(beat)\nHi.\n\n===\n\nMore.\n"
+            "\nx\n");
+}
+
+// A script built from what the format keeps.
+Script round_trip_script() {
+  Script script;
+  script.title.fields = {title_page_field("Title", "Night *Bus*"), title_page_field("Author", "A\nB")};
+  script.title.fields[0].marks = {Mark{0, 5, bold}};
+  Block h1 = block(K::SceneHeading, "INT. HALL - DAY");
+  h1.scene_number = "1A";
+  h1.note = "a note\nsecond";
+  Block h2 = block(K::SceneHeading, "ROOFTOP");
+  h2.page_break_before = true;
+  Block ann = block(K::Character, "Ann");
+  ann.dual = true;
+  script.blocks = {
+      h1,
+      block(K::Action, "She waits_and_waits.\nTWO LINES.").with_marks({Mark{4, 9, italic}, Mark{0, 3, bold}}),
+      block(K::Action, "LOUD ACTION"),
+      block(K::Action, "abcd").with_marks({Mark{0, 2, italic}, Mark{1, 3, bold}, Mark{2, 4, underline}}),
+      block(K::Character, "BOB"),
+      block(K::Parenthetical, "(beat)"),
+      block(K::Dialogue, "Hi *there*.\nStill me.").with_marks({Mark{0, 2, underline}}),
+      ann,
+      block(K::Dialogue, "سلام"),
+      block(K::Transition, "CUT TO:"),
+      h2,
+      block(K::Transition, "Slowly fade."),
+      block(K::Centered, "THE END").with_marks({Mark{4, 7, Emphasis{true, true, true}}}),
+      block(K::Lyric, "la la"),
+      block(K::Action, ".dot and @at"),
+      block(K::Character, "علی"),
+      block(K::Dialogue, "جی"),
+      block(K::Character, "#1 FAN"),
+      block(K::Dialogue, "Me!"),
+      block(K::SceneHeading, "INT. CAR").with_marks({Mark{0, 4, bold}}),
+      block(K::Transition, "CUT TO:").with_marks({Mark{4, 7, italic}}),
+      block(K::SceneHeading, "...LATER"),
+  };
+  return script;
+}
+
+Block same_emphasis(Block b) {
+  b.marks = emphasis::styled_runs(b.text.size(), b.marks);
+  return b;
+}
+
+TEST(FountainRoundTrip, KeepsKindsTextsEmphasisDualNumbersAndBreaks) {
+  const Script original = round_trip_script();
+  const std::string written = write(original);
+  const Script back = parse(written);
+  ASSERT_EQ(back.blocks.size(), original.blocks.size()) << written;
+  for (std::size_t i = 0; i < original.blocks.size(); ++i) {
+    EXPECT_EQ(same_emphasis(back.blocks[i]), same_emphasis(original.blocks[i])) << i << "\n" << written;
+  }
+  ASSERT_EQ(back.title.fields.size(), 2u);
+  EXPECT_EQ(back.title.fields[0].value, "Night *Bus*");
+  EXPECT_EQ(back.title.fields[0].marks, (std::vector<Mark>{Mark{0, 5, bold}}));
+  EXPECT_EQ(back.title.fields[1].value, "A\nB");
+}
+
+// With no title page, a first block that reads as "Key: value" must not turn
+// into a title field.
+TEST(FountainRoundTrip, FirstLineLikeATitleKeyStaysInTheBody) {
+  const std::vector<Block> cases[] = {
+      {block(K::Transition, "CUT TO:"), block(K::Action, "x")},
+      {block(K::Action, "Day 1: morning")},
+      {block(K::Character, "BOB:"), block(K::Dialogue, "Hi.")},
+  };
+  for (const auto& blocks : cases) {
+    Script script;
+    script.blocks = blocks;
+    const std::string written = write(script);
+    const Script back = parse(written);
+    EXPECT_TRUE(back.title.fields.empty()) << written;
+    EXPECT_EQ(simple(back), simple(script)) << written;
+  }
+}
+
+TEST(FountainRoundTrip, DocumentedLosses) {
+  Script script;
+  script.blocks = {block(K::Shot, "ANGLE ON BOB"), block(K::Shot, "INT. CAR"),
+                   block(K::Lyric, "one\ntwo")};
+  EXPECT_EQ(simple(parse(write(script))),
+            (std::vector<B>{{K::Action, "ANGLE ON BOB"}, {K::SceneHeading, "INT. CAR"}, {K::Lyric, "one"},
+                            {K::Lyric, "two"}}));
+
+  Block noted = block(K::Action, "x");
+  noted.note = "dropped";
+  Script speech;
+  speech.blocks = {block(K::Character, "BOB"), block(K::Dialogue, "Hi."), block(K::Lyric, "la"),
+                   block(K::Action, "y"), block(K::Character, "ANN"), noted,
+                   block(K::Action, "LOUD\nquiet")};
+  EXPECT_EQ(simple(parse(write(speech))),
+            (std::vector<B>{{K::Character, "BOB"}, {K::Dialogue, "Hi.\n~la"}, {K::Action, "y"},
+                            {K::Action, "ANN"}, {K::Action, "x"}, {K::Character, "LOUD"},
+                            {K::Dialogue, "quiet"}}));
+}
+
+// Seeded random text in the grammar's own alphabet: the reader always
+// answers, and its answer writes and reads again.
+TEST(FountainRead, SurvivesRandomText) {
+  const std::string pieces[] = {"\n", "\n\n", "\r\n", "INT. ", "EXT. ", "BOB", "^", "@", "!", ".", "..",
+                                ">", "<", "~", "#", "=", "===", "[[", "]]", "/*", "*/", "*", "**",
+                                "_", "\\", "(", ")", ":", "Title:", " ", "\t", "abc", "علی", "#1#",
+                                "\xC3", std::string(1, '\0')};
+  std::mt19937 random(5);
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    const int n = static_cast<int>(random() % 40);
+    for (int k = 0; k < n; ++k) text += pieces[random() % std::size(pieces)];
+    const Script script = parse(text);
+    for (const Block& b : script.blocks) {
+      for (const Mark& m : b.marks) {
+        ASSERT_LE(m.start, m.end);
+        ASSERT_LE(m.end, b.text.size());
+      }
+    }
+    (void)parse(write(script));
+  }
+}
+
+}  // namespace
+}  // namespace qirt::fountain

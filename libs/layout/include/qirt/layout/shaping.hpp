@@ -1,0 +1,146 @@
+#pragma once
+// Shaping: a paragraph's text becomes a laid-out, line-broken layout at a
+// given width. The long-lived `Typesetter` caches every layout under a key of
+// everything that influences it, so typesetting the whole script again after
+// a keystroke reshapes only the blocks that changed.
+
+#include "qirt/core/drama.hpp"
+#include "qirt/core/model.hpp"
+#include "qirt/layout/display.hpp"
+#include "qirt/layout/fonts.hpp"
+#include "qirt/layout/text_engine.hpp"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace qirt {
+
+// One shaped layout, never changed once made and shared between the cache
+// and every typeset script that uses it; safe to read from any thread.
+struct ShapedText {
+  std::string text;  // direction mark, then the shaped text
+  LayoutSnapshot layout;
+  std::vector<Mark> marks;  // offsets into the shaped text (without the mark)
+  float width = 0;          // infinite: one unwrapped line per paragraph
+  float font_size = 0;
+  float urdu_size = 0;
+  float word_gap = 0;
+  bool rtl = false;
+  LineAlign align = LineAlign::Start;
+
+  std::size_t line_count() const { return layout.lines.size(); }
+  const LineBox& line(std::size_t k) const { return layout.lines[k]; }
+};
+
+using SharedText = std::shared_ptr<const ShapedText>;
+
+struct ShapeKey {
+  std::string text;
+  std::vector<Mark> marks;
+  bool rtl = false;
+  float width = 0;
+  LineAlign align = LineAlign::Start;
+  float font_size = 0;
+
+  // Floats compare by bit pattern, so look-ups are exact.
+  bool operator==(const ShapeKey& other) const;
+};
+
+struct ShapeKeyHash {
+  std::size_t operator()(const ShapeKey& key) const;
+};
+
+class Typesetter {
+ public:
+  Typesetter(FontCollection fonts, FontSetup setup);
+
+  // Cached shaping, opaque black; the entry is stamped with this run's generation.
+  SharedText shape(const std::string& text, const std::vector<Mark>& marks, bool rtl, float width,
+                   LineAlign align, float font_size);
+  // Shaping without the cache.
+  ShapedText build_layout(const std::string& text, const std::vector<Mark>& marks, bool rtl,
+                          float width, LineAlign align, float font_size, Rgba colour);
+
+  const FontSetup& base_setup() const { return base_setup_; }
+  const FontSetup& setup() const { return setup_; }
+  UrduFace urdu_face() const { return urdu_face_; }
+  Spacing urdu_spacing() const { return urdu_spacing_; }
+  std::uint64_t generation() const { return generation_; }
+  std::size_t cache_size() const { return cache_.size(); }
+  // Layouts actually built (cache misses and uncached builds) since creation.
+  std::uint64_t layouts_built() const { return engine_.layouts_built(); }
+  const FontCollection& fonts() const { return engine_.fonts(); }
+
+  // Steps of a typesetting run: adopt a script's Urdu face and spacing
+  // (emptying the cache when they change), start a run, drop what it left unused.
+  void use_urdu_setup(UrduFace face, Spacing spacing);
+  void begin_run() { ++generation_; }
+  void prune_cache();
+
+ private:
+  struct Entry {
+    SharedText text;
+    std::uint64_t generation = 0;
+  };
+  TextEngine engine_;
+  FontSetup base_setup_;
+  FontSetup setup_;
+  std::unordered_map<ShapeKey, Entry, ShapeKeyHash> cache_;
+  std::uint64_t generation_ = 0;
+  UrduFace urdu_face_ = UrduFace::Gulzar;
+  Spacing urdu_spacing_ = Spacing::Normal;
+};
+
+// Per-block flags of one typesetting run, one entry per block.
+struct BlockFlags {
+  std::vector<std::uint8_t> dual_column;  // 0 left, 1 right, 2 not in a pair
+  std::vector<bool> continued;
+  std::vector<bool> rtl;
+  std::vector<bool> drama;
+};
+
+}  // namespace qirt
+
+namespace qirt::typeset {
+
+inline constexpr float infinite_width = std::numeric_limits<float>::infinity();
+
+// U+0600–U+06FF, U+0750–U+077F, U+08A0–U+08FF, U+FB50–U+FDFF, U+FE70–U+FEFF.
+bool is_arabic_script(char32_t c);
+
+// Comma-separated family stacks as the engine takes them.
+std::string default_font_stack(const FontSetup& setup);
+std::string urdu_font_stack(const FontSetup& setup);
+
+// The engine emboldens the run, or its variable face sits at 'wght' 600 or more.
+bool run_is_bold(const GlyphRun& run);
+
+// Shapes every block (display text and layout), appending one offset map and
+// one layout per block in block order.
+// Drama blocks are built from their pieces at the drama widths, which
+// depend on the page width; `headers` holds the drama scene headers.
+void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
+                  const std::vector<std::optional<DramaSceneHeader>>& headers,
+                  Typesetter& typesetter, std::vector<OffsetMap>& block_maps,
+                  std::vector<SharedText>& layouts);
+
+// The bold and underline marks of a drama block's display text.
+std::vector<Mark> drama_marks(BlockKind kind, std::string_view display_text);
+
+// The maps of the title-page fields, hidden ones included.
+std::vector<OffsetMap> title_field_maps(const TitlePage& title);
+
+// Width, alignment and capitals of a screenplay block (column 2) or a block
+// in a dual column (0 or 1).
+struct BlockShape {
+  float width = 0;
+  LineAlign align = LineAlign::Start;
+  bool upper = false;
+};
+BlockShape block_shape(BlockKind kind, std::uint8_t column);
+
+}  // namespace qirt::typeset

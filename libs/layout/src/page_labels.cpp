@@ -1,0 +1,90 @@
+#include "qirt/layout/page_labels.hpp"
+
+#include "qirt/core/lang.hpp"
+#include "qirt/core/script.hpp"
+
+#include <ostream>
+
+namespace qirt {
+
+std::ostream& operator<<(std::ostream& out, const PageLockEntry& e) {
+  return out << "PageLockEntry { block: " << e.block << ", label: \"" << e.label
+             << "\", continued: " << (e.continued ? "true" : "false") << " }";
+}
+
+}  // namespace qirt
+
+namespace qirt::typeset {
+
+std::optional<std::size_t> page_of_block(const TypesetScript& typeset, std::size_t block) {
+  if (block >= typeset.block_pages.size()) return std::nullopt;
+  const std::uint64_t page = typeset.block_pages[block];
+  if (page >= typeset.pages.size()) return std::nullopt;
+  return static_cast<std::size_t>(page);
+}
+
+std::optional<std::string> page_label_of_block(const TypesetScript& typeset, std::size_t block) {
+  const auto page = page_of_block(typeset, block);
+  if (!page) return std::nullopt;
+  return Page::label_text(typeset.pages[*page]);
+}
+
+std::vector<PageLockEntry> page_locks(const TypesetScript& typeset) {
+  std::vector<PageLockEntry> entries;
+  for (const Page& page : typeset.pages) {
+    if (!page.numbered) continue;
+    for (const DisplayItem& item : page.items) {
+      if (item.kind != DisplayItemKind::Text) continue;
+      entries.push_back(PageLockEntry{item.index, Page::label_text(page), item.first_line != 0});
+      break;
+    }
+  }
+  return entries;
+}
+
+std::string page_number_text(const std::vector<Page>& pages, const ScriptSettings& settings, std::size_t index) {
+  const Page& page = pages[index];
+  if (settings.numerals == Numerals::Urdu) {
+    return page.label ? lang::localize_digits(true, *page.label) : lang::format_number(true, page.number);
+  }
+  return Page::label_text(page) + ".";
+}
+
+void label_pages(std::vector<Page>& pages, const Script& script) {
+  if (!script.has_page_locks()) return;
+  std::string previous = "0";
+  for (Page& page : pages) {
+    if (!page.numbered) continue;
+    std::optional<std::string> label;
+    for (const DisplayItem& item : page.items) {
+      if (item.kind != DisplayItemKind::Text || item.index >= script.blocks.size()) continue;
+      const auto& lock = script.blocks[item.index].page_lock;
+      if (!lock) continue;
+      if (lock->continued == (item.first_line != 0)) {
+        label = lock->label;
+        break;
+      }
+    }
+    if (!label) label = script::next_scene_suffix(previous);
+    page.label = label;
+    previous = *label;
+  }
+}
+
+void number_pages(std::vector<Page>& pages, std::vector<SharedText>& layouts, const Script& script,
+                  Typesetter& typesetter, float page_width) {
+  if (script.settings.episode_header) return;
+  const bool urdu = script.settings.language == Language::Urdu;
+  const float x = urdu ? 72.0f : page_width - 144.0f;
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    Page& page = pages[k];
+    if (!page.numbered || Page::label_text(page) == "1") continue;
+    auto shaped = typesetter.shape(page_number_text(pages, script.settings, k), {}, urdu, 72, LineAlign::End,
+                                   typesetter.setup().font_size);
+    const float y = page_header_y - (shaped->line_count() ? shaped->line(0).top : 0.0f);
+    layouts.push_back(std::move(shaped));
+    page.items.push_back(DisplayItem{DisplayItemKind::PageNumber, 0, layouts.size() - 1, 0, 1, x, y});
+  }
+}
+
+}  // namespace qirt::typeset

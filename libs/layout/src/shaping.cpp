@@ -1,0 +1,337 @@
+#include "qirt/layout/shaping.hpp"
+
+#include "qirt/core/emphasis.hpp"
+#include "qirt/core/lang.hpp"
+#include "qirt/core/text.hpp"
+
+#include <unicode/uchar.h>
+
+#include <bit>
+#include <cmath>
+#include <functional>
+
+namespace qirt {
+
+namespace {
+
+void mix(std::size_t& seed, std::size_t value) {
+  seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+}
+
+bool same_marks(const std::vector<Mark>& a, const std::vector<Mark>& b) { return a == b; }
+
+// Unicode letters and numbers.
+bool is_alphanumeric(char32_t c) {
+  const auto cp = static_cast<UChar32>(c);
+  if (u_hasBinaryProperty(cp, UCHAR_ALPHABETIC)) return true;
+  const auto type = u_charType(cp);
+  return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+}
+
+}  // namespace
+
+bool ShapeKey::operator==(const ShapeKey& o) const {
+  return text == o.text && same_marks(marks, o.marks) && rtl == o.rtl &&
+         std::bit_cast<std::uint32_t>(width) == std::bit_cast<std::uint32_t>(o.width) &&
+         align == o.align &&
+         std::bit_cast<std::uint32_t>(font_size) == std::bit_cast<std::uint32_t>(o.font_size);
+}
+
+std::size_t ShapeKeyHash::operator()(const ShapeKey& key) const {
+  std::size_t seed = std::hash<std::string>{}(key.text);
+  for (const Mark& m : key.marks) {
+    mix(seed, m.start);
+    mix(seed, m.end);
+    mix(seed, std::size_t(m.emphasis.bold) | std::size_t(m.emphasis.italic) << 1 |
+                  std::size_t(m.emphasis.underline) << 2);
+  }
+  mix(seed, key.rtl);
+  mix(seed, std::bit_cast<std::uint32_t>(key.width));
+  mix(seed, static_cast<std::size_t>(key.align));
+  mix(seed, std::bit_cast<std::uint32_t>(key.font_size));
+  return seed;
+}
+
+Typesetter::Typesetter(FontCollection fonts, FontSetup setup)
+    : engine_(std::move(fonts)), base_setup_(setup), setup_(std::move(setup)) {}
+
+void Typesetter::use_urdu_setup(UrduFace face, Spacing spacing) {
+  if (face == urdu_face_ && spacing == urdu_spacing_) return;
+  urdu_face_ = face;
+  urdu_spacing_ = spacing;
+  setup_ = fonts::urdu_font_setup(base_setup_, face, spacing);
+  cache_.clear();
+}
+
+void Typesetter::prune_cache() {
+  std::erase_if(cache_, [&](const auto& entry) { return entry.second.generation != generation_; });
+}
+
+SharedText Typesetter::shape(const std::string& text, const std::vector<Mark>& marks, bool rtl,
+                             float width, LineAlign align, float font_size) {
+  ShapeKey key{text, marks, rtl, width, align, font_size};
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    it->second.generation = generation_;
+    return it->second.text;
+  }
+  auto made = std::make_shared<const ShapedText>(
+      build_layout(text, marks, rtl, width, align, font_size, Rgba{0, 0, 0, 255}));
+  cache_.emplace(std::move(key), Entry{made, generation_});
+  return made;
+}
+
+ShapedText Typesetter::build_layout(const std::string& t, const std::vector<Mark>& m, bool rtl,
+                                    float w, LineAlign a, float s, Rgba colour) {
+  const FontSetup& setup = setup_;
+  std::string layout_text = rtl ? "\u200f" : "\u200e";
+  layout_text += t;
+
+  bool has_arabic = false;
+  for (std::size_t at = 0; at < layout_text.size();) {
+    if (typeset::is_arabic_script(text::decode(layout_text, at))) {
+      has_arabic = true;
+      break;
+    }
+  }
+  const float factor = has_arabic ? setup.urdu_line_height : setup.latin_line_height;
+  const float u = s * setup.urdu_scale;
+  const float gap = s * setup.urdu_word_gap;
+  const std::string urdu_stack = typeset::urdu_font_stack(setup);
+
+  LayoutRequest request;
+  request.text = layout_text;
+  request.rtl = rtl;
+  request.width = std::isfinite(w) ? w : typeset::infinite_width;
+  request.align = a;
+  request.families = typeset::default_font_stack(setup);
+  request.size = s;
+  request.line_height = factor * s;
+  request.colour = colour;
+
+  // Runs of Arabic-script letters take the Urdu size; a colon after Urdu
+  // text comes from the Urdu face.
+  auto urdu_range = [&](std::size_t start, std::size_t end) {
+    RangeStyle r;
+    r.start = start;
+    r.end = end;
+    r.size = u;
+    r.line_height = factor * u;
+    return r;
+  };
+  {
+    std::size_t run_start = 0;
+    bool in_run = false;
+    char32_t previous = 0;
+    for (std::size_t at = 0; at < layout_text.size();) {
+      const std::size_t start = at;
+      const char32_t c = text::decode(layout_text, at);
+      const bool arabic = typeset::is_arabic_script(c);
+      if (arabic && !in_run) run_start = start;
+      if (!arabic && in_run) request.ranges.push_back(urdu_range(run_start, start));
+      in_run = arabic;
+      if (c == U':' && typeset::is_arabic_script(previous)) {
+        auto colon = urdu_range(start, at);
+        colon.families = urdu_stack;
+        request.ranges.push_back(colon);
+      }
+      previous = c;
+    }
+    if (in_run) request.ranges.push_back(urdu_range(run_start, layout_text.size()));
+  }
+
+  // Spaces between two Urdu words widen by the word gap.
+  {
+    bool last_word_arabic = false;
+    std::vector<std::pair<std::size_t, std::size_t>> pending;
+    for (std::size_t at = 0; at < layout_text.size();) {
+      const std::size_t start = at;
+      const char32_t c = text::decode(layout_text, at);
+      if (c == U' ' || c == U'\u00a0') {
+        if (last_word_arabic) pending.emplace_back(start, at);
+      } else if (is_alphanumeric(c)) {
+        const bool arabic = typeset::is_arabic_script(c);
+        if (last_word_arabic && arabic) {
+          for (auto [gs, ge] : pending) {
+            auto r = urdu_range(gs, ge);
+            r.families = urdu_stack;
+            r.letter_spacing = gap;
+            request.ranges.push_back(r);
+          }
+        }
+        pending.clear();
+        last_word_arabic = arabic;
+      }
+    }
+  }
+
+  for (const Mark& run : emphasis::styled_runs(t.size(), m)) {
+    if (!run.emphasis.any()) continue;
+    RangeStyle r;
+    r.start = run.start + direction_mark_bytes;
+    r.end = run.end + direction_mark_bytes;
+    r.bold = run.emphasis.bold;
+    r.italic = run.emphasis.italic;
+    r.underline = run.emphasis.underline;
+    request.ranges.push_back(r);
+  }
+
+  ShapedText out;
+  out.layout = engine_.layout(request);
+  out.text = std::move(layout_text);
+  out.marks = m;
+  out.width = w;
+  out.font_size = s;
+  out.urdu_size = u;
+  out.word_gap = gap;
+  out.rtl = rtl;
+  out.align = a;
+  return out;
+}
+
+}  // namespace qirt
+
+namespace qirt::typeset {
+
+bool is_arabic_script(char32_t c) {
+  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+         (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+std::string default_font_stack(const FontSetup& s) {
+  return s.latin_family + "," + s.urdu_family + "," + s.urdu_fallback_family + ",monospace";
+}
+
+std::string urdu_font_stack(const FontSetup& s) {
+  return s.urdu_family + "," + s.urdu_fallback_family + "," + s.latin_family;
+}
+
+bool run_is_bold(const GlyphRun& run) {
+  if (run.synthesis.embolden) return true;
+  for (auto [tag, value] : run.synthesis.variations) {
+    if (tag == axis_tag('w', 'g', 'h', 't') && value >= 600.0f) return true;
+  }
+  return false;
+}
+
+BlockShape block_shape(BlockKind kind, std::uint8_t column) {
+  const bool dual = column != 2;
+  const float dual_width = 208.8f;
+  switch (kind) {
+    case BlockKind::SceneHeading: return {dual ? dual_width : 432.0f, LineAlign::Start, true};
+    case BlockKind::Action: return {dual ? dual_width : 432.0f, LineAlign::Start, false};
+    case BlockKind::Character: return {dual ? 144.0f : 237.6f, LineAlign::Start, true};
+    case BlockKind::Parenthetical: return {dual ? 158.4f : 172.8f, LineAlign::Start, false};
+    case BlockKind::Dialogue: return {dual ? dual_width : 252.0f, LineAlign::Start, false};
+    case BlockKind::Transition:
+      return {dual ? dual_width : 432.0f, dual ? LineAlign::Start : LineAlign::End, true};
+    case BlockKind::Shot: return {dual ? dual_width : 432.0f, LineAlign::Start, true};
+    case BlockKind::Centered:
+      return {dual ? dual_width : 432.0f, dual ? LineAlign::Start : LineAlign::Center, false};
+    case BlockKind::Lyric: return {dual ? dual_width : 252.0f, LineAlign::Start, false};
+  }
+  return {432.0f, LineAlign::Start, false};
+}
+
+std::vector<Mark> drama_marks(BlockKind kind, std::string_view t) {
+  const Emphasis bold{true, false, false};
+  std::vector<Mark> marks;
+  if (kind == BlockKind::SceneHeading) {
+    std::size_t line_start = 0;
+    bool first = true;
+    while (true) {
+      const std::size_t nl = t.find('\n', line_start);
+      const std::size_t line_end = nl == std::string_view::npos ? t.size() : nl;
+      const std::string_view line = t.substr(line_start, line_end - line_start);
+      if (first) {
+        marks.push_back(Mark{line_start, line_end, Emphasis{true, false, true}});
+        first = false;
+      } else {
+        for (std::string_view label : {"کردار", "مقام", "وقت"}) {
+          if (line.starts_with(label) && line.substr(label.size()).starts_with(":")) {
+            marks.push_back(Mark{line_start, line_start + label.size() + 1, bold});
+            break;
+          }
+        }
+      }
+      if (nl == std::string_view::npos) break;
+      line_start = nl + 1;
+    }
+  } else if (kind == BlockKind::Character) {
+    marks.push_back(Mark{0, text::trim_end(t).size(), bold});
+  }
+  return marks;
+}
+
+namespace {
+
+struct DramaShape {
+  float width = 0;
+  LineAlign align = LineAlign::Start;
+};
+
+DramaShape drama_shape(BlockKind kind, float page_width) {
+  const float d = page_width / 72 - 1.5f;
+  switch (kind) {
+    case BlockKind::SceneHeading:
+    case BlockKind::Action:
+    case BlockKind::Shot: return {d * 72, LineAlign::Start};
+    case BlockKind::Character: return {82.8f, LineAlign::Start};
+    case BlockKind::Parenthetical:
+    case BlockKind::Dialogue:
+    case BlockKind::Lyric: return {(d - 1.3f) * 72, LineAlign::Start};
+    case BlockKind::Transition:
+    case BlockKind::Centered: return {d * 72, LineAlign::Center};
+  }
+  return {d * 72, LineAlign::Start};
+}
+
+}  // namespace
+
+void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
+                  const std::vector<std::optional<DramaSceneHeader>>& headers,
+                  Typesetter& typesetter, std::vector<OffsetMap>& block_maps,
+                  std::vector<SharedText>& layouts) {
+  const float size = typesetter.setup().font_size;
+  auto flag = [](const std::vector<bool>& list, std::size_t i) { return i < list.size() && list[i]; };
+  for (std::size_t i = 0; i < script.blocks.size(); ++i) {
+    const Block& block = script.blocks[i];
+    const bool rtl = flag(flags.rtl, i);
+    DisplayText display;
+    float width = 0;
+    LineAlign align = LineAlign::Start;
+    if (flag(flags.drama, i)) {
+      const std::optional<DramaSceneHeader> none;
+      const auto& header = i < headers.size() ? headers[i] : none;
+      display = display::drama_display_text(block.text, block.marks, drama::block_pieces(script, i, header));
+      const DramaShape shape = drama_shape(block.kind, page_width);
+      width = shape.width;
+      align = shape.align;
+      for (const Mark& m : drama_marks(block.kind, display.text)) display.marks.push_back(m);
+    } else {
+      const std::uint8_t column = i < flags.dual_column.size() ? flags.dual_column[i] : 2;
+      std::optional<std::string> suffix;
+      if (flag(flags.continued, i)) suffix = std::string(script.vocabulary.word(rtl, Keyword::Continued));
+      const BlockShape shape = block_shape(block.kind, column);
+      width = shape.width;
+      align = shape.align;
+      display = display::display_text(block.text, block.marks, shape.upper, suffix);
+      if (rtl && (block.kind == BlockKind::SceneHeading || block.kind == BlockKind::Character)) {
+        display.marks.push_back(Mark{0, display.text.size(), Emphasis{true, false, false}});
+      }
+    }
+    block_maps.push_back(display.map);
+    layouts.push_back(typesetter.shape(display.text, display.marks, rtl, width, align, size));
+  }
+}
+
+std::vector<OffsetMap> title_field_maps(const TitlePage& title) {
+  std::vector<OffsetMap> maps;
+  maps.reserve(title.fields.size());
+  for (const TitleField& field : title.fields) {
+    maps.push_back(display::display_text(field.value, {}, false, std::nullopt).map);
+  }
+  return maps;
+}
+
+}  // namespace qirt::typeset

@@ -1,0 +1,581 @@
+#include "qirt/layout/text_engine.hpp"
+
+#include "qirt/core/text.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ot.h>
+#include <hb.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+
+namespace qirt {
+
+namespace {
+
+constexpr double units = PANGO_SCALE;
+
+float to_points(int v) { return static_cast<float>(v / units); }
+int to_units(float pt) { return static_cast<int>(std::lround(static_cast<double>(pt) * units)); }
+
+std::uint64_t next_font_id() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
+// Font data that FreeType can open: at least one face, face 0 readable.
+Result<long> count_faces(const std::vector<std::uint8_t>& bytes) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return make_error("the font library could not start");
+  FT_Face face = nullptr;
+  const auto size = static_cast<FT_Long>(bytes.size());
+  const FT_Error probe = FT_New_Memory_Face(library, bytes.data(), size, -1, &face);
+  long faces = 0;
+  if (probe == 0) {
+    faces = face->num_faces;
+    FT_Done_Face(face);
+    face = nullptr;
+    if (faces > 0 && FT_New_Memory_Face(library, bytes.data(), size, 0, &face) == 0) {
+      FT_Done_Face(face);
+    } else {
+      faces = 0;
+    }
+  }
+  FT_Done_FreeType(library);
+  if (faces <= 0) return make_error("no font face could be read from it");
+  return faces;
+}
+
+}  // namespace
+
+// ---- font collection ------------------------------------------------------
+
+struct FontCollection::Impl {
+  FcConfig* config = nullptr;
+  bool system_fonts = false;
+  std::vector<FontFile> files;
+  std::map<std::string, std::shared_ptr<const FontFile>, std::less<>> by_path;
+
+  ~Impl() {
+    if (config) FcConfigDestroy(config);
+  }
+};
+
+FontCollection::FontCollection(bool system_fonts) : impl_(std::make_shared<Impl>()) {
+  impl_->config = FcConfigCreate();
+  impl_->system_fonts = system_fonts;
+  if (!system_fonts) return;
+  // The system's font folders, without its configuration files: fallback
+  // faces become available, synthesis and substitution rules do not.
+  std::vector<std::filesystem::path> dirs = {"/usr/share/fonts", "/usr/local/share/fonts"};
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    dirs.emplace_back(std::filesystem::path(home) / ".local/share/fonts");
+    dirs.emplace_back(std::filesystem::path(home) / ".fonts");
+  }
+  for (const auto& dir : dirs) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) {
+      FcConfigAppFontAddDir(impl_->config, reinterpret_cast<const FcChar8*>(dir.c_str()));
+    }
+  }
+}
+
+Status FontCollection::add_font_file(const std::filesystem::path& path,
+                                     std::vector<std::uint8_t> bytes) {
+  auto faces = count_faces(bytes);
+  if (!faces) return faces.error();
+  if (!FcConfigAppFontAddFile(impl_->config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
+    return make_error("the font engine could not register it");
+  }
+  FontFile file{path, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)),
+                next_font_id()};
+  impl_->by_path[path.string()] = std::make_shared<const FontFile>(file);
+  impl_->files.push_back(std::move(file));
+  return {};
+}
+
+bool FontCollection::system_fonts() const { return impl_->system_fonts; }
+const std::vector<FontFile>& FontCollection::files() const { return impl_->files; }
+
+const FontFile* FontCollection::file_at(std::string_view path) const {
+  auto it = impl_->by_path.find(path);
+  return it == impl_->by_path.end() ? nullptr : it->second.get();
+}
+
+// ---- engine ---------------------------------------------------------------
+
+struct TextEngine::State {
+  FontCollection fonts;
+  PangoFontMap* font_map = nullptr;
+  PangoContext* context = nullptr;
+  std::uint64_t built = 0;
+
+  explicit State(FontCollection f) : fonts(std::move(f)) {
+    font_map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(font_map), fonts.impl()->config);
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(font_map), 72.0);
+    context = pango_font_map_create_context(font_map);
+    pango_cairo_context_set_resolution(context, 72.0);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+  }
+  ~State() {
+    if (context) g_object_unref(context);
+    if (font_map) g_object_unref(font_map);
+  }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+};
+
+TextEngine::TextEngine(FontCollection fonts) : state_(std::make_unique<State>(std::move(fonts))) {}
+TextEngine::~TextEngine() = default;
+TextEngine::TextEngine(TextEngine&&) noexcept = default;
+TextEngine& TextEngine::operator=(TextEngine&&) noexcept = default;
+
+const FontCollection& TextEngine::fonts() const { return state_->fonts; }
+std::uint64_t TextEngine::layouts_built() const { return state_->built; }
+
+namespace {
+
+// The resolved style of one stretch of text between range boundaries.
+struct Segment {
+  std::size_t start = 0, end = 0;
+  std::string families;
+  float size = 0;
+  float line_height = 0;
+  bool bold = false, italic = false, underline = false;
+  float letter_spacing = 0;
+};
+
+// Flattens the ranged styles into non-overlapping segments, later ranges
+// winning, with every boundary on a character boundary.
+std::vector<Segment> resolve_segments(const LayoutRequest& request, std::string_view text) {
+  std::vector<std::size_t> cuts = {0, text.size()};
+  std::vector<RangeStyle> ranges = request.ranges;
+  for (auto& r : ranges) {
+    r.start = text::floor_boundary(text, std::min(r.start, text.size()));
+    r.end = text::ceil_boundary(text, std::min(r.end, text.size()));
+    if (r.end < r.start) r.end = r.start;
+    cuts.push_back(r.start);
+    cuts.push_back(r.end);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  std::vector<Segment> segments;
+  segments.reserve(cuts.size());
+  for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+    segments.push_back(Segment{cuts[k], cuts[k + 1], request.families, request.size, request.line_height});
+  }
+  // Each range touches only the segments it covers (found by binary search),
+  // so a paragraph with a widened gap per word stays linear.
+  for (const auto& r : ranges) {
+    if (r.start == r.end) continue;
+    auto it = std::lower_bound(segments.begin(), segments.end(), r.start,
+                               [](const Segment& seg, std::size_t at) { return seg.start < at; });
+    for (; it != segments.end() && it->end <= r.end; ++it) {
+      Segment& seg = *it;
+      if (r.families) seg.families = *r.families;
+      if (r.size) seg.size = *r.size;
+      if (r.line_height) seg.line_height = *r.line_height;
+      seg.bold = seg.bold || r.bold;
+      seg.italic = seg.italic || r.italic;
+      seg.underline = seg.underline || r.underline;
+      if (r.letter_spacing != 0) seg.letter_spacing = r.letter_spacing;
+    }
+  }
+  return segments;
+}
+
+// Emits one attribute per maximal stretch of segments that agree on it.
+template <class Same, class Make>
+void emit_runs(std::vector<PangoAttribute*>& out, const std::vector<Segment>& segments, Same same, Make make) {
+  std::size_t k = 0;
+  while (k < segments.size()) {
+    std::size_t j = k + 1;
+    while (j < segments.size() && same(segments[k], segments[j])) ++j;
+    if (PangoAttribute* attr = make(segments[k])) {
+      attr->start_index = static_cast<guint>(segments[k].start);
+      attr->end_index = static_cast<guint>(segments[j - 1].end);
+      out.push_back(attr);
+    }
+    k = j;
+  }
+}
+
+PangoAttrList* make_attributes(const LayoutRequest& request, const std::vector<Segment>& segments) {
+  PangoAttrList* list = pango_attr_list_new();
+  std::vector<PangoAttribute*> attrs;
+  auto whole = [](PangoAttribute* attr) {
+    attr->start_index = 0;
+    attr->end_index = G_MAXUINT;
+    return attr;
+  };
+  const Rgba c = request.colour;
+  pango_attr_list_insert(list, whole(pango_attr_foreground_new(guint16(c.r * 257), guint16(c.g * 257),
+                                                               guint16(c.b * 257))));
+  pango_attr_list_insert(list, whole(pango_attr_foreground_alpha_new(guint16(c.a * 257))));
+  emit_runs(
+      attrs, segments, [](const Segment& a, const Segment& b) { return a.families == b.families; },
+      [](const Segment& s) { return pango_attr_family_new(s.families.c_str()); });
+  emit_runs(
+      attrs, segments, [](const Segment& a, const Segment& b) { return a.size == b.size; },
+      [](const Segment& s) { return pango_attr_size_new_absolute(to_units(s.size)); });
+  emit_runs(
+      attrs, segments,
+      [](const Segment& a, const Segment& b) { return a.line_height == b.line_height; },
+      [](const Segment& s) { return pango_attr_line_height_new_absolute(to_units(s.line_height)); });
+  emit_runs(
+      attrs, segments, [](const Segment& a, const Segment& b) { return a.bold == b.bold; },
+      [](const Segment& s) {
+        return s.bold ? pango_attr_weight_new(PANGO_WEIGHT_BOLD) : nullptr;
+      });
+  emit_runs(
+      attrs, segments, [](const Segment& a, const Segment& b) { return a.italic == b.italic; },
+      [](const Segment& s) {
+        return s.italic ? pango_attr_style_new(PANGO_STYLE_ITALIC) : nullptr;
+      });
+  emit_runs(
+      attrs, segments, [](const Segment& a, const Segment& b) { return a.underline == b.underline; },
+      [](const Segment& s) {
+        return s.underline ? pango_attr_underline_new(PANGO_UNDERLINE_SINGLE) : nullptr;
+      });
+  emit_runs(
+      attrs, segments,
+      [](const Segment& a, const Segment& b) { return a.letter_spacing == b.letter_spacing; },
+      [](const Segment& s) {
+        return s.letter_spacing != 0 ? pango_attr_letter_spacing_new(to_units(s.letter_spacing))
+                                     : nullptr;
+      });
+  // In start order the list only ever appends; no two attributes of one
+  // kind overlap, so their order among equal starts does not matter.
+  std::stable_sort(attrs.begin(), attrs.end(),
+                   [](const PangoAttribute* a, const PangoAttribute* b) { return a->start_index < b->start_index; });
+  for (PangoAttribute* attr : attrs) pango_attr_list_insert(list, attr);
+  return list;
+}
+
+// Invalid UTF-8 would make the engine rewrite the text and move every offset;
+// each bad byte becomes "?" so offsets stay put.
+std::string sanitized(std::string_view s) {
+  if (text::is_valid_utf8(s)) return std::string(s);
+  std::string out;
+  out.reserve(s.size());
+  std::size_t at = 0;
+  while (at < s.size()) {
+    const std::size_t from = at;
+    const char32_t c = text::decode(s, at);
+    if (c == 0xFFFD && at - from == 1) {  // a malformed byte; a real U+FFFD takes three
+      out.push_back('?');
+    } else {
+      out.append(s.substr(from, at - from));
+    }
+  }
+  return out;
+}
+
+const Segment* segment_at(const std::vector<Segment>& segments, std::size_t at) {
+  if (segments.empty()) return nullptr;
+  auto it = std::upper_bound(segments.begin(), segments.end(), at,
+                             [](std::size_t a, const Segment& seg) { return a < seg.start; });
+  return it == segments.begin() ? &segments.front() : &*std::prev(it);
+}
+
+FontSynthesis synthesis_for(PangoFont* font, const Segment* asked) {
+  FontSynthesis out;
+  hb_font_t* hb = pango_font_get_hb_font(font);
+  bool variable_bold = false;
+  if (hb) {
+    hb_face_t* face = hb_font_get_face(hb);
+    const unsigned count = hb_ot_var_get_axis_count(face);
+    if (count > 0) {
+      std::vector<hb_ot_var_axis_info_t> axes(count);
+      unsigned n = count;
+      hb_ot_var_get_axis_infos(face, 0, &n, axes.data());
+      unsigned set = 0;
+      const float* coords = hb_font_get_var_coords_design(hb, &set);
+      for (unsigned k = 0; k < n; ++k) {
+        const float value = (k < set && coords) ? coords[k] : axes[k].default_value;
+        out.variations.emplace_back(axes[k].tag, value);
+        if (axes[k].tag == HB_TAG('w', 'g', 'h', 't') && value >= 600) variable_bold = true;
+      }
+    }
+  }
+  int weight = FC_WEIGHT_REGULAR;
+  int slant = FC_SLANT_ROMAN;
+  FcBool embolden = FcFalse;
+  FcMatrix* matrix = nullptr;
+  if (PANGO_IS_FC_FONT(font)) {
+    FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+    FcPatternGetInteger(pattern, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(pattern, FC_SLANT, 0, &slant);
+    FcPatternGetBool(pattern, FC_EMBOLDEN, 0, &embolden);
+    FcPatternGetMatrix(pattern, FC_MATRIX, 0, &matrix);
+  }
+  const bool bold = asked && asked->bold;
+  const bool italic = asked && asked->italic;
+  out.embolden = embolden || (bold && weight < FC_WEIGHT_DEMIBOLD && !variable_bold);
+  const bool matrix_skews = matrix && matrix->xy != 0;
+  out.skew = matrix_skews || (italic && slant == FC_SLANT_ROMAN);
+  return out;
+}
+
+// Caret stops and character boundaries, while the engine's layout is at hand.
+// The engine's own cursor query counts characters from the start of the text
+// on every call; this walks each line's runs instead, so a long paragraph
+// costs its length times one line, not its length squared. The strong and
+// weak carets follow the engine's rule: the trailing edge of the character
+// before the position and the leading edge of the one after it, the strong
+// caret taking the side whose direction is the paragraph's.
+void record_carets(PangoLayout* layout, const std::string& text, bool rtl, LayoutSnapshot& snap) {
+  int count = 0;
+  const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+  std::vector<int> char_of(text.size() + 1, 0);  // character offset of each byte
+  {
+    std::size_t at = 0;
+    int c = 0;
+    while (at < text.size()) {
+      const std::size_t from = at;
+      text::decode(text, at);
+      for (std::size_t b = from; b < at; ++b) char_of[b] = c;
+      ++c;
+    }
+    char_of[text.size()] = c;
+  }
+  for (int c = 0, at = 0; c < count; ++c) {
+    const PangoLogAttr& a = attrs[c];
+    const auto index = static_cast<std::size_t>(at);
+    snap.chars.push_back(CharBounds{index, a.is_word_start != 0, a.is_word_end != 0, a.is_white != 0});
+    if (index >= text.size()) break;
+    std::size_t next = index;
+    text::decode(text, next);
+    at = static_cast<int>(next);
+  }
+
+  struct RunSpan {
+    PangoGlyphItem* item;
+    int x;  // from the line's left edge
+  };
+  auto x_of = [&](const RunSpan& run, std::size_t index, bool trailing) {
+    PangoItem* item = run.item->item;
+    int x = 0;
+    pango_glyph_string_index_to_x_full(run.item->glyphs, text.data() + item->offset, item->length,
+                                       &item->analysis,
+                                       const_cast<PangoLogAttr*>(attrs) + char_of[static_cast<std::size_t>(item->offset)],
+                                       static_cast<int>(index) - item->offset, trailing, &x);
+    return run.x + x;
+  };
+
+  const bool line_rtl = rtl;
+  GSList* lines = pango_layout_get_lines_readonly(layout);
+  std::size_t k = 0;
+  for (GSList* l = lines; l && k < snap.lines.size(); l = l->next, ++k) {
+    auto* line = static_cast<PangoLayoutLine*>(l->data);
+    LineBox& box = snap.lines[k];
+    std::vector<RunSpan> runs;
+    int width = 0;
+    for (GSList* r = line->runs; r; r = r->next) {
+      auto* item = static_cast<PangoGlyphItem*>(r->data);
+      runs.push_back(RunSpan{item, width});
+      width += pango_glyph_string_get_width(item->glyphs);
+    }
+    auto run_at = [&](std::size_t index) -> const RunSpan* {
+      for (const auto& run : runs) {
+        const auto from = static_cast<std::size_t>(run.item->item->offset);
+        if (index >= from && index < from + static_cast<std::size_t>(run.item->item->length)) return &run;
+      }
+      return nullptr;
+    };
+    const int left = static_cast<int>(std::lround(static_cast<double>(box.x) * units));
+    const std::size_t start = static_cast<std::size_t>(line->start_index);
+    const std::size_t end = start + static_cast<std::size_t>(line->length);
+    const bool last = l->next == nullptr;
+    const std::size_t stop_end =
+        last ? text.size() : static_cast<std::size_t>(static_cast<PangoLayoutLine*>(l->next->data)->start_index) - 1;
+    for (std::size_t index = start; index <= stop_end && index <= text.size();) {
+      const int c = char_of[index];
+      const bool cursor = c < count && attrs[c].is_cursor_position;
+      if (cursor) {
+        int before = line_rtl ? width : 0;
+        bool before_rtl = line_rtl;
+        if (index > start) {
+          std::size_t prev = index;
+          text::decode_before(text, prev);
+          if (const RunSpan* run = run_at(prev)) {
+            before = x_of(*run, prev, true);
+            before_rtl = (run->item->item->analysis.level % 2) != 0;
+          }
+        }
+        int after = line_rtl ? 0 : width;
+        if (index < end) {
+          if (const RunSpan* run = run_at(index)) after = x_of(*run, index, false);
+        }
+        const bool before_is_paragraph = before_rtl == line_rtl;
+        box.carets.push_back(CaretStop{index, to_points(left + (before_is_paragraph ? before : after)),
+                                       to_points(left + (before_is_paragraph ? after : before))});
+      }
+      if (index >= text.size()) break;
+      text::decode(text, index);
+    }
+    box.end_x = box.x;
+    if (end > start) {
+      std::size_t prev = end;
+      text::decode_before(text, prev);
+      if (const RunSpan* run = run_at(prev)) box.end_x = to_points(left + x_of(*run, prev, true));
+    }
+  }
+}
+
+}  // namespace
+
+LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
+  State& st = *state_;
+  ++st.built;
+  const std::string text = sanitized(request.text);
+  const auto segments = resolve_segments(request, text);
+
+  pango_context_set_base_dir(st.context, request.rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+  PangoLayout* layout = pango_layout_new(st.context);
+  pango_layout_set_auto_dir(layout, FALSE);
+  pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  const bool finite = std::isfinite(request.width);
+  if (finite) {
+    const double w = std::max(0.0, std::floor(static_cast<double>(request.width) * units));
+    pango_layout_set_width(layout, static_cast<int>(std::min(w, double(G_MAXINT / 2))));
+  } else {
+    pango_layout_set_width(layout, -1);
+  }
+  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  PangoAttrList* attrs = make_attributes(request, segments);
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+
+  LayoutSnapshot snap;
+  PangoLayoutIter* it = pango_layout_get_iter(layout);
+  do {
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(it, nullptr, &logical);
+    LineBox box;
+    box.top = to_points(logical.y);
+    box.bottom = to_points(logical.y + logical.height);
+    box.baseline = to_points(pango_layout_iter_get_baseline(it));
+    box.start = static_cast<std::size_t>(line->start_index);
+    box.end = box.start + static_cast<std::size_t>(line->length);
+    box.x = to_points(logical.x);
+    box.advance = to_points(logical.width);
+
+    std::size_t space_from = box.end;
+    while (space_from > box.start) {
+      std::size_t at = space_from;
+      const char32_t c = text::decode_before(text, at);
+      if (!text::is_white_space(c)) break;
+      space_from = at;
+    }
+
+    int pen = logical.x;
+    for (GSList* r = line->runs; r; r = r->next) {
+      auto* item = static_cast<PangoGlyphItem*>(r->data);
+      PangoGlyphString* glyphs = item->glyphs;
+      GlyphRun run;
+      run.x = to_points(pen);
+      run.baseline = box.baseline - to_points(item->y_offset);
+      const int run_width = pango_glyph_string_get_width(glyphs);
+      run.advance = to_points(run_width);
+      run.start = static_cast<std::size_t>(item->item->offset);
+      run.end = run.start + static_cast<std::size_t>(item->item->length);
+      run.bidi_level = static_cast<std::uint8_t>(item->item->analysis.level);
+      run.colour = request.colour;
+      PangoFont* font = item->item->analysis.font;
+      if (font) {
+        PangoFontDescription* desc = pango_font_describe_with_absolute_size(font);
+        run.font_size = to_points(pango_font_description_get_size(desc));
+        pango_font_description_free(desc);
+        if (PANGO_IS_FC_FONT(font)) {
+          FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+          FcChar8* file = nullptr;
+          int index = 0;
+          if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch && file) {
+            run.font_path = reinterpret_cast<const char*>(file);
+            auto found = st.fonts.impl()->by_path.find(run.font_path);
+            if (found != st.fonts.impl()->by_path.end()) run.font = found->second;
+          }
+          FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+          run.face_index = static_cast<std::uint32_t>(index & 0xFFFF);
+        }
+        run.synthesis = synthesis_for(font, segment_at(segments, run.start));
+      }
+      for (GSList* a = item->item->analysis.extra_attrs; a; a = a->next) {
+        auto* attr = static_cast<PangoAttribute*>(a->data);
+        if (attr->klass->type == PANGO_ATTR_UNDERLINE) {
+          run.underline = reinterpret_cast<PangoAttrInt*>(attr)->value != PANGO_UNDERLINE_NONE;
+        }
+      }
+      run.glyphs.reserve(static_cast<std::size_t>(glyphs->num_glyphs));
+      float trailing = 0;
+      for (int g = 0; g < glyphs->num_glyphs; ++g) {
+        const PangoGlyphInfo& info = glyphs->glyphs[g];
+        Glyph glyph;
+        glyph.id = info.glyph;
+        glyph.advance = to_points(info.geometry.width);
+        glyph.x_offset = to_points(info.geometry.x_offset);
+        glyph.y_offset = to_points(info.geometry.y_offset);
+        glyph.cluster = run.start + static_cast<std::size_t>(glyphs->log_clusters[g]);
+        if (glyph.cluster >= space_from && glyph.cluster < box.end) trailing += glyph.advance;
+        run.glyphs.push_back(glyph);
+      }
+      box.trailing_space += trailing;
+      pen += run_width;
+      box.runs.push_back(std::move(run));
+    }
+    snap.lines.push_back(std::move(box));
+  } while (pango_layout_iter_next_line(it));
+  pango_layout_iter_free(it);
+  record_carets(layout, text, request.rtl, snap);
+  g_object_unref(layout);
+
+  // Alignment is ours, not the engine's: trailing white space hangs past the
+  // aligned edge, so an end-aligned "CUT TO:  " ends at the margin. Every x
+  // recorded so far is the engine's; each line moves as a whole.
+  for (const auto& line : snap.lines) {
+    snap.width = std::max(snap.width, line.advance - line.trailing_space);
+    snap.full_width = std::max(snap.full_width, line.advance);
+  }
+  const float align_width = finite ? request.width : snap.width;
+  for (auto& line : snap.lines) {
+    const float visible = line.advance - line.trailing_space;
+    const float visible_left = request.rtl ? line.trailing_space : 0.0f;
+    float left = 0;
+    switch (request.align) {
+      case LineAlign::Start: left = request.rtl ? align_width - visible : 0.0f; break;
+      case LineAlign::End: left = request.rtl ? 0.0f : align_width - visible; break;
+      case LineAlign::Center: left = (align_width - visible) / 2; break;
+    }
+    const float x = left - visible_left;
+    const float shift = x - line.x;
+    line.x = x;
+    for (auto& run : line.runs) run.x += shift;
+    for (auto& stop : line.carets) {
+      stop.strong_x += shift;
+      stop.weak_x += shift;
+    }
+    line.end_x += shift;
+  }
+  if (!snap.lines.empty()) snap.height = snap.lines.back().bottom - snap.lines.front().top;
+  return snap;
+}
+
+}  // namespace qirt

@@ -1,0 +1,405 @@
+#include "qirt/layout/typeset.hpp"
+
+#include "qirt/core/drama.hpp"
+#include "qirt/core/heading.hpp"
+#include "qirt/core/lang.hpp"
+#include "qirt/core/script.hpp"
+#include "qirt/core/text.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qirt::typeset {
+
+namespace {
+
+float height_of(const ShapedText& t, float lh) {
+  return t.layout.lines.empty() ? lh : t.layout.lines.back().bottom - t.layout.lines.front().top;
+}
+float first_top(const ShapedText& t) { return t.layout.lines.empty() ? 0.0f : t.layout.lines.front().top; }
+float first_baseline(const ShapedText& t) {
+  return t.layout.lines.empty() ? 0.0f : t.layout.lines.front().baseline;
+}
+std::uint64_t shown_lines(const ShapedText& t) { return std::max<std::uint64_t>(1, t.line_count()); }
+
+LineAlign line_align(std::optional<Align> align) {
+  if (!align) return LineAlign::Center;
+  switch (*align) {
+    case Align::Start: return LineAlign::Start;
+    case Align::Center: return LineAlign::Center;
+    case Align::End: return LineAlign::End;
+  }
+  return LineAlign::Center;
+}
+
+bool is_urdu(const Script& script) { return script.settings.language == Language::Urdu; }
+
+struct Furnisher {
+  const Script& script;
+  Typesetter& typesetter;
+  Paginator& paginator;
+  float lh;
+
+  std::size_t add(SharedText t) { return paginator.add_layout(std::move(t)); }
+  SharedText shape(const std::string& text, const std::vector<Mark>& marks, bool rtl, float width,
+                   LineAlign align, float size) {
+    return typesetter.shape(text, marks, rtl, width, align, size);
+  }
+  Page& last_page() {
+    if (paginator.pages.empty()) paginator.push_page();  // a page is always open
+    return paginator.pages.back();
+  }
+
+  bool field_rtl(const TitleField& field) const {
+    switch (lang::base_direction(field.value)) {
+      case BaseDirection::RightToLeft: return true;
+      case BaseDirection::LeftToRight: return false;
+      case BaseDirection::Neutral: return is_urdu(script);
+    }
+    return false;
+  }
+
+  void title_page() {
+    const auto& fields = script.title.fields;
+    if (std::none_of(fields.begin(), fields.end(), [](const TitleField& f) { return !f.hidden; })) return;
+    Page title;
+    title.numbered = false;
+    title.number = 0;
+    paginator.pages.push_back(title);
+    const float pw = paginator.page_width;
+    struct Standard {
+      const char* key;
+      float blank_lines;
+    };
+    static constexpr Standard standard[] = {{"title", 4}, {"credit", 1}, {"author", 2},
+                                            {"authors", 2}, {"source", 0}, {"episode title", 0}};
+    auto place = [&](std::size_t index, const SharedText& shaped, float x, float t) {
+      const std::size_t layout = add(shaped);
+      paginator.pages.back().items.push_back(DisplayItem{DisplayItemKind::TitleField, index, layout, 0,
+                                                         shown_lines(*shaped), x, t - first_top(*shaped)});
+    };
+    auto size_of = [&](const TitleField& f) {
+      return f.size ? static_cast<float>(*f.size) : typesetter.setup().font_size;
+    };
+    float t = 216;
+    for (const Standard& s : standard) {
+      for (std::size_t k = 0; k < fields.size(); ++k) {
+        const TitleField& f = fields[k];
+        if (f.hidden || !text::ascii_iequal(f.key, s.key)) continue;
+        auto shaped = shape(f.value, f.marks, field_rtl(f), pw - 144, line_align(f.align), size_of(f));
+        place(k, shaped, 72, t);
+        t += height_of(*shaped, lh) + s.blank_lines * lh;
+        break;
+      }
+    }
+    std::vector<std::pair<std::size_t, SharedText>> others;
+    std::vector<float> xs;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      const TitleField& f = fields[k];
+      if (f.hidden) continue;
+      if (std::any_of(std::begin(standard), std::end(standard),
+                      [&](const Standard& s) { return text::ascii_iequal(f.key, s.key); })) {
+        continue;
+      }
+      const bool rtl = field_rtl(f);
+      const bool wide = f.align == Align::Center || f.align == Align::End;
+      const float width = wide ? pw - 144 : 252;
+      const float x = wide ? 72.0f : 108.0f;
+      others.emplace_back(k, shape(f.value, f.marks, rtl, width, wide ? line_align(f.align) : LineAlign::Start,
+                                   size_of(f)));
+      xs.push_back(rtl ? mirrored_x(pw, x, width) : x);
+    }
+    if (others.empty()) return;
+    float total = lh * static_cast<float>(others.size() - 1);
+    for (const auto& [k, shaped] : others) total += height_of(*shaped, lh);
+    t = paginator.page_height - paginator.bottom - total;
+    for (std::size_t j = 0; j < others.size(); ++j) {
+      place(others[j].first, others[j].second, xs[j], t);
+      t += height_of(*others[j].second, lh) + lh;
+    }
+  }
+
+  void end_mark() {
+    const auto& blocks = script.blocks;
+    std::optional<std::size_t> last;
+    for (std::size_t k = blocks.size(); k-- > 0;) {
+      if (!text::trim(blocks[k].text).empty()) {
+        last = k;
+        break;
+      }
+    }
+    if (!last || !(*last < paginator.flags.drama.size() && paginator.flags.drama[*last])) return;
+    if (drama::is_end_mark(blocks[*last])) return;
+    const float pw = paginator.page_width;
+    const float width = (pw / 72 - 1.5f) * 72;
+    auto shaped = shape("ختم شد", {}, true, width, LineAlign::Center, typesetter.setup().font_size);
+    const float h = height_of(*shaped, lh);
+    float t = paginator.y + 2 * lh;
+    if (t + h > paginator.page_height - paginator.bottom) {
+      paginator.push_page();
+      t = paginator.top;
+    }
+    const std::size_t layout = add(shaped);
+    last_page().items.push_back(DisplayItem{DisplayItemKind::EndMark, 0, layout, 0, shown_lines(*shaped),
+                                            pw - 54 - width, t - first_top(*shaped)});
+    paginator.y = t + h;
+  }
+
+  void drama_header() {
+    auto& pages = paginator.pages;
+    const bool urdu = is_urdu(script);
+    const float pw = paginator.page_width;
+    std::string title;
+    if (auto value = script.title.field_value("title")) {
+      std::string_view rest = *value;
+      while (true) {
+        rest = text::trim_start(rest);
+        if (rest.empty()) break;
+        std::size_t at = 0;
+        while (at < rest.size()) {
+          std::size_t next = at;
+          if (text::is_white_space(text::decode(rest, next))) break;
+          at = next;
+        }
+        if (!title.empty()) title += ' ';
+        title.append(rest.substr(0, at));
+        rest = rest.substr(at);
+      }
+    }
+    std::string episode;
+    const auto label = script.title.episode_label();
+    const auto episode_title = script.title.episode_title();
+    if (label && episode_title) {
+      episode = std::string(*label) + ": " + std::string(*episode_title);
+    } else if (label) {
+      episode = std::string(*label);
+    } else if (episode_title) {
+      episode = std::string(*episode_title);
+    }
+    const std::string scene_word = urdu ? "سین" : "Scene";
+    const auto scenes = page_scenes(pages, script);
+    const float size = typesetter.setup().font_size;
+    std::optional<std::size_t> title_layout, episode_layout;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+      if (!pages[k].numbered || Page::label_text(pages[k]) == "1") continue;
+      const std::string page_text = page_number_text(pages, script.settings, k);
+      std::string piece = page_text;
+      if (const auto scene = scenes[k]; scene && *scene < paginator.scene_number.size() &&
+                                        paginator.scene_number[*scene]) {
+        const std::string number =
+            lang::localize_digits(script.settings.numerals == Numerals::Urdu, *paginator.scene_number[*scene]);
+        piece = scene_word + " " + number + "  ·  " + page_text;
+      }
+      const std::size_t page_layout = add(shape(piece, {}, urdu, infinite_width, LineAlign::Start, size));
+      if (!title_layout && !title.empty()) title_layout = add(shape(title, {}, urdu, infinite_width, LineAlign::Start, size));
+      if (!episode_layout && !episode.empty()) {
+        episode_layout = add(shape(episode, {}, urdu, infinite_width, LineAlign::Start, size));
+      }
+      auto full = [&](std::optional<std::size_t> l) {
+        return l ? paginator.layouts[*l]->layout.full_width : 0.0f;
+      };
+      const float tw = full(title_layout), ew = full(episode_layout), pwid = full(page_layout);
+      const float lb = 72 + (tw > 0 ? tw + 2 * lh : 0.0f);
+      const float rb = pw - 72 - (pwid > 0 ? pwid + 2 * lh : 0.0f);
+      float title_x = 72;
+      float episode_x = std::min(std::max(lb, rb - ew), std::max(lb, (pw - ew) / 2));
+      float page_x = pw - 72 - pwid;
+      if (urdu) {
+        title_x = mirrored_x(pw, title_x, tw);
+        episode_x = mirrored_x(pw, episode_x, ew);
+        page_x = mirrored_x(pw, page_x, pwid);
+      }
+      const ShapedText& pp = *paginator.layouts[page_layout];
+      const float a = pp.line_count() ? pp.line(0).baseline - pp.line(0).top : 0.0f;
+      auto place = [&](std::optional<std::size_t> l, float x) {
+        if (!l || paginator.layouts[*l]->line_count() == 0) return;
+        const float y = paginator.header_y + a - first_baseline(*paginator.layouts[*l]);
+        pages[k].items.push_back(DisplayItem{DisplayItemKind::HeaderPiece, 0, *l, 0, 1, x, y});
+      };
+      place(title_layout, title_x);
+      place(episode_layout, episode_x);
+      place(page_layout, page_x);
+    }
+  }
+
+  void revision_label() {
+    const std::uint8_t level = script.settings.revision;
+    if (level == 0) return;
+    const bool urdu = is_urdu(script);
+    const float x = urdu ? paginator.page_width - 324 : 108.0f;
+    const float t = paginator.header_y + (script.settings.episode_header ? 1.5f * lh : 0.0f);
+    std::optional<std::size_t> layout;
+    for (Page& page : paginator.pages) {
+      if (std::none_of(page.items.begin(), page.items.end(),
+                       [](const DisplayItem& i) { return i.kind == DisplayItemKind::RevisionMark; })) {
+        continue;
+      }
+      if (!layout) {
+        layout = add(shape(heading::revision_label(level, urdu), {}, urdu, 216, LineAlign::Start,
+                           typesetter.setup().font_size));
+      }
+      page.items.push_back(DisplayItem{DisplayItemKind::RevisionLabel, 0, *layout, 0, 1, x,
+                                       t - first_top(*paginator.layouts[*layout])});
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<PaginationUnit> pagination_units(const std::vector<Block>& blocks) {
+  std::vector<PaginationUnit> units;
+  const std::size_t n = blocks.size();
+  std::size_t i = 0;
+  auto in_speech = [](BlockKind k) {
+    return k == BlockKind::Parenthetical || k == BlockKind::Dialogue || k == BlockKind::Lyric;
+  };
+  while (i < n) {
+    if (blocks[i].kind != BlockKind::Character) {
+      units.emplace_back(PaginationUnit::Single{i});
+      ++i;
+      continue;
+    }
+    std::size_t e = i + 1;
+    while (e < n && in_speech(blocks[e].kind)) ++e;
+    if (e == i + 1) {
+      units.emplace_back(PaginationUnit::Single{i});
+    } else if (!units.empty() && blocks[i].dual &&
+               std::holds_alternative<PaginationUnit::Speech>(units.back().value)) {
+      const auto before = std::get<PaginationUnit::Speech>(units.back().value);
+      units.back() = PaginationUnit::Dual{before.cue, before.end, i, e};
+    } else {
+      units.emplace_back(PaginationUnit::Speech{i, e});
+    }
+    i = e;
+  }
+  return units;
+}
+
+std::vector<std::optional<std::size_t>> page_scenes(const std::vector<Page>& pages, const Script& script) {
+  std::vector<std::optional<std::size_t>> out;
+  std::optional<std::size_t> current;
+  auto is_heading = [&](std::uint64_t index) {
+    return index < script.blocks.size() && script.blocks[index].kind == BlockKind::SceneHeading;
+  };
+  for (const Page& page : pages) {
+    if (!page.numbered) {
+      out.emplace_back(std::nullopt);
+      continue;
+    }
+    std::optional<std::size_t> entry = current;
+    bool first_text = true;
+    for (const DisplayItem& item : page.items) {
+      if (item.kind != DisplayItemKind::Text) continue;
+      if (first_text && is_heading(item.index) && item.first_line == 0) entry = item.index;
+      first_text = false;
+      if (is_heading(item.index)) current = item.index;
+    }
+    out.push_back(entry);
+  }
+  return out;
+}
+
+TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
+  const std::size_t n = script.blocks.size();
+  typesetter.use_urdu_setup(script.settings.urdu_face, script.settings.urdu_spacing);
+  typesetter.begin_run();
+  const PageSize page = page_size(script.settings.paper);
+
+  const auto units = pagination_units(script.blocks);
+  BlockFlags flags;
+  flags.dual_column.assign(n, 2);
+  for (const auto& unit : units) {
+    if (const auto* dual = std::get_if<PaginationUnit::Dual>(&unit.value)) {
+      for (std::size_t b = dual->left_start; b < dual->left_end; ++b) flags.dual_column[b] = 0;
+      for (std::size_t b = dual->right_start; b < dual->right_end; ++b) flags.dual_column[b] = 1;
+    }
+  }
+  flags.continued = script.continued_cues();
+  flags.continued.resize(n, false);
+  flags.rtl = drama::block_directions(script);
+  flags.rtl.resize(n, false);
+  std::vector<bool> in_dual(n);
+  for (std::size_t b = 0; b < n; ++b) in_dual[b] = flags.dual_column[b] != 2;
+  flags.drama = drama::urdu_layout_flags(script, flags.rtl, in_dual);
+  flags.drama.resize(n, false);
+  for (std::size_t b = 0; b < n; ++b) {
+    if (flags.drama[b]) flags.continued[b] = false;
+  }
+  const auto headers = drama::scene_headers(script, flags.drama);
+
+  TypesetScript out;
+  std::vector<SharedText> layouts;
+  layouts.reserve(n + 16);
+  out.block_maps.reserve(n);
+  shape_blocks(script, flags, page.width, headers, typesetter, out.block_maps, layouts);
+
+  std::vector<std::optional<std::string>> scene_number(n);
+  {
+    const auto numbers = script.scene_numbers();
+    std::size_t next = 0;
+    for (std::size_t b = 0; b < n && next < numbers.size(); ++b) {
+      if (script.blocks[b].kind == BlockKind::SceneHeading) scene_number[b] = numbers[next++];
+    }
+  }
+
+  const float lh = typesetter.setup().font_size * typesetter.setup().latin_line_height;
+  Paginator paginator(script, typesetter, std::move(flags), std::move(layouts), std::move(scene_number), page, lh);
+  paginator.y = 0;
+  Furnisher furnish{script, typesetter, paginator, lh};
+  furnish.title_page();
+  paginator.paginate(units);
+  furnish.end_mark();
+  label_pages(paginator.pages, script);
+  if (script.settings.episode_header) {
+    furnish.drama_header();
+  } else {
+    number_pages(paginator.pages, paginator.layouts, script, typesetter, page.width);
+  }
+  furnish.revision_label();
+  typesetter.prune_cache();
+
+  out.block_pages.assign(n, not_placed);
+  for (std::size_t p = 0; p < paginator.pages.size(); ++p) {
+    for (const DisplayItem& item : paginator.pages[p].items) {
+      if (item.kind == DisplayItemKind::Text && item.index < n && out.block_pages[item.index] == not_placed) {
+        out.block_pages[item.index] = p;
+      }
+    }
+  }
+  out.field_maps = title_field_maps(script.title);
+  out.layouts = std::move(paginator.layouts);
+  out.pages = std::move(paginator.pages);
+  out.page_width = page.width;
+  out.page_height = page.height;
+  out.top = page_top;
+  out.bottom = page_bottom;
+  out.header_y = page_header_y;
+  return out;
+}
+
+ShapedText shape_watermark(Typesetter& typesetter, const std::string& text) {
+  const std::string t(text::trim(text));
+  const bool rtl = lang::base_direction(t) == BaseDirection::RightToLeft;
+  return typesetter.build_layout(t, {}, rtl, infinite_width, LineAlign::Start, 72, Rgba{0, 0, 0, 26});
+}
+
+std::optional<AffineTransform> watermark_transform(float page_width, float page_height, const ShapedText& watermark) {
+  const double w_text = watermark.layout.width;
+  if (!(w_text > 0) || watermark.line_count() == 0) return std::nullopt;
+  const double w = page_width, h = page_height;
+  const double height = watermark.layout.lines.back().bottom - watermark.layout.lines.front().top;
+  const double diagonal = std::sqrt(w * w + h * h);
+  const double s = std::min(diagonal * 0.78 / w_text, 1.0);
+  const double theta = std::atan(h / w);
+  const double cos_t = std::cos(theta), sin_t = std::sin(theta);
+  AffineTransform m;
+  m.a = s * cos_t;
+  m.b = -s * sin_t;
+  m.c = s * sin_t;
+  m.d = s * cos_t;
+  m.e = w / 2 - (s / 2) * (w_text * cos_t + height * sin_t);
+  m.f = h / 2 - (s / 2) * (height * cos_t - w_text * sin_t);
+  return m;
+}
+
+}  // namespace qirt::typeset

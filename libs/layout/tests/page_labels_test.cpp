@@ -1,0 +1,127 @@
+#include "qirt/layout/page_labels.hpp"
+
+#include "typeset_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace qirt {
+namespace {
+
+using namespace qirt::testing;
+
+TypesetScript run(const Script& script) { return typeset::typeset_script(script, shared_typesetter()); }
+
+// Three pages of one action block each (a forced break before each).
+Script three_pages() {
+  Script s;
+  for (int k = 0; k < 3; ++k) {
+    auto b = action_lines(2);
+    b.page_break_before = true;
+    s.blocks.push_back(b);
+  }
+  return s;
+}
+
+std::vector<std::string> labels(const TypesetScript& ts) {
+  std::vector<std::string> out;
+  for (const auto& page : ts.pages) out.push_back(Page::label_text(page));
+  return out;
+}
+
+std::vector<std::string> printed_numbers(const TypesetScript& ts) {
+  std::vector<std::string> out;
+  for (const auto& page : ts.pages) {
+    std::string printed;
+    for (const auto& item : page.items) {
+      if (item.kind == DisplayItemKind::PageNumber) printed = layout_text(ts, item);
+    }
+    out.push_back(printed);
+  }
+  return out;
+}
+
+TEST(PageLabels, UnlockedScriptsNumberPagesAndSkipTheFirst) {
+  const auto ts = run(three_pages());
+  EXPECT_EQ(labels(ts), (std::vector<std::string>{"1", "2", "3"}));
+  for (const auto& page : ts.pages) EXPECT_FALSE(page.label);
+  EXPECT_EQ(printed_numbers(ts), (std::vector<std::string>{"", "2.", "3."}));
+  const auto& number = ts.pages[1].items.back();
+  EXPECT_EQ(number.x, 612 - 144.0f);
+  EXPECT_EQ(number.y + ts.layouts[number.layout]->line(0).top, 36.0f);
+  EXPECT_NEAR(number.x + ts.layouts[number.layout]->line(0).x + ts.layouts[number.layout]->layout.width, 540.0f,
+              1e-3) << "the number ends one inch from the right edge";
+  EXPECT_EQ(typeset::page_label_of_block(ts, 2), "3");
+  EXPECT_EQ(typeset::page_of_block(ts, 9), std::nullopt);
+}
+
+TEST(PageLabels, LockingCapturesAndHonoursLabels) {
+  Script s = three_pages();
+  s.blocks[1] = action_lines(60);  // splits across pages 2 and 3, pushing the third block to page 4
+  s.blocks[1].page_break_before = true;
+  auto ts = run(s);
+  const auto locks = typeset::page_locks(ts);
+  ASSERT_EQ(locks.size(), 4u);
+  EXPECT_EQ(locks[0], (PageLockEntry{0, "1", false}));
+  EXPECT_EQ(locks[1], (PageLockEntry{1, "2", false}));
+  EXPECT_EQ(locks[2], (PageLockEntry{1, "3", true}));
+  EXPECT_EQ(locks[3], (PageLockEntry{2, "4", false}));
+
+  // Store the first, second and fourth; then new material on page 2 pushes text over.
+  s.blocks[0].page_lock = PageLock{"1", false};
+  s.blocks[1].page_lock = PageLock{"2", false};
+  s.blocks[2].page_lock = PageLock{"4", false};
+  s.blocks[1] = action_lines(120);
+  s.blocks[1].page_break_before = true;
+  s.blocks[1].page_lock = PageLock{"2", false};
+  ts = run(s);
+  EXPECT_EQ(labels(ts), (std::vector<std::string>{"1", "2", "2A", "2B", "4"}));
+  EXPECT_EQ(printed_numbers(ts), (std::vector<std::string>{"", "2.", "2A.", "2B.", "4."}));
+  EXPECT_EQ(typeset::page_label_of_block(ts, 2), "4");
+}
+
+TEST(PageLabels, PagesBeforeTheFirstLockAreLetteredFromZero) {
+  Script s = three_pages();
+  s.blocks[2].page_lock = PageLock{"7", false};
+  const auto ts = run(s);
+  EXPECT_EQ(labels(ts), (std::vector<std::string>{"0A", "0B", "7"}));
+  EXPECT_EQ(printed_numbers(ts), (std::vector<std::string>{"0A.", "0B.", "7."}));
+}
+
+TEST(PageLabels, LockedPagesStartAPageUnlessContinued) {
+  Script s;
+  s.blocks = {action_lines(1), action_lines(1), action_lines(1)};
+  s.blocks[1].page_lock = PageLock{"5", true};
+  // A continued lock matches only a page opening part-way through its block.
+  EXPECT_EQ(summary(run(s)), "T0[0-1] T1[0-1] T2[0-1] P");
+  EXPECT_EQ(labels(run(s)), (std::vector<std::string>{"0A"}));
+  s.blocks[1].page_lock = PageLock{"5", false};
+  const auto ts = run(s);
+  EXPECT_EQ(summary(ts), "T0[0-1] P | T1[0-1] T2[0-1] P");
+  EXPECT_EQ(labels(ts), (std::vector<std::string>{"0A", "5"}));
+}
+
+TEST(PageLabels, NumberTextInBothNumerals) {
+  std::vector<Page> pages(2);
+  pages[0].number = 7;
+  pages[1].number = 8;
+  pages[1].label = "12A";
+  ScriptSettings western;
+  ScriptSettings urdu;
+  urdu.numerals = Numerals::Urdu;
+  EXPECT_EQ(typeset::page_number_text(pages, western, 0), "7.");
+  EXPECT_EQ(typeset::page_number_text(pages, western, 1), "12A.");
+  EXPECT_EQ(typeset::page_number_text(pages, urdu, 0), "۷");
+  EXPECT_EQ(typeset::page_number_text(pages, urdu, 1), "۱۲A");
+}
+
+TEST(PageLabels, LabelOneShowsNoNumberAndTheEpisodeHeaderReplacesNumbers) {
+  Script s = three_pages();
+  s.blocks[0].page_lock = PageLock{"1A", false};
+  EXPECT_EQ(printed_numbers(run(s)), (std::vector<std::string>{"1A.", "1B.", "1C."}));
+  s.blocks[0].page_lock.reset();
+  s.settings.episode_header = true;
+  EXPECT_EQ(printed_numbers(run(s)), (std::vector<std::string>{"", "", ""}));
+}
+
+}  // namespace
+}  // namespace qirt

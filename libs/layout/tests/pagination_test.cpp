@@ -1,0 +1,269 @@
+#include "qirt/layout/pagination.hpp"
+
+#include "qirt/layout/typeset.hpp"
+#include "typeset_fixture.hpp"
+
+#include "qirt/core/lang.hpp"
+
+#include <gtest/gtest.h>
+
+namespace qirt {
+namespace {
+
+using namespace qirt::testing;
+
+TypesetScript run(const Script& script) { return typeset::typeset_script(script, shared_typesetter()); }
+
+Script script_of(std::vector<Block> blocks) {
+  Script s;
+  s.blocks = std::move(blocks);
+  return s;
+}
+
+Block cue(std::string name) { return block(BlockKind::Character, std::move(name)); }
+
+TEST(PaginationFixture, LineCountsAreWhatTheTablesAssume) {
+  const auto ts = run(script_of({action_lines(4), dialogue_lines(5), action_lines(1)}));
+  EXPECT_EQ(ts.layouts[0]->line_count(), 4u);
+  EXPECT_EQ(ts.layouts[1]->line_count(), 5u);
+  EXPECT_EQ(ts.layouts[0]->layout.height, 48.0f);
+}
+
+struct Case {
+  const char* name;
+  std::vector<Block> blocks;
+  const char* pages;
+};
+
+// US Letter: the text area runs from 72 to 720, 54 Courier lines. A filler
+// action of K lines at the top of a page leaves the next piece at 72 + 12 K.
+TEST(PaginationTable, ScreenplayRules) {
+  const Case cases[] = {
+      {"a short script stays on one page", {action_lines(2), action_lines(1)}, "T0[0-2] T1[0-1]"},
+      {"four action lines with room for three split two and two",
+       {action_lines(50), action_lines(4)}, "T0[0-50] T1[0-2] | T1[2-4] P"},
+      {"four action lines with room for one move whole",
+       {action_lines(52), action_lines(4)}, "T0[0-52] | T1[0-4] P"},
+      {"three action lines never split", {action_lines(51), action_lines(3)}, "T0[0-51] | T1[0-3] P"},
+      {"a heading stays when the action's opening two lines fit",
+       {action_lines(48), block(BlockKind::SceneHeading, "INT. HOUSE - DAY"), action_lines(4)},
+       "T0[0-48] T1[0-1] T2[0-2] | T2[2-4] P"},
+      {"a heading moves on when they do not",
+       {action_lines(49), block(BlockKind::SceneHeading, "INT. HOUSE - DAY"), action_lines(4)},
+       "T0[0-49] | T1[0-1] T2[0-4] P"},
+      {"a heading before a short action needs room for all of it",
+       {action_lines(48), block(BlockKind::SceneHeading, "INT. HOUSE - DAY"), action_lines(3)},
+       "T0[0-48] | T1[0-1] T2[0-3] P"},
+      {"a speech splits two and two with (MORE) and the repeated cue",
+       {action_lines(49), cue("ali"), dialogue_lines(4)}, "T0[0-49] T1[0-1] T2[0-2] M1 | C1 T2[2-4] P"},
+      {"a three-line speech moves whole", {action_lines(50), cue("ali"), dialogue_lines(3)},
+       "T0[0-50] | T1[0-1] T2[0-3] P"},
+      {"a split never falls right after a parenthetical",
+       {action_lines(49), cue("ali"), dialogue_lines(1), block(BlockKind::Parenthetical, "(beat)"),
+        dialogue_lines(2)},
+       "T0[0-49] | T1[0-1] T2[0-1] T3[0-1] T4[0-2] P"},
+      {"a speech before a transition keeps the transition's opening",
+       {action_lines(49), cue("ali"), dialogue_lines(2), block(BlockKind::Transition, "cut to:")},
+       "T0[0-49] | T1[0-1] T2[0-2] T3[0-1] P"},
+      {"a dual pair too tall for the rest of the page moves whole",
+       {action_lines(49), cue("ali"), dialogue_lines(2), [] {
+          auto b = cue("zed");
+          b.dual = true;
+          return b;
+        }(), dialogue_lines(4)},
+       "T0[0-49] | T1[0-1] T2[0-2] T3[0-1] T4[0-4] P"},
+      {"forced breaks make no empty page", {[] {
+          auto b = action_lines(1);
+          b.page_break_before = true;
+          return b;
+        }(), [] {
+          auto b = action_lines(1);
+          b.page_break_before = true;
+          return b;
+        }(), action_lines(1)},
+       "T0[0-1] | T1[0-1] T2[0-1] P"},
+      {"a commercial break ends the page", {action_lines(1), block(BlockKind::Centered, "[ COMMERCIAL BREAK ]"),
+                                            action_lines(1), block(BlockKind::Centered, "THE END"), action_lines(1)},
+       "T0[0-1] T1[0-1] | T2[0-1] T3[0-1] T4[0-1] P"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(summary(run(script_of(c.blocks))), c.pages) << c.name;
+  }
+}
+
+TEST(PaginationTable, RepeatedCueCarriesTheContinuedWordOnce) {
+  Script s = script_of({action_lines(49), cue("ali"), dialogue_lines(4)});
+  auto ts = run(s);
+  ASSERT_EQ(ts.pages.size(), 2u);
+  const auto& more = ts.pages[0].items.back();
+  ASSERT_EQ(more.kind, DisplayItemKind::More);
+  EXPECT_EQ(layout_text(ts, more), "(MORE)");
+  EXPECT_EQ(more.x, 266.4f);
+  EXPECT_EQ(more.y, 72 + 49 * 12 + 12 + 12 + 24.0f);  // right under the last kept line
+  const auto& again = ts.pages[1].items.front();
+  EXPECT_EQ(layout_text(ts, again), "ALI (CONT'D)");
+  EXPECT_EQ(again.y, 72.0f);
+
+  s.blocks.insert(s.blocks.begin() + 1, {cue("ali"), dialogue_lines(1), action_lines(1)});
+  s.blocks[0] = action_lines(44);
+  ts = run(s);
+  // The second speech of ALI shows the continued word already; it is not doubled.
+  std::string repeated;
+  for (const auto& page : ts.pages) {
+    for (const auto& item : page.items) {
+      if (item.kind == DisplayItemKind::ContinuedCue) repeated = layout_text(ts, item);
+    }
+  }
+  EXPECT_EQ(repeated, "ALI (CONT'D)");
+}
+
+TEST(PaginationTable, UnitsTallerThanAPageStillEnd) {
+  // A 120-line action fills pages of 54, 54 and 12 lines; a speech of 130
+  // lines keeps (MORE) at the foot of each page and the cue at each head.
+  auto ts = run(script_of({action_lines(120)}));
+  EXPECT_EQ(summary(ts), "T0[0-54] | T0[54-108] P | T0[108-120] P");
+  ts = run(script_of({cue("ali"), dialogue_lines(130)}));
+  ASSERT_EQ(ts.pages.size(), 3u);
+  EXPECT_EQ(summary(ts), "T0[0-1] T1[0-52] M0 | C0 T1[52-104] M0 P | C0 T1[104-130] P");
+
+  // A cue taller than a page (three nine-letter words a line at 237.6 pt,
+  // 56 lines): the speech is placed overflowing, with no "(MORE)" and no
+  // repeated cue left over with nothing under it.
+  ts = run(script_of({cue(words(3 * 56)), dialogue_lines(1), action_lines(1)}));
+  EXPECT_EQ(ts.layouts[0]->line_count(), 56u);
+  EXPECT_EQ(summary(ts), "T0[0-56] T1[0-1] | T2[0-1] P");
+  // With more lines under it, one line goes with the cue on each page.
+  ts = run(script_of({cue(words(3 * 56)), dialogue_lines(3)}));
+  EXPECT_EQ(summary(ts), "T0[0-56] T1[0-1] M0 | C0 T1[1-2] M0 P | C0 T1[2-3] P");
+  // A heading taller than a page is cut wherever it must be.
+  ts = run(script_of({block(BlockKind::SceneHeading, words(6 * 60)), action_lines(1)}));
+  EXPECT_EQ(summary(ts), "T0[0-54] | T0[54-60] T1[0-1] P");
+}
+
+TEST(PaginationTable, DualPairTallerThanAPageOverflowsAtTheTop) {
+  auto right = cue("zed");
+  right.dual = true;
+  const auto ts = run(script_of({cue("ali"), dialogue_lines(60), right, dialogue_lines(2), action_lines(1)}));
+  EXPECT_EQ(summary(ts), "T0[0-1] T1[0-60] T2[0-1] T3[0-2] | T4[0-1] P");
+  EXPECT_EQ(ts.pages[0].items[2].x, 396.0f);
+}
+
+TEST(PaginationTable, ScenePerPageAndBothPapers) {
+  Script s = script_of({block(BlockKind::SceneHeading, "INT. A"), action_lines(1),
+                        block(BlockKind::SceneHeading, "INT. B"), action_lines(1)});
+  s.settings.scene_per_page = true;
+  EXPECT_EQ(summary(run(s)), "T0[0-1] T1[0-1] | T2[0-1] T3[0-1] P");
+
+  Script tall = script_of({action_lines(56)});
+  EXPECT_EQ(summary(run(tall)), "T0[0-54] | T0[54-56] P");
+  tall.settings.paper = Paper::A4;  // 698 pt of text area: 58 lines
+  const auto a4 = run(tall);
+  EXPECT_EQ(summary(a4), "T0[0-56]");
+  EXPECT_EQ(a4.page_width, 595.0f);
+  EXPECT_EQ(a4.page_height, 842.0f);
+}
+
+TEST(PaginationTable, UrduLinesPaginateByTheirTrueHeight) {
+  Script s;
+  s.settings.language = Language::Urdu;
+  s.blocks = {block(BlockKind::Action, urdu_words(1200))};
+  const auto ts = run(s);
+  const auto& layout = *ts.layouts[0];
+  ASSERT_GT(layout.line_count(), 40u);
+  for (std::size_t k = 0; k + 1 < layout.line_count(); ++k) {
+    EXPECT_NEAR(layout.line(k).bottom - layout.line(k).top, 22.8f, 1.0f / 1024) << k;
+  }
+  // 648 pt hold 28 lines of 22.8 pt.
+  ASSERT_GE(ts.pages.size(), 2u);
+  EXPECT_EQ(ts.pages[0].items[0].end_line, 28u);
+  const auto& first = ts.pages[0].items[0];
+  EXPECT_EQ(first.x, 72.0f) << "a right-to-left action stands mirrored";
+  // Page numbers of an Urdu script stand in the left margin, in the script's numerals.
+  s.settings.numerals = Numerals::Urdu;
+  const auto urdu = run(s);
+  const auto& number = urdu.pages[1].items.back();
+  ASSERT_EQ(number.kind, DisplayItemKind::PageNumber);
+  EXPECT_EQ(number.x, 72.0f);
+  EXPECT_EQ(layout_text(urdu, number), "۲");
+}
+
+TEST(PaginationTable, SceneNumbersAndRevisionMarks) {
+  Script s = script_of({block(BlockKind::SceneHeading, "INT. HOUSE - DAY"), action_lines(2),
+                        block(BlockKind::SceneHeading, "اندر۔ گھر"), [] {
+                          auto b = action_lines(2);
+                          b.revision = 1;
+                          return b;
+                        }(), [] {
+                          auto b = block(BlockKind::Action, "   ");
+                          b.revision = 1;
+                          return b;
+                        }()});
+  s.settings.scene_numbers = true;
+  s.settings.revision = 1;
+  const auto ts = run(s);
+  EXPECT_EQ(summary(ts), "T0[0-1] S0 S0 T1[0-2] T2[0-1] S2 S2 T3[0-2] R3 R3 T4[0-1] L");
+  const auto& items = ts.pages[0].items;
+  EXPECT_EQ(layout_text(ts, items[1]), "1");
+  EXPECT_EQ(items[1].x, 36.0f);
+  EXPECT_NEAR(items[2].x, 612 - 64.8f, 1e-3);
+  EXPECT_NEAR(items[5].x, 612 - 36 - 61.2f, 1e-3) << "a right-to-left heading swaps the margins";
+  EXPECT_NEAR(items[6].x, 64.8f - 43.2f, 1e-3);
+  EXPECT_NEAR(items[8].x, 612 - 39.6f, 1e-3);
+  // The asterisk sits on its text line's baseline.
+  const auto& text = items[7];
+  const auto& star = items[8];
+  EXPECT_NEAR(star.y + ts.layouts[star.layout]->line(0).baseline,
+              text.y + ts.layouts[text.layout]->line(0).baseline, 1e-3);
+  EXPECT_EQ(layout_text(ts, items.back()), "BLUE REVISION");
+}
+
+TEST(SpeechLinesTest, GroupsAndHeights) {
+  const auto ts = run(script_of({cue("ali"), dialogue_lines(2), block(BlockKind::Parenthetical, "(beat)"),
+                                 block(BlockKind::Dialogue, "")}));
+  const auto lines = typeset::speech_lines(ts.layouts, 0, 4);
+  EXPECT_EQ(lines, (std::vector<SpeechLine>{{1, 0}, {1, 1}, {2, 0}, {3, 0}}));
+  EXPECT_EQ(typeset::line_groups(lines), (std::vector<LineGroup>{{1, 0, 2}, {2, 0, 1}, {3, 0, 1}}));
+  EXPECT_EQ(typeset::lines_height(ts.layouts, lines, 12), 48.0f);
+  EXPECT_EQ(typeset::lines_height(ts.layouts, {}, 12), 0.0f);
+}
+
+TEST(PaginationTable, UrduSpeechesSplitWithTheUrduWords) {
+  Script s;
+  s.settings.language = Language::Urdu;
+  s.blocks = {cue("علی"), block(BlockKind::Dialogue, urdu_words(900))};
+  const auto ts = run(s);
+  ASSERT_GE(ts.pages.size(), 2u);
+  const auto& foot = ts.pages[0].items.back();
+  ASSERT_EQ(foot.kind, DisplayItemKind::More);
+  EXPECT_EQ(layout_text(ts, foot), lang::builtin_word(true, Keyword::More));
+  EXPECT_TRUE(ts.layouts[foot.layout]->rtl);
+  const auto& head = ts.pages[1].items.front();
+  ASSERT_EQ(head.kind, DisplayItemKind::ContinuedCue);
+  EXPECT_EQ(layout_text(ts, head), "علی " + std::string(lang::builtin_word(true, Keyword::Continued)));
+  EXPECT_NEAR(head.x, 612 - 266.4f - 237.6f, 1e-3) << "the cue stands mirrored";
+}
+
+TEST(PaginationTable, DramaSpeechesSplitWithoutMoreOrRepeatedCue) {
+  Script s;
+  s.settings.language = Language::Urdu;
+  s.settings.urdu_format = Format::Drama;
+  s.blocks = {cue("علی"), block(BlockKind::Dialogue, urdu_words(900)), block(BlockKind::Action, "وہ چلا جاتا ہے۔")};
+  const auto ts = run(s);
+  ASSERT_GE(ts.pages.size(), 2u);
+  for (const auto& page : ts.pages) {
+    for (const auto& item : page.items) {
+      EXPECT_NE(item.kind, DisplayItemKind::More);
+      EXPECT_NE(item.kind, DisplayItemKind::ContinuedCue);
+    }
+  }
+  const auto& items = ts.pages[0].items;
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[0].index, 0u);
+  EXPECT_EQ(items[1].index, 1u);
+  // The cue stands beside the speech: both tops on one line.
+  EXPECT_NEAR(items[0].y + ts.layouts[0]->line(0).top, items[1].y + ts.layouts[1]->line(0).top, 1e-3);
+  EXPECT_EQ(ts.pages[1].items.front().index, 1u);
+}
+
+}  // namespace
+}  // namespace qirt

@@ -1,0 +1,324 @@
+#include "qirt/layout/typeset.hpp"
+
+#include "typeset_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+namespace qirt {
+namespace {
+
+using namespace qirt::testing;
+
+TypesetScript run(const Script& script) { return typeset::typeset_script(script, shared_typesetter()); }
+
+Block cue(std::string name, bool dual = false) {
+  auto b = block(BlockKind::Character, std::move(name));
+  b.dual = dual;
+  return b;
+}
+
+TEST(Typeset, EmptyScriptIsOneEmptyNumberedPage) {
+  const auto ts = run(Script{});
+  ASSERT_EQ(ts.pages.size(), 1u);
+  EXPECT_TRUE(ts.pages[0].numbered);
+  EXPECT_EQ(ts.pages[0].number, 1u);
+  EXPECT_TRUE(ts.pages[0].items.empty());
+  EXPECT_TRUE(ts.block_maps.empty());
+  EXPECT_TRUE(ts.block_pages.empty());
+}
+
+TEST(Typeset, UnitsPairDualSpeeches) {
+  using U = PaginationUnit;
+  struct Case {
+    const char* name;
+    std::vector<Block> blocks;
+    std::vector<U> units;
+  };
+  const Case cases[] = {
+      {"a pair", {cue("A"), block(BlockKind::Dialogue, "x"), cue("B", true), block(BlockKind::Parenthetical, "(y)"),
+                  block(BlockKind::Dialogue, "z")},
+       {U::Dual{0, 2, 2, 5}}},
+      {"a third dual speech stays plain",
+       {cue("A"), block(BlockKind::Dialogue, "x"), cue("B", true), block(BlockKind::Dialogue, "y"), cue("C", true),
+        block(BlockKind::Dialogue, "z")},
+       {U::Dual{0, 2, 2, 4}, U::Speech{4, 6}}},
+      {"a cue without speech is single and never paired",
+       {cue("A"), block(BlockKind::Dialogue, "x"), cue("B", true), block(BlockKind::Action, "y")},
+       {U::Speech{0, 2}, U::Single{2}, U::Single{3}}},
+      {"a dual cue opening the script", {cue("A", true), block(BlockKind::Dialogue, "x")}, {U::Speech{0, 2}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(typeset::pagination_units(c.blocks), c.units) << c.name;
+
+  const auto ts = run([&] {
+    Script s;
+    s.blocks = cases[0].blocks;
+    return s;
+  }());
+  EXPECT_EQ(summary(ts), "T0[0-1] T1[0-1] T2[0-1] T3[0-1] T4[0-1]");
+  EXPECT_NEAR(ts.pages[0].items[0].x, 172.8f, 1e-3);
+  EXPECT_NEAR(ts.pages[0].items[3].x, 360.0f, 1e-3);
+}
+
+TEST(Typeset, TitlePageStandardFieldsAndTheFootStack) {
+  Script s;
+  s.blocks = {action_lines(1)};
+  s.title.fields = {
+      TitleField{"Title", "THE LONG NIGHT", {}, {}, {}, false},
+      TitleField{"title", "Second title", {}, {}, {}, false},  // never placed
+      TitleField{"credit", "hidden credit", {}, {}, {}, true},
+      TitleField{"author", "Sana", {}, {}, Align::Start, false},
+      TitleField{"contact", "sana@example.com", {}, {}, {}, false},
+      TitleField{"draft", "First draft", {}, {}, Align::End, false},
+      TitleField{"notes", "نوٹ", {}, {}, {}, false},
+  };
+  const auto ts = run(s);
+  ASSERT_EQ(ts.pages.size(), 2u);
+  EXPECT_FALSE(ts.pages[0].numbered);
+  EXPECT_EQ(ts.pages[0].number, 0u);
+  EXPECT_EQ(ts.pages[1].number, 1u);
+  EXPECT_EQ(summary(ts), "F0 F3 F4 F5 F6 | T0[0-1]");
+  const auto& items = ts.pages[0].items;
+  auto top_of = [&](const DisplayItem& i) { return i.y + ts.layouts[i.layout]->line(0).top; };
+  EXPECT_EQ(top_of(items[0]), 216.0f);
+  EXPECT_EQ(top_of(items[1]), 216 + 12 + 4 * 12.0f) << "no credit: its key takes no room";
+  EXPECT_EQ(items[0].x, 72.0f);
+  EXPECT_EQ(items[2].x, 108.0f);
+  EXPECT_EQ(items[3].x, 72.0f);
+  EXPECT_EQ(items[4].x, 612 - 108 - 252.0f) << "a right-to-left foot field is mirrored";
+  EXPECT_NEAR(top_of(items[4]) + ts.layouts[items[4].layout]->layout.height, 720.0f, 1e-3);
+  EXPECT_EQ(ts.field_maps.size(), 7u);
+  EXPECT_EQ(ts.block_pages, (std::vector<std::uint64_t>{1}));
+
+  for (auto& f : s.title.fields) f.hidden = true;
+  EXPECT_TRUE(run(s).pages[0].numbered) << "all fields hidden: no title page";
+  s.title.fields[0].hidden = false;
+  s.title.fields[0].value = "";
+  EXPECT_FALSE(run(s).pages[0].numbered) << "one visible empty field makes a title page";
+}
+
+Script drama_script() {
+  Script s;
+  s.settings.language = Language::Urdu;
+  s.settings.urdu_format = Format::Drama;
+  s.blocks = {block(BlockKind::SceneHeading, "اندر۔ گھر - دن"), block(BlockKind::Action, "علی کمرے میں آتا ہے۔"),
+              cue("علی"), block(BlockKind::Dialogue, "کیا حال ہے؟")};
+  return s;
+}
+
+TEST(Typeset, DramaScriptsEndWithTheEndMark) {
+  Script s = drama_script();
+  auto ts = run(s);
+  const auto& last = ts.pages.back().items.back();
+  ASSERT_EQ(last.kind, DisplayItemKind::EndMark);
+  EXPECT_EQ(layout_text(ts, last), "ختم شد");
+  EXPECT_NEAR(last.x, 54.0f, 1e-3);
+
+  s.blocks.push_back(block(BlockKind::Transition, "ختم شد"));
+  ts = run(s);
+  EXPECT_NE(ts.pages.back().items.back().kind, DisplayItemKind::EndMark) << "already ends with one";
+
+  // When the end mark does not fit, it opens a page that is labelled and numbered.
+  bool opened_a_page = false;
+  for (int extra = 30; extra < 80 && !opened_a_page; ++extra) {
+    s = drama_script();
+    for (int k = 0; k < extra; ++k) s.blocks.push_back(block(BlockKind::Action, "علی کمرے میں آتا ہے۔"));
+    ts = run(s);
+    const auto& page = ts.pages.back();
+    if (page.items.front().kind != DisplayItemKind::EndMark) continue;
+    opened_a_page = true;
+    EXPECT_EQ(page.items.front().y + ts.layouts[page.items.front().layout]->line(0).top, 72.0f);
+    EXPECT_EQ(page.items.back().kind, DisplayItemKind::PageNumber);
+  }
+  EXPECT_TRUE(opened_a_page);
+
+  Script english;
+  english.blocks = {action_lines(1)};
+  EXPECT_EQ(summary(run(english)), "T0[0-1]") << "no end mark outside the drama layout";
+}
+
+TEST(Typeset, DramaHeaderSharesOneBaselineAcrossThePage) {
+  Script s = drama_script();
+  s.settings.episode_header = true;
+  s.settings.scene_numbers = true;
+  s.title.fields = {TitleField{"title", "  دو   کنارے ", {}, {}, {}, true},
+                    TitleField{"source", "قسط ۳", {}, {}, {}, true}};
+  for (int k = 0; k < 40; ++k) s.blocks.push_back(block(BlockKind::Action, "علی کمرے میں آتا ہے۔"));
+  const auto ts = run(s);
+  ASSERT_GE(ts.pages.size(), 2u);
+  std::vector<const DisplayItem*> pieces;
+  for (const auto& item : ts.pages[1].items) {
+    if (item.kind == DisplayItemKind::HeaderPiece) pieces.push_back(&item);
+    EXPECT_NE(item.kind, DisplayItemKind::PageNumber);
+  }
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(layout_text(ts, *pieces[0]), "دو کنارے");
+  EXPECT_EQ(layout_text(ts, *pieces[1]), "قسط ۳");
+  EXPECT_EQ(layout_text(ts, *pieces[2]), "سین 1  ·  2.");
+  const float baseline = pieces[2]->y + ts.layouts[pieces[2]->layout]->line(0).baseline;
+  for (const auto* p : pieces) EXPECT_NEAR(p->y + ts.layouts[p->layout]->line(0).baseline, baseline, 1e-3);
+  EXPECT_NEAR(pieces[2]->y + ts.layouts[pieces[2]->layout]->line(0).top, 36.0f, 1e-3);
+  // Urdu: the title at the right edge, the page piece at the left.
+  EXPECT_NEAR(pieces[0]->x + ts.layouts[pieces[0]->layout]->layout.full_width, 612 - 72.0f, 1e-3);
+  EXPECT_NEAR(pieces[2]->x, 72.0f, 1e-3);
+  EXPECT_TRUE(ts.pages[0].items.empty() || ts.pages[0].items[0].kind == DisplayItemKind::Text);
+}
+
+TEST(Typeset, PageScenesFollowTheHeadings) {
+  Script s;
+  s.blocks = {block(BlockKind::SceneHeading, "INT. A"), action_lines(60), block(BlockKind::SceneHeading, "INT. B")};
+  s.blocks[2].page_break_before = true;
+  const auto ts = run(s);
+  ASSERT_EQ(ts.pages.size(), 3u);
+  EXPECT_EQ(typeset::page_scenes(ts.pages, s),
+            (std::vector<std::optional<std::size_t>>{0, 0, 2}));
+}
+
+TEST(Typeset, BlockPagesPointAtTheFirstTextItem) {
+  Script s;
+  s.blocks = {action_lines(49), cue("ali"), dialogue_lines(4)};
+  const auto ts = run(s);
+  EXPECT_EQ(ts.block_pages, (std::vector<std::uint64_t>{0, 0, 0}));
+  EXPECT_EQ(ts.layouts.size() > 3, true);
+}
+
+TEST(Typeset, ReshapesOnlyTheChangedBlock) {
+  Typesetter ts = make_typesetter();
+  Script s;
+  for (int k = 0; k < 30; ++k) {
+    s.blocks.push_back(block(BlockKind::SceneHeading, "INT. ROOM " + std::to_string(k)));
+    s.blocks.push_back(action_lines(3));
+    s.blocks.push_back(cue("ali"));
+    s.blocks.push_back(dialogue_lines(5));
+  }
+  const auto first = typeset::typeset_script(s, ts);
+  typeset::typeset_script(s, ts);
+  const auto before = ts.layouts_built();
+  const auto third = typeset::typeset_script(s, ts);
+  EXPECT_EQ(ts.layouts_built(), before) << "nothing changed, nothing shaped";
+  EXPECT_EQ(third.layouts[5].get(), first.layouts[5].get()) << "unchanged layouts are shared";
+
+  s.blocks[41].text += "x";  // one keystroke in one action
+  const auto edited = typeset::typeset_script(s, ts);
+  EXPECT_EQ(ts.layouts_built(), before + 1);
+  EXPECT_NE(edited.layouts[41].get(), first.layouts[41].get());
+  EXPECT_EQ(edited.layouts[40].get(), first.layouts[40].get());
+
+  const auto before_paper = ts.layouts_built();
+  s.settings.paper = Paper::A4;
+  typeset::typeset_script(s, ts);
+  EXPECT_LT(ts.layouts_built() - before_paper, 10u) << "paper changes keep the block layouts";
+  s.settings.urdu_spacing = Spacing::Loose;
+  const auto rebuilt = ts.layouts_built();
+  typeset::typeset_script(s, ts);
+  Typesetter fresh = make_typesetter();
+  typeset::typeset_script(s, fresh);
+  EXPECT_EQ(ts.layouts_built() - rebuilt, fresh.layouts_built()) << "a new Urdu spacing empties the cache";
+}
+
+TEST(Watermark, LiesAlongTheDiagonal) {
+  auto& ts = shared_typesetter();
+  const ShapedText mark = typeset::shape_watermark(ts, "  DRAFT  ");
+  EXPECT_EQ(mark.text, "\u200eDRAFT");
+  EXPECT_EQ(mark.font_size, 72.0f);
+  ASSERT_FALSE(mark.layout.lines.empty());
+  EXPECT_EQ(mark.layout.lines[0].runs.back().colour, (Rgba{0, 0, 0, 26}));
+  const auto m = typeset::watermark_transform(612, 792, mark);
+  ASSERT_TRUE(m);
+  const double angle = std::atan2(-m->b, m->a) * 180 / std::numbers::pi;
+  EXPECT_NEAR(angle, 52.31, 0.01);
+  EXPECT_NEAR(std::hypot(m->a, m->b), 1.0, 1e-9) << "short text is not scaled up";
+  const double W = mark.layout.width, H = mark.layout.height;
+  EXPECT_NEAR(m->a * W / 2 + m->c * H / 2 + m->e, 306, 1e-6);
+  EXPECT_NEAR(m->b * W / 2 + m->d * H / 2 + m->f, 396, 1e-6);
+
+  const ShapedText longer = typeset::shape_watermark(ts, "CONFIDENTIAL DRAFT NOT FOR CIRCULATION");
+  const auto a4 = typeset::watermark_transform(595, 842, longer);
+  ASSERT_TRUE(a4);
+  EXPECT_NEAR(std::atan2(-a4->b, a4->a) * 180 / std::numbers::pi, 54.75, 0.01);
+  EXPECT_NEAR(std::hypot(a4->a, a4->b) * longer.layout.width, 0.78 * std::hypot(595.0, 842.0), 1e-3);
+
+  EXPECT_FALSE(typeset::watermark_transform(612, 792, typeset::shape_watermark(ts, "   ")));
+}
+
+TEST(Typeset, DualPairsStayOutOfTheDramaLayout) {
+  Script s = drama_script();
+  s.blocks.push_back(cue("سارہ", true));
+  s.blocks.push_back(block(BlockKind::Dialogue, "ٹھیک ہوں۔"));
+  const auto ts = run(s);
+  // Blocks 2 to 5 form a pair: each stands in its dual column, mirrored.
+  const auto& items = ts.pages[0].items;
+  auto item_of = [&](std::uint64_t b) {
+    for (const auto& i : items) {
+      if (i.kind == DisplayItemKind::Text && i.index == b) return i;
+    }
+    ADD_FAILURE() << "block " << b << " not placed";
+    return DisplayItem{};
+  };
+  EXPECT_NEAR(item_of(2).x, 612 - 172.8f - 144, 1e-3);
+  EXPECT_NEAR(item_of(4).x, 612 - 396 - 144, 1e-3);
+  EXPECT_EQ(layout_text(ts, item_of(2)), "علی") << "no drama colon in a pair";
+  EXPECT_NE(layout_text(ts, item_of(0)).find("\nمقام: "), std::string::npos) << "the heading takes the drama header";
+}
+
+}  // namespace
+}  // namespace qirt
+
+namespace qirt {
+namespace {
+
+using namespace qirt::testing;
+
+Script two_hundred_blocks() {
+  Script s;
+  for (int k = 0; k < 50; ++k) {
+    s.blocks.push_back(block(BlockKind::SceneHeading, "INT. ROOM " + std::to_string(k)));
+    s.blocks.push_back(block(BlockKind::Action, "علی کمرے میں آتا ہے۔ " + std::to_string(k)));
+    s.blocks.push_back(block(BlockKind::Character, "ali"));
+    s.blocks.push_back(dialogue_lines(3));
+  }
+  return s;
+}
+
+float sum_of_advances(const TypesetScript& ts) {
+  float sum = 0;
+  for (const auto& layout : ts.layouts) {
+    for (const auto& line : layout->layout.lines) {
+      for (const auto& run : line.runs) {
+        for (const auto& g : run.glyphs) sum += g.advance;
+      }
+    }
+  }
+  return sum;
+}
+
+TEST(TypesetThreads, ResultsAreReadAnywhereAndExportJobsTypesetApart) {
+  Typesetter main_typesetter = make_typesetter();
+  Script s = two_hundred_blocks();
+  const TypesetScript shown = typeset::typeset_script(s, main_typesetter);
+  const float expected = sum_of_advances(shown);
+
+  // A reader on another thread while the owner typesets on; an export job
+  // with a typesetter of its own at the same time.
+  float read = 0;
+  float exported = 0;
+  std::thread reader([&] { read = sum_of_advances(shown); });
+  std::thread export_job([&exported, copy = s] {
+    Typesetter own = make_typesetter();
+    exported = sum_of_advances(typeset::typeset_script(copy, own));
+  });
+  for (int k = 0; k < 5; ++k) {
+    s.blocks[1].text += "x";
+    typeset::typeset_script(s, main_typesetter);
+  }
+  reader.join();
+  export_job.join();
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(exported, expected);
+}
+
+}  // namespace
+}  // namespace qirt

@@ -1,0 +1,122 @@
+#pragma once
+// Connections, statements and transactions. Every store operation opens its
+// own connection, uses it on one thread and closes it before it returns; the
+// store keeps nothing between calls. Columns are read with their storage class
+// checked: a value of another class, or text that is not UTF-8, is an error.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qirt/store/error.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qirt::store {
+
+class Connection {
+ public:
+  Connection() = default;
+  explicit Connection(sqlite3* db) : db_(db) {}
+  Connection(Connection&& other) noexcept;
+  Connection& operator=(Connection&& other) noexcept;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  sqlite3* raw() const { return db_; }
+  // The engine's error for the last failed call on this connection.
+  StoreError last_error() const;
+  bool in_transaction() const;
+  std::int64_t last_insert_id() const;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class Statement {
+ public:
+  Statement() = default;
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&& other) noexcept;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement();
+
+  static Result<Statement> prepare(const Connection& db, std::string_view sql);
+
+  // Parameters are numbered from 1, as in the SQL text (?1, ?2, ...).
+  Status bind(int index, std::int64_t value);
+  Status bind(int index, std::string_view text);
+  Status bind_blob(int index, std::span<const std::uint8_t> bytes);
+  Status bind_null(int index);
+  Status bind(int index, const std::optional<std::int64_t>& value);
+  Status bind(int index, const std::optional<std::string>& value);
+
+  // True when a row is ready, false when the statement is done.
+  Result<bool> step();
+  // Runs to completion, ignoring rows.
+  Status run();
+  // Ready for new bindings and another run.
+  void reset();
+
+  // Typed column readers, numbered from 0.
+  Result<std::int64_t> integer(int column) const;
+  Result<std::optional<std::int64_t>> optional_integer(int column) const;
+  Result<std::string> text(int column) const;
+  Result<std::optional<std::string>> optional_text(int column) const;
+  Result<std::vector<std::uint8_t>> blob(int column) const;
+
+ private:
+  StoreError column_error(int column, int found, std::string_view wanted) const;
+
+  sqlite3_stmt* stmt_ = nullptr;
+  sqlite3* db_ = nullptr;
+};
+
+// Runs one or more statements that take no parameters.
+Status exec(const Connection& db, std::string_view sql);
+
+// The error of a single-row query that found no row.
+StoreError no_row_error();
+
+// The name handed to SQLite for a path: never read as a URI or as the
+// in-memory name (relative paths get "./" in front).
+std::string engine_path(std::string_view path);
+
+// A file opened for writing: created when missing, the file schema and its
+// migrations run. An existing database that is not a script (it has tables
+// but lacks meta or blocks) is refused with NotAScript and left unchanged.
+Result<Connection> open_for_write(const std::string& path);
+// An existing script file, read-write when possible, else read-only. No
+// pragma, no schema, no migration: opening never changes the file.
+Result<Connection> open_script(const std::string& path);
+// A fresh in-memory database, nothing set up.
+Result<Connection> open_memory();
+
+// The store's transactions: begun with the write lock (waiting up to the busy
+// time-out for it), committed (rolling back should the engine still report an
+// open transaction), or abandoned with a rollback.
+Status begin(const Connection& db);
+Status commit(const Connection& db);
+void abandon(const Connection& db);
+
+// Runs `body` inside a transaction: commits on success, abandons on failure.
+template <class F>
+auto in_transaction(const Connection& db, F&& body) -> decltype(body()) {
+  if (auto started = begin(db); !started) return started.error();
+  auto result = body();
+  if (!result) {
+    abandon(db);
+    return result;
+  }
+  if (auto done = commit(db); !done) return done.error();
+  return result;
+}
+
+}  // namespace qirt::store
