@@ -400,6 +400,16 @@ void CairoRenderer::push_translation(Vector v) {
 
 void CairoRenderer::pop_translation() { pop_clip(); }
 
+Result<void> write_png(const Screenshot& shot, const std::filesystem::path& file) {
+  if (shot.width == 0 || shot.height == 0 || shot.rgba.size() != static_cast<size_t>(shot.width) * shot.height * 4)
+    return Error{"the screenshot's pixels do not match its size"};
+  cairo_surface_t* s = rgba_surface(shot.width, shot.height, shot.rgba.data());
+  cairo_status_t status = cairo_surface_write_to_png(s, file.c_str());
+  cairo_surface_destroy(s);
+  if (status != CAIRO_STATUS_SUCCESS) return Error{file.string() + ": " + cairo_status_to_string(status)};
+  return {};
+}
+
 Screenshot render_to_image(Runtime& runtime, CairoCache& cache, float device_scale) {
   Size logical = runtime.window_size();
   int w = std::max(1, static_cast<int>(std::lround(logical.width * device_scale)));
