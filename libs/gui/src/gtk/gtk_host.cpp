@@ -186,6 +186,10 @@ class Host final : public GtkHost, public Backend, public Platform {
   bool handle_key(GdkEvent* event, bool pressed);
   void handle_pointer(GdkEvent* event);
   Point area_point(GdkEvent* event);
+  bool over_area(Point p) const {
+    return area_ && p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(gtk_widget_get_width(area_)) &&
+           p.y < static_cast<float>(gtk_widget_get_height(area_));
+  }
   Modifiers modifiers(GdkModifierType state) const;
   void dispatch(const Event& e) {
     if (runtime_) runtime_->dispatch(e);
@@ -538,10 +542,26 @@ gboolean Host::on_event(GtkEventControllerLegacy*, GdkEvent* event, gpointer sel
   switch (gdk_event_get_event_type(event)) {
     case GDK_KEY_PRESS: return h->handle_key(event, true);
     case GDK_KEY_RELEASE: return h->handle_key(event, false);
-    case GDK_MOTION_NOTIFY: case GDK_BUTTON_PRESS: case GDK_BUTTON_RELEASE: case GDK_ENTER_NOTIFY:
-    case GDK_LEAVE_NOTIFY: case GDK_SCROLL: case GDK_GRAB_BROKEN:
+    case GDK_MOTION_NOTIFY: case GDK_BUTTON_PRESS: case GDK_BUTTON_RELEASE: case GDK_SCROLL: {
+      // Pointer events over the window's own decorations (title bar, resize edges) stay GTK's,
+      // unless a button pressed on our area holds the pointer.
+      if (h->buttons_down_.empty() && !h->over_area(h->area_point(event))) {
+        if (!h->outside_) {
+          h->outside_ = true;
+          h->dispatch(CursorLeft{});
+        }
+        return FALSE;
+      }
+      if (h->outside_ && h->buttons_down_.empty()) {
+        h->outside_ = false;
+        h->dispatch(CursorEntered{});
+      }
       h->handle_pointer(event);
-      return gdk_event_get_event_type(event) != GDK_ENTER_NOTIFY && gdk_event_get_event_type(event) != GDK_LEAVE_NOTIFY;
+      return TRUE;
+    }
+    case GDK_ENTER_NOTIFY: case GDK_LEAVE_NOTIFY: case GDK_GRAB_BROKEN:
+      h->handle_pointer(event);
+      return FALSE;
     default: return FALSE;
   }
 }
