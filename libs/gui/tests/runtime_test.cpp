@@ -112,7 +112,7 @@ Task<Msg> focus_tasks(AppState&, const Msg& m) {
     auto id = std::any_cast<std::optional<WidgetId>>(out);
     return "focused " + (id ? id->name : std::string("none"));
   });
-  if (m == "focus b") return task::focus<Msg>(WidgetId{"b"}).chain(report);
+  if (m == "focus b") return task::focus<Msg>("b").chain(report);
   if (m == "next") return task::focus_next<Msg>().chain(report);
   if (m == "previous") return task::focus_previous<Msg>().chain(report);
   if (m == "unfocus") return task::unfocus_all<Msg>().chain(report);
@@ -288,7 +288,11 @@ TEST(Runtime, InterfaceScaleScalesLayoutAndPointer) {
     return container(button<Msg>(text("x")).on_press("hit").width(Length::fixed(50)).height(Length::fixed(50))).padding(50);
   };
   p.scale_factor = [](const AppState&) { return 2.f; };
-  auto h = Headless::start(p, fonts(), {{400, 300}, 1});
+  Settings settings;
+  settings.font_dirs = {QIRT_FONTS_DIR, std::string(QIRT_FONTS_DIR) + "/ui"};
+  auto started = Headless::start(p, settings, {{400, 300}, 1});
+  ASSERT_TRUE(started);
+  auto& h = started.value();
   h->send({move(120, 120), press(), release()});  // window pixels: the button is at 100..200
   EXPECT_THAT(h->state<AppState>().log, ElementsAre("hit"));
   Screenshot s = h->frame();
