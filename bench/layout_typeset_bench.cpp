@@ -1,11 +1,14 @@
 // Typesetting a generated bilingual script of about 120 pages: from a cold
-// shaping cache, and again after one keystroke (which should cost one block's
-// shaping plus pagination, far below a 16 ms frame).
+// shaping cache, and again after one keystroke in an English and in an Urdu
+// block. A keystroke costs one block's shaping plus pagination; every block
+// text is unique, so the cold run shapes every block.
 
 #include "qirt/layout/fonts.hpp"
 #include "qirt/layout/typeset.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include "qirt/core/lang.hpp"
 
 #include <filesystem>
 #include <string>
@@ -24,6 +27,7 @@ Script bilingual_script(int scenes) {
                     TitleField{"author", "Sana Mir", {}, {}, {}, false}};
   for (int k = 0; k < scenes; ++k) {
     const std::string n = std::to_string(k);
+    const std::string urdu_n = lang::localize_digits(true, n);
     if (k % 2 == 0) {
       s.blocks.push_back(make(BlockKind::SceneHeading, "int. riverside house " + n + " - night"));
       s.blocks.push_back(make(BlockKind::Action, "Rain hammers the tin roof. Scene " + n +
@@ -39,12 +43,12 @@ Script bilingual_script(int scenes) {
     } else {
       s.blocks.push_back(make(BlockKind::SceneHeading, "اندر۔ دریا کنارے گھر " + n + " - رات"));
       s.blocks.push_back(make(BlockKind::Action, "بارش ٹین کی چھت پر برس رہی ہے۔ آمنہ میز پر رکھے سکے دو بار "
-                                                 "گنتی ہے، پھر تیسری بار، جیسے وہ بڑھ جائیں گے۔"));
+                                                 "گنتی ہے، پھر تیسری بار، جیسے وہ بڑھ جائیں گے۔ منظر " + urdu_n));
       s.blocks.push_back(make(BlockKind::Character, "آمنہ"));
       s.blocks.push_back(make(BlockKind::Dialogue, "یہ کبھی کافی نہیں ہوتا۔ تم جانتے تھے جب تم نے اسے شہر "
-                                                   "بھیجا تھا۔"));
+                                                   "بھیجا تھا۔ " + urdu_n));
       s.blocks.push_back(make(BlockKind::Character, "بلال"));
-      s.blocks.push_back(make(BlockKind::Dialogue, "پھر ہم دریا کے اترنے کا انتظار کریں گے، ہر سال کی طرح۔"));
+      s.blocks.push_back(make(BlockKind::Dialogue, "پھر ہم دریا کے اترنے کا انتظار کریں گے، ہر سال کی طرح۔ " + urdu_n));
     }
   }
   return s;
@@ -73,21 +77,23 @@ void BM_TypesetCold(benchmark::State& state) {
 }
 BENCHMARK(BM_TypesetCold)->Unit(benchmark::kMillisecond);
 
-void BM_TypesetAfterKeystroke(benchmark::State& state) {
+// Types into block `target` of the script, one character per iteration.
+void typeset_after_keystrokes(benchmark::State& state, bool urdu) {
   Typesetter typesetter(page_fonts(), fonts::default_font_setup());
   Script edited = script();
   std::size_t pages = typeset::typeset_script(edited, typesetter).pages.size();
-  // An English action mid-script: its text is unique, so each keystroke
-  // misses the cache exactly once.
+  // A dialogue mid-script in the language asked for.
   std::size_t target = edited.blocks.size() / 2;
-  while (edited.blocks[target].kind != BlockKind::Action || edited.blocks[target].text.find("Scene") == std::string::npos) {
+  while (edited.blocks[target].kind != BlockKind::Dialogue ||
+         edited.blocks[target].is_rtl(Language::Bilingual) != urdu) {
     ++target;
   }
+  const std::string letter = urdu ? "ک" : "x";
   std::uint64_t shaped = 0;
   std::size_t typed = 0;
   for (auto _ : state) {
     // One character typed; after a long word, a space.
-    edited.blocks[target].text += (++typed % 8 == 0) ? ' ' : 'x';
+    edited.blocks[target].text += (++typed % 6 == 0) ? std::string(" ") : letter;
     const auto before = typesetter.layouts_built();
     const auto typeset = typeset::typeset_script(edited, typesetter);
     shaped += typesetter.layouts_built() - before;
@@ -98,7 +104,12 @@ void BM_TypesetAfterKeystroke(benchmark::State& state) {
   state.counters["shaped_per_run"] =
       benchmark::Counter(static_cast<double>(shaped), benchmark::Counter::kAvgIterations);
 }
+
+void BM_TypesetAfterKeystroke(benchmark::State& state) { typeset_after_keystrokes(state, false); }
 BENCHMARK(BM_TypesetAfterKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_TypesetAfterUrduKeystroke(benchmark::State& state) { typeset_after_keystrokes(state, true); }
+BENCHMARK(BM_TypesetAfterUrduKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

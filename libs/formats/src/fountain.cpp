@@ -273,8 +273,7 @@ std::string element_line(const Block& block) {
       if (block.dual) out += " ^";
       return out;
     }
-    case BlockKind::Transition:
-    {
+    case BlockKind::Transition: {
       const bool plain = is_transition_line(block.text) && is_transition_line(m) &&
                          !heading::is_heading(m) && !begins_with_forcing_character(block.text);
       return plain ? m : "> " + m;
@@ -440,6 +439,17 @@ Script parse(std::string_view input) {
 // side, which the reader takes for others ("*" twice is a bold delimiter, "**"
 // twice two of them).
 std::string emphasis_markup(std::string_view text, const std::vector<Mark>& marks) {
+  std::vector<Emphasis> style(text.size());
+  for (const Mark& run : emphasis::styled_runs(text.size(), marks)) {
+    std::fill(style.begin() + static_cast<std::ptrdiff_t>(run.start),
+              style.begin() + static_cast<std::ptrdiff_t>(run.end), run.emphasis);
+  }
+  // A "\" of the text just before a marker would escape it, so backslashes
+  // before a change of style take the style after it.
+  for (std::size_t at = text.size(); at > 0; --at) {
+    const Emphasis after = at < text.size() ? style[at] : Emphasis{};
+    if (text[at - 1] == '\\') style[at - 1] = after;
+  }
   std::string out;
   out.reserve(text.size() + 8);
   Emphasis open;
@@ -452,12 +462,10 @@ std::string emphasis_markup(std::string_view text, const std::vector<Mark>& mark
     if (!open.italic && next.italic) out += '*';
     open = next;
   };
-  for (const Mark& run : emphasis::styled_runs(text.size(), marks)) {
-    change_to(run.emphasis);
-    for (const char c : text.substr(run.start, run.end - run.start)) {
-      if (c == '*' || c == '_') out += '\\';
-      out += c;
-    }
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    change_to(style[at]);
+    if (text[at] == '*' || text[at] == '_') out += '\\';
+    out += text[at];
   }
   change_to(Emphasis{});
   return out;

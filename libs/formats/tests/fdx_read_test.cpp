@@ -307,6 +307,10 @@ TEST(FdxRead, SurvivesDamagedDocuments) {
   std::string deep = "<FinalDraft>";
   for (int i = 0; i < 100000; ++i) deep += "<a>";
   EXPECT_FALSE(parse(deep).ok());
+  std::string nested = "<FinalDraft>";
+  for (int i = 0; i < 100000; ++i) nested += "<a>";
+  for (int i = 0; i < 100000; ++i) nested += "</a>";
+  EXPECT_FALSE(parse(nested + "</FinalDraft>").ok());
 }
 
 }  // namespace

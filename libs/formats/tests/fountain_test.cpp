@@ -208,6 +208,11 @@ TEST(FountainWrite, Elements) {
       {block(K::Action, "ab").with_marks({Mark{0, 2, italic}, Mark{1, 2, bold}}), "*a**b***\n"},
       {block(K::Action, "ab").with_marks({Mark{0, 1, bold}, Mark{1, 2, italic}}), "**a***b*\n"},
       {block(K::Action, "ab").with_marks({Mark{0, 2, underline}, Mark{1, 2, bold}}), "_a**b**_\n"},
+      // A backslash never stands just before a marker, where it would escape it.
+      {block(K::Action, "a\\b").with_marks({Mark{2, 3, bold}}), "a**\\b**\n"},
+      {block(K::Action, "a\\\\b").with_marks({Mark{0, 3, italic}}), "*a*\\\\b\n"},
+      {block(K::Action, "x\\").with_marks({Mark{0, 2, underline}}), "_x_\\\n"},
+      {block(K::Action, "\\").with_marks({Mark{0, 1, bold}}), "\\\n"},
   };
   for (const auto& c : cases) {
     Script script;
@@ -306,6 +311,26 @@ TEST(FountainRoundTrip, FirstLineLikeATitleKeyStaysInTheBody) {
     const Script back = parse(written);
     EXPECT_TRUE(back.title.fields.empty()) << written;
     EXPECT_EQ(simple(back), simple(script)) << written;
+  }
+}
+
+// A backslash of the text beside an emphasis boundary keeps the text whole; the
+// backslash itself may take the style of its other side.
+TEST(FountainRoundTrip, BackslashesBesideEmphasisKeepTheText) {
+  const Block cases[] = {
+      block(K::Action, "a\\b").with_marks({Mark{2, 3, bold}}),
+      block(K::Action, "a\\b").with_marks({Mark{0, 2, bold}}),
+      block(K::Action, "a\\\\").with_marks({Mark{0, 3, italic}}),
+      block(K::Dialogue, "x\\_").with_marks({Mark{0, 2, underline}}),
+      block(K::Dialogue, "\\").with_marks({Mark{0, 1, Emphasis{true, true, true}}}),
+      block(K::Dialogue, "b\\a_b \\").with_marks({Mark{0, 3, bold}, Mark{5, 7, underline}}),
+  };
+  for (const Block& b : cases) {
+    Script script;
+    script.blocks = {block(K::Character, "BOB"), b};
+    const Script back = parse(write(script));
+    ASSERT_EQ(back.blocks.size(), 2u) << write(script);
+    EXPECT_EQ(back.blocks[1].text, b.text) << write(script);
   }
 }
 

@@ -91,6 +91,8 @@ TEST(InPageFile, RecordsAfterTheMarker) {
        marker + record("one\r") + record("two\r") + u32(0xFFFFFFFF), Lines{"one", "two"}},
       {"end header stops before later markers",
        marker + record("one\r") + u32(0xFFFFFFFF) + marker + record("two\r"), Lines{"one"}},
+      {"end header right after the marker", marker + u32(0xFFFFFFFF) + marker + record("two\r"),
+       std::nullopt},
       {"end pattern stops",
        marker + record("one\r") + u32(0) + bytes({0, 0xFF, 0xFF, 0xFF, 0xFF}) + marker +
            record("two\r"),

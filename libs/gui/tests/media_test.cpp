@@ -69,6 +69,19 @@ TEST(TogglerWidget, ReportsTheFlipAndShowsTheState) {
   EXPECT_THAT(log_of(*h), ElementsAre("on", "off"));
 }
 
+TEST(TogglerWidget, LabelBeforeTheSwitchAndTheWholeWidthClicks) {
+  auto h = launch({[](const AppState&) -> Element {
+    return toggler<Msg>(false).size(18).spacing(8).label("Dark mode").on_toggle([](bool on) { return Msg(on ? "on" : "off"); });
+  }});
+  h->send(move(1, 1));
+  Screenshot s = h->frame();
+  float label = fonts()->measure("Dark mode", Font{}, 16).width;
+  Color track = default_toggler(Theme::light(), {TogglerStatus::Kind::Hovered, false}).background;
+  EXPECT_TRUE(near(Headless::pixel(s, label + 8 + 18, 4), track, 0.05f));  // the track's middle, after the label
+  h->send(press());  // on the label
+  EXPECT_THAT(log_of(*h), ElementsAre("on"));
+}
+
 struct Marker {
   struct State {
     std::optional<Point> mark;

@@ -243,7 +243,9 @@ Result<Connection> open_for_write(const std::string& path) {
     }
   }
   STORE_TRY(apply_file_schema(db));
-  STORE_TRY(migrate(db));
+  // All upgrade steps or none: a file left with some of its new columns would
+  // no longer load.
+  STORE_TRY(in_transaction(db, [&] { return migrate(db); }));
   return db;
 }
 

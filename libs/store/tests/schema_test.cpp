@@ -173,6 +173,26 @@ TEST(OpenForWrite, MigratesOlderTablesAndKeepsTheirRows) {
   EXPECT_EQ(raw.one("SELECT group_concat(name, ',') FROM pragma_table_info('episodes')"), "pos,id,script,hash");
 }
 
+// An upgrade that stops part-way must not leave a file with some of its new
+// columns: the title's size without its hidden flag would no longer load.
+TEST(OpenForWrite, AnUpgradeThatFailsPartWayAddsNoColumn) {
+  TempDir dir;
+  const auto path = dir.file("half.qirt");
+  {
+    RawDb raw(path);
+    raw.exec(
+        "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+        "CREATE TABLE blocks (pos INTEGER PRIMARY KEY, kind TEXT NOT NULL, text TEXT NOT NULL, marks TEXT NOT NULL, "
+        "dual INTEGER NOT NULL, page_break INTEGER NOT NULL);"
+        "CREATE TABLE title (pos INTEGER PRIMARY KEY, key TEXT NOT NULL, value TEXT NOT NULL, marks TEXT NOT NULL);"
+        // A table that cannot be altered makes the profiles step fail after the title steps.
+        "CREATE VIRTUAL TABLE profiles USING fts5(name, note);");
+  }
+  EXPECT_FALSE(open_for_write(path));
+  RawDb raw(path);
+  EXPECT_EQ(raw.one("SELECT group_concat(name, ',') FROM pragma_table_info('title')"), "pos,key,value,marks");
+}
+
 TEST(OpenForWrite, RefusesAnotherProgramsDatabaseAndLeavesItAlone) {
   TempDir dir;
   const auto path = dir.file("other.db");

@@ -30,7 +30,7 @@ void ButtonBase::draw(const Tree& tree, Renderer& renderer, const Theme& theme, 
   Rectangle bounds = layout.bounds();
   ButtonStyle s = style_(theme, status(tree, layout, cursor));
   if (s.background.kind != Background::Kind::None || s.border.width > 0 || s.shadow.color.a > 0)
-    renderer.fill_quad(Quad{bounds, s.border, s.shadow}, s.background);
+    renderer.fill_quad(Quad{s.snap ? renderer.snap(bounds) : bounds, s.border, s.shadow}, s.background);
   TextStyle inner = style;
   inner.color = s.text_color;
   if (clip_) {

@@ -25,7 +25,7 @@ Node Container::layout(Tree& tree, TextSystem& text, const Limits& limits) {
 void draw_background(Renderer& renderer, const ContainerStyle& s, const Rectangle& bounds) {
   bool visible = s.background.kind != Background::Kind::None || s.border.width > 0 || s.shadow.color.a > 0;
   if (!visible) return;
-  renderer.fill_quad(Quad{bounds, s.border, s.shadow}, s.background);
+  renderer.fill_quad(Quad{s.snap ? renderer.snap(bounds) : bounds, s.border, s.shadow}, s.background);
 }
 
 void Container::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,

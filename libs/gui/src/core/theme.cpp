@@ -108,7 +108,10 @@ TextInputStyle default_text_input(const Theme& t, TextInputStatus status) {
   return s;
 }
 
-TextEditorStyle default_text_editor(const Theme& t, TextEditorStatus status) { return default_text_input(t, status); }
+TextEditorStyle default_text_editor(const Theme& t, TextEditorStatus status) {
+  TextInputStyle i = default_text_input(t, status);
+  return {i.background, i.border, i.placeholder, i.value, i.selection};
+}
 
 TogglerStyle default_toggler(const Theme& t, TogglerStatus status) {
   TogglerStyle s;

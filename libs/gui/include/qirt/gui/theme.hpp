@@ -56,6 +56,7 @@ struct ContainerStyle {
   Background background;
   Border border;
   Shadow shadow;
+  bool snap = false;  // align the box to device pixels
   bool operator==(const ContainerStyle&) const = default;
 };
 using ContainerStyleFn = std::function<ContainerStyle(const Theme&)>;
@@ -68,6 +69,7 @@ struct ButtonStyle {
   Color text_color = Color::black;
   Border border;
   Shadow shadow;
+  bool snap = false;
   bool operator==(const ButtonStyle&) const = default;
 };
 using ButtonStyleFn = std::function<ButtonStyle(const Theme&, ButtonStatus)>;
@@ -87,8 +89,14 @@ struct TextInputStyle {
 };
 using TextInputStyleFn = std::function<TextInputStyle(const Theme&, TextInputStatus)>;
 TextInputStyle default_text_input(const Theme&, TextInputStatus);
-using TextEditorStyle = TextInputStyle;
+struct TextEditorStyle {
+  Background background;
+  Border border;
+  Color placeholder, value, selection;
+  bool operator==(const TextEditorStyle&) const = default;
+};
 using TextEditorStatus = TextInputStatus;
+using TextEditorStyleFn = std::function<TextEditorStyle(const Theme&, TextEditorStatus)>;
 TextEditorStyle default_text_editor(const Theme&, TextEditorStatus);
 
 struct TogglerStatus {
@@ -103,6 +111,9 @@ struct TogglerStyle {
   Color foreground;
   float foreground_border_width = 0;
   Color foreground_border_color;
+  std::optional<Color> text_color;
+  std::optional<Radius> border_radius;  // none: fully round
+  float padding_ratio = 0.1f;           // the knob's inset, as a share of the size
   bool operator==(const TogglerStyle&) const = default;
 };
 using TogglerStyleFn = std::function<TogglerStyle(const Theme&, TogglerStatus)>;
@@ -124,9 +135,19 @@ struct Rail {
   Scroller scroller;
   bool operator==(const Rail&) const = default;
 };
+struct AutoScrollStyle {
+  Background background;
+  Border border;
+  Shadow shadow;
+  Color icon;
+  bool operator==(const AutoScrollStyle&) const = default;
+};
 struct ScrollableStyle {
   ContainerStyle container;
   Rail vertical_rail;
+  Rail horizontal_rail;  // kept for styles; scrollables here scroll vertically
+  Background gap;
+  AutoScrollStyle auto_scroll;
   bool operator==(const ScrollableStyle&) const = default;
 };
 using ScrollableStyleFn = std::function<ScrollableStyle(const Theme&, ScrollableStatus)>;

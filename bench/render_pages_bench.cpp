@@ -1,0 +1,76 @@
+// Rasterising the pages the window shows at its default zoom (4/3 pixel per
+// point), whole and as the strip a keystroke redraws.
+#include "qirt/layout/fonts.hpp"
+#include "qirt/layout/typeset.hpp"
+#include "qirt/render/render.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace qirt;
+
+Script bilingual_script(int scenes) {
+  Script script;
+  script.settings.language = Language::Bilingual;
+  for (int i = 0; i < scenes; ++i) {
+    const std::string n = std::to_string(i + 1);
+    script.blocks.push_back(Block::make(BlockKind::SceneHeading, "INT. HOUSE " + n + " - DAY"));
+    script.blocks.push_back(Block::make(BlockKind::Action, "Rain beats on the window while the kettle sings, scene " + n + "."));
+    script.blocks.push_back(Block::make(BlockKind::Character, "عالیہ"));
+    script.blocks.push_back(Block::make(BlockKind::Dialogue, "میں کل صبح واپس آؤں گی، تم انتظار کرنا"));
+    script.blocks.push_back(Block::make(BlockKind::Character, "BILAL"));
+    script.blocks.push_back(Block::make(BlockKind::Dialogue, "Then I will keep the light on for you."));
+  }
+  return script;
+}
+
+const TypesetScript& typeset_once() {
+  static Typesetter typesetter(fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR)),
+                               fonts::default_font_setup());
+  static const TypesetScript ts = typeset::typeset_script(bilingual_script(20), typesetter);
+  return ts;
+}
+
+constexpr float window_scale = 4.0f / 3.0f;
+
+void BM_RenderVisiblePages(benchmark::State& state) {
+  const TypesetScript& ts = typeset_once();
+  const Renderer renderer(static_cast<std::uint16_t>(state.range(0)));
+  for (auto _ : state) {
+    for (std::size_t page = 0; page < 2 && page < ts.pages.size(); ++page) {
+      auto image = render::render_page(renderer, ts, page, window_scale);
+      benchmark::DoNotOptimize(image);
+    }
+  }
+}
+BENCHMARK(BM_RenderVisiblePages)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+
+void BM_RenderChangedStrip(benchmark::State& state) {
+  const TypesetScript& ts = typeset_once();
+  const Renderer renderer;
+  for (auto _ : state) {
+    auto image = render::render_page_strip(renderer, ts, 0, window_scale, 256, 320);
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(BM_RenderChangedStrip)->Unit(benchmark::kMillisecond);
+
+// The paper alone: what every page costs before its text.
+void BM_RenderBlankPage(benchmark::State& state) {
+  TypesetScript blank;
+  blank.pages.resize(1);
+  const Renderer renderer(static_cast<std::uint16_t>(state.range(0)));
+  for (auto _ : state) {
+    auto image = render::render_page(renderer, blank, 0, window_scale);
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(BM_RenderBlankPage)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,309 @@
+#include "qirt/layout/locate.hpp"
+
+#include "layout_fixture.hpp"
+#include "qirt/core/text.hpp"
+#include "qirt/layout/typeset.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace qirt::locate {
+namespace {
+
+using testing::block;
+
+Typesetter& typesetter() {
+  static Typesetter t = testing::make_typesetter();
+  return t;
+}
+
+// A bilingual script with wrapped English, wrapped Urdu and mixed lines.
+Script mixed_script() {
+  Script script;
+  script.settings.language = Language::Bilingual;
+  script.blocks = {
+      block(BlockKind::SceneHeading, "INT. KITCHEN - NIGHT"),
+      block(BlockKind::Action,
+            "Amina stirs the pot while the radio plays an old song, and the rain keeps "
+            "drumming on the tin roof above the little window."),
+      block(BlockKind::Character, "عالیہ"),
+      block(BlockKind::Dialogue, "میں کل صبح Karachi جاؤں گی اور پھر واپس آؤں گی، تم انتظار کرنا"),
+      block(BlockKind::Action, "She says کل صبح and smiles."),
+      block(BlockKind::Action, ""),
+      block(BlockKind::Action, "The end."),
+  };
+  return script;
+}
+
+const TypesetScript& mixed() {
+  static const TypesetScript ts = typeset::typeset_script(mixed_script(), typesetter());
+  return ts;
+}
+
+// Every character boundary of a text.
+std::vector<std::size_t> positions(const std::string& s) {
+  std::vector<std::size_t> out;
+  for (std::size_t at = 0;; at = text::next_char(s, at)) {
+    out.push_back(at);
+    if (at >= s.size()) break;
+  }
+  return out;
+}
+
+TEST(Locate, EveryCaretBoxMapsBackToItsPosition) {
+  const TypesetScript& ts = mixed();
+  const Script script = mixed_script();
+  for (std::size_t b = 0; b < script.blocks.size(); ++b) {
+    for (std::size_t offset : positions(script.blocks[b].text)) {
+      const auto caret = caret_rect(ts, b, offset);
+      ASSERT_TRUE(caret) << "block " << b << " offset " << offset;
+      EXPECT_LT(caret->top, caret->bottom);
+      const auto hit = hit_test(ts, caret->page, caret->x, (caret->top + caret->bottom) / 2);
+      ASSERT_TRUE(hit) << "block " << b << " offset " << offset;
+      EXPECT_EQ(*hit, (BlockOffset{b, offset})) << "block " << b << " at " << caret->x;
+    }
+  }
+}
+
+TEST(Locate, VisualMovesVisitEveryPositionOnceOnMixedLines) {
+  const TypesetScript& ts = mixed();
+  for (std::size_t b : {1u, 3u, 4u}) {
+    const ShapedText& text = *ts.layouts[b];
+    std::set<std::size_t> all;
+    for (std::size_t at : positions(text.text))
+      if (at >= direction_mark_bytes) all.insert(at);
+    for (bool right : {true, false}) {
+      // Start at the line edge the move leaves from: the start edge of the first line.
+      const bool forward = right != text.rtl;
+      LayoutCursor c{forward ? direction_mark_bytes : text.text.size(), Affinity::Downstream};
+      std::vector<std::size_t> seen{c.index};
+      for (int step = 0; step < 1000; ++step) {
+        const LayoutCursor next = cursor::move_visually(text, c, right);
+        if (next == c) break;
+        if (next.index != seen.back()) seen.push_back(next.index);  // a wrap keeps the offset
+        c = next;
+      }
+      std::vector<std::size_t> sorted = seen;
+      std::sort(sorted.begin(), sorted.end());
+      EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end())
+          << "block " << b << (right ? " right" : " left") << ": a position visited twice";
+      EXPECT_EQ(std::set<std::size_t>(seen.begin(), seen.end()), all)
+          << "block " << b << (right ? " right" : " left");
+    }
+  }
+}
+
+TEST(Locate, VisualMovesStepAcrossTheScreenNotTheText) {
+  const TypesetScript& ts = mixed();
+  const ShapedText& urdu = *ts.layouts[3];  // a right-to-left speech
+  ASSERT_TRUE(urdu.rtl);
+  const LayoutCursor start{direction_mark_bytes, Affinity::Downstream};
+  // Left on a right-to-left line moves forward in the text.
+  const auto left = cursor::move_visually(urdu, start, false);
+  EXPECT_GT(left.index, start.index);
+  const auto back = cursor::move_visually(urdu, left, true);
+  EXPECT_EQ(back.index, start.index);
+  // The caret x falls as it moves forward.
+  const auto x0 = cursor::caret_box(urdu, start, 1).x0, x1 = cursor::caret_box(urdu, left, 1).x0;
+  EXPECT_LT(x1, x0);
+}
+
+TEST(Locate, WordMovesStopAtWordStarts) {
+  const TypesetScript& ts = mixed();
+  const ShapedText& text = *ts.layouts[6];  // "The end."
+  LayoutCursor c{direction_mark_bytes, Affinity::Downstream};
+  std::vector<std::size_t> stops;
+  for (int i = 0; i < 5; ++i) {
+    const auto next = cursor::move_word_visually(text, c, true);
+    if (next == c) break;
+    stops.push_back(next.index - direction_mark_bytes);
+    c = next;
+  }
+  EXPECT_EQ(stops, (std::vector<std::size_t>{4, 7, 8}));  // "end", ".", the end
+}
+
+TEST(Locate, WrapOffsetTakesBothLinesByAffinity) {
+  const TypesetScript& ts = mixed();
+  const ShapedText& text = *ts.layouts[1];
+  ASSERT_GE(text.line_count(), 2u);
+  const std::size_t wrap = text.line(1).start;
+  const std::size_t offset = std::size_t(ts.block_maps[1].to_block(wrap));
+  const auto down = caret_rect_with_affinity(ts, 1, offset, Affinity::Downstream);
+  const auto up = caret_rect_with_affinity(ts, 1, offset, Affinity::Upstream);
+  ASSERT_TRUE(down && up);
+  EXPECT_GT(down->top, up->top);  // the start of the next line
+  EXPECT_LT(down->x, up->x);      // at its left edge, the other at the end of the line before
+  EXPECT_EQ(cursor::line_end(text, {wrap - 1, Affinity::Downstream}),
+            (LayoutCursor{wrap, Affinity::Upstream}));
+  EXPECT_EQ(cursor::line_start(text, {wrap, Affinity::Downstream}),
+            (LayoutCursor{wrap, Affinity::Downstream}));
+}
+
+TEST(Locate, ClicksResolveToTheNearestTextLine) {
+  const TypesetScript& ts = mixed();
+  const auto lines = page_lines(ts, 0);
+  ASSERT_FALSE(lines.empty());
+  const LineRef& heading = lines.front();
+  // In the left margin beside the heading: its start.
+  EXPECT_EQ(hit_test(ts, 0, 10, (heading.top + heading.bottom) / 2), (BlockOffset{0, 0}));
+  // Far right of the heading: its end.
+  EXPECT_EQ(hit_test(ts, 0, 600, (heading.top + heading.bottom) / 2),
+            (BlockOffset{0, std::string("INT. KITCHEN - NIGHT").size()}));
+  // Below the last line of the page: that last line.
+  const LineRef& last = lines.back();
+  const auto below = hit_test(ts, 0, 10, 780);
+  ASSERT_TRUE(below);
+  EXPECT_EQ(below->block, last.block);
+  // A page without text items, and a page past the last, give nothing.
+  TypesetScript blank;
+  blank.pages.resize(1);
+  EXPECT_FALSE(hit_test(blank, 0, 100, 100));
+  EXPECT_FALSE(hit_test(ts, ts.pages.size(), 100, 100));
+  EXPECT_TRUE(page_lines(ts, ts.pages.size()).empty());
+}
+
+TEST(Locate, WordAtPointSelectsTheWordUnderIt) {
+  const TypesetScript& ts = mixed();
+  const auto caret = caret_rect(ts, 0, 6);  // inside "KITCHEN"
+  ASSERT_TRUE(caret);
+  const auto word = word_at_point(ts, caret->page, caret->x + 1, caret->top + 2);
+  EXPECT_EQ(word, (BlockRange{0, 5, 12}));
+}
+
+TEST(Locate, LinesAboveAndBelowTheCaret) {
+  const TypesetScript& ts = mixed();
+  const auto caret = caret_rect(ts, 1, 0);
+  ASSERT_TRUE(caret);
+  const auto below = line_above_or_below(ts, *caret, true, caret->x);
+  ASSERT_TRUE(below);
+  EXPECT_EQ(below->block, 1u);
+  EXPECT_EQ(below->line, 1u);
+  const auto above = line_above_or_below(ts, *caret, false, caret->x);
+  ASSERT_TRUE(above);
+  EXPECT_EQ(above->block, 0u);
+  const auto top = caret_rect(ts, 0, 0);
+  EXPECT_FALSE(line_above_or_below(ts, *top, false, top->x)) << "up from page 0's first line";
+  // The offset at the caret's x on the line below is on that line.
+  const BlockOffset on = offset_at_x_in_line(ts, *below, caret->x);
+  EXPECT_EQ(on.block, 1u);
+  EXPECT_GT(on.offset, 0u);
+}
+
+TEST(Locate, NothingRatherThanUnderflowOnEmptyReversedOrOutOfRangeInput) {
+  TypesetScript empty;  // no blocks at all
+  empty.pages.resize(1);
+  EXPECT_FALSE(caret_rect(empty, 0, 0));
+  EXPECT_TRUE(selection_rects(empty, 0, 0, 0, 5).empty());
+  EXPECT_TRUE(block_rects(empty, {0, 1}).empty());
+  EXPECT_FALSE(title_field_caret_rect(empty, 0, 0));
+  EXPECT_FALSE(hit_test_title_field(empty, 0, 1, 1));
+  EXPECT_EQ(typeset::page_count(empty), 0.0f) << "the one page is numbered but holds no lines";
+
+  const TypesetScript& ts = mixed();
+  EXPECT_TRUE(selection_rects(ts, 3, 0, 1, 4).empty()) << "blocks reversed";
+  EXPECT_TRUE(selection_rects(ts, 1, 9, 1, 4).empty()) << "offsets reversed";
+  EXPECT_TRUE(selection_rects(ts, 1, 4, 1, 4).empty()) << "collapsed";
+  EXPECT_FALSE(caret_rect(ts, 99, 0));
+  EXPECT_FALSE(caret_rect(ts, ts.block_maps.size(), 0));
+  // A selection running past the last block stops at it.
+  EXPECT_FALSE(selection_rects(ts, 6, 0, 99, 99).empty());
+  // An offset past a block's end is its end.
+  EXPECT_EQ(caret_rect(ts, 0, 999), caret_rect(ts, 0, std::string("INT. KITCHEN - NIGHT").size()));
+}
+
+TEST(Locate, SelectionsMarkEmptyBlocksAndEndsTheyPassThrough) {
+  const TypesetScript& ts = mixed();
+  const std::size_t end3 = mixed_script().blocks[4].text.size();
+  // From the end of block 4 through empty block 5 to the middle of block 6.
+  const auto rects = selection_rects(ts, 4, end3, 6, 3);
+  ASSERT_EQ(rects.size(), 3u);
+  EXPECT_FLOAT_EQ(rects[0].x1 - rects[0].x0, 6);
+  EXPECT_FLOAT_EQ(rects[1].x1 - rects[1].x0, 6);
+  const auto end_caret = caret_rect(ts, 6, 3), start_caret = caret_rect(ts, 6, 0);
+  EXPECT_NEAR(rects[2].x0, start_caret->x, 0.01);
+  EXPECT_NEAR(rects[2].x1, end_caret->x, 0.01);
+}
+
+TEST(Locate, BlockRectsHugTheTextOfBothTextKinds) {
+  const TypesetScript& ts = mixed();
+  const auto rects = block_rects(ts, {0});
+  ASSERT_EQ(rects.size(), 1u);
+  const auto start = caret_rect(ts, 0, 0);
+  const auto end = caret_rect(ts, 0, std::string("INT. KITCHEN - NIGHT").size());
+  EXPECT_NEAR(rects[0].x0, start->x - 2, 0.01);
+  EXPECT_NEAR(rects[0].x1, end->x + 2, 0.01);
+  EXPECT_TRUE(block_rects(ts, {}).empty());
+}
+
+// A hand-made typeset script: one layout per block, placed where asked.
+struct Pages {
+  TypesetScript ts;
+  explicit Pages(std::size_t pages) { ts.pages.resize(pages); }
+  std::size_t add(std::size_t page, const std::string& s, float x, float top) {
+    auto text = typesetter().shape(s, {}, false, 432, LineAlign::Start, 12);
+    const std::size_t b = ts.block_maps.size();
+    ts.layouts.insert(ts.layouts.begin() + std::ptrdiff_t(b), text);
+    for (auto& p : ts.pages)
+      for (auto& item : p.items) item.layout += item.layout >= b;
+    OffsetMap map;
+    map.text_len = s.size();
+    ts.block_maps.push_back(map);
+    ts.block_pages.push_back(page);
+    ts.pages[page].items.push_back({DisplayItemKind::Text, b, b, 0, text->line_count(), x,
+                                    top - text->line(0).top});
+    return b;
+  }
+};
+
+TEST(Locate, NeighbouringSelectionBoxesMeetHalfway) {
+  Pages pages(1);
+  pages.add(0, "first", 108, 100);
+  const float h = pages.ts.layouts[0]->line(0).bottom - pages.ts.layouts[0]->line(0).top;
+  pages.add(0, "second", 108, 100 + h - 10);  // overlaps the first by 10 points
+  const auto rects = selection_rects(pages.ts, 0, 0, 1, 6);
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_FLOAT_EQ(rects[0].y1, 100 + h - 5);
+  EXPECT_FLOAT_EQ(rects[1].y0, 100 + h - 5);
+}
+
+TEST(Locate, LengthInPagesAndSceneLengths) {
+  Pages pages(3);
+  const float area = 792 - 72 - 72;
+  const std::size_t a = pages.add(0, "A", 108, 72 + 0.2f * area);
+  const std::size_t c = pages.add(1, "C", 108, 72 + 0.7f * area);
+  // The last page's text reaches its bottom margin: three whole pages.
+  pages.add(2, "Z", 108, 720 - 12);
+  TypesetScript& ts = pages.ts;
+  EXPECT_NEAR(typeset::page_count(ts), 3.0, 0.01);
+  const auto lengths = typeset::scene_page_lengths(ts, {a, 99, c});
+  ASSERT_EQ(lengths.size(), 3u);
+  EXPECT_NEAR(lengths[0], 1.5, 0.01);
+  EXPECT_NEAR(lengths[1], 0.0, 0.01);
+  EXPECT_NEAR(lengths[2], 1.3, 0.01);
+
+  // The last page filled to the middle of its text area.
+  Pages half(3);
+  half.add(2, "Z", 108, 72 + area / 2 - 12);
+  EXPECT_NEAR(typeset::page_count(half.ts), 2.5, 0.01);
+  // The title page does not count.
+  half.ts.pages[0].numbered = false;
+  EXPECT_NEAR(typeset::page_count(half.ts), 1.5, 0.01);
+}
+
+TEST(Locate, TitleFieldsCaretSelectionAndScoredHits) {
+  Script script;
+  script.title.fields = {TitleField{"title", "BAARISH", {}, {}, {}, false}, TitleField{"author", "Written by Sana", {}, {}, {}, false}};
+  const TypesetScript ts = typeset::typeset_script(script, typesetter());
+  const auto caret = title_field_caret_rect(ts, 0, 3);
+  ASSERT_TRUE(caret) << "the title page holds the title field";
+  EXPECT_EQ(hit_test_title_field(ts, caret->page, caret->x, (caret->top + caret->bottom) / 2),
+            (BlockOffset{0, 3}));
+  EXPECT_EQ(title_field_selection_rects(ts, 0, 0, 7).size(), 1u);
+  EXPECT_TRUE(title_field_selection_rects(ts, 0, 5, 2).empty());
+  EXPECT_FALSE(title_field_caret_rect(ts, 9, 0));
+}
+
+}  // namespace
+}  // namespace qirt::locate

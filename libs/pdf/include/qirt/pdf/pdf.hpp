@@ -1,0 +1,65 @@
+#pragma once
+// Typeset scripts written as one PDF document whose pages look exactly like
+// the pages on screen: every item drawn from the same shaped text at the same
+// place. Left-to-right text is real text in embedded font subsets; right-to-
+// left (Nastaliq) text is drawn as glyph outlines, each distinct glyph stored
+// once and placed where it repeats, under a hidden text layer in logical
+// order so that the words can still be searched and copied.
+
+#include "qirt/core/result.hpp"
+#include "qirt/layout/locate.hpp"
+#include "qirt/layout/page_model.hpp"
+#include "qirt/layout/shaping.hpp"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qirt {
+
+struct PdfMeta {
+  std::vector<HighlightRect> highlights;  // of the single part of a one-script export
+  std::optional<std::string> title;
+  std::optional<std::string> author;
+};
+
+// One typeset script inside an export; highlights count its own pages from 0.
+struct PdfPart {
+  std::optional<std::string> heading;  // the part's bookmark; none: no bookmark
+  const TypesetScript* typeset = nullptr;
+  const std::vector<HighlightRect>* highlights = nullptr;
+};
+
+struct PdfError {
+  enum class Kind : std::uint8_t { PageSize, Font, Serialize };
+  Kind kind = Kind::Serialize;
+  float width = 0, height = 0;  // PageSize
+  std::string writer_error;     // Serialize
+  bool operator==(const PdfError&) const = default;
+};
+
+}  // namespace qirt
+
+namespace qirt::pdf {
+
+inline constexpr const char* creator = "Qirt";
+
+// "invalid page size 612x0", "could not load font for PDF embedding",
+// "PDF serialization failed: …".
+std::string describe_error(const PdfError& error);
+
+// The bytes of the PDF file; a failure carries the text of its PdfError.
+// Only the meta's title and author are used here.
+Result<std::vector<std::uint8_t>> export_pdf(const std::vector<PdfPart>& parts,
+                                             const PdfMeta& meta,
+                                             const ShapedText* watermark = nullptr);
+
+// One script, no bookmark, the meta's highlights.
+Result<std::vector<std::uint8_t>> export_script_pdf(const TypesetScript& typeset,
+                                                    const PdfMeta& meta,
+                                                    const ShapedText* watermark = nullptr);
+
+}  // namespace qirt::pdf

@@ -1,0 +1,292 @@
+#include "qirt/pdf/pdf.hpp"
+
+#include "pdf_fixture.hpp"
+#include "qirt/core/text.hpp"
+#include "qirt/render/render.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+namespace qirt::pdf {
+namespace {
+
+using testing::run;
+using testing::TempFile;
+
+Typesetter& typesetter() {
+  static Typesetter t = testing::make_typesetter();
+  return t;
+}
+
+TypesetScript typeset(const Script& script) { return typeset::typeset_script(script, typesetter()); }
+
+std::vector<std::uint8_t> export_ok(const TypesetScript& ts, const PdfMeta& meta = {},
+                                    const ShapedText* watermark = nullptr) {
+  auto bytes = export_script_pdf(ts, meta, watermark);
+  EXPECT_TRUE(bytes.ok()) << (bytes.ok() ? "" : bytes.error().text);
+  return bytes.ok() ? *bytes : std::vector<std::uint8_t>{};
+}
+
+int count(const std::string& haystack, const std::string& needle) {
+  int n = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + needle.size()))
+    ++n;
+  return n;
+}
+
+// Text without poppler's embedding controls and the marks, white space squeezed out.
+std::string bare(const std::string& s) {
+  std::string out;
+  for (std::size_t at = 0; at < s.size();) {
+    const std::size_t from = at;
+    const char32_t c = text::decode(s, at);
+    if (c == 0x202B || c == 0x202C || c == 0x202A || c == 0x200F || c == 0x200E ||
+        text::is_white_space(c))
+      continue;
+    out.append(s, from, at - from);
+  }
+  return out;
+}
+
+struct Ppm {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+// Page `page` (from 1) rasterised by poppler at `dpi`.
+Ppm poppler_page(const TempFile& pdf, int page, int dpi) {
+  const std::string out = run("pdftoppm -q -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
+                              " -l " + std::to_string(page) + " -singlefile '" + pdf.path.string() + "'");
+  Ppm ppm;
+  // "P6\n<w> <h>\n255\n" then the pixels.
+  std::size_t at = 0;
+  auto token = [&] {
+    while (at < out.size() && std::isspace(static_cast<unsigned char>(out[at]))) ++at;
+    std::size_t from = at;
+    while (at < out.size() && !std::isspace(static_cast<unsigned char>(out[at]))) ++at;
+    return out.substr(from, at - from);
+  };
+  if (token() != "P6") return ppm;
+  ppm.width = std::uint32_t(std::stoul(token()));
+  ppm.height = std::uint32_t(std::stoul(token()));
+  token();
+  ++at;
+  ppm.rgb.assign(out.begin() + std::ptrdiff_t(at), out.end());
+  return ppm;
+}
+
+std::array<int, 3> pixel(const Ppm& p, std::uint32_t x, std::uint32_t y) {
+  const std::size_t i = (std::size_t(y) * p.width + x) * 3;
+  return {p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]};
+}
+
+TEST(Pdf, ErrorTexts) {
+  struct Case {
+    PdfError error;
+    std::string want;
+  };
+  const Case cases[] = {
+      {{PdfError::Kind::PageSize, 0, 792, {}}, "invalid page size 0x792"},
+      {{PdfError::Kind::PageSize, 595.5f, 842, {}}, "invalid page size 595.5x842"},
+      {{PdfError::Kind::Font, 0, 0, {}}, "could not load font for PDF embedding"},
+      {{PdfError::Kind::Serialize, 0, 0, "out of memory"}, "PDF serialization failed: out of memory"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(describe_error(c.error), c.want);
+}
+
+TEST(Pdf, PageSizeThatIsNotPositiveAndFiniteIsRefused) {
+  for (auto [w, h] : {std::pair{0.0f, 792.0f}, {612.0f, -1.0f},
+                      {std::numeric_limits<float>::infinity(), 792.0f},
+                      {612.0f, std::numeric_limits<float>::quiet_NaN()}}) {
+    TypesetScript ts = typeset(testing::bilingual_script(1));
+    ts.page_width = w, ts.page_height = h;
+    auto bytes = export_script_pdf(ts, {});
+    ASSERT_FALSE(bytes.ok());
+    EXPECT_EQ(bytes.error().text.rfind("invalid page size ", 0), 0u) << bytes.error().text;
+  }
+  TypesetScript ts = typeset(testing::bilingual_script(1));
+  ts.page_width = 0;
+  EXPECT_EQ(export_script_pdf(ts, {}).error().text, "invalid page size 0x792");
+}
+
+TEST(Pdf, PagesKeepTheirCountAndPaperSize) {
+  for (Paper paper : {Paper::UsLetter, Paper::A4}) {
+    const TypesetScript ts = typeset(testing::bilingual_script(16, paper));
+    ASSERT_GE(ts.pages.size(), 3u);
+    const TempFile pdf(export_ok(ts));
+    const std::string info = run("pdfinfo -f 1 -l 99 '" + pdf.path.string() + "'");
+    EXPECT_NE(info.find("Pages:           " + std::to_string(ts.pages.size())), std::string::npos)
+        << info;
+    const std::string size = paper == Paper::A4 ? "595 x 842 pts" : "612 x 792 pts";
+    EXPECT_EQ(count(info, size), int(ts.pages.size())) << info;  // one line per page
+  }
+}
+
+TEST(Pdf, MetadataCarriesCreatorAndOnlyTheGivenFields) {
+  const TypesetScript ts = typeset(testing::bilingual_script(1));
+  PdfMeta meta;
+  meta.title = "Baarish";
+  meta.author = "Sana Mir";
+  const TempFile with(export_ok(ts, meta));
+  const std::string info = run("pdfinfo '" + with.path.string() + "'");
+  EXPECT_NE(info.find("Creator:         Qirt"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title:           Baarish"), std::string::npos);
+  EXPECT_NE(info.find("Author:          Sana Mir"), std::string::npos);
+
+  const TempFile without(export_ok(ts));
+  const std::string bare_info = run("pdfinfo '" + without.path.string() + "'");
+  EXPECT_NE(bare_info.find("Creator:         Qirt"), std::string::npos);
+  EXPECT_EQ(bare_info.find("Title:"), std::string::npos);
+  EXPECT_EQ(bare_info.find("Author:"), std::string::npos);
+}
+
+TEST(Pdf, BookmarksPointAtEachHeadedPartsFirstPage) {
+  const TypesetScript first = typeset(testing::bilingual_script(12));
+  const TypesetScript second = typeset(testing::bilingual_script(6));
+  const std::vector<HighlightRect> none;
+  const std::string second_page = std::to_string(first.pages.size() + 1);
+  struct Case {
+    std::optional<std::string> a, b;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"Episode 1", "قسط 2",
+       {"<item page=\"1\">Episode 1</item>", "<item page=\"" + second_page + "\">قسط 2</item>"}},
+      {std::nullopt, "Episode 2", {"<item page=\"" + second_page + "\">Episode 2</item>"}},
+      {std::nullopt, std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    auto bytes = export_pdf({{c.a, &first, &none}, {c.b, &second, &none}}, {});
+    ASSERT_TRUE(bytes.ok());
+    const TempFile pdf(*bytes);
+    const std::string xml = run("pdftohtml -q -xml -stdout -i '" + pdf.path.string() + "'");
+    EXPECT_EQ(count(xml, "<item page="), int(c.want.size())) << xml.substr(xml.find("<outline>") == std::string::npos ? 0 : xml.find("<outline>"));
+    for (const auto& item : c.want) EXPECT_NE(xml.find(item), std::string::npos) << item;
+    const std::string info = run("pdfinfo '" + pdf.path.string() + "'");
+    EXPECT_NE(info.find("Pages:           " + std::to_string(first.pages.size() + second.pages.size())),
+              std::string::npos);
+  }
+}
+
+TEST(Pdf, LatinIsEmbeddedSubsetTextAndUrduReadsInLogicalOrder) {
+  const TempFile pdf(export_ok(typeset(testing::bilingual_script(2))));
+  const std::string fonts = run("pdffonts '" + pdf.path.string() + "'");
+  EXPECT_TRUE(std::regex_search(fonts, std::regex(R"([A-Z]{6}\+CourierPrime-Regular +\S+.*yes +yes +yes)")))
+      << fonts;
+  // Every font in the file is embedded as a subset.
+  std::istringstream lines(fonts);
+  std::string line;
+  int listed = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line.rfind("name", 0) == 0 || line.rfind("---", 0) == 0) continue;
+    ++listed;
+    EXPECT_TRUE(std::regex_search(line, std::regex(R"(^[A-Z]{6}\+\S+ .* yes +yes +yes)"))) << line;
+  }
+  EXPECT_GE(listed, 2);
+
+  const std::string text = run("pdftotext -q '" + pdf.path.string() + "' -");
+  EXPECT_NE(text.find("INT. HOUSE 1 - DAY"), std::string::npos) << text;
+  EXPECT_NE(text.find("Rain beats on the window while the kettle sings."), std::string::npos);
+  const std::string flat = bare(text);
+  EXPECT_NE(flat.find(bare("عالیہ")), std::string::npos) << text;
+  EXPECT_NE(flat.find(bare("میں کل صبح واپس آؤں گی")), std::string::npos) << text;
+}
+
+TEST(Pdf, TwoUrduRunsOnOneBaselineGiveOneHiddenSpan) {
+  // An Urdu line with a Latin word inside: the Urdu on both sides is text.
+  Script script;
+  script.settings.language = Language::Bilingual;
+  script.blocks.push_back(Block::make(BlockKind::Action, "وہ Karachi جاتی ہے"));
+  const TempFile pdf(export_ok(typeset(script)));
+  const std::string flat = bare(run("pdftotext -q '" + pdf.path.string() + "' -"));
+  EXPECT_NE(flat.find("Karachi"), std::string::npos) << flat;
+  EXPECT_NE(flat.find(bare("وہ")), std::string::npos) << flat;
+  EXPECT_NE(flat.find(bare("جاتیہے")), std::string::npos) << flat;
+}
+
+TEST(Pdf, EachRepeatedUrduGlyphIsStoredOnce) {
+  // Forty scenes repeat the same Urdu lines on many pages; the file holds no
+  // more glyph drawings than the four-scene script.
+  const TempFile few(export_ok(typeset(testing::bilingual_script(4))));
+  const TempFile many(export_ok(typeset(testing::bilingual_script(40))));
+  auto forms = [](const TempFile& f) {
+    std::ifstream in(f.path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return count(bytes, "/Subtype /Form");
+  };
+  EXPECT_GT(forms(few), 5);
+  EXPECT_EQ(forms(many), forms(few));
+}
+
+TEST(Pdf, HighlightsOnTheirOwnPageUnderTheText) {
+  const TypesetScript ts = typeset(testing::bilingual_script(12));
+  ASSERT_GE(ts.pages.size(), 3u);
+  PdfMeta meta;
+  meta.highlights = {{2, 100, 100, 200, 130}, {0, 300, 300, 250, 320}};  // the second is reversed
+  const TempFile pdf(export_ok(ts, meta));
+  const Ppm third = poppler_page(pdf, 3, 72), first = poppler_page(pdf, 1, 72);
+  ASSERT_EQ(third.width, 612u);
+  EXPECT_EQ(pixel(third, 150, 115), (std::array<int, 3>{255, 236, 140}));
+  EXPECT_EQ(pixel(first, 150, 115), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(pixel(first, 275, 310), (std::array<int, 3>{255, 255, 255}));
+}
+
+TEST(Pdf, WatermarkOnEveryPageOnlyWhenGiven) {
+  const TypesetScript ts = typeset(testing::bilingual_script(8));
+  const ShapedText mark = typeset::shape_watermark(typesetter(), "DRAFT COPY");
+  const TempFile with(export_ok(ts, {}, &mark)), without(export_ok(ts));
+  auto grey_pixels = [](const Ppm& p) {
+    int n = 0;
+    for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+      n += p.rgb[i] > 180 && p.rgb[i] < 250 && p.rgb[i] == p.rgb[i + 1];
+    return n;
+  };
+  for (int page = 1; page <= int(ts.pages.size()); ++page) {
+    EXPECT_GT(grey_pixels(poppler_page(with, page, 36)),
+              grey_pixels(poppler_page(without, page, 36)) + 300)
+        << page;
+  }
+}
+
+TEST(Pdf, PageMatchesTheScreenRasterWithinTolerance) {
+  Script script = testing::bilingual_script(3);
+  script.blocks[1].marks = {{0, 4, {false, false, true}}};  // an underline too
+  const TypesetScript ts = typeset(script);
+  const TempFile pdf(export_ok(ts));
+  const Ppm theirs = poppler_page(pdf, 1, 144);
+  auto ours = render::render_page(Renderer(0), ts, 0, 2);
+  ASSERT_TRUE(ours.ok());
+  ASSERT_EQ(theirs.width, ours->width);
+  ASSERT_EQ(theirs.height, ours->height);
+  // Compare 4 × 4 blocks: the two rasterisers' edge antialiasing differs a
+  // little, the shapes and their places must not.
+  double total = 0;
+  int worst = 0, blocks = 0, far = 0;
+  for (std::uint32_t by = 0; by + 4 <= ours->height; by += 4)
+    for (std::uint32_t bx = 0; bx + 4 <= ours->width; bx += 4) {
+      int a = 0, b = 0;
+      for (std::uint32_t y = by; y < by + 4; ++y)
+        for (std::uint32_t x = bx; x < bx + 4; ++x) {
+          const std::size_t i = std::size_t(y) * ours->width + x;
+          a += ours->pixels[i * 4] + ours->pixels[i * 4 + 1] + ours->pixels[i * 4 + 2];
+          b += theirs.rgb[i * 3] + theirs.rgb[i * 3 + 1] + theirs.rgb[i * 3 + 2];
+        }
+      const int d = std::abs(a - b) / 48;
+      worst = std::max(worst, d);
+      far += d > 32;
+      total += d;
+      ++blocks;
+    }
+  EXPECT_LT(total / blocks, 0.5);
+  EXPECT_LT(far, blocks / 200);
+  EXPECT_LT(worst, 96);
+}
+
+}  // namespace
+}  // namespace qirt::pdf

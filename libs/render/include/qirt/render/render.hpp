@@ -1,0 +1,101 @@
+#pragma once
+// Typeset pages as pixels: the paper, the highlight rectangles of the page
+// and the text of every placed item, drawn with cairo. A page can be drawn in
+// horizontal strips, each exactly the same rows as the whole page at the same
+// scale, so that only the bands whose content changed are drawn again.
+
+#include "qirt/core/result.hpp"
+#include "qirt/layout/locate.hpp"
+#include "qirt/layout/page_model.hpp"
+#include "qirt/render/cairo_fonts.hpp"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qirt {
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// Paper and ink of a dark or sepia appearance.
+struct PageColours {
+  Rgb paper;
+  Rgb ink;
+  bool operator==(const PageColours&) const = default;
+};
+
+// Opaque RGBA, 8 bits per channel, rows from the top.
+struct PageImage {
+  std::vector<std::uint8_t> pixels;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  bool operator==(const PageImage&) const = default;
+};
+
+// Made once and kept: its font faces carry over from one drawing to the next.
+class Renderer {
+ public:
+  // min(available parallelism − 1, 4) worker threads; none when the
+  // parallelism is unknown.
+  Renderer();
+  explicit Renderer(std::uint16_t worker_threads);
+
+  void set_highlights(std::vector<HighlightRect> highlights) { highlights_ = std::move(highlights); }
+  const std::vector<HighlightRect>& highlights() const { return highlights_; }
+
+  std::uint16_t worker_threads() const { return worker_threads_; }
+
+  // None: white paper and the text's own colours.
+  std::optional<PageColours> page_colours;
+
+  // The font faces of one drawing thread: each worker has faces of its own,
+  // since cairo serialises drawing with one font across threads.
+  cairo_fonts::FaceCache& faces(unsigned thread = 0) const {
+    return *faces_[thread < faces_.size() ? thread : 0];
+  }
+
+ private:
+  std::vector<std::shared_ptr<cairo_fonts::FaceCache>> faces_;
+  std::vector<HighlightRect> highlights_;
+  std::uint16_t worker_threads_ = 0;
+};
+
+}  // namespace qirt
+
+namespace qirt::render {
+
+// Largest image side in pixels.
+inline constexpr std::uint32_t max_side = 65535;
+
+// The workers for a given parallelism: min(n − 1, 4), 0 when n is 0.
+std::uint16_t workers_for(unsigned parallelism);
+
+// The highlight colour on a paper: dark olive on a dark paper (red + green +
+// blue at most 383), light yellow otherwise.
+Rgb highlight_colour(const std::optional<PageColours>& colours);
+
+// Rows first .. end − 1 of one page at `scale` pixels per point (1 row when
+// end ≤ first). A page index past the last page gives the paper and that
+// page's highlights. An image that cannot be allocated is an error.
+Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScript& ts,
+                                    std::size_t page, float scale, std::uint32_t first_row,
+                                    std::uint32_t end_row);
+
+// The whole page: rows 0 .. max(1, ⌈page height × scale⌉).
+Result<PageImage> render_page(const Renderer& renderer, const TypesetScript& ts,
+                              std::size_t page, float scale);
+
+// Draws lines first .. end − 1 of a layout through `transform` (layout
+// coordinates to device space). With an ink colour, dark text (red, green
+// and blue each below 64) takes the ink's colour and keeps its alpha.
+void draw_layout_lines(cairo_t* cr, cairo_fonts::FaceCache& faces, const ShapedText& text,
+                       std::size_t first_line, std::size_t end_line,
+                       const cairo_matrix_t& transform, const std::optional<Rgb>& ink);
+
+}  // namespace qirt::render

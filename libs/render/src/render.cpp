@@ -1,0 +1,149 @@
+#include "qirt/render/render.hpp"
+
+#include "tiles.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace qirt {
+
+Renderer::Renderer() : Renderer(render::workers_for(std::thread::hardware_concurrency())) {}
+
+Renderer::Renderer(std::uint16_t worker_threads)
+    : worker_threads_(std::min<std::uint16_t>(worker_threads, 4)) {
+  for (unsigned t = 0; t < std::max<unsigned>(1, worker_threads_); ++t)
+    faces_.push_back(std::make_shared<cairo_fonts::FaceCache>());
+}
+
+}  // namespace qirt
+
+namespace qirt::render {
+
+std::uint16_t workers_for(unsigned parallelism) {
+  if (parallelism == 0) return 0;
+  return std::uint16_t(std::min(parallelism - 1, 4u));
+}
+
+Rgb highlight_colour(const std::optional<PageColours>& colours) {
+  if (colours && int(colours->paper.r) + colours->paper.g + colours->paper.b <= 383)
+    return {92, 77, 22};
+  return {255, 236, 140};
+}
+
+namespace {
+
+std::uint32_t saturating_pixels(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= double(UINT32_MAX)) return UINT32_MAX;
+  return std::uint32_t(v);
+}
+
+void set_rgb(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
+
+}  // namespace
+
+void draw_layout_lines(cairo_t* cr, cairo_fonts::FaceCache& faces, const ShapedText& text,
+                       std::size_t first_line, std::size_t end_line,
+                       const cairo_matrix_t& transform, const std::optional<Rgb>& ink) {
+  const std::size_t end = std::min(end_line, text.line_count());
+  for (std::size_t k = first_line; k < end; ++k) {
+    for (const GlyphRun& run : text.line(k).runs) {
+      cairo_set_matrix(cr, &transform);
+      if (run.synthesis.skew) {
+        const double t = std::tan(cairo_fonts::synthetic_slant_degrees * M_PI / 180);
+        const cairo_matrix_t shear{1, 0, -t, 1, t * run.baseline, 0};
+        cairo_transform(cr, &shear);
+      }
+      Rgba colour = run.colour;
+      if (ink && colour.r < 64 && colour.g < 64 && colour.b < 64)
+        colour.r = ink->r, colour.g = ink->g, colour.b = ink->b;
+      cairo_set_source_rgba(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0,
+                            colour.a / 255.0);
+
+      const cairo_fonts::Face* face = faces.face_for(run);
+      const auto glyphs = cairo_fonts::glyphs_of(run);
+      if (face && !glyphs.empty() && run.font_size > 0) {
+        cairo_set_font_face(cr, face->face);
+        cairo_set_font_size(cr, run.font_size);
+        cairo_font_options_t* options = cairo_fonts::options_for(run);
+        cairo_set_font_options(cr, options);
+        cairo_font_options_destroy(options);
+        cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+        if (typeset::run_is_bold(run)) {
+          cairo_new_path(cr);
+          cairo_glyph_path(cr, glyphs.data(), int(glyphs.size()));
+          cairo_set_line_width(cr, 0.03 * run.font_size);
+          cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+          cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+          cairo_stroke(cr);
+        }
+      }
+
+      cairo_set_matrix(cr, &transform);
+      if (run.underline) {
+        const float size = run.font_size;
+        const double offset = face ? face->underline_position * size : -0.1 * size;
+        const double thickness =
+            std::max(face ? double(face->underline_thickness) * size : 0.05 * size, 0.5);
+        cairo_rectangle(cr, run.x, run.baseline - offset, run.advance, thickness);
+        cairo_fill(cr);
+      }
+    }
+  }
+  cairo_identity_matrix(cr);
+}
+
+Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScript& ts,
+                                    std::size_t page, float scale, std::uint32_t first_row,
+                                    std::uint32_t end_row) {
+  const std::uint32_t width =
+      std::clamp<std::uint32_t>(saturating_pixels(std::ceil(double(ts.page_width) * scale)), 1,
+                                max_side);
+  const std::uint32_t height =
+      std::clamp<std::uint32_t>(end_row > first_row ? end_row - first_row : 1, 1, max_side);
+
+  const Rgb paper = renderer.page_colours ? renderer.page_colours->paper : Rgb{255, 255, 255};
+  const Rgb highlight = highlight_colour(renderer.page_colours);
+  const std::optional<Rgb> ink =
+      renderer.page_colours ? std::optional<Rgb>(renderer.page_colours->ink) : std::nullopt;
+  const double s = scale, top = first_row;
+
+  auto draw = [&](cairo_t* cr, const raster::Tile&, unsigned thread) {
+    set_rgb(cr, paper);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_fill(cr);
+
+    set_rgb(cr, highlight);
+    for (const HighlightRect& h : renderer.highlights()) {
+      if (h.page != page) continue;
+      const double x0 = h.x0 * s, y0 = h.y0 * s - top, x1 = h.x1 * s, y1 = h.y1 * s - top;
+      cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+      cairo_fill(cr);
+    }
+
+    if (page >= ts.pages.size()) return;
+    for (const DisplayItem& item : ts.pages[page].items) {
+      if (item.layout >= ts.layouts.size() || !ts.layouts[item.layout]) continue;
+      cairo_matrix_t transform;
+      cairo_matrix_init(&transform, s, 0, 0, s, item.x * s, item.y * s - top);
+      draw_layout_lines(cr, renderer.faces(thread), *ts.layouts[item.layout], item.first_line,
+                        item.end_line, transform, ink);
+    }
+  };
+
+  const auto tiles = raster::tiles_for(width, height, renderer.worker_threads());
+  auto pixels =
+      raster::draw_image(width, height, tiles, raster::Alpha::Opaque, renderer.worker_threads(), draw);
+  if (!pixels.ok()) return pixels.error();
+  return PageImage{std::move(pixels).value(), width, height};
+}
+
+Result<PageImage> render_page(const Renderer& renderer, const TypesetScript& ts, std::size_t page,
+                              float scale) {
+  const double rows = std::ceil(double(ts.page_height) * scale);
+  const std::uint32_t end = std::max<std::uint32_t>(1, saturating_pixels(rows));
+  return render_page_strip(renderer, ts, page, scale, 0, end);
+}
+
+}  // namespace qirt::render
