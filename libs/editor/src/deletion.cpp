@@ -80,7 +80,9 @@ void delete_range_in_block(Editor& editor, std::size_t index, std::size_t start,
   Block block = blocks[index];
   const std::size_t s = text::floor_boundary(block.text, std::min(start, block.text.size()));
   const std::size_t e = text::ceil_boundary(block.text, std::min(end, block.text.size()));
-  if (e < s) return;
+  // Widening to whole characters only ever grows a range that holds bytes; an
+  // empty one deletes nothing and records nothing.
+  if (start >= end || e <= s) return;
   block.text.erase(s, e - s);
   block.marks = emphasis::shift_for_delete(block.marks, s, e);
   std::vector<Block> out;

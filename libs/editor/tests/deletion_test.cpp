@@ -149,9 +149,19 @@ TEST(Deletion, SelectionIsRemovedByEveryKey) {
 TEST(Deletion, RangeInBlockSnapsOffsetsToCharacters) {
   ManualClock clock;
   Editor e = editor_with({action("aéb")}, clock);
-  editor::delete_range_in_block(e, 0, 2, 2);  // inside é: widened to the whole character
+  editor::delete_range_in_block(e, 0, 2, 3);  // ends inside é: widened to the whole character
   EXPECT_EQ(texts(e), std::vector<std::string>{"ab"});
   EXPECT_EQ(e.caret, (TextPos{0, 1}));
+}
+
+TEST(Deletion, EmptyRangeInBlockDeletesNothing) {
+  for (std::size_t at : {1u, 2u, 9u}) {  // on a boundary, inside é, past the end
+    ManualClock clock;
+    Editor e = editor_with({action("aéb")}, clock);
+    editor::delete_range_in_block(e, 0, at, at);
+    EXPECT_EQ(texts(e), std::vector<std::string>{"aéb"}) << at;
+    EXPECT_TRUE(e.history.undo.empty()) << at;
+  }
 }
 
 TEST(Deletion, SelectedTextAndCut) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "support.hpp"
 
 namespace qirt {
@@ -59,6 +61,37 @@ TEST(Find, LongAsciiNeedlesMatchAsTheGeneralRuleDoes) {
                               action("é the quick brown fox jumps")});
   EXPECT_EQ(editor_find::find_matches(s, needle, {}),
             (std::vector<FindMatch>{{0, 0, 25}, {0, 32, 57}, {1, 3, 28}}));
+}
+
+TEST(Find, LongAsciiNeedlesFoldLettersOnly) {
+  // Bytes either side of A..Z and a..z ("@[`{") do not fold; letters do.
+  const std::string needle = "@Az[`{aZ@Az[`{aZ@Az[`{q";  // 23 bytes: one 16-byte step and the rest
+  std::string flipped = needle;
+  for (char& c : flipped)
+    if (std::isalpha(static_cast<unsigned char>(c))) c = static_cast<char>(c ^ 0x20);
+  std::string confused = flipped;
+  for (char& c : confused)
+    if (c == '@' || c == '[') c = static_cast<char>(c ^ 0x20);  // '@' <-> '`', '[' <-> '{'
+  struct Case {
+    const char* name;
+    std::string text;
+    bool match_case;
+    bool found;
+  };
+  const Case cases[] = {
+      {"letters in the other case", "xy " + flipped, false, true},
+      {"exact case wanted", "xy " + flipped, true, false},
+      {"punctuation one case bit away", "xy " + confused, false, false},
+      {"as it is", "xy " + needle, true, true},
+  };
+  for (const auto& c : cases) {
+    // The second block holds a non-ASCII letter, so it is searched by the general rule.
+    const Script s = script_of({action(c.text), action(c.text + " é")});
+    const auto found = editor_find::find_matches(s, needle, {false, c.match_case, FindScope::All});
+    const std::vector<FindMatch> expected =
+        c.found ? std::vector<FindMatch>{{0, 3, 26}, {1, 3, 26}} : std::vector<FindMatch>{};
+    EXPECT_EQ(found, expected) << c.name;
+  }
 }
 
 TEST(Find, WholeWordTestRejectsRangesOffCharacters) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "qirt/editor/caret.hpp"
 #include "support.hpp"
 
 namespace qirt {
@@ -136,6 +137,29 @@ TEST(Styles, PendingStyleAtACollapsedCaret) {
   editor::type_text(e, "y");
   EXPECT_EQ(e.script.blocks[1].marks, (std::vector<Mark>{italic(0, 2)}));
   EXPECT_EQ(e.pending_style, kItalic);  // the commit leaves it
+}
+
+TEST(Styles, EveryCaretAndSelectionOperationDropsThePendingStyle) {
+  struct Op {
+    const char* name;
+    void (*act)(Editor&);
+  };
+  const Op ops[] = {
+      {"move caret", [](Editor& e) { editor::move_caret(e, {0, 1}, false); }},
+      {"move caret to", [](Editor& e) { editor::move_caret_to(e, 0, 1, false); }},
+      {"script edge", [](Editor& e) { editor::move_caret_to_script_edge(e, true, true); }},
+      {"range in block", [](Editor& e) { editor::select_range_in_block(e, 0, 0, 1); }},
+      {"select all", [](Editor& e) { editor::select_all(e); }},
+      {"set selection", [](Editor& e) { editor::set_selection(e, 0, 0, 0, 1); }},
+  };
+  for (const auto& op : ops) {
+    ManualClock clock;
+    Editor e = editor_with({act("ab")}, clock, {0, 1});
+    editor::toggle_emphasis(e, kBold);
+    ASSERT_EQ(e.pending_style, kBold) << op.name;
+    op.act(e);
+    EXPECT_EQ(e.pending_style, std::nullopt) << op.name;
+  }
 }
 
 TEST(Styles, PositionsOutsideTheScriptAreClamped) {

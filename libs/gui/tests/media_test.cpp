@@ -186,5 +186,48 @@ TEST(Quads, BordersInsideRoundCornersAndSoftShadows) {
   EXPECT_TRUE(near(Headless::pixel(s, 90, 5), Color::white));
 }
 
+TEST(Quads, LinearGradientsRunAlongTheirAngle) {
+  for (float angle : {0.f, 3.14159265f}) {
+    auto h = launch({[angle](const AppState&) -> Element {
+      return container(fixed_space(200, 20)).style([angle](const Theme&) {
+        ContainerStyle s;
+        s.background = Gradient{angle, {{0, kRed}, {1, kBlue}}};
+        return s;
+      });
+    }});
+    Screenshot s = h->frame();
+    Color left = Headless::pixel(s, 2, 10), right = Headless::pixel(s, 197, 10);
+    if (angle == 0) {
+      EXPECT_GT(left.r, 0.9f);
+      EXPECT_GT(right.b, 0.9f);
+    } else {
+      EXPECT_GT(left.b, 0.9f);
+      EXPECT_GT(right.r, 0.9f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qirt::gui
+
+namespace qirt::gui {
+namespace {
+
+TEST(Screenshots, WrittenAsPngAndReadBack) {
+  Screenshot shot{2, 1, 1, {255, 0, 0, 255, 0, 0, 255, 128}};
+  auto file = std::filesystem::temp_directory_path() / "qirt-gui-shot-test.png";
+  ASSERT_TRUE(write_png(shot, file));
+  cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 2);
+  EXPECT_EQ(surface_to_rgba(s), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+  cairo_surface_destroy(s);
+  std::filesystem::remove(file);
+  EXPECT_FALSE(write_png(Screenshot{3, 3, 1, {1, 2}}, file));
+  auto bad = write_png(shot, "/nonexistent/folder/shot.png");
+  ASSERT_FALSE(bad);
+  EXPECT_NE(bad.error().text.find("/nonexistent/folder/shot.png"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qirt::gui

@@ -112,7 +112,7 @@ Task<Msg> focus_tasks(AppState&, const Msg& m) {
     auto id = std::any_cast<std::optional<WidgetId>>(out);
     return "focused " + (id ? id->name : std::string("none"));
   });
-  if (m == "focus b") return task::focus<Msg>(WidgetId{"b"}).chain(report);
+  if (m == "focus b") return task::focus<Msg>("b").chain(report);
   if (m == "next") return task::focus_next<Msg>().chain(report);
   if (m == "previous") return task::focus_previous<Msg>().chain(report);
   if (m == "unfocus") return task::unfocus_all<Msg>().chain(report);
@@ -264,15 +264,16 @@ TEST(Runtime, ListenersSeeEveryEventAndCloseRequestsAreIntercepted) {
                               return "resized " + std::to_string(static_cast<int>(r->size.width));
                             return std::nullopt;
                           }),
-                          subscription::close_requests<Msg>([](uint64_t id) { return "close " + std::to_string(id); })});
+                          subscription::close_requests<Msg>([](uint64_t id) { return "close " + std::to_string(id); }),
+                          subscription::appearance_changes<Msg>([](bool light) { return Msg(light ? "light" : "dark"); })});
                    }});
   KeyPressed k;
   k.key = Key::character("س");
   k.latin = 's';
   k.modifiers.control = true;
   k.text = "س";
-  h->send({k, WindowResized{{500, 300}}, CloseRequested{1}});
-  EXPECT_THAT(log_of(*h), ElementsAre("resized 400", "key s text س", "resized 500", "close 1"));  // one at opening
+  h->send({k, WindowResized{{500, 300}}, CloseRequested{1}, AppearanceChanged{false}});
+  EXPECT_THAT(log_of(*h), ElementsAre("resized 400", "key s text س", "resized 500", "close 1", "dark"));  // one at opening
   EXPECT_FALSE(h->closed());
 }
 
@@ -287,7 +288,11 @@ TEST(Runtime, InterfaceScaleScalesLayoutAndPointer) {
     return container(button<Msg>(text("x")).on_press("hit").width(Length::fixed(50)).height(Length::fixed(50))).padding(50);
   };
   p.scale_factor = [](const AppState&) { return 2.f; };
-  auto h = Headless::start(p, fonts(), {{400, 300}, 1});
+  Settings settings;
+  settings.font_dirs = {QIRT_FONTS_DIR, std::string(QIRT_FONTS_DIR) + "/ui"};
+  auto started = Headless::start(p, settings, {{400, 300}, 1});
+  ASSERT_TRUE(started);
+  auto& h = started.value();
   h->send({move(120, 120), press(), release()});  // window pixels: the button is at 100..200
   EXPECT_THAT(h->state<AppState>().log, ElementsAre("hit"));
   Screenshot s = h->frame();
@@ -343,7 +348,7 @@ TEST(Runtime, InputMethodRequestAndPreeditBesideTheCaret) {
   auto dark = [](const Screenshot& s) {
     int n = 0;
     for (int y = 95; y < 130; ++y)
-      for (int x = 101; x < 160; ++x) n += Headless::pixel(s, x, y).r < 0.5f;
+      for (int x = 101; x < 160; ++x) n += Headless::pixel(s, static_cast<float>(x), static_cast<float>(y)).r < 0.5f;
     return n;
   };
   EXPECT_EQ(dark(plain), 0);

@@ -155,3 +155,34 @@ TEST(EditorContent, LaidOutMotionsClicksAndScrolling) {
 
 }  // namespace
 }  // namespace qirt::gui
+
+namespace qirt::gui {
+namespace {
+
+// Edits re-lay out only the lines they touch; the lines after them move along.
+TEST(EditorContent, LayoutFollowsTheLinesAnEditMoves) {
+  TextEditorContent c("alpha\nbeta\ngamma\ndelta");
+  EditorLayoutSettings settings{{300, 200}, Font{}, 16, LineHeight::relative(1.3f), Wrapping::Word};
+  c.layout(*testing::fonts(), settings);
+  float y_delta_before = c.height();
+  c = at("alpha\nbeta\ngamma\ndelta", {1, 4});
+  c.layout(*testing::fonts(), settings);
+  c.perform(Edit(edit::Enter{}));
+  c.perform(Edit(edit::Paste{"new"}));
+  c.layout(*testing::fonts(), settings);
+  EXPECT_EQ(c.text(), "alpha\nbeta\nnew\ngamma\ndelta");
+  EXPECT_NEAR(c.height(), y_delta_before * 5 / 4, 1.f);
+  // The moved lines still hit where they are drawn.
+  EXPECT_EQ(c.hit({1, 16 * 1.3f * 3 + 2}), (TextPosition{3, 0}));
+  c.perform(Edit(edit::Backspace{}));
+  c.perform(Edit(edit::Backspace{}));
+  c.perform(Edit(edit::Backspace{}));
+  c.perform(Edit(edit::Backspace{}));  // joins "beta" and the emptied line
+  c.layout(*testing::fonts(), settings);
+  EXPECT_EQ(c.text(), "alpha\nbeta\ngamma\ndelta");
+  EXPECT_EQ(c.hit({1, 16 * 1.3f * 3 + 2}), (TextPosition{3, 0}));
+  EXPECT_NEAR(c.height(), y_delta_before, 1.f);
+}
+
+}  // namespace
+}  // namespace qirt::gui

@@ -97,7 +97,9 @@ TEST(Paragraph, VisualLinesCoverTheText) {
   for (size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].start, covered);
     covered += lines[i].length;
-    if (i) EXPECT_GT(lines[i].y, lines[i - 1].y);
+    if (i) {
+      EXPECT_GT(lines[i].y, lines[i - 1].y);
+    }
   }
   EXPECT_EQ(covered, p->text().size());
 }
@@ -117,7 +119,7 @@ std::optional<std::pair<int, int>> ink(const Screenshot& s, int y0, int y1) {
   int lo = INT32_MAX, hi = -1;
   for (int y = y0; y < y1; ++y)
     for (int x = 0; x < static_cast<int>(s.width); ++x)
-      if (Headless::pixel(s, x, y).r < 0.5f) lo = std::min(lo, x), hi = std::max(hi, x);
+      if (Headless::pixel(s, static_cast<float>(x), static_cast<float>(y)).r < 0.5f) lo = std::min(lo, x), hi = std::max(hi, x);
   if (hi < 0) return std::nullopt;
   return std::make_pair(lo, hi);
 }

@@ -182,6 +182,29 @@ TEST(Scrollable, ScrollerDragAndRailClick) {
   EXPECT_EQ(log_of(*h).back(), "scroll 800 1000");
 }
 
+TEST(Scrollable, ContentGetsTheCursorInItsOwnCoordinates) {
+  auto h = launch({[](const AppState&) -> Element {
+    return scrollable<Msg>(column(fixed_space(100, 300),
+                                  tooltip(button<Msg>(text("far")).on_press("far").width(Length::fixed(100)).height(Length::fixed(40)),
+                                          block(50, 20, kGreen), TooltipPosition::Right)
+                                      .gap(2),
+                                  fixed_space(100, 600)))
+        .id(WidgetId{"list"})
+        .height(Length::fixed(200));
+  }, [](AppState&, const Msg& m) {
+    if (m == "down") return task::scroll_to<Msg>(WidgetId{"list"}, {std::nullopt, 250.f});
+    return Task<Msg>::none();
+  }});
+  h->runtime().deliver(Msg("down"));
+  h->frame();
+  // The button sits at 300..340 in the content, 50..90 in the window now.
+  h->send({move(20, 60), press(), release()});
+  EXPECT_THAT(log_of(*h), ElementsAre("down", "far"));
+  EXPECT_EQ(h->runtime().ui().overlay_bounds(), (Rectangle{102, 60, 50, 20}));  // beside it on screen
+  h->send({move(20, 195), press(), release()});  // below the button: nothing
+  EXPECT_THAT(log_of(*h), ElementsAre("down", "far"));
+}
+
 TEST(Tooltip, PlacedBesideItsTargetAndClampedToTheWindow) {
   Rectangle target{100, 100, 40, 20};
   Size tip{60, 30}, window{400, 300};

@@ -2,9 +2,6 @@
 
 #include "qirt/core/text.hpp"
 
-#include <unicode/brkiter.h>
-#include <unicode/utext.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -41,26 +38,6 @@ std::ostream& operator<<(std::ostream& out, const BlockOffset& b) {
 namespace qirt::cursor {
 namespace {
 
-// Grapheme or word boundaries of a text as byte offsets (ICU over UTF-8
-// reports native offsets), always including 0 and the text's length.
-std::vector<std::size_t> boundaries(const std::string& text, bool words) {
-  std::vector<std::size_t> out;
-  UErrorCode status = U_ZERO_ERROR;
-  UText* ut = utext_openUTF8(nullptr, text.data(), std::int64_t(text.size()), &status);
-  std::unique_ptr<icu::BreakIterator> it(
-      words ? icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status)
-            : icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  if (U_SUCCESS(status) && it) {
-    it->setText(ut, status);
-    for (std::int32_t b = it->first(); b != icu::BreakIterator::DONE; b = it->next())
-      out.push_back(std::size_t(b));
-  }
-  utext_close(ut);
-  if (out.empty() || out.front() != 0) out.insert(out.begin(), 0);
-  if (out.back() != text.size()) out.push_back(text.size());
-  return out;
-}
-
 // One cluster of glyphs on a line, in visual order: its bytes and its
 // horizontal extent in layout coordinates.
 struct Cluster {
@@ -75,15 +52,21 @@ struct LineStop {
   double x = 0;
 };
 
-// What the cursor operations need of one layout, built per call: layouts
-// are a paragraph each, so this is cheap next to shaping.
+// What the cursor operations need of one layout, built per call from the
+// caret stops and character bounds the engine recorded: layouts are a
+// paragraph each, so this is cheap next to shaping.
 struct Geometry {
   const ShapedText& text;
-  std::vector<std::size_t> graphemes;
+  std::vector<std::size_t> graphemes;          // every caret position, in text order
   std::vector<std::vector<Cluster>> clusters;  // per line
 
-  explicit Geometry(const ShapedText& t) : text(t), graphemes(boundaries(t.text, false)) {
-    for (const LineBox& line : t.layout.lines) clusters.push_back(line_clusters(line));
+  explicit Geometry(const ShapedText& t) : text(t) {
+    for (const LineBox& line : t.layout.lines) {
+      clusters.push_back(line_clusters(line));
+      for (const CaretStop& stop : line.carets) graphemes.push_back(stop.index);
+    }
+    std::sort(graphemes.begin(), graphemes.end());
+    graphemes.erase(std::unique(graphemes.begin(), graphemes.end()), graphemes.end());
   }
 
   static std::vector<Cluster> line_clusters(const LineBox& line) {
@@ -112,16 +95,18 @@ struct Geometry {
   std::size_t line_count() const { return text.line_count(); }
   const LineBox& line(std::size_t k) const { return text.line(k); }
   bool last(std::size_t k) const { return k + 1 >= line_count(); }
+  // The line ends where the next one starts: a soft wrap.
+  bool wraps(std::size_t k) const { return !last(k) && line(k + 1).start == line(k).end; }
 
-  // Graphemes between two offsets.
+  // Caret positions between two offsets.
   std::size_t graphemes_between(std::size_t a, std::size_t b) const {
     const auto lo = std::lower_bound(graphemes.begin(), graphemes.end(), a);
     const auto hi = std::lower_bound(graphemes.begin(), graphemes.end(), b);
     return std::size_t(hi - lo);
   }
 
-  // x of offset i inside cluster c: how far through the cluster's graphemes
-  // it lies, from the cluster's leading edge.
+  // x of offset i inside cluster c: how far through the cluster's caret
+  // positions it lies, from the cluster's leading edge.
   double x_in(const Cluster& c, std::size_t i) const {
     const std::size_t total = std::max<std::size_t>(1, graphemes_between(c.start, c.end));
     const double part = double(graphemes_between(c.start, std::min(i, c.end))) / double(total);
@@ -129,59 +114,58 @@ struct Geometry {
     return c.rtl ? c.x1 - w * part : c.x0 + w * part;
   }
 
-  const Cluster* cluster_at(std::size_t k, std::size_t i) const {
-    for (const Cluster& c : clusters[k])
-      if (c.start <= i && i < c.end) return &c;
-    return nullptr;
-  }
-  const Cluster* cluster_before(std::size_t k, std::size_t i) const {
-    for (const Cluster& c : clusters[k])
-      if (c.start < i && i <= c.end) return &c;
-    return nullptr;
-  }
   double line_edge_x(std::size_t k) const {
     const LineBox& l = line(k);
     return text.rtl ? l.x + l.advance : l.x;
   }
 
-  // Where the caret of offset i stands on line k. Between two characters of
-  // one direction both sides meet; where the direction changes they are two
-  // places: downstream takes the side of the character that runs in the
-  // paragraph's direction (where typing in that direction inserts), upstream
-  // the other side, so that every offset has a place of its own.
+  // Where the caret of offset i stands on line k, as the engine draws it:
+  // downstream is the strong caret (the side of text in the paragraph's
+  // direction, where typing in that direction inserts), upstream the weak
+  // one; they differ only where the direction changes, so every offset has
+  // a place of its own. The end of a wrapped line stands after its last
+  // character.
   double caret_x(std::size_t k, std::size_t i, Affinity affinity) const {
-    const Cluster* after = cluster_at(k, i);
-    const Cluster* before = cluster_before(k, i);
-    if (after && before && after->rtl != before->rtl) {
-      const Cluster* strong = after->rtl == text.rtl ? after : before;
-      const Cluster* side = affinity == Affinity::Downstream ? strong : (strong == after ? before : after);
-      return x_in(*side, i);
+    const LineBox& l = line(k);
+    if (i == l.end && wraps(k)) return l.end_x;
+    const CaretStop* best = nullptr;
+    for (const CaretStop& stop : l.carets) {
+      if (stop.index == i) return affinity == Affinity::Downstream ? stop.strong_x : stop.weak_x;
+      if (stop.index < i && (!best || stop.index > best->index)) best = &stop;
     }
-    const Cluster* first = affinity == Affinity::Downstream ? after : before;
-    const Cluster* second = affinity == Affinity::Downstream ? before : after;
-    if (first) return x_in(*first, i);
-    if (second) return x_in(*second, i);
-    return line_edge_x(k);
+    // Inside a character that is no caret position: where it starts.
+    return best ? best->strong_x : line_edge_x(k);
   }
 
-  // The caret stops of a line, ordered left to right: every grapheme
-  // boundary of the line once, the end of a wrapped line upstream.
+  // The caret stops of a line, ordered left to right: every caret position
+  // of the line once (the direction mark's own left out), and the end of a
+  // wrapped line upstream.
   std::vector<LineStop> stops(std::size_t k) const {
     const LineBox& l = line(k);
-    const std::size_t from = std::max(l.start, k == 0 ? direction_mark_bytes : l.start);
     std::vector<LineStop> out;
-    for (auto it = std::lower_bound(graphemes.begin(), graphemes.end(), from);
-         it != graphemes.end() && *it <= l.end; ++it) {
-      const Affinity a = (*it == l.end && !last(k) && l.end > l.start) ? Affinity::Upstream
-                                                                       : Affinity::Downstream;
-      out.push_back({*it, a, caret_x(k, *it, a)});
-    }
-    if (out.empty()) out.push_back({std::max(from, l.start), Affinity::Downstream, line_edge_x(k)});
+    for (const CaretStop& stop : l.carets)
+      if (stop.index >= direction_mark_bytes || (k > 0 && stop.index >= l.start))
+        out.push_back({stop.index, Affinity::Downstream, stop.strong_x});
+    if (wraps(k)) out.push_back({l.end, Affinity::Upstream, l.end_x});
+    if (out.empty())
+      out.push_back({std::max(l.start, std::min(direction_mark_bytes, text.text.size())),
+                     Affinity::Downstream, line_edge_x(k)});
     std::stable_sort(out.begin(), out.end(), [&](const LineStop& a, const LineStop& b) {
       if (a.x != b.x) return a.x < b.x;
       return text.rtl ? a.index > b.index : a.index < b.index;
     });
     return out;
+  }
+
+  const CharBounds* bounds_at(std::size_t i) const {
+    const auto& chars = text.layout.chars;
+    auto it = std::lower_bound(chars.begin(), chars.end(), i,
+                               [](const CharBounds& c, std::size_t v) { return c.index < v; });
+    return it != chars.end() && it->index == i ? &*it : nullptr;
+  }
+  bool word_start(std::size_t i) const {
+    const CharBounds* b = bounds_at(i);
+    return b && b->word_start;
   }
 };
 
@@ -208,6 +192,8 @@ std::optional<std::size_t> line_for(const ShapedText& text, LayoutCursor c) {
 std::size_t stop_of(const Geometry& g, std::size_t k, const std::vector<LineStop>& stops,
                     LayoutCursor c) {
   for (std::size_t s = 0; s < stops.size(); ++s)
+    if (stops[s].index == c.index && stops[s].affinity == c.affinity) return s;
+  for (std::size_t s = 0; s < stops.size(); ++s)
     if (stops[s].index == c.index) return s;
   const double x = g.caret_x(k, c.index, c.affinity);
   std::size_t best = 0;
@@ -228,13 +214,6 @@ LayoutCursor cross_line(const Geometry& g, std::size_t k, bool right, LayoutCurs
   return as_cursor(right ? stops.front() : stops.back());
 }
 
-bool is_word_start(const std::string& text, const std::vector<std::size_t>& words,
-                   std::size_t i) {
-  if (!std::binary_search(words.begin(), words.end(), i) || i >= text.size()) return false;
-  std::size_t at = i;
-  return !text::is_white_space(text::decode(text, at));
-}
-
 }  // namespace
 
 std::optional<std::size_t> line_of(const ShapedText& text, LayoutCursor cursor) {
@@ -251,7 +230,7 @@ Box caret_box(const ShapedText& text, LayoutCursor cursor, double width) {
 
 LayoutCursor from_point(const ShapedText& text, double x, double y) {
   const std::size_t n = text.line_count();
-  if (n == 0) return {direction_mark_bytes, Affinity::Downstream};
+  if (n == 0) return {std::min(direction_mark_bytes, text.text.size()), Affinity::Downstream};
   std::size_t k = 0;
   double best = std::numeric_limits<double>::infinity();
   for (std::size_t j = 0; j < n; ++j) {
@@ -263,7 +242,7 @@ LayoutCursor from_point(const ShapedText& text, double x, double y) {
   auto stops = g.stops(k);
   // The end of a wrapped line is also the next line's start; a click beside
   // the line keeps the caret on it instead.
-  if (stops.size() > 1 && !g.last(k))
+  if (stops.size() > 1)
     std::erase_if(stops, [](const LineStop& s) { return s.affinity == Affinity::Upstream; });
   std::size_t pick = 0;
   for (std::size_t s = 1; s < stops.size(); ++s)
@@ -273,13 +252,20 @@ LayoutCursor from_point(const ShapedText& text, double x, double y) {
 
 std::pair<std::size_t, std::size_t> word_at_point(const ShapedText& text, double x, double y) {
   const std::size_t i = from_point(text, x, y).index;
-  const auto words = boundaries(text.text, true);
-  std::size_t at = std::min(i, text.text.size());
-  if (at == text.text.size() && at > direction_mark_bytes) at = text::prev_char(text.text, at);
-  auto hi = std::upper_bound(words.begin(), words.end(), at);
-  const std::size_t end = hi == words.end() ? text.text.size() : *hi;
-  const std::size_t start = hi == words.begin() ? 0 : *std::prev(hi);
-  return {std::max(start, std::min(direction_mark_bytes, text.text.size())), std::max(end, start)};
+  const std::size_t size = text.text.size();
+  const std::size_t floor = std::min(direction_mark_bytes, size);
+  // Word edges from the engine's analysis: a word, or the gap between two.
+  std::vector<std::size_t> edges{floor, size};
+  for (const CharBounds& c : text.layout.chars)
+    if ((c.word_start || c.word_end) && c.index >= floor && c.index <= size) edges.push_back(c.index);
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::size_t at = std::min(i, size);
+  if (at == size && at > floor) at = text::prev_char(text.text, at);  // the last word at the end
+  const auto hi = std::upper_bound(edges.begin(), edges.end(), at);
+  const std::size_t end = hi == edges.end() ? size : *hi;
+  const std::size_t start = hi == edges.begin() ? floor : *std::prev(hi);
+  return {start, std::max(end, start)};
 }
 
 std::vector<LineBoxRef> selection_boxes(const ShapedText& text, std::size_t start,
@@ -294,9 +280,7 @@ std::vector<LineBoxRef> selection_boxes(const ShapedText& text, std::size_t star
     std::optional<Box> open;
     for (const Cluster& c : g.clusters[k]) {
       const std::size_t s = std::max(a, c.start), e = std::min(b, c.end);
-      if (s >= e) {
-        continue;
-      }
+      if (s >= e) continue;
       double x0 = g.x_in(c, s), x1 = g.x_in(c, e);
       if (x0 > x1) std::swap(x0, x1);
       if (open && std::abs(open->x1 - x0) < 0.01) {
@@ -326,15 +310,13 @@ LayoutCursor move_word_visually(const ShapedText& text, LayoutCursor cursor, boo
   if (!k) return cursor;
   const Geometry g(text);
   const auto stops = g.stops(*k);
-  const auto words = boundaries(text.text, true);
   const std::size_t at = stop_of(g, *k, stops, cursor);
   if (right) {
     for (std::size_t s = at + 1; s < stops.size(); ++s)
-      if (s + 1 == stops.size() || is_word_start(text.text, words, stops[s].index))
-        return as_cursor(stops[s]);
+      if (s + 1 == stops.size() || g.word_start(stops[s].index)) return as_cursor(stops[s]);
   } else {
     for (std::size_t s = at; s-- > 0;)
-      if (s == 0 || is_word_start(text.text, words, stops[s].index)) return as_cursor(stops[s]);
+      if (s == 0 || g.word_start(stops[s].index)) return as_cursor(stops[s]);
   }
   return cross_line(g, *k, right, cursor);
 }

@@ -121,7 +121,7 @@ TEST(Locate, WordMovesStopAtWordStarts) {
     stops.push_back(next.index - direction_mark_bytes);
     c = next;
   }
-  EXPECT_EQ(stops, (std::vector<std::size_t>{4, 7, 8}));  // "end", ".", the end
+  EXPECT_EQ(stops, (std::vector<std::size_t>{4, 8}));  // "end", then the end: "." is no word
 }
 
 TEST(Locate, WrapOffsetTakesBothLinesByAffinity) {

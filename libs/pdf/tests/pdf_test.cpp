@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace qirt::pdf {
 namespace {
@@ -254,9 +255,52 @@ TEST(Pdf, WatermarkOnEveryPageOnlyWhenGiven) {
   }
 }
 
+// Every compressed stream of a PDF file, inflated and joined.
+std::string inflated_streams(const std::vector<std::uint8_t>& pdf) {
+  const std::string bytes(pdf.begin(), pdf.end());
+  std::string out;
+  for (std::size_t at = bytes.find("stream\n"); at != std::string::npos;
+       at = bytes.find("stream\n", at + 1)) {
+    const std::size_t from = at + 7, to = bytes.find("endstream", from);
+    if (to == std::string::npos) break;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) break;
+    std::string chunk(1 << 20, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + from));
+    z.avail_in = uInt(to - from);
+    z.next_out = reinterpret_cast<Bytef*>(chunk.data());
+    z.avail_out = uInt(chunk.size());
+    inflate(&z, Z_FINISH);
+    out.append(chunk.data(), chunk.size() - z.avail_out);
+    out += '\n';
+    inflateEnd(&z);
+  }
+  return out;
+}
+
+TEST(Pdf, SyntheticBoldIsAStrokeOfItsSizeAndARealBoldFaceIsNot) {
+  // Gulzar has no bold face: a bold Urdu cue at 12 points is stroked 0.36 wide.
+  Script urdu;
+  urdu.settings.language = Language::Bilingual;
+  urdu.blocks = {Block::make(BlockKind::Character, "عالیہ")};
+  const std::string drawn = inflated_streams(export_ok(typeset(urdu)));
+  EXPECT_NE(drawn.find("0.36 w"), std::string::npos);
+
+  // Courier Prime has its bold face: a bold English line is drawn unstroked.
+  Script english;
+  english.blocks = {Block::make(BlockKind::Action, "Bold words")};
+  english.blocks[0].marks = {{0, 10, {true, false, false}}};
+  const std::vector<std::uint8_t> pdf = export_ok(typeset(english));
+  EXPECT_EQ(inflated_streams(pdf).find("0.36 w"), std::string::npos);
+  const TempFile file(pdf);
+  EXPECT_NE(run("pdffonts '" + file.path.string() + "'").find("CourierPrime-Bold"), std::string::npos);
+}
+
 TEST(Pdf, PageMatchesTheScreenRasterWithinTolerance) {
   Script script = testing::bilingual_script(3);
-  script.blocks[1].marks = {{0, 4, {false, false, true}}};  // an underline too
+  // An underline, a synthetic italic (Courier Prime has no italic face here)
+  // and the synthetic bold of the Urdu cues (Gulzar has no bold face).
+  script.blocks[1].marks = {{0, 4, {false, false, true}}, {10, 22, {false, true, false}}};
   const TypesetScript ts = typeset(script);
   const TempFile pdf(export_ok(ts));
   const Ppm theirs = poppler_page(pdf, 1, 144);

@@ -182,7 +182,8 @@ void CairoRenderer::shadow(const Quad& q) {
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     cairo_t* m = cairo_create(mask);
     cairo_scale(m, scale_, scale_);
-    rounded_path(m, Rectangle{pad / scale_, pad / scale_, r.width, r.height}, rad);
+    const float inset = static_cast<float>(pad) / scale_;
+    rounded_path(m, Rectangle{inset, inset, r.width, r.height}, rad);
     cairo_set_source_rgba(m, 0, 0, 0, 1);
     cairo_fill(m);
     cairo_destroy(m);
@@ -197,7 +198,7 @@ void CairoRenderer::shadow(const Quad& q) {
   }
   it->second.used = true;
   cairo_save(cr_);
-  cairo_translate(cr_, r.x - pad / scale_, r.y - pad / scale_);
+  cairo_translate(cr_, r.x - static_cast<float>(pad) / scale_, r.y - static_cast<float>(pad) / scale_);
   cairo_scale(cr_, 1 / scale_, 1 / scale_);
   set_color(cr_, s.color);
   cairo_mask_surface(cr_, it->second.surface, 0, 0);
@@ -370,7 +371,7 @@ void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRast
   cairo_rectangle(cr_, bounds.x, bounds.y, bounds.width, bounds.height);
   cairo_clip(cr_);
   cairo_translate(cr_, bounds.x, bounds.y);
-  cairo_scale(cr_, bounds.width / raster->width, bounds.height / raster->height);
+  cairo_scale(cr_, bounds.width / static_cast<float>(raster->width), bounds.height / static_cast<float>(raster->height));
   cairo_set_source_surface(cr_, page.surface, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
   cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);  // no fading at the edges
@@ -398,6 +399,16 @@ void CairoRenderer::push_translation(Vector v) {
 }
 
 void CairoRenderer::pop_translation() { pop_clip(); }
+
+Result<void> write_png(const Screenshot& shot, const std::filesystem::path& file) {
+  if (shot.width == 0 || shot.height == 0 || shot.rgba.size() != static_cast<size_t>(shot.width) * shot.height * 4)
+    return Error{"the screenshot's pixels do not match its size"};
+  cairo_surface_t* s = rgba_surface(shot.width, shot.height, shot.rgba.data());
+  cairo_status_t status = cairo_surface_write_to_png(s, file.c_str());
+  cairo_surface_destroy(s);
+  if (status != CAIRO_STATUS_SUCCESS) return Error{file.string() + ": " + cairo_status_to_string(status)};
+  return {};
+}
 
 Screenshot render_to_image(Runtime& runtime, CairoCache& cache, float device_scale) {
   Size logical = runtime.window_size();

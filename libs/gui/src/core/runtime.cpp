@@ -63,7 +63,9 @@ void Executor::execute(std::function<void()> work) {
 
 Runtime::Runtime(std::unique_ptr<AnyProgram> program, Backend& backend, std::shared_ptr<TextSystem> text, Size window)
     : program_(std::move(program)), backend_(backend), text_(std::move(text)), ui_(*text_), window_(window),
-      alive_(std::make_shared<bool>(true)) {}
+      alive_(std::make_shared<bool>(true)) {
+  TextSystem::make_current(text_);
+}
 
 Runtime::~Runtime() {
   for (auto& [_, t] : timers_) backend_.stop_timer(t.id);

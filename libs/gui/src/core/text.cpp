@@ -204,6 +204,16 @@ size_t Paragraph::line_count() const { return static_cast<size_t>(pango_layout_g
 
 // ---- TextSystem ----
 
+namespace {
+std::weak_ptr<TextSystem>& current_text_system() {
+  static std::weak_ptr<TextSystem> current;
+  return current;
+}
+}  // namespace
+
+std::shared_ptr<TextSystem> TextSystem::current() { return current_text_system().lock(); }
+void TextSystem::make_current(std::shared_ptr<TextSystem> text) { current_text_system() = text; }
+
 Result<std::shared_ptr<TextSystem>> TextSystem::create(const TextSettings& settings) {
   std::shared_ptr<TextSystem> ts(new TextSystem());
   ts->settings_ = settings;

@@ -124,11 +124,16 @@ std::optional<std::string> TextEditorContent::selected_text() const {
   return out;
 }
 
-void TextEditorContent::changed_from(size_t line) {
+void TextEditorContent::edited(size_t first, size_t removed, size_t inserted) {
   ++revision_;
+  // Lines after the edit keep their shaped layout; they only move.
+  if (first <= layout_.size()) {
+    size_t gone = std::min(removed, layout_.size() - first);
+    layout_.erase(layout_.begin() + static_cast<long>(first), layout_.begin() + static_cast<long>(first + gone));
+    layout_.insert(layout_.begin() + static_cast<long>(first), inserted, LineLayout{});
+  }
   layout_.resize(lines_.size());
-  for (size_t i = std::min(line, layout_.size()); i < layout_.size(); ++i) layout_[i].dirty = true;
-  highlighted_ = std::min(highlighted_, line);
+  highlighted_ = std::min(highlighted_, first);
 }
 
 size_t TextEditorContent::grapheme_step(size_t line, size_t column, bool forward) const {
@@ -245,7 +250,7 @@ void TextEditorContent::delete_selection() {
     lines_.erase(lines_.begin() + static_cast<long>(a.line) + 1, lines_.begin() + static_cast<long>(b.line) + 1);
   }
   cursor_ = a;
-  changed_from(a.line);
+  edited(a.line, b.line - a.line + 1, 1);
 }
 
 void TextEditorContent::insert_text(std::string_view text) {
@@ -266,7 +271,7 @@ void TextEditorContent::insert_text(std::string_view text) {
     last.text += tail;
     last.ending = ending;
   }
-  changed_from(at);
+  edited(at, 1, pieces.size());
 }
 
 void TextEditorContent::perform(const EditorAction& a) {
@@ -334,7 +339,7 @@ void TextEditorContent::perform(const EditorAction& a) {
                                     line.text.resize(cursor_.column);
                                     line.ending = LineEnding::Lf;
                                     lines_.insert(lines_.begin() + static_cast<long>(cursor_.line) + 1, std::move(rest));
-                                    changed_from(cursor_.line);
+                                    edited(cursor_.line, 1, 2);
                                     cursor_ = {cursor_.line + 1, 0};
                                   },
                                   [&](const edit::Backspace&) {
@@ -348,13 +353,13 @@ void TextEditorContent::perform(const EditorAction& a) {
                                       prev.ending = lines_[cursor_.line].ending;
                                       lines_.erase(lines_.begin() + static_cast<long>(cursor_.line));
                                       cursor_ = {cursor_.line - 1, col};
-                                      changed_from(cursor_.line);
+                                      edited(cursor_.line, 2, 1);
                                       return;
                                     }
                                     size_t from = grapheme_step(cursor_.line, cursor_.column, false);
                                     lines_[cursor_.line].text.erase(from, cursor_.column - from);
                                     cursor_.column = from;
-                                    changed_from(cursor_.line);
+                                    edited(cursor_.line, 1, 1);
                                   },
                                   [&](const edit::Delete&) {
                                     if (selection()) return delete_selection();
@@ -365,12 +370,12 @@ void TextEditorContent::perform(const EditorAction& a) {
                                       line.text += lines_[cursor_.line + 1].text;
                                       line.ending = lines_[cursor_.line + 1].ending;
                                       lines_.erase(lines_.begin() + static_cast<long>(cursor_.line) + 1);
-                                      changed_from(cursor_.line);
+                                      edited(cursor_.line, 2, 1);
                                       return;
                                     }
                                     size_t to = grapheme_step(cursor_.line, cursor_.column, true);
                                     line.text.erase(cursor_.column, to - cursor_.column);
-                                    changed_from(cursor_.line);
+                                    edited(cursor_.line, 1, 1);
                                   },
                               },
                               e);

@@ -1,5 +1,7 @@
 #include "qirt/gui/text_widget.hpp"
 
+#include <cmath>
+
 namespace qirt::gui {
 
 ParagraphSpec Text::spec(TextSystem& text, Size bounds) const {
@@ -20,7 +22,17 @@ ParagraphSpec RichText::spec(TextSystem& text, Size bounds) const {
 
 Node Text::layout(Tree&, TextSystem& text, const Limits& limits) {
   Limits l = limits.width(width_).height(height_);
-  paragraph_ = text.cached(spec(text, l.max()));
+  // Pango never reads the height; leaving it out keeps the cache key stable.
+  ParagraphSpec s = spec(text, Size{l.max().width, kInfinity});
+  paragraph_.reset();
+  if (s.wrapping != Wrapping::None && std::isfinite(s.bounds.width)) {
+    // Text that fits unwrapped looks the same at any wider width: share that layout.
+    ParagraphSpec unbounded = s;
+    unbounded.bounds.width = kInfinity;
+    auto p = text.cached(unbounded);
+    if (p->min_width() <= s.bounds.width) paragraph_ = std::move(p);
+  }
+  if (!paragraph_) paragraph_ = text.cached(s);
   return Node(l.resolve(width_, height_, paragraph_->min_bounds()));
 }
 

@@ -186,6 +186,10 @@ class Host final : public GtkHost, public Backend, public Platform {
   bool handle_key(GdkEvent* event, bool pressed);
   void handle_pointer(GdkEvent* event);
   Point area_point(GdkEvent* event);
+  bool over_area(Point p) const {
+    return area_ && p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(gtk_widget_get_width(area_)) &&
+           p.y < static_cast<float>(gtk_widget_get_height(area_));
+  }
   Modifiers modifiers(GdkModifierType state) const;
   void dispatch(const Event& e) {
     if (runtime_) runtime_->dispatch(e);
@@ -231,10 +235,18 @@ class Host final : public GtkHost, public Backend, public Platform {
   guint last_button_ = 1;
   GdkDevice* last_device_ = nullptr;
   std::filesystem::path icon_dir_;
+  GDBusConnection* portal_bus_ = nullptr;
+  guint portal_signal_ = 0;
 };
 
 Host::~Host() {
   alive_->value = false;
+  if (portal_bus_) {
+    if (portal_signal_) g_dbus_connection_signal_unsubscribe(portal_bus_, portal_signal_);
+    g_object_unref(portal_bus_);
+  }
+  GtkSettings* gs = gtk_settings_get_default();
+  if (gs) g_signal_handlers_disconnect_by_data(gs, this);
   for (auto& [_, t] : timers_)
     if (t.source) g_source_remove(t.source);
   if (frame_source_) g_source_remove(frame_source_);
@@ -288,6 +300,16 @@ Result<void> Host::open(std::unique_ptr<AnyProgram> program, HostHooks hooks) {
   auto appearance = +[](GObject*, GParamSpec*, gpointer self) {
     static_cast<Host*>(self)->dispatch(AppearanceChanged{system_prefers_light()});
   };
+  if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+    portal_bus_ = bus;
+    portal_signal_ = g_dbus_connection_signal_subscribe(
+        bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Settings", "SettingChanged",
+        "/org/freedesktop/portal/desktop", "org.freedesktop.appearance", G_DBUS_SIGNAL_FLAGS_NONE,
+        +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*, gpointer self) {
+          static_cast<Host*>(self)->dispatch(AppearanceChanged{system_prefers_light()});
+        },
+        this, nullptr);
+  }
   GtkSettings* gs = gtk_settings_get_default();
   g_signal_connect(gs, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(appearance), this);
   g_signal_connect(gs, "notify::gtk-theme-name", G_CALLBACK(appearance), this);
@@ -538,10 +560,26 @@ gboolean Host::on_event(GtkEventControllerLegacy*, GdkEvent* event, gpointer sel
   switch (gdk_event_get_event_type(event)) {
     case GDK_KEY_PRESS: return h->handle_key(event, true);
     case GDK_KEY_RELEASE: return h->handle_key(event, false);
-    case GDK_MOTION_NOTIFY: case GDK_BUTTON_PRESS: case GDK_BUTTON_RELEASE: case GDK_ENTER_NOTIFY:
-    case GDK_LEAVE_NOTIFY: case GDK_SCROLL: case GDK_GRAB_BROKEN:
+    case GDK_MOTION_NOTIFY: case GDK_BUTTON_PRESS: case GDK_BUTTON_RELEASE: case GDK_SCROLL: {
+      // Pointer events over the window's own decorations (title bar, resize edges) stay GTK's,
+      // unless a button pressed on our area holds the pointer.
+      if (h->buttons_down_.empty() && !h->over_area(h->area_point(event))) {
+        if (!h->outside_) {
+          h->outside_ = true;
+          h->dispatch(CursorLeft{});
+        }
+        return FALSE;
+      }
+      if (h->outside_ && h->buttons_down_.empty()) {
+        h->outside_ = false;
+        h->dispatch(CursorEntered{});
+      }
       h->handle_pointer(event);
-      return gdk_event_get_event_type(event) != GDK_ENTER_NOTIFY && gdk_event_get_event_type(event) != GDK_LEAVE_NOTIFY;
+      return TRUE;
+    }
+    case GDK_ENTER_NOTIFY: case GDK_LEAVE_NOTIFY: case GDK_GRAB_BROKEN:
+      h->handle_pointer(event);
+      return FALSE;
     default: return FALSE;
   }
 }
@@ -603,9 +641,9 @@ uint64_t Host::start_timer(Duration period, std::function<void(Instant)> tick) {
           Instant at = it2->second.next;
           it2->second.next += it2->second.period;
           while (it2->second.next < Clock::now()) it2->second.next += it2->second.period;  // skip missed ticks
-          auto tick = it2->second.tick;
+          auto callback = it2->second.tick;
           (*c->schedule)(c->id);
-          tick(at);
+          callback(at);
           return G_SOURCE_REMOVE;
         },
         new Call{this, which, schedule}, +[](gpointer data) { delete static_cast<Call*>(data); });
@@ -760,7 +798,45 @@ void Host::message(MessageDialog d, std::function<void(MessageAnswer)> done) {
 
 }  // namespace
 
+namespace {
+
+// The desktop portal's colour scheme: 1 prefers dark, 2 prefers light, 0 no preference.
+std::optional<uint32_t> portal_color_scheme() {
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) {
+    if (error) g_error_free(error);
+    return std::nullopt;
+  }
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+      "Read", g_variant_new("(ss)", "org.freedesktop.appearance", "color-scheme"), G_VARIANT_TYPE("(v)"),
+      G_DBUS_CALL_FLAGS_NONE, 500, nullptr, &error);
+  g_object_unref(bus);
+  if (!reply) {
+    if (error) g_error_free(error);
+    return std::nullopt;
+  }
+  std::optional<uint32_t> out;
+  GVariant* outer = nullptr;
+  g_variant_get(reply, "(v)", &outer);
+  // Older portals wrap the value once more.
+  GVariant* value = outer;
+  while (value && g_variant_is_of_type(value, G_VARIANT_TYPE_VARIANT)) {
+    GVariant* inner = g_variant_get_variant(value);
+    g_variant_unref(value);
+    value = inner;
+  }
+  if (value && g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) out = g_variant_get_uint32(value);
+  if (value) g_variant_unref(value);
+  g_variant_unref(reply);
+  return out;
+}
+
+}  // namespace
+
 bool system_prefers_light() {
+  if (auto scheme = portal_color_scheme(); scheme && *scheme != 0) return *scheme == 2;
   GtkSettings* s = gtk_settings_get_default();
   if (!s) return true;
   gboolean dark = FALSE;

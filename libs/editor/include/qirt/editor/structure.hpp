@@ -1,8 +1,10 @@
 #pragma once
-// Block annotations: comments, alternate wordings, the dual-dialogue flag, a
-// scene's bookmark, colour tag, story day and note. Each change copies the one
-// block and commits it in its place with the caret where it is; a change that
-// would change nothing, or names no block, records nothing.
+// The script's structure above the text. Block annotations: comments,
+// alternate wordings, the dual-dialogue flag, a scene's bookmark, colour tag,
+// story day and note; each change copies the one block and commits it in its
+// place with the caret where it is, and a change that would change nothing, or
+// names no block, records nothing. Below them, scenes and whole blocks, and
+// the whole-script relabellings.
 
 #include <cstddef>
 #include <cstdint>

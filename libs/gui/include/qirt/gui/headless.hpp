@@ -28,6 +28,14 @@ class Headless final : public Backend, public Platform {
     h->launch(std::move(adapter), std::move(text));
     return h;
   }
+  // The same with a text system made from the runtime's settings.
+  template <class State, class Message>
+  static Result<std::unique_ptr<Headless>> start(Program<State, Message> program, const Settings& settings,
+                                                 HeadlessSettings headless = {}) {
+    auto text = TextSystem::create(settings.text_settings());
+    if (!text) return text.error();
+    return start(std::move(program), text.value(), headless);
+  }
   ~Headless() override;
 
   template <class State>

@@ -15,6 +15,9 @@ namespace qirt::gui {
 // A name that only addresses operations; state is never keyed by it.
 struct WidgetId {
   std::string name;
+  WidgetId() = default;
+  WidgetId(std::string n) : name(std::move(n)) {}
+  WidgetId(const char* n) : name(n) {}
   bool operator==(const WidgetId&) const = default;
   static WidgetId unique();  // a fresh name no other call returns
 };

@@ -115,6 +115,10 @@ struct TextSettings {
 class TextSystem {
  public:
   static Result<std::shared_ptr<TextSystem>> create(const TextSettings& settings);
+  // The text system of the running window, for view code that measures text
+  // with the same fonts and settings as drawing. Main thread only.
+  static std::shared_ptr<TextSystem> current();
+  static void make_current(std::shared_ptr<TextSystem> text);
   ~TextSystem();
   TextSystem(const TextSystem&) = delete;
   TextSystem& operator=(const TextSystem&) = delete;

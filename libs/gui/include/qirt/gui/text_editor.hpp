@@ -118,7 +118,8 @@ class TextEditorContent {
     float y = 0;
     bool dirty = true;
   };
-  void changed_from(size_t line);
+  // Lines [first, first + removed) were replaced by `inserted` lines.
+  void edited(size_t first, size_t removed, size_t inserted);
   void ensure_layout() const;
   void delete_selection();
   void insert_text(std::string_view text);

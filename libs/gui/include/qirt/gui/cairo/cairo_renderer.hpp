@@ -12,6 +12,7 @@
 
 #include "qirt/gui/platform.hpp"
 #include "qirt/gui/renderer.hpp"
+#include "qirt/gui/result.hpp"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -83,6 +84,9 @@ class CairoRenderer final : public Renderer {
 
 // Straight RGBA pixels of a whole frame of the runtime at `device_scale`.
 Screenshot render_to_image(Runtime& runtime, CairoCache& cache, float device_scale = 1);
+
+// Writes a screenshot as an 8-bit RGBA PNG file.
+Result<void> write_png(const Screenshot& shot, const std::filesystem::path& file);
 
 // Converts a cairo ARGB32 surface (premultiplied, native order) to straight RGBA.
 std::vector<uint8_t> surface_to_rgba(cairo_surface_t* surface);
