@@ -421,3 +421,28 @@ TEST(Subscriptions, ADroppedChannelTellsItsWorkerToStop) {
 
 }  // namespace
 }  // namespace qirt::gui
+
+namespace qirt::gui {
+namespace {
+
+using namespace testing;
+
+TEST(Runtime, MessagesRebuildTheViewAndRedrawRequestsDoNot) {
+  auto views = std::make_shared<int>(0);
+  auto h = launch({[views](const AppState&) -> Element {
+    ++*views;
+    return button<Msg>(text("b")).on_press("pressed").width(Length::fixed(50)).height(Length::fixed(30));
+  }});
+  int after_start = *views;
+  h->send(move(10, 10));  // hover: a redraw, no message
+  EXPECT_EQ(h->pending_redraw().kind, RedrawRequest::Kind::NextFrame);
+  h->frame();
+  EXPECT_EQ(*views, after_start);
+  h->send({press(), release()});  // one message: one new view
+  EXPECT_EQ(*views, after_start + 1);
+  h->runtime().deliver(Msg("a"));
+  EXPECT_EQ(*views, after_start + 2);
+}
+
+}  // namespace
+}  // namespace qirt::gui
