@@ -17,6 +17,8 @@
 #include "app.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/scrollable.hpp"
 #include "qirt/gui/gtk/gtk_host.hpp"
 #include "qirt/gui/text_widget.hpp"
 
@@ -99,7 +101,13 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
     return Task<Msg>::none();
   };
   p.view = [](const AppState&) -> Element {
-    return container(button<Msg>(text("Click me")).on_press("clicked").width(Length::fixed(200)).height(Length::fixed(80)))
+    auto tall = column();
+    for (int i = 0; i < 30; ++i) tall.push(text("Line " + std::to_string(i)).height(Length::fixed(30)));
+    return column(button<Msg>(text("Click me")).on_press("clicked").width(Length::fixed(200)).height(Length::fixed(80)),
+                  scrollable<Msg>(std::move(tall)).height(Length::fixed(200)).width(Length::fixed(300)).on_scroll([](Viewport v) {
+                    return "scrolled " + std::string(v.absolute.y > 0 ? "down" : "up");
+                  }))
+        .spacing(40)
         .padding(40);
   };
   p.subscription = [](const AppState&) {
@@ -122,6 +130,9 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
     host.after(std::chrono::milliseconds(700), [&host, display] {
       click_and_type_s(display->c_str(), host.gtk_window(), 140, 80);
     });
+    host.after(std::chrono::milliseconds(1100), [&host, display] {
+      wheel_down(display->c_str(), host.gtk_window(), 100, 250);  // over the scrollable (160..360)
+    });
     host.after(std::chrono::milliseconds(1800), [&host] { host.runtime().deliver(Msg("shoot")); });
     host.after(std::chrono::seconds(15), [&host] { host.close(); });  // never hang
   };
@@ -129,6 +140,7 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
   ASSERT_TRUE(r) << r.error().text;
   EXPECT_THAT(*seen, ::testing::Contains("clicked"));
   EXPECT_THAT(*seen, ::testing::Contains("key s s"));
+  EXPECT_THAT(*seen, ::testing::Contains("scrolled down"));  // the wheel towards the user scrolls down
   EXPECT_THAT(*seen, ::testing::Contains(::testing::StartsWith("shot 900x600 button")));
 #endif
 }

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -461,7 +462,8 @@ bool Host::handle_key(GdkEvent* event, bool pressed) {
 
 Point Host::area_point(GdkEvent* event) {
   double x = 0, y = 0;
-  gdk_event_get_position(event, &x, &y);
+  // Some events (wheel steps under X11) carry no position: the pointer is where it was.
+  if (!gdk_event_get_position(event, &x, &y) || std::isnan(x) || std::isnan(y)) return last_point_;
   double sx = 0, sy = 0;
   gtk_native_get_surface_transform(GTK_NATIVE(window_), &sx, &sy);
   double ax = 0, ay = 0;
