@@ -111,11 +111,15 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
         .padding(40);
   };
   p.subscription = [](const AppState&) {
-    return subscription::listen<Msg>([](const Event& e, Status) -> std::optional<Msg> {
-      if (const auto* k = std::get_if<KeyPressed>(&e))
-        return "key " + std::string(k->latin ? std::string(1, *k->latin) : "?") + " " + k->text.value_or("");
-      return std::nullopt;
-    });
+    return Subscription<Msg>::batch(
+        {subscription::listen<Msg>([](const Event& e, Status) -> std::optional<Msg> {
+           if (const auto* k = std::get_if<KeyPressed>(&e))
+             return "key " + std::string(k->latin ? std::string(1, *k->latin) : "?") + " " + k->text.value_or("");
+           if (const auto* r = std::get_if<WindowResized>(&e))
+             return "resized " + std::to_string(static_cast<int>(r->size.width));
+           return std::nullopt;
+         }),
+         subscription::close_requests<Msg>([](uint64_t) { return Msg("close asked"); })});
   };
   p.title = [](const AppState&) { return std::string("Window test"); };
 
@@ -133,6 +137,9 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
     host.after(std::chrono::milliseconds(1100), [&host, display] {
       wheel_down(display->c_str(), host.gtk_window(), 100, 250);  // over the scrollable (160..360)
     });
+    host.after(std::chrono::milliseconds(1400), [&host] {
+      gtk_window_close(GTK_WINDOW(host.gtk_window()));  // the close button: only a request
+    });
     host.after(std::chrono::milliseconds(1800), [&host] { host.runtime().deliver(Msg("shoot")); });
     host.after(std::chrono::seconds(15), [&host] { host.close(); });  // never hang
   };
@@ -141,6 +148,8 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
   EXPECT_THAT(*seen, ::testing::Contains("clicked"));
   EXPECT_THAT(*seen, ::testing::Contains("key s s"));
   EXPECT_THAT(*seen, ::testing::Contains("scrolled down"));  // the wheel towards the user scrolls down
+  EXPECT_THAT(*seen, ::testing::Contains("resized 900"));    // one at opening
+  EXPECT_THAT(*seen, ::testing::Contains("close asked"));    // and the window stayed open for the shot
   EXPECT_THAT(*seen, ::testing::Contains(::testing::StartsWith("shot 900x600 button")));
 #endif
 }
