@@ -72,6 +72,19 @@ class Xvfb {
   pid_t pid_ = -1;
 };
 
+// Keeps the input method enabled, as a focused text field does.
+class ImeField : public Widget {
+ public:
+  Sizing size() const override { return {Length::fixed(10), Length::fixed(10)}; }
+  Node layout(Tree&, TextSystem&, const Limits& l) override { return Node(l.resolve(size().width, size().height, {})); }
+  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  Status update(Tree&, const Event&, Layout layout, Cursor, TextSystem&, Clipboard&, Shell& shell,
+                const Rectangle&) override {
+    shell.request_input_method(InputMethodRequest::enabled_at(layout.bounds()));
+    return Status::Ignored;
+  }
+};
+
 TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
 #if !defined(QIRT_GUI_HAS_XTEST)
   GTEST_SKIP() << "built without the X test extension (libxtst-dev): no synthetic input";
@@ -107,6 +120,7 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
                   scrollable<Msg>(std::move(tall)).height(Length::fixed(200)).width(Length::fixed(300)).on_scroll([](Viewport v) {
                     return "scrolled " + std::string(v.absolute.y > 0 ? "down" : "up");
                   }))
+        .push(ImeField())
         .spacing(40)
         .padding(40);
   };
@@ -115,6 +129,8 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
         {subscription::listen<Msg>([](const Event& e, Status) -> std::optional<Msg> {
            if (const auto* k = std::get_if<KeyPressed>(&e))
              return "key " + std::string(k->latin ? std::string(1, *k->latin) : "?") + " " + k->text.value_or("");
+           if (std::holds_alternative<ImeOpened>(e)) return Msg("ime opened");
+           if (const auto* c = std::get_if<ImeCommit>(&e)) return "ime commit " + c->text;
            if (const auto* r = std::get_if<WindowResized>(&e))
              return "resized " + std::to_string(static_cast<int>(r->size.width));
            return std::nullopt;
@@ -146,7 +162,10 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
   auto r = run(p, settings, window, hooks);
   ASSERT_TRUE(r) << r.error().text;
   EXPECT_THAT(*seen, ::testing::Contains("clicked"));
+  EXPECT_THAT(*seen, ::testing::Contains("ime opened"));
+  // With the input method on, its synchronous commit is the key's own text, not an input-method commit.
   EXPECT_THAT(*seen, ::testing::Contains("key s s"));
+  EXPECT_THAT(*seen, ::testing::Not(::testing::Contains("ime commit s")));
   EXPECT_THAT(*seen, ::testing::Contains("scrolled down"));  // the wheel towards the user scrolls down
   EXPECT_THAT(*seen, ::testing::Contains("resized 900"));    // one at opening
   EXPECT_THAT(*seen, ::testing::Contains("close asked"));    // and the window stayed open for the shot
