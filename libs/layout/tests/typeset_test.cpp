@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <thread>
 
@@ -318,6 +319,69 @@ TEST(TypesetThreads, ResultsAreReadAnywhereAndExportJobsTypesetApart) {
   export_job.join();
   EXPECT_EQ(read, expected);
   EXPECT_EQ(exported, expected);
+}
+
+// A bilingual script in which every block text is unique, with emphasis, a
+// dual pair and forced breaks, so that a cold run shapes many layouts.
+Script generated_bilingual_script(int scenes) {
+  Script s;
+  s.settings.language = Language::Bilingual;
+  s.settings.scene_numbers = true;
+  s.title.fields = {TitleField{"title", "THE RIVER / دریا", {}, {}, {}, false}};
+  for (int k = 0; k < scenes; ++k) {
+    const std::string n = std::to_string(k);
+    if (k % 2 == 0) {
+      s.blocks.push_back(block(BlockKind::SceneHeading, "int. house " + n + " - night"));
+      Block action = block(BlockKind::Action, "Rain hammers the roof " + n + " times. " + words(std::size_t(k % 7) * 5));
+      action.marks.push_back(Mark{5, 12, Emphasis{false, true, false}});
+      action.marks.push_back(Mark{13, 18, Emphasis{true, false, true}});
+      s.blocks.push_back(std::move(action));
+      s.blocks.push_back(cue("amna", k % 4 == 0));
+      s.blocks.push_back(block(BlockKind::Dialogue, "Never enough, " + n + ". " + words(std::size_t(k % 5) * 3)));
+      if (k % 4 == 0) {
+        s.blocks.push_back(cue("bilal", true));
+        s.blocks.push_back(block(BlockKind::Dialogue, "We wait " + n + "."));
+      }
+      s.blocks.push_back(block(BlockKind::Transition, "cut to " + n + ":"));
+    } else {
+      Block heading = block(BlockKind::SceneHeading, "اندر۔ گھر " + n + " - رات");
+      heading.page_break_before = k % 9 == 1;
+      s.blocks.push_back(std::move(heading));
+      Block action = block(BlockKind::Action, "بارش چھت پر " + n + " " + urdu_words(std::size_t(k % 6) * 4));
+      action.marks.push_back(Mark{0, 8, Emphasis{true, false, false}});
+      s.blocks.push_back(std::move(action));
+      s.blocks.push_back(cue("آمنہ"));
+      s.blocks.push_back(block(BlockKind::Dialogue, "یہ کبھی کافی نہیں " + n + " " + urdu_words(std::size_t(k % 4) * 5)));
+    }
+  }
+  return s;
+}
+
+TEST(TypesetThreads, ShapingOnWorkersGivesTheSamePagesAsOneThread) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  Typesetter alone(fonts, fonts::default_font_setup(), 0);
+  Typesetter workers(fonts, fonts::default_font_setup(), 4);
+  ASSERT_EQ(workers.worker_threads(), 4u);
+  Script s = generated_bilingual_script(40);
+  const std::string expected = full_dump(typeset::typeset_script(s, alone));
+  EXPECT_EQ(full_dump(typeset::typeset_script(s, workers)), expected);
+  // Every layout is built once, on whichever thread; nothing more on a warm run.
+  EXPECT_EQ(workers.layouts_built(), alone.layouts_built());
+  const auto built = workers.layouts_built();
+  EXPECT_EQ(full_dump(typeset::typeset_script(s, workers)), expected);
+  EXPECT_EQ(workers.layouts_built(), built);
+  // After an edit, the warm typesetter with workers still agrees with a cold one.
+  s.blocks[7].text += " ک";
+  Typesetter fresh(fonts, fonts::default_font_setup(), 0);
+  EXPECT_EQ(full_dump(typeset::typeset_script(s, workers)), full_dump(typeset::typeset_script(s, fresh)));
+  EXPECT_EQ(workers.layouts_built(), built + 1);
+}
+
+TEST(TypesetThreads, WorkersFollowTheParallelism) {
+  for (auto [parallelism, workers] : {std::pair{0u, 0}, {1u, 0}, {2u, 1}, {5u, 4}, {64u, 4}}) {
+    EXPECT_EQ(typeset::workers_for(parallelism), workers) << parallelism;
+  }
+  EXPECT_EQ(Typesetter(FontCollection(false), fonts::default_font_setup(), 9).worker_threads(), 4u);
 }
 
 }  // namespace
