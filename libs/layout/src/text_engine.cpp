@@ -11,10 +11,13 @@
 #include <pango/pangofc-font.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -110,6 +113,162 @@ const FontFile* FontCollection::file_at(std::string_view path) const {
   auto it = impl_->by_path.find(path);
   return it == impl_->by_path.end() ? nullptr : it->second.get();
 }
+
+// ---- repeated shaping -----------------------------------------------------
+//
+// Pango 1.50 shapes each item once to measure it and, when it fits on the
+// line, shapes it again in case a tab before it moved; our layouts have no
+// tabs, so the second answer always equals the first. Pango calls HarfBuzz
+// through the dynamic linker, so the program's own `hb_shape_full` below
+// stands in front of HarfBuzz's: while a layout of ours is being built on
+// this thread, a call whose every input equals the previous call's gets a
+// copy of the previous output instead of shaping again. The memory lives
+// only for one layout, so the fonts it names are alive, and the paragraph
+// text (which HarfBuzz reads around the run for context) is the same. Every
+// other caller of HarfBuzz passes straight through.
+
+namespace {
+
+std::atomic<bool> reuse_shaping{true};
+
+using ShapeFull = hb_bool_t (*)(hb_font_t*, hb_buffer_t*, const hb_feature_t*, unsigned, const char* const*);
+
+ShapeFull harfbuzz_shape_full() {
+  static const ShapeFull real = reinterpret_cast<ShapeFull>(dlsym(RTLD_NEXT, "hb_shape_full"));
+  return real;
+}
+
+// Everything HarfBuzz reads besides the paragraph text around the run.
+struct ShapeInput {
+  hb_font_t* parent = nullptr;
+  hb_face_t* face = nullptr;
+  int x_scale = 0, y_scale = 0;
+  unsigned x_ppem = 0, y_ppem = 0;
+  float ptem = 0, slant = 0;
+  std::vector<int> coords;
+  hb_segment_properties_t props{};
+  hb_buffer_flags_t flags{};
+  hb_buffer_cluster_level_t cluster_level{};
+  hb_codepoint_t replacement = 0, invisible = 0, not_found = 0;
+  hb_unicode_funcs_t* unicode = nullptr;
+  const char* const* shapers = nullptr;
+  std::vector<hb_feature_t> features;
+  std::vector<std::pair<hb_codepoint_t, std::uint32_t>> chars;  // codepoint, cluster
+
+  bool operator==(const ShapeInput& o) const {
+    auto same_features = [&] {
+      if (features.size() != o.features.size()) return false;
+      for (std::size_t k = 0; k < features.size(); ++k) {
+        const hb_feature_t &a = features[k], &b = o.features[k];
+        if (a.tag != b.tag || a.value != b.value || a.start != b.start || a.end != b.end) return false;
+      }
+      return true;
+    };
+    return parent == o.parent && face == o.face && x_scale == o.x_scale && y_scale == o.y_scale &&
+           x_ppem == o.x_ppem && y_ppem == o.y_ppem && std::memcmp(&ptem, &o.ptem, sizeof ptem) == 0 &&
+           std::memcmp(&slant, &o.slant, sizeof slant) == 0 && coords == o.coords &&
+           hb_segment_properties_equal(&props, &o.props) && flags == o.flags &&
+           cluster_level == o.cluster_level && replacement == o.replacement && invisible == o.invisible &&
+           not_found == o.not_found && unicode == o.unicode && shapers == o.shapers && same_features() &&
+           chars == o.chars;
+  }
+};
+
+ShapeInput shape_input(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned count,
+                       const char* const* shapers) {
+  ShapeInput in;
+  in.parent = hb_font_get_parent(font);
+  in.face = hb_font_get_face(font);
+  hb_font_get_scale(font, &in.x_scale, &in.y_scale);
+  hb_font_get_ppem(font, &in.x_ppem, &in.y_ppem);
+  in.ptem = hb_font_get_ptem(font);
+  in.slant = hb_font_get_synthetic_slant(font);
+  unsigned n_coords = 0;
+  const int* coords = hb_font_get_var_coords_normalized(font, &n_coords);
+  if (coords) in.coords.assign(coords, coords + n_coords);
+  hb_buffer_get_segment_properties(buffer, &in.props);
+  in.flags = hb_buffer_get_flags(buffer);
+  in.cluster_level = hb_buffer_get_cluster_level(buffer);
+  in.replacement = hb_buffer_get_replacement_codepoint(buffer);
+  in.invisible = hb_buffer_get_invisible_glyph(buffer);
+  in.not_found = hb_buffer_get_not_found_glyph(buffer);
+  in.unicode = hb_buffer_get_unicode_funcs(buffer);
+  in.shapers = shapers;
+  if (features) in.features.assign(features, features + count);
+  unsigned length = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
+  in.chars.reserve(length);
+  for (unsigned k = 0; k < length; ++k) in.chars.emplace_back(infos[k].codepoint, infos[k].cluster);
+  return in;
+}
+
+struct ShapingMemory {
+  bool in_layout = false;
+  bool filled = false;
+  ShapeInput input;
+  std::vector<hb_glyph_info_t> infos;
+  std::vector<hb_glyph_position_t> positions;
+};
+
+thread_local ShapingMemory shaping_memory;
+
+// Marks the span of one layout of ours on this thread.
+struct LayoutSpan {
+  LayoutSpan() {
+    shaping_memory.in_layout = reuse_shaping.load(std::memory_order_relaxed);
+    shaping_memory.filled = false;
+  }
+  ~LayoutSpan() {
+    shaping_memory.in_layout = false;
+    shaping_memory.filled = false;
+  }
+  LayoutSpan(const LayoutSpan&) = delete;
+  LayoutSpan& operator=(const LayoutSpan&) = delete;
+};
+
+}  // namespace
+
+void TextEngine::reuse_repeated_shaping(bool on) { reuse_shaping.store(on); }
+
+}  // namespace qirt
+
+extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features,
+                                   unsigned int num_features, const char* const* shaper_list) {
+  using namespace qirt;
+  const ShapeFull real = harfbuzz_shape_full();
+  ShapingMemory& memory = shaping_memory;
+  if (!memory.in_layout || hb_buffer_get_content_type(buffer) != HB_BUFFER_CONTENT_TYPE_UNICODE) {
+    return real(font, buffer, features, num_features, shaper_list);
+  }
+  ShapeInput input = shape_input(font, buffer, features, num_features, shaper_list);
+  if (memory.filled && input == memory.input) {
+    const auto length = static_cast<unsigned>(memory.infos.size());
+    hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_GLYPHS);
+    if (!hb_buffer_set_length(buffer, length)) return real(font, buffer, features, num_features, shaper_list);
+    if (length > 0) {
+      std::memcpy(hb_buffer_get_glyph_infos(buffer, nullptr), memory.infos.data(), length * sizeof(hb_glyph_info_t));
+      std::memcpy(hb_buffer_get_glyph_positions(buffer, nullptr), memory.positions.data(),
+                  length * sizeof(hb_glyph_position_t));
+    }
+    return true;
+  }
+  const hb_bool_t shaped = real(font, buffer, features, num_features, shaper_list);
+  memory.filled = false;
+  if (shaped) {
+    unsigned length = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    if (length == 0 || positions) {
+      memory.infos.assign(infos, infos + length);
+      memory.positions.assign(positions, positions + length);
+      memory.input = std::move(input);
+      memory.filled = true;
+    }
+  }
+  return shaped;
+}
+
+namespace qirt {
 
 // ---- engine ---------------------------------------------------------------
 
@@ -443,6 +602,7 @@ void record_carets(PangoLayout* layout, const std::string& text, bool rtl, Layou
 LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
   State& st = *state_;
   ++st.built;
+  const LayoutSpan span;
   const std::string text = sanitized(request.text);
   const auto segments = resolve_segments(request, text);
 

@@ -103,7 +103,7 @@ inline std::string full_dump(const TypesetScript& ts) {
             << run.synthesis.skew;
         for (auto [tag, value] : run.synthesis.variations) out << ' ' << tag << '=' << value;
         out << " rgba" << int(run.colour.r) << ',' << int(run.colour.g) << ',' << int(run.colour.b) << ','
-            << int(run.colour.a) << " u" << run.underline << '\n  ';
+            << int(run.colour.a) << " u" << run.underline << "\n  ";
         for (const Glyph& g : run.glyphs) {
           out << ' ' << g.id << ':' << g.advance << ',' << g.x_offset << ',' << g.y_offset << '@' << g.cluster;
         }

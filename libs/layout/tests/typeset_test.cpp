@@ -377,6 +377,33 @@ TEST(TypesetThreads, ShapingOnWorkersGivesTheSamePagesAsOneThread) {
   EXPECT_EQ(workers.layouts_built(), built + 1);
 }
 
+TEST(TypesetShaping, ReusingTheEnginesRepeatedShapingChangesNothing) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  Script s = generated_bilingual_script(40);
+  s.blocks.push_back(block(BlockKind::Action, "tab\tstop, " + words(20) + " \u06a9\u062a\u0627\u0628 " + urdu_words(30)));
+  TextEngine::reuse_repeated_shaping(false);
+  Typesetter every_time(fonts, fonts::default_font_setup(), 0);
+  const std::string expected = full_dump(typeset::typeset_script(s, every_time));
+  TextEngine::reuse_repeated_shaping(true);
+  for (std::uint16_t workers : {0, 4}) {
+    Typesetter reusing(fonts, fonts::default_font_setup(), workers);
+    EXPECT_EQ(full_dump(typeset::typeset_script(s, reusing)), expected) << workers << " workers";
+  }
+  // The other Urdu face, in the drama layout.
+  Script drama = s;
+  drama.settings.urdu_face = UrduFace::NotoNastaliq;
+  drama.settings.language = Language::Urdu;
+  drama.settings.urdu_format = Format::Drama;
+  drama.settings.urdu_spacing = Spacing::Loose;
+  TextEngine::reuse_repeated_shaping(false);
+  Typesetter slow(fonts, fonts::default_font_setup(), 0);
+  const std::string slow_dump = full_dump(typeset::typeset_script(drama, slow));
+  TextEngine::reuse_repeated_shaping(true);
+  Typesetter fast(fonts, fonts::default_font_setup(), 0);
+  EXPECT_EQ(full_dump(typeset::typeset_script(drama, fast)), slow_dump);
+  EXPECT_NE(slow_dump, expected);
+}
+
 TEST(TypesetThreads, WorkersFollowTheParallelism) {
   for (auto [parallelism, workers] : {std::pair{0u, 0}, {1u, 0}, {2u, 1}, {5u, 4}, {64u, 4}}) {
     EXPECT_EQ(typeset::workers_for(parallelism), workers) << parallelism;
