@@ -20,6 +20,9 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace qirt {
 
@@ -114,17 +117,20 @@ const FontFile* FontCollection::file_at(std::string_view path) const {
   return it == impl_->by_path.end() ? nullptr : it->second.get();
 }
 
-// ---- repeated shaping -----------------------------------------------------
+// ---- reused shaping -------------------------------------------------------
 //
 // Pango 1.50 shapes each item once to measure it and, when it fits on the
-// line, shapes it again in case a tab before it moved; our layouts have no
-// tabs, so the second answer always equals the first. Pango calls HarfBuzz
-// through the dynamic linker, so the program's own `hb_shape_full` below
-// stands in front of HarfBuzz's: while a layout of ours is being built on
-// this thread, a call whose every input equals the previous call's gets a
-// copy of the previous output instead of shaping again. The memory lives
-// only for one layout, so the fonts it names are alive, and the paragraph
-// text (which HarfBuzz reads around the run for context) is the same. Every
+// line, shapes it again in case a tab before it moved: the second answer
+// equals the first. And after a keystroke, every word of the paragraph but
+// one is shaped again exactly as before. Pango calls HarfBuzz through the
+// dynamic linker, so the program's own `hb_shape_full` below stands in
+// front of HarfBuzz's. While one of our layouts is being built on this
+// thread, a run whose every input (font, buffer settings, features, its
+// characters and the paragraph text around it, more of it than HarfBuzz
+// reads) equals one shaped in this layout or the engine's previous one gets
+// a copy of that output, clusters moved to where the run now starts. A run
+// whose characters are not the paragraph's own at their clusters (Pango's
+// sample text for font metrics, an inserted hyphen) is always shaped. Every
 // other caller of HarfBuzz passes straight through.
 
 namespace {
@@ -138,97 +144,128 @@ ShapeFull harfbuzz_shape_full() {
   return real;
 }
 
-// Everything HarfBuzz reads besides the paragraph text around the run.
-struct ShapeInput {
-  hb_font_t* parent = nullptr;
-  hb_face_t* face = nullptr;
-  int x_scale = 0, y_scale = 0;
-  unsigned x_ppem = 0, y_ppem = 0;
-  float ptem = 0, slant = 0;
-  std::vector<int> coords;
-  hb_segment_properties_t props{};
-  hb_buffer_flags_t flags{};
-  hb_buffer_cluster_level_t cluster_level{};
-  hb_codepoint_t replacement = 0, invisible = 0, not_found = 0;
-  hb_unicode_funcs_t* unicode = nullptr;
-  const char* const* shapers = nullptr;
-  std::vector<hb_feature_t> features;
-  std::vector<std::pair<hb_codepoint_t, std::uint32_t>> chars;  // codepoint, cluster
+// Characters of paragraph text around a run that go into its key.
+constexpr int context_chars = 8;
 
-  bool operator==(const ShapeInput& o) const {
-    auto same_features = [&] {
-      if (features.size() != o.features.size()) return false;
-      for (std::size_t k = 0; k < features.size(); ++k) {
-        const hb_feature_t &a = features[k], &b = o.features[k];
-        if (a.tag != b.tag || a.value != b.value || a.start != b.start || a.end != b.end) return false;
-      }
-      return true;
-    };
-    return parent == o.parent && face == o.face && x_scale == o.x_scale && y_scale == o.y_scale &&
-           x_ppem == o.x_ppem && y_ppem == o.y_ppem && std::memcmp(&ptem, &o.ptem, sizeof ptem) == 0 &&
-           std::memcmp(&slant, &o.slant, sizeof slant) == 0 && coords == o.coords &&
-           hb_segment_properties_equal(&props, &o.props) && flags == o.flags &&
-           cluster_level == o.cluster_level && replacement == o.replacement && invisible == o.invisible &&
-           not_found == o.not_found && unicode == o.unicode && shapers == o.shapers && same_features() &&
-           chars == o.chars;
-  }
-};
-
-ShapeInput shape_input(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned count,
-                       const char* const* shapers) {
-  ShapeInput in;
-  in.parent = hb_font_get_parent(font);
-  in.face = hb_font_get_face(font);
-  hb_font_get_scale(font, &in.x_scale, &in.y_scale);
-  hb_font_get_ppem(font, &in.x_ppem, &in.y_ppem);
-  in.ptem = hb_font_get_ptem(font);
-  in.slant = hb_font_get_synthetic_slant(font);
-  unsigned n_coords = 0;
-  const int* coords = hb_font_get_var_coords_normalized(font, &n_coords);
-  if (coords) in.coords.assign(coords, coords + n_coords);
-  hb_buffer_get_segment_properties(buffer, &in.props);
-  in.flags = hb_buffer_get_flags(buffer);
-  in.cluster_level = hb_buffer_get_cluster_level(buffer);
-  in.replacement = hb_buffer_get_replacement_codepoint(buffer);
-  in.invisible = hb_buffer_get_invisible_glyph(buffer);
-  in.not_found = hb_buffer_get_not_found_glyph(buffer);
-  in.unicode = hb_buffer_get_unicode_funcs(buffer);
-  in.shapers = shapers;
-  if (features) in.features.assign(features, features + count);
-  unsigned length = 0;
-  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
-  in.chars.reserve(length);
-  for (unsigned k = 0; k < length; ++k) in.chars.emplace_back(infos[k].codepoint, infos[k].cluster);
-  return in;
-}
-
-struct ShapingMemory {
-  bool in_layout = false;
-  bool filled = false;
-  ShapeInput input;
-  std::vector<hb_glyph_info_t> infos;
+struct ShapedRun {
+  std::vector<hb_glyph_info_t> infos;  // clusters relative to the run's start
   std::vector<hb_glyph_position_t> positions;
 };
 
-thread_local ShapingMemory shaping_memory;
+// The runs shaped in the layout being built and in the one before, and the
+// fonts their keys name, held so that no other font takes their address.
+struct ShapingMemory {
+  std::unordered_map<std::string, ShapedRun> current, previous;
+  std::unordered_set<hb_font_t*> fonts;
+  std::unordered_set<hb_face_t*> faces;
+
+  ShapingMemory() = default;
+  ShapingMemory(const ShapingMemory&) = delete;
+  ShapingMemory& operator=(const ShapingMemory&) = delete;
+  ~ShapingMemory() {
+    for (hb_font_t* font : fonts) hb_font_destroy(font);
+    for (hb_face_t* face : faces) hb_face_destroy(face);
+  }
+  void hold(hb_font_t* font, hb_face_t* face) {
+    if (fonts.insert(font).second) hb_font_reference(font);
+    if (faces.insert(face).second) hb_face_reference(face);
+  }
+};
+
+struct ActiveLayout {
+  ShapingMemory* memory = nullptr;
+  std::string_view text;
+};
+
+thread_local ActiveLayout active_layout;
 
 // Marks the span of one layout of ours on this thread.
 struct LayoutSpan {
-  LayoutSpan() {
-    shaping_memory.in_layout = reuse_shaping.load(std::memory_order_relaxed);
-    shaping_memory.filled = false;
+  LayoutSpan(ShapingMemory& memory, std::string_view text) {
+    if (!reuse_shaping.load(std::memory_order_relaxed)) return;
+    memory.previous = std::move(memory.current);
+    memory.current.clear();
+    active_layout = ActiveLayout{&memory, text};
   }
-  ~LayoutSpan() {
-    shaping_memory.in_layout = false;
-    shaping_memory.filled = false;
-  }
+  ~LayoutSpan() { active_layout = ActiveLayout{}; }
   LayoutSpan(const LayoutSpan&) = delete;
   LayoutSpan& operator=(const LayoutSpan&) = delete;
 };
 
+template <class T>
+void put(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The key of a run, or nothing when its characters are not the paragraph's
+// own, one after another, at their clusters. `start` is its first byte.
+std::optional<std::string> run_key(std::string_view text, hb_font_t* font, hb_buffer_t* buffer,
+                                   const hb_feature_t* features, unsigned count, const char* const* shapers,
+                                   std::size_t& start) {
+  unsigned length = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
+  if (length == 0) return std::nullopt;
+  start = infos[0].cluster;
+  std::size_t at = start;
+  for (unsigned k = 0; k < length; ++k) {
+    if (infos[k].cluster != at || at >= text.size()) return std::nullopt;
+    if (text::decode(text, at) != infos[k].codepoint) return std::nullopt;
+  }
+  const std::size_t end = at;
+
+  std::string key;
+  key.reserve(160 + 4 * length);
+  hb_font_t* parent = hb_font_get_parent(font);
+  put(key, parent);
+  put(key, hb_font_get_face(font));
+  int x_scale = 0, y_scale = 0;
+  hb_font_get_scale(font, &x_scale, &y_scale);
+  unsigned x_ppem = 0, y_ppem = 0;
+  hb_font_get_ppem(font, &x_ppem, &y_ppem);
+  put(key, x_scale);
+  put(key, y_scale);
+  put(key, x_ppem);
+  put(key, y_ppem);
+  put(key, hb_font_get_ptem(font));
+  put(key, hb_font_get_synthetic_slant(font));
+  unsigned n_coords = 0;
+  const int* coords = hb_font_get_var_coords_normalized(font, &n_coords);
+  put(key, n_coords);
+  for (unsigned k = 0; k < n_coords && coords; ++k) put(key, coords[k]);
+  hb_segment_properties_t props;
+  hb_buffer_get_segment_properties(buffer, &props);
+  put(key, props.direction);
+  put(key, props.script);
+  put(key, props.language);
+  put(key, hb_buffer_get_flags(buffer));
+  put(key, hb_buffer_get_cluster_level(buffer));
+  put(key, hb_buffer_get_replacement_codepoint(buffer));
+  put(key, hb_buffer_get_invisible_glyph(buffer));
+  put(key, hb_buffer_get_not_found_glyph(buffer));
+  put(key, hb_buffer_get_unicode_funcs(buffer));
+  put(key, shapers);
+  put(key, count);
+  for (unsigned k = 0; k < count; ++k) {
+    put(key, features[k].tag);
+    put(key, features[k].value);
+    put(key, features[k].start);
+    put(key, features[k].end);
+  }
+  // The text before, the run, the text after, as bytes, with their lengths.
+  std::size_t from = start;
+  for (int k = 0; k < context_chars && from > 0; ++k) text::decode_before(text, from);
+  std::size_t to = end;
+  for (int k = 0; k < context_chars && to < text.size(); ++k) text::decode(text, to);
+  put(key, start - from);
+  put(key, end - start);
+  put(key, to - end);
+  key.append(text.substr(from, to - from));
+  return key;
+}
+
 }  // namespace
 
-void TextEngine::reuse_repeated_shaping(bool on) { reuse_shaping.store(on); }
+void TextEngine::reuse_shaping_results(bool on) { reuse_shaping.store(on); }
 
 }  // namespace qirt
 
@@ -236,35 +273,53 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
                                    unsigned int num_features, const char* const* shaper_list) {
   using namespace qirt;
   const ShapeFull real = harfbuzz_shape_full();
-  ShapingMemory& memory = shaping_memory;
-  if (!memory.in_layout || hb_buffer_get_content_type(buffer) != HB_BUFFER_CONTENT_TYPE_UNICODE) {
+  const ActiveLayout active = active_layout;
+  if (!active.memory || hb_buffer_get_content_type(buffer) != HB_BUFFER_CONTENT_TYPE_UNICODE) {
     return real(font, buffer, features, num_features, shaper_list);
   }
-  ShapeInput input = shape_input(font, buffer, features, num_features, shaper_list);
-  if (memory.filled && input == memory.input) {
-    const auto length = static_cast<unsigned>(memory.infos.size());
+  std::size_t start = 0;
+  auto key = run_key(active.text, font, buffer, features, num_features, shaper_list, start);
+  if (!key) return real(font, buffer, features, num_features, shaper_list);
+  ShapingMemory& memory = *active.memory;
+
+  const ShapedRun* known = nullptr;
+  if (auto it = memory.current.find(*key); it != memory.current.end()) {
+    known = &it->second;
+  } else if (auto old = memory.previous.find(*key); old != memory.previous.end()) {
+    known = &memory.current.emplace(*key, old->second).first->second;
+  }
+  if (known) {
+    const auto length = static_cast<unsigned>(known->infos.size());
     hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_GLYPHS);
-    if (!hb_buffer_set_length(buffer, length)) return real(font, buffer, features, num_features, shaper_list);
-    if (length > 0) {
-      std::memcpy(hb_buffer_get_glyph_infos(buffer, nullptr), memory.infos.data(), length * sizeof(hb_glyph_info_t));
-      std::memcpy(hb_buffer_get_glyph_positions(buffer, nullptr), memory.positions.data(),
-                  length * sizeof(hb_glyph_position_t));
+    if (hb_buffer_set_length(buffer, length)) {
+      hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, nullptr);
+      hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+      if (length == 0 || (infos && positions)) {
+        for (unsigned k = 0; k < length; ++k) {
+          infos[k] = known->infos[k];
+          infos[k].cluster += static_cast<std::uint32_t>(start);
+        }
+        if (length > 0) std::memcpy(positions, known->positions.data(), length * sizeof(hb_glyph_position_t));
+        return true;
+      }
     }
-    return true;
+    // The buffer could not take the copy: start again from the text.
+    hb_buffer_clear_contents(buffer);
+    return false;
   }
+
   const hb_bool_t shaped = real(font, buffer, features, num_features, shaper_list);
-  memory.filled = false;
-  if (shaped) {
-    unsigned length = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
-    if (length == 0 || positions) {
-      memory.infos.assign(infos, infos + length);
-      memory.positions.assign(positions, positions + length);
-      memory.input = std::move(input);
-      memory.filled = true;
-    }
-  }
+  if (!shaped) return shaped;
+  unsigned length = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+  if (length > 0 && (!infos || !positions)) return shaped;
+  ShapedRun run;
+  run.infos.assign(infos, infos + length);
+  for (auto& info : run.infos) info.cluster -= static_cast<std::uint32_t>(start);
+  run.positions.assign(positions, positions + length);
+  memory.hold(hb_font_get_parent(font), hb_font_get_face(font));
+  memory.current.emplace(std::move(*key), std::move(run));
   return shaped;
 }
 
@@ -277,6 +332,7 @@ struct TextEngine::State {
   PangoFontMap* font_map = nullptr;
   PangoContext* context = nullptr;
   std::uint64_t built = 0;
+  ShapingMemory shaping;
 
   explicit State(FontCollection f) : fonts(std::move(f)) {
     font_map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
@@ -602,7 +658,6 @@ void record_carets(PangoLayout* layout, const std::string& text, bool rtl, Layou
 LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
   State& st = *state_;
   ++st.built;
-  const LayoutSpan span;
   const std::string text = sanitized(request.text);
   const auto segments = resolve_segments(request, text);
 
@@ -619,6 +674,7 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
     pango_layout_set_width(layout, -1);
   }
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  const LayoutSpan span(st.shaping, text);
   PangoAttrList* attrs = make_attributes(request, segments);
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);

@@ -381,11 +381,11 @@ TEST(TypesetShaping, ReusingTheEnginesRepeatedShapingChangesNothing) {
   const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
   Script s = generated_bilingual_script(40);
   s.blocks.push_back(block(BlockKind::Action, "tab\tstop, " + words(20) + " \u06a9\u062a\u0627\u0628 " + urdu_words(30)));
-  TextEngine::reuse_repeated_shaping(false);
+  TextEngine::reuse_shaping_results(false);
   Typesetter every_time(fonts, fonts::default_font_setup(), 0);
   const std::string expected = full_dump(typeset::typeset_script(s, every_time));
-  TextEngine::reuse_repeated_shaping(true);
-  for (std::uint16_t workers : {0, 4}) {
+  TextEngine::reuse_shaping_results(true);
+  for (std::uint16_t workers : {std::uint16_t{0}, std::uint16_t{4}}) {
     Typesetter reusing(fonts, fonts::default_font_setup(), workers);
     EXPECT_EQ(full_dump(typeset::typeset_script(s, reusing)), expected) << workers << " workers";
   }
@@ -395,13 +395,57 @@ TEST(TypesetShaping, ReusingTheEnginesRepeatedShapingChangesNothing) {
   drama.settings.language = Language::Urdu;
   drama.settings.urdu_format = Format::Drama;
   drama.settings.urdu_spacing = Spacing::Loose;
-  TextEngine::reuse_repeated_shaping(false);
+  TextEngine::reuse_shaping_results(false);
   Typesetter slow(fonts, fonts::default_font_setup(), 0);
   const std::string slow_dump = full_dump(typeset::typeset_script(drama, slow));
-  TextEngine::reuse_repeated_shaping(true);
+  TextEngine::reuse_shaping_results(true);
   Typesetter fast(fonts, fonts::default_font_setup(), 0);
   EXPECT_EQ(full_dump(typeset::typeset_script(drama, fast)), slow_dump);
   EXPECT_NE(slow_dump, expected);
+}
+
+TEST(TypesetShaping, EditsReshapedFromEarlierRunsMatchShapingAfresh) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  struct Edit {
+    std::size_t at;      // byte offset of the change
+    std::size_t erase;   // bytes removed there
+    std::string insert;  // text put there
+  };
+  const std::string urdu = "یہ کبھی کافی نہیں ہوتا۔ تم جانتے تھے جب تم نے اسے شہر بھیجا تھا۔ ۱۲";
+  const std::string english = "It is never enough, and you knew that when you sent him to the city.";
+  const std::size_t end = std::string::npos;
+  struct Case {
+    std::string text;
+    bool rtl;
+    std::vector<Mark> marks;
+    std::vector<Edit> edits;
+  };
+  const std::vector<Case> cases = {
+      {urdu, true, {}, {{end, 0, "ک"}, {end, 0, "ک"}, {end, 0, " "}, {end, 0, "گ"}, {4, 0, "ا"}, {0, 2, ""},
+                        {20, 6, "بات"}, {10, 0, " INT. "}}},
+      {urdu, true, {Mark{5, 30, Emphasis{true, false, true}}}, {{end, 0, "ک"}, {7, 0, "ک"}, {0, 0, "ن"}}},
+      {english, false, {Mark{0, 10, Emphasis{false, true, false}}},
+       {{end, 0, "x"}, {end, 0, " "}, {3, 0, "w"}, {0, 1, ""}, {30, 0, " بات "}, {end, 0, "y"}}},
+  };
+  Typesetter warm(fonts, fonts::default_font_setup(), 0);
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    for (const Edit& e : c.edits) {
+      const std::size_t at = std::min(e.at, text.size());
+      text.replace(at, e.erase, e.insert);
+      std::vector<Mark> marks;
+      for (Mark m : c.marks) {
+        m.end = std::min(m.end, text.size());
+        if (m.start < m.end) marks.push_back(m);
+      }
+      TextEngine::reuse_shaping_results(false);
+      Typesetter fresh(fonts, fonts::default_font_setup(), 0);
+      const std::string expected =
+          dump_text(fresh.build_layout(text, marks, c.rtl, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+      TextEngine::reuse_shaping_results(true);
+      EXPECT_EQ(dump_text(*warm.shape(text, marks, c.rtl, 252, LineAlign::Start, 12)), expected) << text;
+    }
+  }
 }
 
 TEST(TypesetThreads, WorkersFollowTheParallelism) {

@@ -191,11 +191,12 @@ class TextEngine {
   // Number of layouts built so far (the shaping cache's tests count them).
   std::uint64_t layouts_built() const;
 
-  // While it breaks lines, the engine shapes every run that fits on its line
-  // a second time, with exactly the same input; the repeat is answered from
-  // the first result (the same glyphs, bit for bit). On by default, for all
-  // threads; off only to compare against shaping every time.
-  static void reuse_repeated_shaping(bool on);
+  // The engine shapes every run that fits on its line twice, and after an
+  // edit most runs of a paragraph again as before; a run whose every input
+  // equals one shaped in this layout or the engine's previous one gets a
+  // copy of that result (the same glyphs, bit for bit). On by default, for
+  // all engines; off only to compare against shaping every time.
+  static void reuse_shaping_results(bool on);
 
  private:
   struct State;
