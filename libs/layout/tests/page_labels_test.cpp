@@ -123,5 +123,32 @@ TEST(PageLabels, LabelOneShowsNoNumberAndTheEpisodeHeaderReplacesNumbers) {
   EXPECT_EQ(printed_numbers(run(s)), (std::vector<std::string>{"", "", ""}));
 }
 
+TEST(PageLabels, BlockLabelsStayAsciiWhateverTheNumerals) {
+  Script s = three_pages();
+  s.settings.numerals = Numerals::Urdu;
+  const auto ts = run(s);
+  EXPECT_EQ(typeset::page_of_block(ts, 2), 2u);
+  EXPECT_EQ(typeset::page_label_of_block(ts, 2), "3");
+  EXPECT_EQ(printed_numbers(ts), (std::vector<std::string>{"", "۲", "۳"}));
+}
+
+TEST(PageLabels, TitlePageIsNeitherNumberedLabelledNorCaptured) {
+  Script s = three_pages();
+  s.title.fields.push_back(TitleField{"title", "The Road", {}, std::nullopt, std::nullopt, false});
+  s.blocks[1].page_lock = PageLock{"2", false};
+  const auto ts = run(s);
+  ASSERT_EQ(ts.pages.size(), 4u);
+  EXPECT_FALSE(ts.pages[0].numbered);
+  EXPECT_EQ(ts.pages[0].number, 0u);
+  EXPECT_FALSE(ts.pages[0].label);
+  EXPECT_EQ(ts.pages[1].number, 1u);
+  EXPECT_EQ(labels(ts), (std::vector<std::string>{"0", "0A", "2", "2A"}));
+  EXPECT_EQ(printed_numbers(ts), (std::vector<std::string>{"", "0A.", "2.", "2A."}));
+  const auto locks = typeset::page_locks(ts);
+  ASSERT_EQ(locks.size(), 3u);
+  EXPECT_EQ(locks[0], (PageLockEntry{0, "0A", false}));
+  EXPECT_EQ(typeset::page_label_of_block(ts, 0), "0A");
+}
+
 }  // namespace
 }  // namespace qirt

@@ -265,5 +265,75 @@ TEST(PaginationTable, DramaSpeechesSplitWithoutMoreOrRepeatedCue) {
   EXPECT_EQ(ts.pages[1].items.front().index, 1u);
 }
 
+TEST(PaginationTable, EmptyUnitListGivesOneEmptyPage) {
+  const Script s;
+  Paginator paginator(s, shared_typesetter(), {}, {}, {}, page_size(Paper::UsLetter), 12);
+  paginator.paginate({});
+  ASSERT_EQ(paginator.pages.size(), 1u);
+  EXPECT_TRUE(paginator.pages[0].items.empty());
+  EXPECT_TRUE(paginator.pages[0].numbered);
+  EXPECT_EQ(paginator.pages[0].number, 1u);
+  EXPECT_TRUE(paginator.layouts.empty());
+}
+
+TEST(PaginationTable, TopOfPageAllowsAHundredthOfAPoint) {
+  const Script s;
+  Paginator paginator(s, shared_typesetter(), {}, {}, {}, page_size(Paper::UsLetter), 12);
+  for (auto [y, top] : {std::pair{72.0f, true}, {72.009f, true}, {72.02f, false}, {84.0f, false}}) {
+    paginator.y = y;
+    EXPECT_EQ(paginator.at_top(), top) << y;
+  }
+}
+
+TEST(PaginationTable, ScenePiecesOnlyWithTheFirstPieceOfAHeading) {
+  Script s = script_of({block(BlockKind::SceneHeading, words(6 * 60)), action_lines(1)});
+  s.settings.scene_numbers = true;
+  const auto ts = run(s);
+  EXPECT_EQ(summary(ts), "T0[0-54] S0 S0 | T0[54-60] T1[0-1] P");
+
+  // The drama layout prints no scene numbers at all.
+  Script drama;
+  drama.settings.language = Language::Urdu;
+  drama.settings.urdu_format = Format::Drama;
+  drama.settings.scene_numbers = true;
+  drama.blocks = {block(BlockKind::SceneHeading, "اندر۔ گھر"), block(BlockKind::Action, "وہ آتا ہے۔")};
+  for (const auto& page : run(drama).pages) {
+    for (const auto& item : page.items) EXPECT_NE(item.kind, DisplayItemKind::SceneNumber);
+  }
+}
+
+TEST(PaginationTable, RightToLeftRevisionsAndColumnsStandMirrored) {
+  Script s;
+  s.settings.language = Language::Urdu;
+  s.settings.paper = Paper::A4;
+  s.blocks = {block(BlockKind::Action, urdu_words(3)), block(BlockKind::Character, "علی"),
+              block(BlockKind::Dialogue, urdu_words(2)), block(BlockKind::Character, "زید"),
+              block(BlockKind::Dialogue, urdu_words(2))};
+  s.blocks[0].revision = 1;
+  s.blocks[3].dual = true;
+  const auto ts = run(s);
+  EXPECT_EQ(summary(ts), "T0[0-1] R0 T1[0-1] T2[0-1] T3[0-1] T4[0-1]");
+  const auto& items = ts.pages[0].items;
+  EXPECT_EQ(items[0].x, 55.0f) << "an A4 action right to left starts 55 pt from the left edge";
+  EXPECT_EQ(items[1].x, 18.0f) << "the asterisk of a right-to-left line stands in the left margin";
+  EXPECT_NEAR(items[1].y + ts.layouts[items[1].layout]->line(0).baseline,
+              items[0].y + ts.layouts[items[0].layout]->line(0).baseline, 1e-3);
+  // The columns change sides: the left speech stands right, the right one left of it.
+  EXPECT_NEAR(items[2].x, 595 - 172.8f - 144, 1e-3);
+  EXPECT_NEAR(items[3].x, 595 - 108 - 208.8f, 1e-3);
+  EXPECT_NEAR(items[4].x, 595 - 396 - 144, 1e-3);
+  EXPECT_NEAR(items[5].x, 595 - 331.2f - 208.8f, 1e-3);
+}
+
+TEST(PaginationTable, AnEmptyContinuedWordAddsNothing) {
+  Script s = script_of({action_lines(49), cue("ali"), dialogue_lines(4)});
+  s.vocabulary.words[{false, Keyword::Continued}] = "";
+  const auto ts = run(s);
+  ASSERT_EQ(ts.pages.size(), 2u);
+  const auto& again = ts.pages[1].items.front();
+  ASSERT_EQ(again.kind, DisplayItemKind::ContinuedCue);
+  EXPECT_EQ(layout_text(ts, again), "ALI");
+}
+
 }  // namespace
 }  // namespace qirt
