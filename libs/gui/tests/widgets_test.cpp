@@ -205,6 +205,33 @@ TEST(Scrollable, ContentGetsTheCursorInItsOwnCoordinates) {
   EXPECT_THAT(log_of(*h), ElementsAre("down", "far"));
 }
 
+// Reports every pointer position it is given, relative to itself, as a page canvas needs for drags.
+class PointerProbe : public Widget {
+ public:
+  Sizing size() const override { return {Length::fixed(100), Length::fixed(1000)}; }
+  Node layout(Tree&, TextSystem&, const Limits& l) override { return Node(l.resolve(size().width, size().height, {})); }
+  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  Status update(Tree&, const Event& e, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
+                const Rectangle&) override {
+    if (std::holds_alternative<CursorMoved>(e) && cursor.point)
+      shell.publish(Msg("at " + std::to_string(static_cast<int>(cursor.point->y - layout.bounds().y))));
+    return Status::Ignored;
+  }
+};
+
+TEST(Scrollable, ADragThatBeganInTheContentFollowsThePointerOut) {
+  auto h = launch({[](const AppState&) -> Element {
+    return column(fixed_space(10, 50), scrollable<Msg>(PointerProbe()).height(Length::fixed(100))).width(Length::fixed(200));
+  }});
+  h->send({move(5, 60), press(), move(5, 20)});  // up and out of the scrollable (at 50..150)
+  ASSERT_THAT(log_of(*h), ElementsAre("at 10", "at -30"));
+  EXPECT_EQ(log_of(*h).back(), "at -30");
+  h->send({release(), move(5, 10)});  // released: the pointer outside is no longer the content's
+  EXPECT_EQ(log_of(*h).back(), "at -30");
+  h->send({move(5, 5), press(), move(5, 30)});  // a press outside does not grab
+  EXPECT_EQ(log_of(*h).back(), "at -30");
+}
+
 TEST(Tooltip, PlacedBesideItsTargetAndClampedToTheWindow) {
   Rectangle target{100, 100, 40, 20};
   Size tip{60, 30}, window{400, 300};
