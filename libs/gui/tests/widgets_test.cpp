@@ -232,6 +232,23 @@ TEST(Scrollable, ADragThatBeganInTheContentFollowsThePointerOut) {
   EXPECT_EQ(log_of(*h).back(), "at -30");
 }
 
+TEST(Container, ClipHidesWhatOverflowsAndTheCursorOutside) {
+  auto h = launch({[](const AppState&) -> Element {
+    return container(button<Msg>(block(300, 100, kRed)).on_press("hit").padding(0))
+        .width(Length::fixed(100))
+        .height(Length::fixed(50))
+        .clip(true);
+  }});
+  Screenshot s = h->frame();
+  EXPECT_TRUE(near(Headless::pixel(s, 50, 25), kRed));
+  EXPECT_TRUE(near(Headless::pixel(s, 150, 25), Color::white));  // cut at the container's edge
+  EXPECT_TRUE(near(Headless::pixel(s, 50, 75), Color::white));
+  h->send({move(150, 25), press(), release()});  // over the hidden part
+  EXPECT_THAT(log_of(*h), IsEmpty());
+  h->send({move(50, 25), press(), release()});
+  EXPECT_THAT(log_of(*h), ElementsAre("hit"));
+}
+
 TEST(Tooltip, PlacedBesideItsTargetAndClampedToTheWindow) {
   Rectangle target{100, 100, 40, 20};
   Size tip{60, 30}, window{400, 300};
