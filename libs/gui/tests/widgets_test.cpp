@@ -249,6 +249,24 @@ TEST(Container, ClipHidesWhatOverflowsAndTheCursorOutside) {
   EXPECT_THAT(log_of(*h), ElementsAre("hit"));
 }
 
+TEST(MouseArea, ReportsEnterExitPressesAndDoubleClicksOnTheHostClock) {
+  auto h = launch({[](const AppState&) -> Element {
+    return mouse_area<Msg>(block(100, 100, kBlue))
+        .on_enter("enter")
+        .on_exit("exit")
+        .on_press("press")
+        .on_release("release")
+        .on_double_click("double")
+        .on_right_press("right");
+  }});
+  h->send({move(50, 50), press(), release()});
+  h->advance(std::chrono::milliseconds(100));
+  h->send({press(), release()});
+  h->advance(std::chrono::milliseconds(900));  // too late for a double
+  h->send({press(), press(MouseButton::Right), move(300, 300)});
+  EXPECT_THAT(log_of(*h), ElementsAre("enter", "press", "release", "press", "double", "release", "press", "right", "exit"));
+}
+
 TEST(Tooltip, PlacedBesideItsTargetAndClampedToTheWindow) {
   Rectangle target{100, 100, 40, 20};
   Size tip{60, 30}, window{400, 300};
