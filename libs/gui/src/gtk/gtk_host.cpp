@@ -251,10 +251,11 @@ Host::~Host() {
   }
   GtkSettings* gs = gtk_settings_get_default();
   if (gs) g_signal_handlers_disconnect_by_data(gs, this);
+  runtime_.reset();  // stops its own timers through us first
   for (auto& [_, t] : timers_)
     if (t.source) g_source_remove(t.source);
+  timers_.clear();
   if (frame_source_) g_source_remove(frame_source_);
-  runtime_.reset();
   clipboard_.reset();
   if (im_) {
     g_signal_handlers_disconnect_by_data(im_, this);
