@@ -71,6 +71,20 @@ TEST(Flex, ColumnAlignsAcrossAndShrinksToContent) {
   EXPECT_EQ(n.children[1].bounds(), (Rectangle{0, 14, 80, 20}));
 }
 
+TEST(Flex, FillingChildrenTakeTheCrossSizeTheFlexKnows) {
+  struct Case { Length width; float expected; } cases[] = {
+      {Length::fixed(200), 200},  // fixed: its own width
+      {Length::fill(), 500},      // filling: all there is
+      {Length::shrink(), 40},     // shrinking: what the other children need
+  };
+  for (const Case& c : cases) {
+    Element e = column(fixed_space(40, 10), space(Length::fill(), Length::fixed(10))).width(c.width);
+    Tree t;
+    Node n = lay(e, t, {500, 500});
+    EXPECT_EQ(n.children[1].size.width, c.expected);
+  }
+}
+
 TEST(Flex, FillPropagatesThroughContainerHint) {
   // A shrinking container around a filling child fills its row slot.
   Element e = row(container(space(Length::fill(), Length::fixed(5))), fixed_space(50, 5)).width(Length::fill());

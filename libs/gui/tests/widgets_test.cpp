@@ -205,6 +205,68 @@ TEST(Scrollable, ContentGetsTheCursorInItsOwnCoordinates) {
   EXPECT_THAT(log_of(*h), ElementsAre("down", "far"));
 }
 
+// Reports every pointer position it is given, relative to itself, as a page canvas needs for drags.
+class PointerProbe : public Widget {
+ public:
+  Sizing size() const override { return {Length::fixed(100), Length::fixed(1000)}; }
+  Node layout(Tree&, TextSystem&, const Limits& l) override { return Node(l.resolve(size().width, size().height, {})); }
+  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  Status update(Tree&, const Event& e, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
+                const Rectangle&) override {
+    if (std::holds_alternative<CursorMoved>(e) && cursor.point)
+      shell.publish(Msg("at " + std::to_string(static_cast<int>(cursor.point->y - layout.bounds().y))));
+    return Status::Ignored;
+  }
+};
+
+TEST(Scrollable, ADragThatBeganInTheContentFollowsThePointerOut) {
+  auto h = launch({[](const AppState&) -> Element {
+    return column(fixed_space(10, 50), scrollable<Msg>(PointerProbe()).height(Length::fixed(100))).width(Length::fixed(200));
+  }});
+  h->send({move(5, 60), press(), move(5, 20)});  // up and out of the scrollable (at 50..150)
+  ASSERT_THAT(log_of(*h), ElementsAre("at 10", "at -30"));
+  EXPECT_EQ(log_of(*h).back(), "at -30");
+  h->send({release(), move(5, 10)});  // released: the pointer outside is no longer the content's
+  EXPECT_EQ(log_of(*h).back(), "at -30");
+  h->send({move(5, 5), press(), move(5, 30)});  // a press outside does not grab
+  EXPECT_EQ(log_of(*h).back(), "at -30");
+}
+
+TEST(Container, ClipHidesWhatOverflowsAndTheCursorOutside) {
+  auto h = launch({[](const AppState&) -> Element {
+    return container(button<Msg>(block(300, 100, kRed)).on_press("hit").padding(0))
+        .width(Length::fixed(100))
+        .height(Length::fixed(50))
+        .clip(true);
+  }});
+  Screenshot s = h->frame();
+  EXPECT_TRUE(near(Headless::pixel(s, 50, 25), kRed));
+  EXPECT_TRUE(near(Headless::pixel(s, 150, 25), Color::white));  // cut at the container's edge
+  EXPECT_TRUE(near(Headless::pixel(s, 50, 75), Color::white));
+  h->send({move(150, 25), press(), release()});  // over the hidden part
+  EXPECT_THAT(log_of(*h), IsEmpty());
+  h->send({move(50, 25), press(), release()});
+  EXPECT_THAT(log_of(*h), ElementsAre("hit"));
+}
+
+TEST(MouseArea, ReportsEnterExitPressesAndDoubleClicksOnTheHostClock) {
+  auto h = launch({[](const AppState&) -> Element {
+    return mouse_area<Msg>(block(100, 100, kBlue))
+        .on_enter("enter")
+        .on_exit("exit")
+        .on_press("press")
+        .on_release("release")
+        .on_double_click("double")
+        .on_right_press("right");
+  }});
+  h->send({move(50, 50), press(), release()});
+  h->advance(std::chrono::milliseconds(100));
+  h->send({press(), release()});
+  h->advance(std::chrono::milliseconds(900));  // too late for a double
+  h->send({press(), press(MouseButton::Right), move(300, 300)});
+  EXPECT_THAT(log_of(*h), ElementsAre("enter", "press", "release", "press", "double", "release", "press", "right", "exit"));
+}
+
 TEST(Tooltip, PlacedBesideItsTargetAndClampedToTheWindow) {
   Rectangle target{100, 100, 40, 20};
   Size tip{60, 30}, window{400, 300};

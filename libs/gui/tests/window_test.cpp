@@ -144,9 +144,12 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
   WindowSettings window;
   window.size = {900, 600};
   window.min_size = {880, 560};
+  window.icon = Image::from_rgba(64, 64, std::vector<uint8_t>(64 * 64 * 4, 200));
 
   HostHooks hooks;
-  hooks.started = [display](GtkHost& host) {
+  auto icon_name = std::make_shared<std::string>();
+  hooks.started = [display, icon_name](GtkHost& host) {
+    if (const char* name = gtk_window_get_icon_name(GTK_WINDOW(host.gtk_window()))) *icon_name = name;
     host.after(std::chrono::milliseconds(700), [&host, display] {
       click_and_type_s(display->c_str(), host.gtk_window(), 140, 80);
     });
@@ -169,6 +172,7 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
   EXPECT_THAT(*seen, ::testing::Contains("scrolled down"));  // the wheel towards the user scrolls down
   EXPECT_THAT(*seen, ::testing::Contains("resized 900"));    // one at opening
   EXPECT_THAT(*seen, ::testing::Contains("close asked"));    // and the window stayed open for the shot
+  EXPECT_EQ(*icon_name, "qirt-window-icon");                 // from the private icon folder
   EXPECT_THAT(*seen, ::testing::Contains(::testing::StartsWith("shot 900x600 button")));
 #endif
 }

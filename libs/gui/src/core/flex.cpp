@@ -35,7 +35,8 @@ Node flex_layout(Axis axis, TextSystem& text, const Limits& limits, Length width
   float total_spacing = n > 1 ? spacing * static_cast<float>(n - 1) : 0;
   float max_main = main_of(axis, l.max());
   float max_cross = cross_of(axis, l.max());
-  bool cross_fills = (axis == Axis::Horizontal ? height : width).is_fill();
+  // A filling or fixed cross length knows its cross size; only a shrinking one learns it from the children.
+  bool cross_fills = (axis == Axis::Horizontal ? height : width).kind != Length::Kind::Shrink;
   float cross = cross_fills && std::isfinite(max_cross) ? max_cross : 0;
   float used = 0;
   uint32_t portions = 0;

@@ -146,8 +146,11 @@ void Runtime::relayout() {
 }
 
 void Runtime::rebuild() {
-  title_ = program_->title();
-  backend_.set_title(title_);
+  if (std::string title = program_->title(); title != title_ || !titled_) {
+    title_ = std::move(title);
+    titled_ = true;
+    backend_.set_title(title_);
+  }
   theme_ = program_->theme();
   float scale = program_->scale_factor();
   scale_ = scale > 0 ? scale : 1;

@@ -111,7 +111,12 @@ Status ScrollableBase::update(Tree& tree, const Event& event, Layout layout, Cur
 
   bool over = cursor.is_over(b);
   bool over_bar = bar && cursor.is_over(bar->first);
-  Cursor inner = over && !over_bar ? cursor.translated({0, st.offset}) : Cursor::unavailable();
+  if (const auto* p = std::get_if<ButtonPressed>(&event); p && over && !over_bar) st.content_held = true;
+  // A drag that began in the content keeps the pointer beyond the bounds, as a window's grab does.
+  bool follows = st.content_held && cursor.point &&
+                 (std::holds_alternative<CursorMoved>(event) || std::holds_alternative<ButtonReleased>(event));
+  Cursor inner = (over && !over_bar) || follows ? cursor.translated({0, st.offset}) : Cursor::unavailable();
+  if (std::holds_alternative<ButtonReleased>(event)) st.content_held = false;
   auto visible = b.intersection(viewport).value_or(Rectangle{b.x, b.y, 0, 0});
   Status s = content_->update(tree.children[0], event, layout.child(0), inner, text, clipboard, shell,
                               visible.translate({0, st.offset}));

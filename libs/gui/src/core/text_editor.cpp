@@ -254,24 +254,24 @@ void TextEditorContent::delete_selection() {
 }
 
 void TextEditorContent::insert_text(std::string_view text) {
-  std::vector<TextLine> pieces = split_lines(text);
+  std::vector<TextLine> segments = split_lines(text);
   TextLine& line = lines_[cursor_.line];
   std::string tail = line.text.substr(cursor_.column);
   LineEnding ending = line.ending;
-  line.text = line.text.substr(0, cursor_.column) + pieces[0].text;
+  line.text = line.text.substr(0, cursor_.column) + segments[0].text;
   size_t at = cursor_.line;
-  if (pieces.size() == 1) {
+  if (segments.size() == 1) {
     cursor_.column = line.text.size();
     line.text += tail;
   } else {
-    line.ending = pieces[0].ending;
-    for (size_t i = 1; i < pieces.size(); ++i) lines_.insert(lines_.begin() + static_cast<long>(at + i), pieces[i]);
-    TextLine& last = lines_[at + pieces.size() - 1];
-    cursor_ = {at + pieces.size() - 1, last.text.size()};
+    line.ending = segments[0].ending;
+    for (size_t i = 1; i < segments.size(); ++i) lines_.insert(lines_.begin() + static_cast<long>(at + i), segments[i]);
+    TextLine& last = lines_[at + segments.size() - 1];
+    cursor_ = {at + segments.size() - 1, last.text.size()};
     last.text += tail;
     last.ending = ending;
   }
-  edited(at, 1, pieces.size());
+  edited(at, 1, segments.size());
 }
 
 void TextEditorContent::perform(const EditorAction& a) {

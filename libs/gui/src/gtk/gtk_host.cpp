@@ -197,6 +197,7 @@ class Host final : public GtkHost, public Backend, public Platform {
     if (runtime_) runtime_->dispatch(e);
   }
   void install_icon(const Image& icon);
+  void release_window(GtkWidget* w);
   void file_chooser(GtkFileChooserAction action, const std::string& title, const std::vector<FileFilter>& filters,
                     const std::string& suggested, std::function<void(std::optional<std::filesystem::path>)> done);
 
@@ -204,6 +205,7 @@ class Host final : public GtkHost, public Backend, public Platform {
   WindowSettings window_settings_;
   GtkWidget* window_ = nullptr;
   GtkWidget* area_ = nullptr;
+  GtkWidget* closing_ = nullptr;  // closed, hidden, destroyed with the host
   GtkIMContext* im_ = nullptr;
   GMainLoop* loop_ = nullptr;
   std::unique_ptr<Runtime> runtime_;
@@ -249,13 +251,17 @@ Host::~Host() {
   }
   GtkSettings* gs = gtk_settings_get_default();
   if (gs) g_signal_handlers_disconnect_by_data(gs, this);
+  runtime_.reset();  // stops its own timers through us first
   for (auto& [_, t] : timers_)
     if (t.source) g_source_remove(t.source);
+  timers_.clear();
   if (frame_source_) g_source_remove(frame_source_);
-  runtime_.reset();
   clipboard_.reset();
-  if (im_) g_object_unref(im_);
-  if (window_) gtk_window_destroy(GTK_WINDOW(window_));
+  if (im_) {
+    g_signal_handlers_disconnect_by_data(im_, this);
+    g_object_unref(im_);
+  }
+  release_window(window_ ? window_ : closing_);
   if (loop_) g_main_loop_unref(loop_);
   if (!icon_dir_.empty()) {
     std::error_code ec;
@@ -357,8 +363,29 @@ void Host::close() {
   GtkWidget* w = window_;
   window_ = nullptr;
   area_ = nullptr;
-  gtk_window_destroy(GTK_WINDOW(w));
+  // Hidden now, destroyed with the host: a close asked for inside a draw or an event
+  // handler must not pull the window from under that handler.
+  gtk_widget_set_visible(w, FALSE);
+  closing_ = w;
   g_main_loop_quit(loop_);
+}
+
+void Host::release_window(GtkWidget* w) {
+  if (!w) return;
+  // Nothing of the window may call back into a host that is going away.
+  g_signal_handlers_disconnect_by_data(w, this);
+  if (GtkWidget* child = gtk_window_get_child(GTK_WINDOW(w))) {
+    g_signal_handlers_disconnect_by_data(child, this);
+    if (GTK_IS_DRAWING_AREA(child)) gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(child), nullptr, nullptr, nullptr);
+  }
+  GListModel* controllers = gtk_widget_observe_controllers(w);
+  for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+    auto* c = static_cast<GObject*>(g_list_model_get_item(controllers, i));
+    g_signal_handlers_disconnect_by_data(c, this);
+    g_object_unref(c);
+  }
+  g_object_unref(controllers);
+  gtk_window_destroy(GTK_WINDOW(w));
 }
 
 struct Delayed {

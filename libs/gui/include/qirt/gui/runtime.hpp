@@ -172,6 +172,7 @@ class Runtime final : public TaskContext {
   float scale_ = 1;
   Theme theme_ = Theme::light();
   std::string title_;
+  bool titled_ = false;
   Cursor cursor_;
   Interaction interaction_ = Interaction::None;
   std::optional<InputMethodRequest> input_method_;

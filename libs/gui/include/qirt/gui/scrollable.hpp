@@ -26,6 +26,7 @@ class ScrollableBase : public Widget {
   struct State final : ScrollableState {
     float offset = 0;
     std::optional<float> grab;  // where on the scroller the drag holds it
+    bool content_held = false;  // a press in the content is held: it follows the pointer out
     Size size, content;         // from the last layout
     Point origin;               // from the last update or draw
     std::optional<Viewport> last_notified;
