@@ -46,6 +46,13 @@ void set_rgb(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 2
 void draw_layout_lines(cairo_t* cr, cairo_fonts::FaceCache& faces, const ShapedText& text,
                        std::size_t first_line, std::size_t end_line,
                        const cairo_matrix_t& transform, const std::optional<Rgb>& ink) {
+  // A transform that flattens everything (a scale of 0, or not a number)
+  // draws nothing; cairo would refuse it and spoil the whole image.
+  for (double v : {transform.xx, transform.yx, transform.xy, transform.yy, transform.x0,
+                   transform.y0})
+    if (!std::isfinite(v)) return;
+  cairo_matrix_t inverse = transform;
+  if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return;
   const std::size_t end = std::min(end_line, text.line_count());
   for (std::size_t k = first_line; k < end; ++k) {
     for (const GlyphRun& run : text.line(k).runs) {
