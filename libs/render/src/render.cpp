@@ -58,8 +58,7 @@ void draw_layout_lines(cairo_t* cr, cairo_fonts::FaceCache& faces, const ShapedT
     for (const GlyphRun& run : text.line(k).runs) {
       cairo_set_matrix(cr, &transform);
       if (run.synthesis.skew) {
-        const double t = std::tan(cairo_fonts::synthetic_slant_degrees * M_PI / 180);
-        const cairo_matrix_t shear{1, 0, -t, 1, t * run.baseline, 0};
+        const cairo_matrix_t shear = cairo_fonts::synthetic_slant(run.baseline);
         cairo_transform(cr, &shear);
       }
       Rgba colour = run.colour;
@@ -89,11 +88,9 @@ void draw_layout_lines(cairo_t* cr, cairo_fonts::FaceCache& faces, const ShapedT
 
       cairo_set_matrix(cr, &transform);
       if (run.underline) {
-        const float size = run.font_size;
-        const double offset = face ? face->underline_position * size : -0.1 * size;
-        const double thickness =
-            std::max(face ? double(face->underline_thickness) * size : 0.05 * size, 0.5);
-        cairo_rectangle(cr, run.x, run.baseline - offset, run.advance, thickness);
+        const auto underline = cairo_fonts::underline_of(face, run.font_size);
+        cairo_rectangle(cr, run.x, run.baseline - underline.offset, run.advance,
+                        underline.thickness);
         cairo_fill(cr);
       }
     }
