@@ -94,5 +94,33 @@ TEST(Caret, UpAndDownFromAWrappedLinesEndLeaveFromThatLine) {
                           << f.editor.caret.offset;
 }
 
+TEST(Caret, WordMovesStartFromTheCaretAndAnyJumpForgetsTheWrapSide) {
+  Typeset f({action("abc def"), action("مکان کے اندر"), action("End.")});
+  // Ctrl+Left without Shift from a selection: from the caret, collapsed.
+  set_selection(f.editor, 0, 1, 0, 7);
+  move_caret_visually(f.editor, f.ts, false, CaretUnit::Word, false);
+  EXPECT_EQ(f.editor.anchor, (TextPos{0, 4}));
+  EXPECT_EQ(f.editor.caret, (TextPos{0, 4}));
+
+  // On the Urdu block Left moves forward, and at its end into the next block.
+  const std::size_t urdu_end = f.editor.script.blocks[1].text.size();
+  move_caret_to(f.editor, 1, 0, false);
+  move_caret_visually(f.editor, f.ts, false, CaretUnit::Grapheme, false);
+  EXPECT_EQ(f.editor.caret, (TextPos{1, 2}));
+  move_caret_to(f.editor, 1, urdu_end, false);
+  move_caret_visually(f.editor, f.ts, false, CaretUnit::Grapheme, false);
+  EXPECT_EQ(f.editor.caret, (TextPos{2, 0}));
+
+  // The side a visual move left the caret on holds only while it stands there.
+  f.editor.visual_cache = std::pair{TextPos{0, 3}, true};
+  move_caret_to(f.editor, 0, 3, false);
+  EXPECT_FALSE(f.editor.visual_cache) << "a jump forgets the side";
+  f.editor.visual_cache = std::pair{TextPos{0, 2}, true};  // names another place
+  move_caret_visually(f.editor, f.ts, true, CaretUnit::Grapheme, false);
+  EXPECT_EQ(f.editor.caret, (TextPos{0, 4}));
+  ASSERT_TRUE(f.editor.visual_cache);
+  EXPECT_EQ(f.editor.visual_cache->first, (TextPos{0, 4}));
+}
+
 }  // namespace
 }  // namespace qirt::editor

@@ -32,6 +32,9 @@ std::ostream& operator<<(std::ostream& out, const LayoutCursor& c) {
 std::ostream& operator<<(std::ostream& out, const BlockOffset& b) {
   return out << "(" << b.block << ", " << b.offset << ")";
 }
+std::ostream& operator<<(std::ostream& out, const BlockRange& r) {
+  return out << "(" << r.block << ", " << r.start << ".." << r.end << ")";
+}
 
 }  // namespace qirt
 
@@ -228,16 +231,43 @@ Box caret_box(const ShapedText& text, LayoutCursor cursor, double width) {
   return {x, text.line(*k).top, x + width, text.line(*k).bottom};
 }
 
-LayoutCursor from_point(const ShapedText& text, double x, double y) {
-  const std::size_t n = text.line_count();
-  if (n == 0) return {std::min(direction_mark_bytes, text.text.size()), Affinity::Downstream};
+namespace {
+
+// The line whose extent holds y, the nearest one otherwise (the first of
+// equals); the layout has lines.
+std::size_t line_at_y(const ShapedText& text, double y) {
   std::size_t k = 0;
   double best = std::numeric_limits<double>::infinity();
-  for (std::size_t j = 0; j < n; ++j) {
+  for (std::size_t j = 0; j < text.line_count(); ++j) {
     const LineBox& l = text.line(j);
     const double d = y < l.top ? l.top - y : (y > l.bottom ? y - l.bottom : 0);
     if (d < best) best = d, k = j;
   }
+  return k;
+}
+
+// The character drawn under x on line k (its first byte), if any.
+std::optional<std::size_t> char_under(const Geometry& g, std::size_t k, double x) {
+  for (const Cluster& c : g.clusters[k]) {
+    if (!(std::min(c.x0, c.x1) <= x && x < std::max(c.x0, c.x1))) continue;
+    // A cluster of several characters (a ligature) shares its width out.
+    const auto first = std::lower_bound(g.graphemes.begin(), g.graphemes.end(), c.start);
+    for (auto it = first; it != g.graphemes.end() && *it < c.end; ++it) {
+      const std::size_t next = std::next(it) != g.graphemes.end() ? std::min(*std::next(it), c.end) : c.end;
+      const double a = g.x_in(c, *it), b = g.x_in(c, next);
+      if (std::min(a, b) <= x && x < std::max(a, b)) return *it;
+    }
+    return c.start;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+LayoutCursor from_point(const ShapedText& text, double x, double y) {
+  const std::size_t n = text.line_count();
+  if (n == 0) return {std::min(direction_mark_bytes, text.text.size()), Affinity::Downstream};
+  const std::size_t k = line_at_y(text, y);
   const Geometry g(text);
   auto stops = g.stops(k);
   // The end of a wrapped line is also the next line's start; a click beside
@@ -251,9 +281,13 @@ LayoutCursor from_point(const ShapedText& text, double x, double y) {
 }
 
 std::pair<std::size_t, std::size_t> word_at_point(const ShapedText& text, double x, double y) {
-  const std::size_t i = from_point(text, x, y).index;
   const std::size_t size = text.text.size();
   const std::size_t floor = std::min(direction_mark_bytes, size);
+  // The word of the character under the point; beside the text, the word at
+  // the nearest caret position.
+  std::optional<std::size_t> under;
+  if (text.line_count() > 0) under = char_under(Geometry(text), line_at_y(text, y), x);
+  const std::size_t i = under && *under >= floor ? *under : from_point(text, x, y).index;
   // Word edges from the engine's analysis: a word, or the gap between two.
   std::vector<std::size_t> edges{floor, size};
   for (const CharBounds& c : text.layout.chars)

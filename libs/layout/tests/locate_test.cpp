@@ -170,6 +170,21 @@ TEST(Locate, WordAtPointSelectsTheWordUnderIt) {
   ASSERT_TRUE(caret);
   const auto word = word_at_point(ts, caret->page, caret->x + 1, caret->top + 2);
   EXPECT_EQ(word, (BlockRange{0, 5, 12}));
+  // The word is the one whose letters lie under the point, also on the half
+  // of a letter nearer to the word's end, in either direction of text.
+  const auto last_letter = caret_rect(ts, 0, 12);
+  EXPECT_EQ(word_at_point(ts, caret->page, last_letter->x - 1, caret->top + 2),
+            (BlockRange{0, 5, 12}));
+  const std::string urdu = mixed_script().blocks[2].text;  // one Urdu word
+  const auto urdu_end = caret_rect(ts, 2, urdu.size());
+  ASSERT_TRUE(urdu_end);
+  EXPECT_EQ(word_at_point(ts, urdu_end->page, urdu_end->x + 1, urdu_end->top + 2),
+            (BlockRange{2, 0, urdu.size()}));
+  const std::string mixed_action = mixed_script().blocks[4].text;  // "She says کل صبح and smiles."
+  const std::size_t says_end = mixed_action.find(" کل");
+  const auto says = caret_rect(ts, 4, says_end);
+  EXPECT_EQ(word_at_point(ts, says->page, says->x - 1, says->top + 2),
+            (BlockRange{4, 4, says_end}));
 }
 
 TEST(Locate, LinesAboveAndBelowTheCaret) {

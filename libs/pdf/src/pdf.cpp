@@ -323,8 +323,7 @@ std::optional<PdfError> draw_lines(Export& ex, const ShapedText& shaped, std::si
       set_fill(cr, colour);
       const bool bold = typeset::run_is_bold(run);
       if (run.synthesis.skew) {
-        const double t = std::tan(cairo_fonts::synthetic_slant_degrees * M_PI / 180);
-        const cairo_matrix_t shear{1, 0, -t, 1, t * baseline, 0};
+        const cairo_matrix_t shear = cairo_fonts::synthetic_slant(baseline);
         cairo_transform(cr, &shear);
       }
       if (run.bidi_level % 2 == 0) {
@@ -373,10 +372,7 @@ std::optional<PdfError> draw_lines(Export& ex, const ShapedText& shaped, std::si
       cairo_restore(cr);  // drops the slant
 
       if (run.underline) {
-        const cairo_fonts::Face* face = ex.faces.face_for(run);
-        const double offset = face ? face->underline_position * size : -0.1 * size;
-        const double thickness =
-            std::max(face ? double(face->underline_thickness) * size : 0.05 * size, 0.5);
+        const auto [offset, thickness] = cairo_fonts::underline_of(ex.faces.face_for(run), size);
         const double top = baseline - offset;
         if (std::isfinite(top) && std::isfinite(thickness) && run.advance >= 0 &&
             std::isfinite(run.advance)) {

@@ -5,6 +5,8 @@
 #include FT_FREETYPE_H
 #include FT_MULTIPLE_MASTERS_H
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -93,6 +95,18 @@ const Face* FaceCache::face_for(const GlyphRun& run) {
   }
   owned.release();
   return faces_.emplace(key, std::move(face)).first->second.get();
+}
+
+cairo_matrix_t synthetic_slant(double baseline) {
+  const double t = std::tan(synthetic_slant_degrees * M_PI / 180);
+  return cairo_matrix_t{1, 0, -t, 1, t * baseline, 0};
+}
+
+Underline underline_of(const Face* face, float font_size) {
+  const double size = font_size;
+  const double offset = face ? face->underline_position * size : -0.1 * size;
+  const double thickness = face ? double(face->underline_thickness) * size : 0.05 * size;
+  return {offset, std::max(thickness, 0.5)};
 }
 
 std::string variation_string(const FontSynthesis& synthesis) {

@@ -46,13 +46,19 @@ void set_rgb(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 2
 void draw_layout_lines(cairo_t* cr, cairo_fonts::FaceCache& faces, const ShapedText& text,
                        std::size_t first_line, std::size_t end_line,
                        const cairo_matrix_t& transform, const std::optional<Rgb>& ink) {
+  // A transform that flattens everything (a scale of 0, or not a number)
+  // draws nothing; cairo would refuse it and spoil the whole image.
+  for (double v : {transform.xx, transform.yx, transform.xy, transform.yy, transform.x0,
+                   transform.y0})
+    if (!std::isfinite(v)) return;
+  cairo_matrix_t inverse = transform;
+  if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return;
   const std::size_t end = std::min(end_line, text.line_count());
   for (std::size_t k = first_line; k < end; ++k) {
     for (const GlyphRun& run : text.line(k).runs) {
       cairo_set_matrix(cr, &transform);
       if (run.synthesis.skew) {
-        const double t = std::tan(cairo_fonts::synthetic_slant_degrees * M_PI / 180);
-        const cairo_matrix_t shear{1, 0, -t, 1, t * run.baseline, 0};
+        const cairo_matrix_t shear = cairo_fonts::synthetic_slant(run.baseline);
         cairo_transform(cr, &shear);
       }
       Rgba colour = run.colour;
@@ -82,11 +88,9 @@ void draw_layout_lines(cairo_t* cr, cairo_fonts::FaceCache& faces, const ShapedT
 
       cairo_set_matrix(cr, &transform);
       if (run.underline) {
-        const float size = run.font_size;
-        const double offset = face ? face->underline_position * size : -0.1 * size;
-        const double thickness =
-            std::max(face ? double(face->underline_thickness) * size : 0.05 * size, 0.5);
-        cairo_rectangle(cr, run.x, run.baseline - offset, run.advance, thickness);
+        const auto underline = cairo_fonts::underline_of(face, run.font_size);
+        cairo_rectangle(cr, run.x, run.baseline - underline.offset, run.advance,
+                        underline.thickness);
         cairo_fill(cr);
       }
     }

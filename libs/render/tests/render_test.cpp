@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qirt::render {
 namespace {
@@ -76,6 +77,21 @@ TEST(Render, ImageSizesFollowScaleAndRows) {
   EXPECT_EQ(whole->width, 306u);
   EXPECT_EQ(whole->height, 396u);
   EXPECT_EQ(render_page(renderer, ts, 0, 0)->height, 1u);
+}
+
+TEST(Render, ADegenerateScaleOverTextStillGivesPaper) {
+  // Text cannot be drawn through a scale of 0 (or one that is not a number);
+  // the page is still the paper, not a failure.
+  const TypesetScript ts = one_line("INT. HOUSE - DAY");
+  Renderer renderer(0);
+  renderer.set_highlights({{0, 100, 70, 300, 90}});
+  for (float scale : {0.0f, std::nanf("")}) {
+    auto image = render_page(renderer, ts, 0, scale);
+    ASSERT_TRUE(image.ok()) << scale << ": " << image.error().text;
+    EXPECT_EQ(image->width, 1u);
+    EXPECT_EQ(image->height, 1u);
+    EXPECT_EQ(at(*image, 0, 0), (Px{255, 255, 255, 255}));
+  }
 }
 
 TEST(Render, TextIsDrawnAndEveryPixelIsOpaque) {

@@ -74,6 +74,7 @@ std::ostream& operator<<(std::ostream&, const CaretRect&);
 std::ostream& operator<<(std::ostream&, const HighlightRect&);
 std::ostream& operator<<(std::ostream&, const LayoutCursor&);
 std::ostream& operator<<(std::ostream&, const BlockOffset&);
+std::ostream& operator<<(std::ostream&, const BlockRange&);
 
 }  // namespace qirt
 

@@ -43,6 +43,18 @@ class FaceCache {
   std::map<Key, std::unique_ptr<Face>> faces_;
 };
 
+// The shear of synthetic italic about a baseline at y = `baseline`: points
+// above it lean right, the baseline stays.
+cairo_matrix_t synthetic_slant(double baseline);
+
+// The underline of a run drawn with `face` (null: no face known): its top
+// below the baseline and its thickness, at least 0.5 points.
+struct Underline {
+  double offset = 0;  // upwards from the baseline, negative below it
+  double thickness = 0;
+};
+Underline underline_of(const Face* face, float font_size);
+
 // Font options for drawing a run: no hinting, metrics as designed, and the
 // run's variation coordinates. The caller destroys them.
 cairo_font_options_t* options_for(const GlyphRun& run);
