@@ -66,6 +66,15 @@ std::vector<float> run_heights(const std::vector<SharedText>& layouts, const std
   return heights;
 }
 
+// Whether the continued word already stands in a cue: ASCII letters compare
+// without case (the cue is upper-cased, a writer's own word may not be).
+bool contains_ascii_icase(std::string_view text, std::string_view word) {
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    if (text::ascii_iequal(text.substr(at, word.size()), word)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Paginator::Paginator(const Script& script_, Typesetter& typesetter_, BlockFlags flags_,
@@ -345,7 +354,7 @@ std::size_t Paginator::repeated_cue(std::size_t cue) {
   std::optional<std::string> suffix;
   if (continued) suffix = std::string(word);
   DisplayText display = display::display_text(block.text, block.marks, true, suffix);
-  if (!word.empty() && display.text.find(word) == std::string::npos) {
+  if (!word.empty() && !contains_ascii_icase(display.text, word)) {
     display.text += ' ';
     display.text += word;
   }

@@ -115,6 +115,17 @@ TEST(PaginationTable, RepeatedCueCarriesTheContinuedWordOnce) {
     }
   }
   EXPECT_EQ(repeated, "ALI (CONT'D)");
+
+  // A writer's own continued word is found in the upper-cased cue whatever
+  // the case of its ASCII letters.
+  Script own = script_of({action_lines(49), cue("ali (cont.)"), dialogue_lines(4)});
+  own.vocabulary.set(false, Keyword::Continued, "(cont.)");
+  ts = run(own);
+  ASSERT_EQ(ts.pages.size(), 2u);
+  EXPECT_EQ(layout_text(ts, ts.pages[1].items.front()), "ALI (CONT.)");
+  own.blocks[1].text = "ali";
+  ts = run(own);
+  EXPECT_EQ(layout_text(ts, ts.pages[1].items.front()), "ALI (cont.)");
 }
 
 TEST(PaginationTable, UnitsTallerThanAPageStillEnd) {
