@@ -65,6 +65,8 @@ TEST(PaginationTable, ScreenplayRules) {
       {"a speech before a transition keeps the transition's opening",
        {action_lines(49), cue("ali"), dialogue_lines(2), block(BlockKind::Transition, "cut to:")},
        "T0[0-49] | T1[0-1] T2[0-2] T3[0-1] P"},
+      {"at the top of a page the look-ahead is ignored",
+       {action_lines(53), block(BlockKind::Transition, "cut to:")}, "T0[0-53] | T1[0-1] P"},
       {"a dual pair too tall for the rest of the page moves whole",
        {action_lines(49), cue("ali"), dialogue_lines(2), [] {
           auto b = cue("zed");
