@@ -298,7 +298,7 @@ TEST(PaginationTable, TopOfPageAllowsAHundredthOfAPoint) {
   }
 }
 
-TEST(PaginationTable, ScenePiecesOnlyWithTheFirstPieceOfAHeading) {
+TEST(PaginationTable, SceneNumbersStandOnlyBesideAHeadingsFirstLines) {
   Script s = script_of({block(BlockKind::SceneHeading, words(6 * 60)), action_lines(1)});
   s.settings.scene_numbers = true;
   const auto ts = run(s);
