@@ -77,6 +77,18 @@ void BM_TypesetCold(benchmark::State& state) {
 }
 BENCHMARK(BM_TypesetCold)->Unit(benchmark::kMillisecond);
 
+// Typesetting again with nothing changed: every layout comes from the
+// cache, so this is the floor a keystroke cannot go below.
+void BM_TypesetUnchanged(benchmark::State& state) {
+  Typesetter typesetter(page_fonts(), fonts::default_font_setup());
+  typeset::typeset_script(script(), typesetter);
+  for (auto _ : state) {
+    const auto typeset = typeset::typeset_script(script(), typesetter);
+    benchmark::DoNotOptimize(typeset.pages.data());
+  }
+}
+BENCHMARK(BM_TypesetUnchanged)->Unit(benchmark::kMillisecond);
+
 // Types into block `target` of the script, one character per iteration.
 void typeset_after_keystrokes(benchmark::State& state, bool urdu) {
   Typesetter typesetter(page_fonts(), fonts::default_font_setup());

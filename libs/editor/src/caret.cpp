@@ -68,6 +68,14 @@ bool is_rtl_block(const Editor& editor, std::size_t block) {
   return editor.script.blocks[block].is_rtl(editor.script.settings.language);
 }
 
+// The side the last visual move left the caret on, while it still stands
+// there: at a wrap that decides which of the two lines holds it.
+Affinity caret_affinity(const Editor& editor, TextPos caret) {
+  return editor.visual_cache && editor.visual_cache->second && editor.visual_cache->first == caret
+             ? Affinity::Upstream
+             : Affinity::Downstream;
+}
+
 }  // namespace
 
 void place_caret_at_point(Editor& editor, const TypesetScript& ts, std::size_t page, float x,
@@ -96,7 +104,10 @@ void select_block_at_point(Editor& editor, const TypesetScript& ts, std::size_t 
 void move_caret_vertically(Editor& editor, const TypesetScript& ts, bool down, bool extend) {
   if (editor.script.blocks.empty()) return;
   const TextPos caret = clamp_position(editor.script, editor.caret);
-  const auto rect = locate::caret_rect(ts, caret.block, caret.offset);
+  // From the line the caret is drawn on: after End on a wrapped line that
+  // is the line before the wrap, not the next one.
+  const auto rect = locate::caret_rect_with_affinity(ts, caret.block, caret.offset,
+                                                     caret_affinity(editor, caret));
   if (!rect) return;
   const float x = editor.sticky_x.value_or(rect->x);
   TextPos target;
@@ -132,10 +143,7 @@ void move_caret_visually(Editor& editor, const TypesetScript& ts, bool right, Ca
   const ShapedText& text = *ts.layouts[b];
   const OffsetMap& map = ts.block_maps[b];
 
-  const bool upstream = editor.visual_cache && editor.visual_cache->second &&
-                        editor.visual_cache->first == caret;
-  const LayoutCursor from{std::size_t(map.to_layout(caret.offset)),
-                          upstream ? Affinity::Upstream : Affinity::Downstream};
+  const LayoutCursor from{std::size_t(map.to_layout(caret.offset)), caret_affinity(editor, caret)};
   LayoutCursor to = from;
   switch (unit) {
     case CaretUnit::Grapheme: to = cursor::move_visually(text, from, right); break;

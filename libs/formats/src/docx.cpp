@@ -2,9 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <compare>
 #include <cstdio>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include <unicode/uchar.h>
 
 #include "qirt/core/emphasis.hpp"
+#include "qirt/core/text.hpp"
 #include "xml_text.hpp"
 
 namespace qirt::docx {
@@ -356,6 +364,338 @@ Result<std::string> write_package(const Script& script,
   }
   if (Status added = zip.add("word/document.xml", document_xml); !added) return added.error();
   return std::move(zip).finish();
+}
+
+// --- The document body ---
+
+namespace {
+
+constexpr std::int64_t margin_top = 360;
+constexpr std::int64_t margin_side = 720;
+// Items that overlap by no more than this (half a point) still count as apart.
+constexpr std::int64_t overlap_slack = 10;
+
+std::int32_t clamp32(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// The nearest integer to value × scale, halves away from zero, saturating at
+// the 32-bit limits, NaN as 0.
+std::int32_t scaled(double value, double scale) {
+  if (std::isnan(value)) return 0;
+  const double v = std::round(value * scale);
+  if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
+  if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(v);
+}
+
+std::int32_t half_points(double points) { return scaled(points, 2); }
+
+// Word's exact line height stacks each line at the rounded height, so the
+// vertical bookkeeping counts lines the same way.
+std::int64_t item_height(const PrintItem& item) {
+  return std::int64_t{twips(item.line_height)} * static_cast<std::int64_t>(item.lines.size());
+}
+
+std::int64_t item_bottom(const PrintItem& item) {
+  return twips(double{item.y} + static_cast<double>(item.lines.size()) * double{item.line_height});
+}
+
+bool before(float a, float b) { return std::strong_order(a, b) < 0; }
+
+bool is_strong(char32_t c) {
+  if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  const auto u = static_cast<UChar32>(c);
+  return (c >= 0xAA && u_isUAlphabetic(u)) || (c >= 0xB2 && (U_GET_GC_MASK(u) & U_GC_N_MASK) != 0);
+}
+
+bool is_arabic(char32_t c) {
+  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+         (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+std::string_view style_name(std::uint8_t kind) {
+  static constexpr std::string_view kinds[] = {"SceneHeading", "Action",     "Character",
+                                               "Parenthetical", "Dialogue",  "Transition",
+                                               "Shot",          "Centered",  "Lyric"};
+  if (kind < std::size(kinds)) return kinds[kind];
+  return kind == print::title_field_kind ? "TitlePage" : "PageText";
+}
+
+void write_chunk(std::string& out, std::string_view text, const Emphasis& style,
+                 const PrintItem& item, bool arabic, bool spaced) {
+  out += "<w:r><w:rPr>";
+  if (style.bold) out += "<w:b/><w:bCs/>";
+  if (style.italic) out += "<w:i/><w:iCs/>";
+  if (spaced) out += "<w:spacing w:val=\"" + std::to_string(twips(item.word_gap)) + "\"/>";
+  out += "<w:sz w:val=\"" + std::to_string(half_points(item.font_size)) + "\"/><w:szCs w:val=\"" +
+         std::to_string(half_points(item.urdu_size)) + "\"/>";
+  if (style.underline) out += "<w:u w:val=\"single\"/>";
+  if (arabic) out += "<w:rtl/>";
+  out += "</w:rPr><w:t xml:space=\"preserve\">";
+  escape_xml(out, text);
+  out += "</w:t></w:r>";
+}
+
+// Urdu spaces carry the layout's extra word gap; Latin text keeps its own spacing.
+void write_script_run(std::string& out, std::string_view text, const Emphasis& style,
+                      const PrintItem& item, bool arabic) {
+  if (!arabic || twips(item.word_gap) <= 0) {
+    write_chunk(out, text, style, item, arabic, false);
+    return;
+  }
+  std::size_t start = 0;
+  while (start < text.size()) {
+    if (text[start] == ' ') {
+      write_chunk(out, text.substr(start, 1), style, item, arabic, true);
+      ++start;
+      continue;
+    }
+    const std::size_t space = std::min(text.find(' ', start), text.size());
+    write_chunk(out, text.substr(start, space - start), style, item, arabic, false);
+    start = space;
+  }
+}
+
+struct Column {
+  std::vector<const PrintItem*> items;
+  std::int64_t left = 0;   // smallest left edge
+  std::int64_t right = 0;  // largest right edge
+};
+
+struct Row {
+  std::vector<const PrintItem*> items;
+  std::int64_t top = 0;
+  std::int64_t bottom = 0;
+};
+
+std::vector<Row> page_rows(const std::vector<PrintItem>& page) {
+  std::vector<const PrintItem*> items;
+  for (const PrintItem& item : page)
+    if (!item.lines.empty()) items.push_back(&item);
+  std::stable_sort(items.begin(), items.end(), [](const PrintItem* a, const PrintItem* b) {
+    if (std::strong_order(a->y, b->y) != 0) return before(a->y, b->y);
+    return before(a->x, b->x);
+  });
+  std::vector<Row> rows;
+  for (const PrintItem* item : items) {
+    const std::int64_t top = twips(item->y);
+    if (!rows.empty() && top < rows.back().bottom - overlap_slack) {
+      rows.back().items.push_back(item);
+      rows.back().bottom = std::max(rows.back().bottom, item_bottom(*item));
+    } else {
+      rows.push_back(Row{{item}, top, item_bottom(*item)});
+    }
+  }
+  return rows;
+}
+
+std::vector<Column> row_columns(std::vector<const PrintItem*> items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](const PrintItem* a, const PrintItem* b) { return before(a->x, b->x); });
+  std::vector<Column> columns;
+  for (const PrintItem* item : items) {
+    const std::int64_t left = twips(item->x);
+    const std::int64_t right = twips(double{item->x} + double{item->width});
+    if (!columns.empty() && left < columns.back().right - overlap_slack) {
+      Column& column = columns.back();
+      column.items.push_back(item);
+      column.left = std::min(column.left, left);
+      column.right = std::max(column.right, right);
+    } else {
+      columns.push_back(Column{{item}, left, right});
+    }
+  }
+  for (Column& column : columns) {
+    std::stable_sort(column.items.begin(), column.items.end(),
+                     [](const PrintItem* a, const PrintItem* b) { return before(a->y, b->y); });
+  }
+  return columns;
+}
+
+constexpr std::string_view no_border = " w:val=\"none\" w:sz=\"0\" w:space=\"0\" w:color=\"auto\"/>";
+
+std::string borders(std::initializer_list<std::string_view> sides) {
+  std::string out;
+  for (const auto side : sides) out += join({"<w:", side, no_border});
+  return out;
+}
+
+// Items side by side: a borderless, fixed-width table of one row exactly as
+// tall as its tallest cell. Returns that height.
+std::int64_t write_table(std::string& out, const Row& row, std::int64_t page_width) {
+  const std::vector<Column> columns = row_columns(row.items);
+  const std::int64_t limit = page_width - margin_side;
+  std::vector<std::int32_t> bounds{clamp32(margin_side)};
+  for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+    const std::int64_t middle = (columns[i].right + columns[i + 1].left) / 2;
+    bounds.push_back(clamp32(std::max<std::int64_t>(bounds.back(), std::min(middle, limit))));
+  }
+  bounds.push_back(clamp32(std::max<std::int64_t>(bounds.back(), limit)));
+
+  std::string cells;
+  std::int64_t height = 0;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    cells += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(std::int64_t{bounds[i + 1]} - bounds[i]) +
+             "\" w:type=\"dxa\"/><w:tcBorders>" + borders({"top", "left", "bottom", "right"}) +
+             "</w:tcBorders><w:vAlign w:val=\"top\"/></w:tcPr>";
+    std::int64_t cursor = row.top;
+    for (const PrintItem* item : columns[i].items) {
+      const std::int64_t spacing = std::max<std::int64_t>(0, twips(item->y) - cursor);
+      write_paragraph(cells, *item, clamp32(spacing), bounds[i], bounds[i + 1]);
+      cursor += spacing + item_height(*item);
+    }
+    cells += "</w:tc>";
+    height = std::max(height, cursor - row.top);
+  }
+
+  out += "<w:tbl><w:tblPr><w:tblW w:w=\"" + std::to_string(clamp32(page_width - 2 * margin_side)) +
+         "\" w:type=\"dxa\"/><w:tblInd w:w=\"0\" w:type=\"dxa\"/><w:tblBorders>" +
+         borders({"top", "left", "bottom", "right", "insideH", "insideV"}) +
+         "</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:top w:w=\"0\" "
+         "w:type=\"dxa\"/><w:left w:w=\"0\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/>"
+         "<w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>" +
+         grid_columns(bounds) + "</w:tblGrid><w:tr><w:trPr><w:cantSplit/><w:trHeight w:val=\"" +
+         std::to_string(clamp32(height)) + "\" w:hRule=\"exact\"/></w:trPr>";
+  out += cells;
+  out += "</w:tr></w:tbl>";
+  return height;
+}
+
+void write_page(std::string& out, const std::vector<PrintItem>& page, std::int64_t page_width,
+                bool first_page) {
+  const std::vector<Row> rows = page_rows(page);
+  std::int64_t cursor = rows.empty() ? margin_top : rows.front().top;
+  const std::int64_t lead = cursor - margin_top;
+  write_spacer(out, lead < 2 ? 1 : clamp32(lead), !first_page);
+  for (const Row& row : rows) {
+    const std::int64_t gap = std::max<std::int64_t>(0, row.top - cursor);
+    cursor += gap;
+    if (row.items.size() == 1) {
+      const PrintItem& item = *row.items.front();
+      write_paragraph(out, item, clamp32(gap), clamp32(margin_side), clamp32(page_width - margin_side));
+      cursor += item_height(item);
+      continue;
+    }
+    if (gap > 0) write_spacer(out, clamp32(gap), false);
+    cursor += write_table(out, row, page_width);
+  }
+}
+
+}  // namespace
+
+std::int32_t twips(double points) { return scaled(points, 20); }
+
+std::vector<ScriptRun> script_runs(std::string_view text) {
+  std::vector<ScriptRun> runs;
+  std::optional<bool> script;  // of the current run's strong characters, once one is seen
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const char32_t c = text::decode(text, at);
+    if (runs.empty()) runs.push_back(ScriptRun{start, start, false});
+    if (is_strong(c)) {
+      const bool arabic = is_arabic(c);
+      if (script && *script != arabic) runs.push_back(ScriptRun{start, start, arabic});
+      script = arabic;
+      runs.back().arabic = arabic;
+    }
+    runs.back().end = at;
+  }
+  return runs;
+}
+
+std::vector<StyleCombination> style_combinations(const PrintLayout& layout) {
+  std::vector<StyleCombination> combinations{StyleCombination{}};
+  for (const auto& page : layout.pages)
+    for (const PrintItem& item : page)
+      for (const PrintLine& line : item.lines)
+        add_style_combinations(combinations, line.text.size(), line.marks);
+  return combinations;
+}
+
+void write_spacer(std::string& out, std::int32_t line_height, bool page_break) {
+  out += "<w:p><w:pPr><w:pStyle w:val=\"Spacer\"/>";
+  if (page_break) out += "<w:pageBreakBefore/>";
+  out += "<w:widowControl w:val=\"0\"/><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" +
+         std::to_string(line_height) + "\" w:lineRule=\"exact\"/></w:pPr></w:p>";
+}
+
+void write_paragraph(std::string& out, const PrintItem& item, std::int32_t spacing_before,
+                     std::int32_t origin, std::int32_t limit) {
+  std::int64_t left = std::int64_t{twips(item.x)} - origin;
+  std::int64_t right = std::int64_t{limit} - twips(double{item.x} + double{item.width});
+  std::string_view jc = "left";
+  switch (item.align) {
+    case 1:
+      jc = "right";
+      left -= 120;
+      break;
+    case 2:
+      jc = "center";
+      left -= 60;
+      right -= 60;
+      break;
+    default:
+      right -= 120;
+      break;
+  }
+  // In a right-to-left paragraph Word and its peers read the indents and the
+  // alignment from the reading start: w:left is the right-hand indent and
+  // "left" aligns to the right edge. Mirror them so the text lands where the
+  // page layout put it.
+  if (item.rtl) {
+    std::swap(left, right);
+    if (jc != "center") jc = jc == "left" ? "right" : "left";
+  }
+  out += join({"<w:p><w:pPr><w:pStyle w:val=\"", style_name(item.kind),
+               "\"/><w:widowControl w:val=\"0\"/>", item.rtl ? "<w:bidi/>" : ""});
+  out += "<w:spacing w:before=\"" + std::to_string(spacing_before) + "\" w:after=\"0\" w:line=\"" +
+         std::to_string(twips(item.line_height)) + "\" w:lineRule=\"exact\"/><w:ind w:left=\"" +
+         std::to_string(clamp32(left)) + "\" w:right=\"" + std::to_string(clamp32(right)) +
+         "\"/><w:jc w:val=\"" + std::string(jc) + "\"/></w:pPr>";
+  for (std::size_t k = 0; k < item.lines.size(); ++k) {
+    if (k > 0) out += "<w:r><w:br/></w:r>";
+    const PrintLine& line = item.lines[k];
+    const std::string_view text = line.text;
+    for (const Mark& styled : emphasis::styled_runs(text.size(), line.marks)) {
+      const std::size_t start = std::min(styled.start, text.size());
+      const std::string_view chunk = text.substr(start, std::min(styled.end, text.size()) - start);
+      for (const ScriptRun& run : script_runs(chunk)) {
+        write_script_run(out, chunk.substr(run.start, run.end - run.start), styled.emphasis, item,
+                         run.arabic);
+      }
+    }
+  }
+  out += "</w:p>";
+}
+
+std::string grid_columns(const std::vector<std::int32_t>& boundaries) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+    out += "<w:gridCol w:w=\"" +
+           std::to_string(std::int64_t{boundaries[i + 1]} - boundaries[i]) + "\"/>";
+  }
+  return out;
+}
+
+std::string write_body(const PrintLayout& layout) {
+  const std::int64_t width = twips(layout.page_width);
+  const std::int64_t height = twips(layout.page_height);
+  std::string out = join({declaration, w_root_open("document"), "<w:body>"});
+  for (std::size_t p = 0; p < layout.pages.size(); ++p) write_page(out, layout.pages[p], width, p == 0);
+  write_spacer(out, 1, false);
+  out += "<w:sectPr><w:pgSz w:w=\"" + std::to_string(width) + "\" w:h=\"" + std::to_string(height) +
+         "\"/><w:pgMar w:top=\"360\" w:right=\"720\" w:bottom=\"360\" w:left=\"720\" "
+         "w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
+  return out;
+}
+
+Result<std::string> write(const Script& script, const PrintLayout& layout,
+                          const std::vector<EmbedFont>& fonts) {
+  return write_package(script, style_combinations(layout), fonts, write_body(layout));
 }
 
 }  // namespace qirt::docx

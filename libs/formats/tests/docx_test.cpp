@@ -202,9 +202,9 @@ TEST(DocxFonts, FontTableNumbersTheEmbeddedVariants) {
                                       "embedItalic r:id=\"rIdFont3\"", "embedBoldItalic r:id=\"rIdFont4\"",
                                       "w:name=\"Gulzar\"", "embedRegular r:id=\"rIdFont5\""};
   std::size_t at = 0;
-  for (const auto& piece : expect_order) {
-    const std::size_t found = table.xml.find(piece, at);
-    ASSERT_NE(found, std::string::npos) << piece << "\n" << table.xml;
+  for (const auto& fragment : expect_order) {
+    const std::size_t found = table.xml.find(fragment, at);
+    ASSERT_NE(found, std::string::npos) << fragment << "\n" << table.xml;
     at = found;
   }
   EXPECT_NE(table.xml.find("<w:font w:name=\"Courier Prime\"><w:charset w:val=\"00\"/><w:family "

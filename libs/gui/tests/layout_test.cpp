@@ -123,10 +123,21 @@ TEST(TextLayout, WrapsWithinTheWidthGiven) {
 }  // namespace
 }  // namespace qirt::gui
 
+#include "qirt/gui/event.hpp"
 #include "qirt/gui/keyboard.hpp"
 
 namespace qirt::gui {
 namespace {
+
+TEST(Keyboard, ModifierFlags) {
+  Modifiers m;
+  m.shift = m.logo = true;
+  EXPECT_EQ(m.bits(), 4u + 2048u);
+  EXPECT_EQ(Modifiers::from_bits(m.bits()), m);
+  Modifiers altgr;
+  altgr.altgr = true;
+  EXPECT_EQ(altgr.bits() & (Modifiers::kControl | Modifiers::kAlt), 0u);  // AltGr is not Ctrl+Alt
+}
 
 TEST(Keyboard, PhysicalKeysReadThroughTheUsLayout) {
   struct Case { uint32_t keycode; std::optional<char> expected; } cases[] = {

@@ -116,24 +116,38 @@ TEST(CanvasWidget, DrawsFramesAndKeepsItsProgramState) {
   EXPECT_TRUE(near(Headless::pixel(h->frame(), 80, 80), kBlue, 0.05f));
 }
 
-std::shared_ptr<PageRaster> solid_page(uint32_t w, uint32_t h, Color c, uint64_t revision) {
+std::shared_ptr<PageRaster> solid_page(uint32_t w, uint32_t h, Color c, uint64_t version) {
   auto r = std::make_shared<PageRaster>();
-  r->width = w, r->height = h, r->revision = revision;
-  r->rgba.resize(static_cast<size_t>(w) * h * 4);
-  for (size_t i = 0; i < r->rgba.size(); i += 4) {
-    r->rgba[i] = static_cast<uint8_t>(c.r * 255), r->rgba[i + 1] = static_cast<uint8_t>(c.g * 255);
-    r->rgba[i + 2] = static_cast<uint8_t>(c.b * 255), r->rgba[i + 3] = 255;
+  r->width = w, r->height = h, r->version = r->oldest_version = version;
+  r->pixels.resize(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < r->pixels.size(); i += 4) {
+    r->pixels[i] = static_cast<uint8_t>(c.r * 255), r->pixels[i + 1] = static_cast<uint8_t>(c.g * 255);
+    r->pixels[i + 2] = static_cast<uint8_t>(c.b * 255), r->pixels[i + 3] = 255;
   }
   return r;
 }
 
-TEST(PageCache, UploadsOnlyChangedBandsAndTrimsUnusedPages) {
+// The next version of a raster with rows [first, end) painted blue.
+std::shared_ptr<PageRaster> with_blue_band(const PageRaster& before, uint32_t first, uint32_t end) {
+  auto r = std::make_shared<PageRaster>(before);
+  r->version = before.version + 1;
+  r->updates.push_back({r->version, first, end});
+  for (uint32_t y = first; y < end; ++y)
+    for (uint32_t x = 0; x < r->width; ++x) {
+      uint8_t* p = &r->pixels[(static_cast<size_t>(y) * r->width + x) * 4];
+      p[0] = 0, p[1] = 0, p[2] = 255;
+    }
+  return r;
+}
+
+TEST(PageCache, UploadsOnlyNewBandsAndTrimsUnusedPages) {
   struct Shared {
     std::shared_ptr<const PageRaster> page;
     bool shown = true;
   };
   auto shared = std::make_shared<Shared>();
-  shared->page = solid_page(100, 100, kRed, 1);
+  auto first = solid_page(100, 100, kRed, 1);
+  shared->page = first;
   auto h = launch({[shared](const AppState&) -> Element {
     if (!shared->shown) return space(Length::fill(), Length::fill());
     return page_image(7, shared->page).width(Length::fixed(200)).height(Length::fixed(200));
@@ -141,22 +155,40 @@ TEST(PageCache, UploadsOnlyChangedBandsAndTrimsUnusedPages) {
   EXPECT_TRUE(near(Headless::pixel(h->frame(), 100, 100), kRed));
   EXPECT_EQ(h->cache().page_rows_uploaded(), 100u);
 
-  auto next = solid_page(100, 100, kRed, 2);
-  next->base_revision = 1;
-  next->changed_rows = {{10, 20}};
-  for (uint32_t y = 10; y < 20; ++y)
-    for (uint32_t x = 0; x < 100; ++x) next->rgba[(y * 100 + x) * 4] = 0, next->rgba[(y * 100 + x) * 4 + 2] = 255;
-  shared->page = next;
+  auto second = with_blue_band(*first, 10, 20);
+  shared->page = second;
   h->runtime().deliver(Msg("rebuild"));
   Screenshot s = h->frame();
-  EXPECT_EQ(h->cache().page_rows_uploaded(), 110u);  // only the band
+  EXPECT_EQ(h->cache().page_rows_uploaded(), 110u);  // only the new band
   EXPECT_TRUE(near(Headless::pixel(s, 100, 30), kBlue));  // rows 10..20, scaled twice
   EXPECT_TRUE(near(Headless::pixel(s, 100, 100), kRed));
 
-  shared->page = solid_page(50, 50, kGreen, 3);  // another size replaces the surface
+  // Two versions on, both bands of the list are newer than what the cache holds.
+  auto third = with_blue_band(*second, 50, 55);
+  auto fourth = with_blue_band(*third, 60, 62);
+  shared->page = fourth;
+  h->runtime().deliver(Msg("rebuild"));
+  h->frame();
+  EXPECT_EQ(h->cache().page_rows_uploaded(), 117u);
+  h->frame();  // the same version again: nothing to upload
+  EXPECT_EQ(h->cache().page_rows_uploaded(), 117u);
+
+  // Updates that no longer reach back to the cached version: the whole raster.
+  auto fifth = with_blue_band(*fourth, 70, 71);
+  fifth->oldest_version = fifth->version;
+  fifth->updates = {{fifth->version, 70, 71}};
+  auto sixth = with_blue_band(*fifth, 80, 81);
+  sixth->oldest_version = sixth->version;
+  sixth->updates = {{sixth->version, 80, 81}};
+  shared->page = sixth;
+  h->runtime().deliver(Msg("rebuild"));
+  h->frame();
+  EXPECT_EQ(h->cache().page_rows_uploaded(), 217u);
+
+  shared->page = solid_page(50, 50, kGreen, 9);  // another size replaces the surface
   h->runtime().deliver(Msg("rebuild"));
   EXPECT_TRUE(near(Headless::pixel(h->frame(), 100, 100), kGreen));
-  EXPECT_EQ(h->cache().page_rows_uploaded(), 160u);
+  EXPECT_EQ(h->cache().page_rows_uploaded(), 267u);
 
   shared->shown = false;
   h->runtime().deliver(Msg("rebuild"));

@@ -376,3 +376,73 @@ TEST(ClickTracker, ClassesPressesByTimeDistanceAndButton) {
 
 }  // namespace
 }  // namespace qirt::gui
+
+namespace qirt::gui {
+namespace {
+
+using namespace testing;
+
+TEST(Runtime, EmptyElementsTakeNoSpaceAndDrawNothing) {
+  auto h = launch({[](const AppState& s) -> Element {
+    if (s.variant == 0) return Element();
+    return row(Element(), button<Msg>(Element()).on_press("hit").width(Length::fixed(40)).height(Length::fixed(40)));
+  }, [](AppState& s, const Msg&) {
+    s.variant = 1;
+    return Task<Msg>::none();
+  }});
+  h->send({move(10, 10), press(), release()});
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 10, 10), Color::white));
+  h->runtime().deliver(Msg("show"));
+  h->send({move(10, 10), press(), release()});
+  EXPECT_EQ(log_of(*h).back(), "hit");  // the empty element before the button is zero wide
+}
+
+TEST(Subscriptions, ADroppedChannelTellsItsWorkerToStop) {
+  auto stopped = std::make_shared<std::atomic<bool>>(false);
+  auto h = launch({[](const AppState&) -> Element { return text("t"); },
+                   [](AppState& s, const Msg& m) {
+                     if (m == "stop") s.ticking = true;
+                     return Task<Msg>::none();
+                   },
+                   [stopped](const AppState& s) {
+                     if (s.ticking) return Subscription<Msg>::none();
+                     return subscription::channel<Msg>("beat", [stopped](ChannelSender<Msg> out) {
+                       while (out.send("beat")) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                       *stopped = true;
+                     });
+                   }});
+  ASSERT_TRUE(h->wait_until([&] { return log_of(*h).size() >= 3; }));
+  h->runtime().deliver(Msg("stop"));
+  size_t at_stop = log_of(*h).size();
+  EXPECT_TRUE(h->wait_until([&] { return stopped->load(); }));
+  h->pump();
+  EXPECT_EQ(log_of(*h).size(), at_stop);  // nothing sent after the drop reaches update
+}
+
+}  // namespace
+}  // namespace qirt::gui
+
+namespace qirt::gui {
+namespace {
+
+using namespace testing;
+
+TEST(Runtime, MessagesRebuildTheViewAndRedrawRequestsDoNot) {
+  auto views = std::make_shared<int>(0);
+  auto h = launch({[views](const AppState&) -> Element {
+    ++*views;
+    return button<Msg>(text("b")).on_press("pressed").width(Length::fixed(50)).height(Length::fixed(30));
+  }});
+  int after_start = *views;
+  h->send(move(10, 10));  // hover: a redraw, no message
+  EXPECT_EQ(h->pending_redraw().kind, RedrawRequest::Kind::NextFrame);
+  h->frame();
+  EXPECT_EQ(*views, after_start);
+  h->send({press(), release()});  // one message: one new view
+  EXPECT_EQ(*views, after_start + 1);
+  h->runtime().deliver(Msg("a"));
+  EXPECT_EQ(*views, after_start + 2);
+}
+
+}  // namespace
+}  // namespace qirt::gui

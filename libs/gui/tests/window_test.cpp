@@ -17,6 +17,8 @@
 #include "app.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/scrollable.hpp"
 #include "qirt/gui/gtk/gtk_host.hpp"
 #include "qirt/gui/text_widget.hpp"
 
@@ -70,6 +72,19 @@ class Xvfb {
   pid_t pid_ = -1;
 };
 
+// Keeps the input method enabled, as a focused text field does.
+class ImeField : public Widget {
+ public:
+  Sizing size() const override { return {Length::fixed(10), Length::fixed(10)}; }
+  Node layout(Tree&, TextSystem&, const Limits& l) override { return Node(l.resolve(size().width, size().height, {})); }
+  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  Status update(Tree&, const Event&, Layout layout, Cursor, TextSystem&, Clipboard&, Shell& shell,
+                const Rectangle&) override {
+    shell.request_input_method(InputMethodRequest::enabled_at(layout.bounds()));
+    return Status::Ignored;
+  }
+};
+
 TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
 #if !defined(QIRT_GUI_HAS_XTEST)
   GTEST_SKIP() << "built without the X test extension (libxtst-dev): no synthetic input";
@@ -99,15 +114,28 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
     return Task<Msg>::none();
   };
   p.view = [](const AppState&) -> Element {
-    return container(button<Msg>(text("Click me")).on_press("clicked").width(Length::fixed(200)).height(Length::fixed(80)))
+    auto tall = column();
+    for (int i = 0; i < 30; ++i) tall.push(text("Line " + std::to_string(i)).height(Length::fixed(30)));
+    return column(button<Msg>(text("Click me")).on_press("clicked").width(Length::fixed(200)).height(Length::fixed(80)),
+                  scrollable<Msg>(std::move(tall)).height(Length::fixed(200)).width(Length::fixed(300)).on_scroll([](Viewport v) {
+                    return "scrolled " + std::string(v.absolute.y > 0 ? "down" : "up");
+                  }))
+        .push(ImeField())
+        .spacing(40)
         .padding(40);
   };
   p.subscription = [](const AppState&) {
-    return subscription::listen<Msg>([](const Event& e, Status) -> std::optional<Msg> {
-      if (const auto* k = std::get_if<KeyPressed>(&e))
-        return "key " + std::string(k->latin ? std::string(1, *k->latin) : "?") + " " + k->text.value_or("");
-      return std::nullopt;
-    });
+    return Subscription<Msg>::batch(
+        {subscription::listen<Msg>([](const Event& e, Status) -> std::optional<Msg> {
+           if (const auto* k = std::get_if<KeyPressed>(&e))
+             return "key " + std::string(k->latin ? std::string(1, *k->latin) : "?") + " " + k->text.value_or("");
+           if (std::holds_alternative<ImeOpened>(e)) return Msg("ime opened");
+           if (const auto* c = std::get_if<ImeCommit>(&e)) return "ime commit " + c->text;
+           if (const auto* r = std::get_if<WindowResized>(&e))
+             return "resized " + std::to_string(static_cast<int>(r->size.width));
+           return std::nullopt;
+         }),
+         subscription::close_requests<Msg>([](uint64_t) { return Msg("close asked"); })});
   };
   p.title = [](const AppState&) { return std::string("Window test"); };
 
@@ -122,13 +150,25 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
     host.after(std::chrono::milliseconds(700), [&host, display] {
       click_and_type_s(display->c_str(), host.gtk_window(), 140, 80);
     });
+    host.after(std::chrono::milliseconds(1100), [&host, display] {
+      wheel_down(display->c_str(), host.gtk_window(), 100, 250);  // over the scrollable (160..360)
+    });
+    host.after(std::chrono::milliseconds(1400), [&host] {
+      gtk_window_close(GTK_WINDOW(host.gtk_window()));  // the close button: only a request
+    });
     host.after(std::chrono::milliseconds(1800), [&host] { host.runtime().deliver(Msg("shoot")); });
     host.after(std::chrono::seconds(15), [&host] { host.close(); });  // never hang
   };
   auto r = run(p, settings, window, hooks);
   ASSERT_TRUE(r) << r.error().text;
   EXPECT_THAT(*seen, ::testing::Contains("clicked"));
+  EXPECT_THAT(*seen, ::testing::Contains("ime opened"));
+  // With the input method on, its synchronous commit is the key's own text, not an input-method commit.
   EXPECT_THAT(*seen, ::testing::Contains("key s s"));
+  EXPECT_THAT(*seen, ::testing::Not(::testing::Contains("ime commit s")));
+  EXPECT_THAT(*seen, ::testing::Contains("scrolled down"));  // the wheel towards the user scrolls down
+  EXPECT_THAT(*seen, ::testing::Contains("resized 900"));    // one at opening
+  EXPECT_THAT(*seen, ::testing::Contains("close asked"));    // and the window stayed open for the shot
   EXPECT_THAT(*seen, ::testing::Contains(::testing::StartsWith("shot 900x600 button")));
 #endif
 }

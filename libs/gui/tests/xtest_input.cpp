@@ -10,9 +10,12 @@
 
 namespace qirt::gui::testing {
 
-bool click_and_type_s(const char* display, void* gtk_window, int x, int y) {
+namespace {
+
+// Opens the display, focuses the window and puts the pointer at (x, y) of its surface.
+Display* point_at(const char* display, void* gtk_window, int x, int y) {
   Display* dpy = XOpenDisplay(display);
-  if (!dpy) return false;
+  if (!dpy) return nullptr;
   auto* window = static_cast<GtkWidget*>(gtk_window);
   GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
   Window xid = gdk_x11_surface_get_xid(surface);
@@ -23,6 +26,24 @@ bool click_and_type_s(const char* display, void* gtk_window, int x, int y) {
   gtk_native_get_surface_transform(GTK_NATIVE(window), &sx, &sy);
   XSetInputFocus(dpy, xid, RevertToParent, CurrentTime);
   XTestFakeMotionEvent(dpy, -1, rx + static_cast<int>(sx) + x, ry + static_cast<int>(sy) + y, 0);
+  return dpy;
+}
+
+}  // namespace
+
+bool wheel_down(const char* display, void* gtk_window, int x, int y) {
+  Display* dpy = point_at(display, gtk_window, x, y);
+  if (!dpy) return false;
+  XTestFakeButtonEvent(dpy, 5, True, 0);  // X11's wheel towards the user
+  XTestFakeButtonEvent(dpy, 5, False, 0);
+  XFlush(dpy);
+  XCloseDisplay(dpy);
+  return true;
+}
+
+bool click_and_type_s(const char* display, void* gtk_window, int x, int y) {
+  Display* dpy = point_at(display, gtk_window, x, y);
+  if (!dpy) return false;
   XTestFakeButtonEvent(dpy, 1, True, 0);
   XTestFakeButtonEvent(dpy, 1, False, 0);
   KeyCode s = XKeysymToKeycode(dpy, XK_s);

@@ -7,4 +7,7 @@ namespace qirt::gui::testing {
 // types the key that is "s" on a US keyboard. False when the display cannot be opened.
 bool click_and_type_s(const char* display, void* gtk_window, int x, int y);
 
+// Moves the pointer to (x, y) and turns the wheel one step towards the user.
+bool wheel_down(const char* display, void* gtk_window, int x, int y);
+
 }  // namespace qirt::gui::testing

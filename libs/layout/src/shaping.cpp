@@ -6,9 +6,12 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 namespace qirt {
 
@@ -53,7 +56,19 @@ std::size_t ShapeKeyHash::operator()(const ShapeKey& key) const {
 }
 
 Typesetter::Typesetter(FontCollection fonts, FontSetup setup)
-    : engine_(std::move(fonts)), base_setup_(setup), setup_(std::move(setup)) {}
+    : Typesetter(std::move(fonts), std::move(setup), typeset::workers_for(std::thread::hardware_concurrency())) {}
+
+Typesetter::Typesetter(FontCollection fonts, FontSetup setup, std::uint16_t worker_threads)
+    : engine_(std::move(fonts)),
+      worker_threads_(std::min<std::uint16_t>(worker_threads, 4)),
+      base_setup_(setup),
+      setup_(std::move(setup)) {}
+
+std::uint64_t Typesetter::layouts_built() const {
+  std::uint64_t built = engine_.layouts_built();
+  for (const auto& engine : worker_engines_) built += engine->layouts_built();
+  return built;
+}
 
 void Typesetter::use_urdu_setup(UrduFace face, Spacing spacing) {
   if (face == urdu_face_ && spacing == urdu_spacing_) return;
@@ -80,8 +95,69 @@ SharedText Typesetter::shape(const std::string& text, const std::vector<Mark>& m
   return made;
 }
 
+std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys) {
+  std::vector<SharedText> out(keys.size());
+  std::vector<std::size_t> missing;
+  {
+    // A text asked for twice is shaped once: the first asker shapes it.
+    std::unordered_map<ShapeKey, std::size_t, ShapeKeyHash> first_miss;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (auto it = cache_.find(keys[k]); it != cache_.end()) {
+        it->second.generation = generation_;
+        out[k] = it->second.text;
+      } else if (first_miss.emplace(keys[k], k).second) {
+        missing.push_back(k);
+      }
+    }
+  }
+  if (missing.size() >= typeset::parallel_shaping_threshold && worker_threads_ > 0) {
+    shape_in_parallel(keys, missing, out);
+  } else {
+    for (std::size_t k : missing) {
+      const ShapeKey& key = keys[k];
+      out[k] = std::make_shared<const ShapedText>(
+          build_with(engine_, key.text, key.marks, key.rtl, key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
+    }
+  }
+  for (std::size_t k : missing) cache_.emplace(keys[k], Entry{out[k], generation_});
+  // Repeats of a text shaped in this call share its layout.
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (!out[k]) out[k] = cache_.at(keys[k]).text;
+  }
+  return out;
+}
+
+void Typesetter::shape_in_parallel(const std::vector<ShapeKey>& keys, const std::vector<std::size_t>& missing,
+                                   std::vector<SharedText>& made) {
+  while (worker_engines_.size() < worker_threads_) {
+    worker_engines_.push_back(std::make_unique<TextEngine>(engine_.fonts()));
+  }
+  // Every thread takes the next unshaped text; each writes only its own
+  // slots of `made`, and the cache is filled afterwards on this thread.
+  std::atomic<std::size_t> next{0};
+  auto work = [&](TextEngine& engine) {
+    for (std::size_t at = next++; at < missing.size(); at = next++) {
+      const ShapeKey& key = keys[missing[at]];
+      made[missing[at]] = std::make_shared<const ShapedText>(
+          build_with(engine, key.text, key.marks, key.rtl, key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(worker_threads_);
+  for (std::uint16_t t = 0; t < worker_threads_; ++t) {
+    threads.emplace_back(work, std::ref(*worker_engines_[t]));
+  }
+  work(engine_);
+  for (auto& thread : threads) thread.join();
+}
+
 ShapedText Typesetter::build_layout(const std::string& t, const std::vector<Mark>& m, bool rtl,
                                     float w, LineAlign a, float s, Rgba colour) {
+  return build_with(engine_, t, m, rtl, w, a, s, colour);
+}
+
+ShapedText Typesetter::build_with(TextEngine& engine, const std::string& t, const std::vector<Mark>& m,
+                                  bool rtl, float w, LineAlign a, float s, Rgba colour) const {
   const FontSetup& setup = setup_;
   std::string layout_text = rtl ? "\u200f" : "\u200e";
   layout_text += t;
@@ -176,7 +252,7 @@ ShapedText Typesetter::build_layout(const std::string& t, const std::vector<Mark
   }
 
   ShapedText out;
-  out.layout = engine_.layout(request);
+  out.layout = engine.layout(request);
   out.text = std::move(layout_text);
   out.marks = m;
   out.width = w;
@@ -191,6 +267,11 @@ ShapedText Typesetter::build_layout(const std::string& t, const std::vector<Mark
 }  // namespace qirt
 
 namespace qirt::typeset {
+
+std::uint16_t workers_for(unsigned parallelism) {
+  if (parallelism == 0) return 0;
+  return static_cast<std::uint16_t>(std::min(parallelism - 1, 4u));
+}
 
 bool is_arabic_script(char32_t c) {
   return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
@@ -294,6 +375,10 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
                   std::vector<SharedText>& layouts) {
   const float size = typesetter.setup().font_size;
   auto flag = [](const std::vector<bool>& list, std::size_t i) { return i < list.size() && list[i]; };
+  // Every block's display text first, then all shaping at once, so that a
+  // cold script is shaped on the workers.
+  std::vector<ShapeKey> keys;
+  keys.reserve(script.blocks.size());
   for (std::size_t i = 0; i < script.blocks.size(); ++i) {
     const Block& block = script.blocks[i];
     const bool rtl = flag(flags.rtl, i);
@@ -321,8 +406,9 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
       }
     }
     block_maps.push_back(display.map);
-    layouts.push_back(typesetter.shape(display.text, display.marks, rtl, width, align, size));
+    keys.push_back(ShapeKey{std::move(display.text), std::move(display.marks), rtl, width, align, size});
   }
+  for (auto& shaped : typesetter.shape_all(keys)) layouts.push_back(std::move(shaped));
 }
 
 std::vector<OffsetMap> title_field_maps(const TitlePage& title) {

@@ -63,6 +63,68 @@ inline std::string summary(const TypesetScript& ts) {
   return out.str();
 }
 
+// One shaped layout, every position printed exactly.
+inline void dump_text(std::ostream& out, const ShapedText& text) {
+  const ShapedText* t = &text;
+  out << "layout " << t->text << " w" << t->width << " s" << t->font_size << ' ' << t->urdu_size << ' '
+      << t->word_gap << " rtl" << t->rtl << ' ' << t->align << " marks";
+  for (const Mark& m : t->marks) {
+    out << ' ' << m.start << '-' << m.end << ':' << m.emphasis.bold << m.emphasis.italic << m.emphasis.underline;
+  }
+  const LayoutSnapshot& l = t->layout;
+  out << " size " << l.width << ' ' << l.full_width << ' ' << l.height << "\n chars";
+  for (const CharBounds& c : l.chars) out << ' ' << c.index << ':' << c.word_start << c.word_end << c.white;
+  out << '\n';
+  for (const LineBox& line : l.lines) {
+    out << " line " << line.top << ' ' << line.bottom << ' ' << line.baseline << ' ' << line.x << ' '
+        << line.advance << ' ' << line.trailing_space << ' ' << line.start << '-' << line.end << " end "
+        << line.end_x << "\n  carets";
+    for (const CaretStop& c : line.carets) out << ' ' << c.index << ':' << c.strong_x << '/' << c.weak_x;
+    out << '\n';
+    for (const GlyphRun& run : line.runs) {
+      out << "  run " << run.x << ' ' << run.baseline << ' ' << run.advance << ' ' << run.start << '-'
+          << run.end << " level" << int(run.bidi_level) << ' ' << run.font_path << '#' << run.face_index
+          << " own" << (run.font != nullptr) << ' ' << run.font_size << " synth" << run.synthesis.embolden
+          << run.synthesis.skew;
+      for (auto [tag, value] : run.synthesis.variations) out << ' ' << tag << '=' << value;
+      out << " rgba" << int(run.colour.r) << ',' << int(run.colour.g) << ',' << int(run.colour.b) << ','
+          << int(run.colour.a) << " u" << run.underline << "\n  ";
+      for (const Glyph& g : run.glyphs) {
+        out << ' ' << g.id << ':' << g.advance << ',' << g.x_offset << ',' << g.y_offset << '@' << g.cluster;
+      }
+      out << '\n';
+    }
+  }
+}
+
+inline std::string dump_text(const ShapedText& text) {
+  std::ostringstream out;
+  out.precision(9);
+  dump_text(out, text);
+  return out.str();
+}
+
+// Everything a typeset script holds, every position printed exactly, so that
+// two runs that differ in any glyph, caret or page item give different texts.
+inline std::string full_dump(const TypesetScript& ts) {
+  std::ostringstream out;
+  out.precision(9);
+  out << "page " << ts.page_width << 'x' << ts.page_height << ' ' << ts.top << ' ' << ts.bottom << ' '
+      << ts.header_y << '\n';
+  for (const Page& page : ts.pages) out << page << '\n';
+  for (std::uint64_t p : ts.block_pages) out << p << ' ';
+  out << '\n';
+  for (const auto& maps : {&ts.block_maps, &ts.field_maps}) {
+    for (const OffsetMap& map : *maps) {
+      out << "map " << map.text_len;
+      for (auto [a, b] : map.pairs) out << ' ' << a << ':' << b;
+      out << '\n';
+    }
+  }
+  for (const SharedText& t : ts.layouts) dump_text(out, *t);
+  return out.str();
+}
+
 inline std::string layout_text(const TypesetScript& ts, const DisplayItem& item) {
   return ts.layouts.at(item.layout)->text.substr(3);
 }

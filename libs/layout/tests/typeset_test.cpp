@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <thread>
 
@@ -318,6 +319,140 @@ TEST(TypesetThreads, ResultsAreReadAnywhereAndExportJobsTypesetApart) {
   export_job.join();
   EXPECT_EQ(read, expected);
   EXPECT_EQ(exported, expected);
+}
+
+// A bilingual script in which every block text is unique, with emphasis, a
+// dual pair and forced breaks, so that a cold run shapes many layouts.
+Script generated_bilingual_script(int scenes) {
+  Script s;
+  s.settings.language = Language::Bilingual;
+  s.settings.scene_numbers = true;
+  s.title.fields = {TitleField{"title", "THE RIVER / دریا", {}, {}, {}, false}};
+  for (int k = 0; k < scenes; ++k) {
+    const std::string n = std::to_string(k);
+    if (k % 2 == 0) {
+      s.blocks.push_back(block(BlockKind::SceneHeading, "int. house " + n + " - night"));
+      Block action = block(BlockKind::Action, "Rain hammers the roof " + n + " times. " + words(std::size_t(k % 7) * 5));
+      action.marks.push_back(Mark{5, 12, Emphasis{false, true, false}});
+      action.marks.push_back(Mark{13, 18, Emphasis{true, false, true}});
+      s.blocks.push_back(std::move(action));
+      s.blocks.push_back(cue("amna", k % 4 == 0));
+      s.blocks.push_back(block(BlockKind::Dialogue, "Never enough, " + n + ". " + words(std::size_t(k % 5) * 3)));
+      if (k % 4 == 0) {
+        s.blocks.push_back(cue("bilal", true));
+        s.blocks.push_back(block(BlockKind::Dialogue, "We wait " + n + "."));
+      }
+      s.blocks.push_back(block(BlockKind::Transition, "cut to " + n + ":"));
+    } else {
+      Block heading = block(BlockKind::SceneHeading, "اندر۔ گھر " + n + " - رات");
+      heading.page_break_before = k % 9 == 1;
+      s.blocks.push_back(std::move(heading));
+      Block action = block(BlockKind::Action, "بارش چھت پر " + n + " " + urdu_words(std::size_t(k % 6) * 4));
+      action.marks.push_back(Mark{0, 8, Emphasis{true, false, false}});
+      s.blocks.push_back(std::move(action));
+      s.blocks.push_back(cue("آمنہ"));
+      s.blocks.push_back(block(BlockKind::Dialogue, "یہ کبھی کافی نہیں " + n + " " + urdu_words(std::size_t(k % 4) * 5)));
+    }
+  }
+  return s;
+}
+
+TEST(TypesetThreads, ShapingOnWorkersGivesTheSamePagesAsOneThread) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  Typesetter alone(fonts, fonts::default_font_setup(), 0);
+  Typesetter workers(fonts, fonts::default_font_setup(), 4);
+  ASSERT_EQ(workers.worker_threads(), 4u);
+  Script s = generated_bilingual_script(40);
+  const std::string expected = full_dump(typeset::typeset_script(s, alone));
+  EXPECT_EQ(full_dump(typeset::typeset_script(s, workers)), expected);
+  // Every layout is built once, on whichever thread; nothing more on a warm run.
+  EXPECT_EQ(workers.layouts_built(), alone.layouts_built());
+  const auto built = workers.layouts_built();
+  EXPECT_EQ(full_dump(typeset::typeset_script(s, workers)), expected);
+  EXPECT_EQ(workers.layouts_built(), built);
+  // After an edit, the warm typesetter with workers still agrees with a cold one.
+  s.blocks[7].text += " ک";
+  Typesetter fresh(fonts, fonts::default_font_setup(), 0);
+  EXPECT_EQ(full_dump(typeset::typeset_script(s, workers)), full_dump(typeset::typeset_script(s, fresh)));
+  EXPECT_EQ(workers.layouts_built(), built + 1);
+}
+
+TEST(TypesetShaping, ReusingTheEnginesRepeatedShapingChangesNothing) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  Script s = generated_bilingual_script(40);
+  s.blocks.push_back(block(BlockKind::Action, "tab\tstop, " + words(20) + " \u06a9\u062a\u0627\u0628 " + urdu_words(30)));
+  TextEngine::reuse_shaping_results(false);
+  Typesetter every_time(fonts, fonts::default_font_setup(), 0);
+  const std::string expected = full_dump(typeset::typeset_script(s, every_time));
+  TextEngine::reuse_shaping_results(true);
+  for (std::uint16_t workers : {std::uint16_t{0}, std::uint16_t{4}}) {
+    Typesetter reusing(fonts, fonts::default_font_setup(), workers);
+    EXPECT_EQ(full_dump(typeset::typeset_script(s, reusing)), expected) << workers << " workers";
+  }
+  // The other Urdu face, in the drama layout.
+  Script drama = s;
+  drama.settings.urdu_face = UrduFace::NotoNastaliq;
+  drama.settings.language = Language::Urdu;
+  drama.settings.urdu_format = Format::Drama;
+  drama.settings.urdu_spacing = Spacing::Loose;
+  TextEngine::reuse_shaping_results(false);
+  Typesetter slow(fonts, fonts::default_font_setup(), 0);
+  const std::string slow_dump = full_dump(typeset::typeset_script(drama, slow));
+  TextEngine::reuse_shaping_results(true);
+  Typesetter fast(fonts, fonts::default_font_setup(), 0);
+  EXPECT_EQ(full_dump(typeset::typeset_script(drama, fast)), slow_dump);
+  EXPECT_NE(slow_dump, expected);
+}
+
+TEST(TypesetShaping, EditsReshapedFromEarlierRunsMatchShapingAfresh) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  struct Edit {
+    std::size_t at;      // byte offset of the change
+    std::size_t erase;   // bytes removed there
+    std::string insert;  // text put there
+  };
+  const std::string urdu = "یہ کبھی کافی نہیں ہوتا۔ تم جانتے تھے جب تم نے اسے شہر بھیجا تھا۔ ۱۲";
+  const std::string english = "It is never enough, and you knew that when you sent him to the city.";
+  const std::size_t end = std::string::npos;
+  struct Case {
+    std::string text;
+    bool rtl;
+    std::vector<Mark> marks;
+    std::vector<Edit> edits;
+  };
+  const std::vector<Case> cases = {
+      {urdu, true, {}, {{end, 0, "ک"}, {end, 0, "ک"}, {end, 0, " "}, {end, 0, "گ"}, {4, 0, "ا"}, {0, 2, ""},
+                        {20, 6, "بات"}, {10, 0, " INT. "}}},
+      {urdu, true, {Mark{5, 30, Emphasis{true, false, true}}}, {{end, 0, "ک"}, {7, 0, "ک"}, {0, 0, "ن"}}},
+      {english, false, {Mark{0, 10, Emphasis{false, true, false}}},
+       {{end, 0, "x"}, {end, 0, " "}, {3, 0, "w"}, {0, 1, ""}, {30, 0, " بات "}, {end, 0, "y"}}},
+  };
+  Typesetter warm(fonts, fonts::default_font_setup(), 0);
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    for (const Edit& e : c.edits) {
+      const std::size_t at = std::min(e.at, text.size());
+      text.replace(at, e.erase, e.insert);
+      std::vector<Mark> marks;
+      for (Mark m : c.marks) {
+        m.end = std::min(m.end, text.size());
+        if (m.start < m.end) marks.push_back(m);
+      }
+      TextEngine::reuse_shaping_results(false);
+      Typesetter fresh(fonts, fonts::default_font_setup(), 0);
+      const std::string expected =
+          dump_text(fresh.build_layout(text, marks, c.rtl, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+      TextEngine::reuse_shaping_results(true);
+      EXPECT_EQ(dump_text(*warm.shape(text, marks, c.rtl, 252, LineAlign::Start, 12)), expected) << text;
+    }
+  }
+}
+
+TEST(TypesetThreads, WorkersFollowTheParallelism) {
+  for (auto [parallelism, workers] : {std::pair{0u, 0}, {1u, 0}, {2u, 1}, {5u, 4}, {64u, 4}}) {
+    EXPECT_EQ(typeset::workers_for(parallelism), workers) << parallelism;
+  }
+  EXPECT_EQ(Typesetter(FontCollection(false), fonts::default_font_setup(), 9).worker_threads(), 4u);
 }
 
 }  // namespace

@@ -334,44 +334,51 @@ void CairoRenderer::draw_frame(const canvas::Frame& frame, Point origin) {
 
 void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRaster>& raster, const Rectangle& bounds) {
   if (!raster || raster->width == 0 || raster->height == 0 ||
-      raster->rgba.size() != static_cast<size_t>(raster->width) * raster->height * 4)
-    return;
+      raster->pixels.size() != static_cast<size_t>(raster->width) * raster->height * 4)
+    return;  // pixels that do not fit the size draw nothing
+  const PageRaster& r = *raster;
   auto& page = cache_.pages_[key];
   page.used = true;
-  bool fresh = !page.surface || page.width != raster->width || page.height != raster->height;
+  bool fresh = !page.surface || page.width != r.width || page.height != r.height;
   if (fresh) {
     if (page.surface) cairo_surface_destroy(page.surface);
-    page.surface = rgba_surface(raster->width, raster->height, raster->rgba.data());
-    page.width = raster->width, page.height = raster->height;
-    page.revision = raster->revision;
-    cache_.page_rows_uploaded_ += raster->height;
-  } else if (page.revision != raster->revision) {
-    std::vector<std::pair<uint32_t, uint32_t>> bands = raster->changed_rows;
-    // Bands are relative to the base revision; a cache holding another one takes everything.
-    if (raster->base_revision != page.revision || bands.empty()) bands = {{0, raster->height}};
+    page.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(r.width), static_cast<int>(r.height));
+    page.width = r.width, page.height = r.height;
+    page.uploaded = 0;
+  }
+  if (page.uploaded != r.version) {
+    // The whole raster when the surface is new or the updates do not reach back to what it holds.
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    if (fresh || page.uploaded >= r.version || page.uploaded < r.oldest_version) {
+      ranges.emplace_back(0, r.height);
+    } else {
+      for (const BandUpdate& b : r.updates)
+        if (b.version > page.uploaded) ranges.emplace_back(b.first_row, b.end_row);
+    }
     cairo_surface_flush(page.surface);
     unsigned char* data = cairo_image_surface_get_data(page.surface);
     int stride = cairo_image_surface_get_stride(page.surface);
-    for (auto [first, end] : bands) {
-      end = std::min(end, raster->height);
+    for (auto [first, end] : ranges) {
+      end = std::min(end, r.height);
+      if (first >= end) continue;
       for (uint32_t y = first; y < end; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        for (uint32_t x = 0; x < raster->width; ++x) {
-          const uint8_t* p = &raster->rgba[(static_cast<size_t>(y) * raster->width + x) * 4];
-          uint32_t a = p[3];
-          row[x] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+        const uint8_t* src = &r.pixels[static_cast<size_t>(y) * r.width * 4];
+        for (uint32_t x = 0; x < r.width; ++x, src += 4) {
+          uint32_t a = src[3];
+          row[x] = (a << 24) | ((src[0] * a / 255) << 16) | ((src[1] * a / 255) << 8) | (src[2] * a / 255);
         }
       }
-      if (end > first) cache_.page_rows_uploaded_ += end - first;
+      cache_.page_rows_uploaded_ += end - first;
     }
     cairo_surface_mark_dirty(page.surface);
-    page.revision = raster->revision;
+    page.uploaded = r.version;
   }
   cairo_save(cr_);
   cairo_rectangle(cr_, bounds.x, bounds.y, bounds.width, bounds.height);
   cairo_clip(cr_);
   cairo_translate(cr_, bounds.x, bounds.y);
-  cairo_scale(cr_, bounds.width / static_cast<float>(raster->width), bounds.height / static_cast<float>(raster->height));
+  cairo_scale(cr_, bounds.width / static_cast<float>(r.width), bounds.height / static_cast<float>(r.height));
   cairo_set_source_surface(cr_, page.surface, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
   cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);  // no fading at the edges

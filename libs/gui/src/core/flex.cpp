@@ -51,8 +51,7 @@ Node flex_layout(Axis axis, TextSystem& text, const Limits& limits, Length width
       continue;
     }
     float room = std::max(0.f, max_main - total_spacing - used);
-    float child_cross_max = fills_cross[i] && !cross_fills && cross == 0 ? max_cross : max_cross;
-    Limits cl(Size{}, make(axis, room, child_cross_max));
+    Limits cl(Size{}, make(axis, room, max_cross));
     nodes[i] = children[i]->layout(trees[i], text, cl);
     used += main_of(axis, nodes[i].size);
     if (!fills_cross[i] || cross_fills) cross = std::max(cross, cross_of(axis, nodes[i].size));

@@ -249,6 +249,7 @@ void Runtime::dispatch(const Event& original) {
   Shell shell;
   shell.set_now(backend_.now());
   Status status = ui_.update(event, cursor_, backend_.clipboard(), shell);
+  bool was_processing = processing_;
   processing_ = true;  // hold updates until every listener saw the event
   for (auto& m : shell.messages()) queue_.push_back(std::move(m));
   for (auto& l : listeners_)
@@ -259,7 +260,7 @@ void Runtime::dispatch(const Event& original) {
     for (auto& r : appearances_) queue_.push_back(r.on_appearance(a->light));
   if (const auto* f = std::get_if<RedrawRequested>(&event))
     for (auto& r : frames_) queue_.push_back(r.on_frame(f->now));
-  processing_ = false;
+  processing_ = was_processing;
   apply_shell(shell);
   update_cursor();
   process();

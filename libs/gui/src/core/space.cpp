@@ -30,7 +30,8 @@ Node Responsive::layout(Tree& tree, TextSystem& text, const Limits& limits) {
 
 void Responsive::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
                       Cursor cursor, const Rectangle& viewport) const {
-  if (content_) content_->draw(tree.children[0], renderer, theme, style, layout.child(0), cursor, viewport);
+  if (!tree.children.empty() && layout.child_count() > 0)
+    content_->draw(tree.children[0], renderer, theme, style, layout.child(0), cursor, viewport);
 }
 
 }  // namespace qirt::gui

@@ -5,13 +5,14 @@ namespace qirt::gui {
 void UserInterface::rebuild(Element root) {
   overlay_.reset();  // it points into the old root
   root_ = std::move(root);
+  built_ = true;
   tree_.diff(root_.widget());
 }
 
 void UserInterface::relayout(Size bounds) {
   bounds_ = bounds;
   overlay_.reset();
-  if (!root_) return;
+  if (!built_) return;
   layout_ = root_->layout(tree_, text_, Limits(Size{}, bounds));
   refresh_overlay();
   text_.trim_cache();
@@ -19,13 +20,13 @@ void UserInterface::relayout(Size bounds) {
 
 void UserInterface::refresh_overlay() {
   overlay_.reset();
-  if (!root_) return;
+  if (!built_) return;
   overlay_ = root_->overlay(tree_, Layout(layout_), text_, {});
   if (overlay_) overlay_layout_ = overlay_->layout(text_, bounds_);
 }
 
 Status UserInterface::update(const Event& event, Cursor cursor, Clipboard& clipboard, Shell& shell) {
-  if (!root_) return Status::Ignored;
+  if (!built_) return Status::Ignored;
   Status status = Status::Ignored;
   Cursor base = cursor;
   if (overlay_) {
@@ -45,7 +46,7 @@ Status UserInterface::update(const Event& event, Cursor cursor, Clipboard& clipb
 }
 
 void UserInterface::draw(Renderer& renderer, const Theme& theme, const TextStyle& style, Cursor cursor) {
-  if (!root_) return;
+  if (!built_) return;
   Cursor base = cursor;
   if (overlay_ && overlay_->is_over(Layout(overlay_layout_), cursor)) base = Cursor::unavailable();
   Rectangle viewport{0, 0, bounds_.width, bounds_.height};
@@ -54,7 +55,7 @@ void UserInterface::draw(Renderer& renderer, const Theme& theme, const TextStyle
 }
 
 Interaction UserInterface::mouse_interaction(Cursor cursor) const {
-  if (!root_) return Interaction::None;
+  if (!built_) return Interaction::None;
   if (overlay_) {
     Interaction in = overlay_->mouse_interaction(Layout(overlay_layout_), cursor);
     if (in != Interaction::None) return in;
@@ -65,7 +66,7 @@ Interaction UserInterface::mouse_interaction(Cursor cursor) const {
 }
 
 std::any UserInterface::operate(Operation& operation) {
-  if (!root_) return {};
+  if (!built_) return {};
   Operation* current = &operation;
   std::unique_ptr<Operation> owned;
   for (int pass = 0; pass < 8 && current; ++pass) {

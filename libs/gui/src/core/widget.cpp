@@ -2,6 +2,19 @@
 
 namespace qirt::gui {
 
+namespace {
+
+class Empty final : public Widget {
+ public:
+  Sizing size() const override { return {Length::shrink(), Length::shrink()}; }
+  Node layout(Tree&, TextSystem&, const Limits& limits) override { return Node(limits.min()); }
+  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+};
+
+}  // namespace
+
+std::unique_ptr<Widget> empty_widget() { return std::make_unique<Empty>(); }
+
 Tree Tree::of(Widget& widget) {
   Tree t;
   t.tag = widget.tag();

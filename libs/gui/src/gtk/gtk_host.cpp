@@ -2,10 +2,12 @@
 // threads reach it only through the poster, which queues idle callbacks.
 
 #include "qirt/gui/gtk/gtk_host.hpp"
+#include "qirt/gui/gtk/gtk_keys.hpp"
 
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -418,16 +420,7 @@ gboolean Host::on_close_request(GtkWindow*, gpointer self) {
   return TRUE;  // the application decides
 }
 
-Modifiers Host::modifiers(GdkModifierType state) const {
-  Modifiers m;
-  m.shift = state & GDK_SHIFT_MASK;
-  m.control = state & GDK_CONTROL_MASK;
-  m.alt = state & GDK_ALT_MASK;
-  m.logo = state & GDK_SUPER_MASK;
-  m.altgr = altgr_;
-  if (altgr_ && m.control && m.alt) m.control = m.alt = false;  // AltGr reported as Ctrl+Alt
-  return m;
-}
+Modifiers Host::modifiers(GdkModifierType state) const { return gtk_keys::modifiers(state, altgr_); }
 
 bool Host::handle_key(GdkEvent* event, bool pressed) {
   guint keyval = gdk_key_event_get_keyval(event);
@@ -453,27 +446,15 @@ bool Host::handle_key(GdkEvent* event, bool pressed) {
     taken_by_im = gtk_im_context_filter_keypress(im_, event);
     filtering_ = false;
   }
-  Key key;
-  if (auto named = named_key(keyval)) key = Key::named(*named);
-  else if (gunichar c = gdk_keyval_to_unicode(keyval); c >= 0x20 && c != 0x7f) key = Key::character(utf8(c));
-  std::optional<char> latin = us_latin_for_keycode(keycode);
-  Modifiers mods = modifiers(state);
-
   if (!pressed) {
     keys_down_.erase(keycode);
     if (taken_by_im && !key_commit_) return true;
-    dispatch(KeyReleased{key, latin, mods});
+    dispatch(KeyReleased{gtk_keys::logical_key(keyval), us_latin_for_keycode(keycode), modifiers(state)});
     return true;
   }
   bool repeat = !keys_down_.insert(keycode).second;
   if (taken_by_im && !key_commit_) return true;  // the input method is composing
-  KeyPressed k{key, latin, mods, std::nullopt, repeat};
-  if (key_commit_) {
-    k.text = key_commit_;
-  } else if (!mods.control && !mods.alt && !mods.logo) {
-    gunichar c = gdk_keyval_to_unicode(keyval);
-    if (c >= 0x20 && c != 0x7f) k.text = utf8(c);
-  }
+  KeyPressed k = gtk_keys::key_press(keyval, keycode, state, altgr_, repeat, key_commit_);
   key_commit_.reset();
   dispatch(k);
   return true;
@@ -481,7 +462,8 @@ bool Host::handle_key(GdkEvent* event, bool pressed) {
 
 Point Host::area_point(GdkEvent* event) {
   double x = 0, y = 0;
-  gdk_event_get_position(event, &x, &y);
+  // Some events (wheel steps under X11) carry no position: the pointer is where it was.
+  if (!gdk_event_get_position(event, &x, &y) || std::isnan(x) || std::isnan(y)) return last_point_;
   double sx = 0, sy = 0;
   gtk_native_get_surface_transform(GTK_NATIVE(window_), &sx, &sy);
   double ax = 0, ay = 0;
@@ -834,6 +816,40 @@ std::optional<uint32_t> portal_color_scheme() {
 }
 
 }  // namespace
+
+namespace gtk_keys {
+
+Key logical_key(unsigned keyval) {
+  if (auto named = named_key(keyval)) return Key::named(*named);
+  if (gunichar c = gdk_keyval_to_unicode(keyval); c >= 0x20 && c != 0x7f) return Key::character(utf8(c));
+  return Key::unidentified();
+}
+
+Modifiers modifiers(unsigned state, bool altgr) {
+  Modifiers m;
+  m.shift = state & GDK_SHIFT_MASK;
+  m.control = state & GDK_CONTROL_MASK;
+  m.alt = state & GDK_ALT_MASK;
+  m.logo = state & GDK_SUPER_MASK;
+  m.altgr = altgr;
+  if (altgr && m.control && m.alt) m.control = m.alt = false;  // AltGr reported as Ctrl+Alt
+  return m;
+}
+
+KeyPressed key_press(unsigned keyval, unsigned keycode, unsigned state, bool altgr, bool repeat,
+                     const std::optional<std::string>& committed) {
+  KeyPressed k{logical_key(keyval), us_latin_for_keycode(keycode), modifiers(state, altgr), std::nullopt, repeat};
+  if (committed) {
+    k.text = committed;
+  } else if (!k.modifiers.control && !k.modifiers.alt && !k.modifiers.logo) {
+    // Shortcuts type nothing; control characters are no text.
+    gunichar c = gdk_keyval_to_unicode(keyval);
+    if (c >= 0x20 && c != 0x7f) k.text = utf8(c);
+  }
+  return k;
+}
+
+}  // namespace gtk_keys
 
 bool system_prefers_light() {
   if (auto scheme = portal_color_scheme(); scheme && *scheme != 0) return *scheme == 2;

@@ -1,7 +1,10 @@
 #pragma once
-// Word documents (DOCX, write only): the package around the document body.
-// The package is a ZIP archive of stored entries that this module writes
-// itself; the fonts the pages use are embedded, obfuscated as Word expects.
+// Word documents (DOCX, write only). The pages are not reflowed: every placed
+// item of page text becomes a paragraph that exact line heights, indents and
+// spacing put where the page layout put it, and items side by side become a
+// borderless table row. The package is a ZIP archive of stored entries that
+// this module writes itself; the fonts the pages use are embedded, obfuscated
+// as Word expects.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "qirt/core/model.hpp"
 #include "qirt/core/result.hpp"
+#include "qirt/layout/print.hpp"
 
 namespace qirt::docx {
 
@@ -106,5 +110,47 @@ Result<std::string> write_package(const Script& script,
                                   const std::vector<StyleCombination>& combinations,
                                   const std::vector<EmbedFont>& fonts,
                                   std::string_view document_xml, ZipLimits limits = {});
+
+// --- The document body ("word/document.xml") ---
+
+// A length in points as twentieths of a point: rounded half away from zero,
+// saturating at the 32-bit limits, NaN as 0.
+std::int32_t twips(double points);
+
+// One text run of a single script: Arabic-script text (written right to left)
+// or everything else. Byte range [start, end) of the text.
+struct ScriptRun {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool arabic = false;
+  bool operator==(const ScriptRun&) const = default;
+};
+
+// The text cut where its letters and digits change between Arabic script and
+// any other; spaces and punctuation stay with the run they follow (or the
+// first run when they lead). Empty text gives no runs.
+std::vector<ScriptRun> script_runs(std::string_view text);
+
+// The (bold, italic) pairs of all the layout's text, plain first, then in order of first use.
+std::vector<StyleCombination> style_combinations(const PrintLayout& layout);
+
+// An empty paragraph exactly `line_height` twips tall, starting a new page when asked.
+void write_spacer(std::string& out, std::int32_t line_height, bool page_break);
+
+// One paragraph holding the item's lines, indented from `origin` and `limit`
+// (twips from the page's left edge) and `spacing_before` twips below what precedes it.
+void write_paragraph(std::string& out, const PrintItem& item, std::int32_t spacing_before,
+                     std::int32_t origin, std::int32_t limit);
+
+// The table grid: one column between each pair of neighbouring boundaries.
+std::string grid_columns(const std::vector<std::int32_t>& boundaries);
+
+// The text of "word/document.xml" for the laid-out pages.
+std::string write_body(const PrintLayout& layout);
+
+// The whole DOCX file of a laid-out script. Fails only when the package is
+// too large for ZIP.
+Result<std::string> write(const Script& script, const PrintLayout& layout,
+                          const std::vector<EmbedFont>& fonts);
 
 }  // namespace qirt::docx

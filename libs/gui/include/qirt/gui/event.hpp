@@ -19,7 +19,15 @@ struct Modifiers {
   bool altgr = false;  // its own modifier: AltGr is never Ctrl+Alt
   bool operator==(const Modifiers&) const = default;
   bool any() const { return shift || control || alt || logo || altgr; }
-  uint32_t bits() const { return (shift ? 1u : 0u) | (control ? 2u : 0u) | (alt ? 4u : 0u) | (logo ? 8u : 0u) | (altgr ? 16u : 0u); }
+  // As flags: shift 4, control 32, alt 256, logo 2048, AltGr 65536.
+  static constexpr uint32_t kShift = 4, kControl = 32, kAlt = 256, kLogo = 2048, kAltGr = 65536;
+  uint32_t bits() const {
+    return (shift ? kShift : 0u) | (control ? kControl : 0u) | (alt ? kAlt : 0u) | (logo ? kLogo : 0u) |
+           (altgr ? kAltGr : 0u);
+  }
+  static Modifiers from_bits(uint32_t b) {
+    return {(b & kShift) != 0, (b & kControl) != 0, (b & kAlt) != 0, (b & kLogo) != 0, (b & kAltGr) != 0};
+  }
 };
 
 enum class NamedKey : uint8_t {

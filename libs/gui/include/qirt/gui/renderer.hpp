@@ -38,14 +38,22 @@ struct SvgHandle {
   bool operator==(const SvgHandle& o) const { return id == o.id; }
 };
 
-// A shared, immutable raster of a page. A new revision lists the row bands that
-// differ from `base_revision`, so a cache holding that revision uploads only those.
+// Rows [first_row, end_row) of a page raster, redrawn at `version`.
+struct BandUpdate {
+  uint64_t version = 0;
+  uint32_t first_row = 0, end_row = 0;
+  bool operator==(const BandUpdate&) const = default;
+};
+
+// A shared, immutable raster of a page. `updates` lists the bands redrawn since
+// `oldest_version` (oldest first), so a cache holding a version at or after that
+// uploads only the bands that came later.
 struct PageRaster {
   uint32_t width = 0, height = 0;
-  std::vector<uint8_t> rgba;  // straight RGBA
-  uint64_t revision = 0;
-  uint64_t base_revision = 0;
-  std::vector<std::pair<uint32_t, uint32_t>> changed_rows;  // [first, end) bands; empty: all
+  std::vector<uint8_t> pixels;  // straight RGBA, rows from the top, packed
+  std::vector<BandUpdate> updates;
+  uint64_t version = 1;         // when the raster last changed; never 0
+  uint64_t oldest_version = 1;  // the update list is complete from here on
 };
 
 namespace canvas {

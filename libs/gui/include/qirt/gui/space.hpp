@@ -55,9 +55,7 @@ class Responsive : public Widget {
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
   void draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;
-  std::span<Element> child_elements() override {
-    return content_ ? std::span<Element>(&content_, 1) : std::span<Element>();
-  }
+  std::span<Element> child_elements() override { return {&content_, 1}; }
 
  private:
   std::function<Element(Size)> builder_;

@@ -21,7 +21,7 @@ class UserInterface {
   Size bounds() const { return bounds_; }
   const Node& layout() const { return layout_; }
   Tree& tree() { return tree_; }
-  bool has_root() const { return static_cast<bool>(root_); }
+  bool has_root() const { return built_; }
   bool has_overlay() const { return overlay_ != nullptr; }
   Rectangle overlay_bounds() const { return overlay_layout_.bounds(); }
   void refresh_overlay();
@@ -29,6 +29,7 @@ class UserInterface {
  private:
   TextSystem& text_;
   Element root_;
+  bool built_ = false;
   Tree tree_;
   Node layout_;
   Size bounds_;

@@ -74,10 +74,13 @@ class Widget {
   virtual std::span<Element> child_elements() { return {}; }
 };
 
+// A widget that takes no space and draws nothing: what an empty element holds.
+std::unique_ptr<Widget> empty_widget();
+
 class Element {
  public:
-  Element() = default;
-  explicit Element(std::unique_ptr<Widget> widget) : widget_(std::move(widget)) {}
+  Element() : widget_(empty_widget()) {}
+  explicit Element(std::unique_ptr<Widget> widget) : widget_(widget ? std::move(widget) : empty_widget()) {}
   // Takes the widget over, also from an lvalue: builder chains such as
   // `container(x).padding(4)` give a reference to a temporary.
   template <class W, class = std::enable_if_t<std::is_base_of_v<Widget, std::decay_t<W>> &&
@@ -88,7 +91,6 @@ class Element {
   const Widget& widget() const { return *widget_; }
   Widget* operator->() { return widget_.get(); }
   const Widget* operator->() const { return widget_.get(); }
-  explicit operator bool() const { return widget_ != nullptr; }
 
  private:
   std::unique_ptr<Widget> widget_;

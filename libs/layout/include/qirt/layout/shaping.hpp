@@ -56,11 +56,20 @@ struct ShapeKeyHash {
 
 class Typesetter {
  public:
+  // Shapes a cold script's blocks on `typeset::workers_for` the machine's
+  // parallelism worker threads.
   Typesetter(FontCollection fonts, FontSetup setup);
+  // With `worker_threads` workers; 0 shapes everything on the caller's thread.
+  Typesetter(FontCollection fonts, FontSetup setup, std::uint16_t worker_threads);
 
   // Cached shaping, opaque black; the entry is stamped with this run's generation.
   SharedText shape(const std::string& text, const std::vector<Mark>& marks, bool rtl, float width,
                    LineAlign align, float font_size);
+  // Cached shaping of many layouts at once, in the order asked. When many
+  // are missing from the cache, the workers shape them side by side, each
+  // with its own engine over the same fonts; the results are the same as
+  // one `shape` after another.
+  std::vector<SharedText> shape_all(const std::vector<ShapeKey>& keys);
   // Shaping without the cache.
   ShapedText build_layout(const std::string& text, const std::vector<Mark>& marks, bool rtl,
                           float width, LineAlign align, float font_size, Rgba colour);
@@ -72,7 +81,8 @@ class Typesetter {
   std::uint64_t generation() const { return generation_; }
   std::size_t cache_size() const { return cache_.size(); }
   // Layouts actually built (cache misses and uncached builds) since creation.
-  std::uint64_t layouts_built() const { return engine_.layouts_built(); }
+  std::uint64_t layouts_built() const;
+  std::uint16_t worker_threads() const { return worker_threads_; }
   const FontCollection& fonts() const { return engine_.fonts(); }
 
   // Steps of a typesetting run: adopt a script's Urdu face and spacing
@@ -86,7 +96,17 @@ class Typesetter {
     SharedText text;
     std::uint64_t generation = 0;
   };
+  ShapedText build_with(TextEngine& engine, const std::string& text, const std::vector<Mark>& marks,
+                        bool rtl, float width, LineAlign align, float font_size, Rgba colour) const;
+  // Shapes `keys[k]` for every k in `missing` into `made[k]` on the workers.
+  void shape_in_parallel(const std::vector<ShapeKey>& keys, const std::vector<std::size_t>& missing,
+                         std::vector<SharedText>& made);
+
   TextEngine engine_;
+  // The workers' engines, made on first use and kept: a fresh engine loads
+  // and measures its fonts again. Each is used by one thread at a time.
+  std::vector<std::unique_ptr<TextEngine>> worker_engines_;
+  std::uint16_t worker_threads_ = 0;
   FontSetup base_setup_;
   FontSetup setup_;
   std::unordered_map<ShapeKey, Entry, ShapeKeyHash> cache_;
@@ -108,6 +128,14 @@ struct BlockFlags {
 namespace qirt::typeset {
 
 inline constexpr float infinite_width = std::numeric_limits<float>::infinity();
+
+// Shaping workers for a machine of `parallelism` hardware threads (0 when it
+// is unknown): one thread stays free for the caller, at most four.
+std::uint16_t workers_for(unsigned parallelism);
+
+// Cache misses of one run below which the workers are not started: a
+// keystroke reshapes one block, and starting threads would cost more.
+inline constexpr std::size_t parallel_shaping_threshold = 16;
 
 // U+0600–U+06FF, U+0750–U+077F, U+08A0–U+08FF, U+FB50–U+FDFF, U+FE70–U+FEFF.
 bool is_arabic_script(char32_t c);

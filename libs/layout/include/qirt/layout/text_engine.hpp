@@ -191,6 +191,13 @@ class TextEngine {
   // Number of layouts built so far (the shaping cache's tests count them).
   std::uint64_t layouts_built() const;
 
+  // The engine shapes every run that fits on its line twice, and after an
+  // edit most runs of a paragraph again as before; a run whose every input
+  // equals one shaped in this layout or the engine's previous one gets a
+  // copy of that result (the same glyphs, bit for bit). On by default, for
+  // all engines; off only to compare against shaping every time.
+  static void reuse_shaping_results(bool on);
+
  private:
   struct State;
   std::unique_ptr<State> state_;

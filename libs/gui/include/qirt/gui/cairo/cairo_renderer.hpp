@@ -45,7 +45,7 @@ class CairoCache {
   struct Page {
     cairo_surface_t* surface = nullptr;
     uint32_t width = 0, height = 0;
-    uint64_t revision = 0;
+    uint64_t uploaded = 0;  // the raster version in the surface; 0 for a fresh one
     bool used = true;
   };
   std::map<std::string, Surface> shadows_;
