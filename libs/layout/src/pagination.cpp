@@ -44,6 +44,37 @@ float height_of_lines(const ShapedText& t, std::size_t first, std::size_t end, f
   return t.layout.lines[end - 1].bottom - t.layout.lines[first].top;
 }
 
+// Heights of the runs lines[from .. from + k) for every k from 0 to the end,
+// in one walk: each equals typeset::lines_height of that run to the bit, so a
+// long speech is measured in linear time per page instead of once per trial.
+std::vector<float> run_heights(const std::vector<SharedText>& layouts, const std::vector<SpeechLine>& lines,
+                               std::size_t from, float line_height) {
+  std::vector<float> heights;
+  heights.reserve(lines.size() - from + 1);
+  heights.push_back(0);
+  float done = 0;  // the groups already closed, summed in order
+  std::size_t group_block = 0, group_first = 0;
+  for (std::size_t e = from; e < lines.size(); ++e) {
+    const auto [block, line] = lines[e];
+    if (e == from || block != group_block) {
+      if (e != from) done += height_of_lines(*layouts[group_block], group_first, lines[e - 1].second + 1, line_height);
+      group_block = block;
+      group_first = line;
+    }
+    heights.push_back(done + height_of_lines(*layouts[block], group_first, line + 1, line_height));
+  }
+  return heights;
+}
+
+// Whether the continued word already stands in a cue: ASCII letters compare
+// without case (the cue is upper-cased, a writer's own word may not be).
+bool contains_ascii_icase(std::string_view text, std::string_view word) {
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    if (text::ascii_iequal(text.substr(at, word.size()), word)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Paginator::Paginator(const Script& script_, Typesetter& typesetter_, BlockFlags flags_,
@@ -323,7 +354,7 @@ std::size_t Paginator::repeated_cue(std::size_t cue) {
   std::optional<std::string> suffix;
   if (continued) suffix = std::string(word);
   DisplayText display = display::display_text(block.text, block.marks, true, suffix);
-  if (!word.empty() && display.text.find(word) == std::string::npos) {
+  if (!word.empty() && !contains_ascii_icase(display.text, word)) {
     display.text += ' ';
     display.text += word;
   }
@@ -352,7 +383,8 @@ void Paginator::place_speech(std::size_t cue, std::size_t end, const LookAhead& 
     const bool top_of_page = at_top();
     const float space = (first && !top_of_page) ? space_before(cue) : 0.0f;
     const float cue_height = layout_height(cue_layout);
-    const float rest = run_height(slice(a, lines.size()));
+    const std::vector<float> heights = run_heights(layouts, lines, a, line_height);
+    const float rest = heights.back();
     const float extra = top_of_page ? 0.0f : look_height;
     if (y + space + cue_height + rest + extra <= limit()) {
       place_piece(cue_layout, cue_kind, cue, 0, placed_line_count(cue_layout), x_c, y + space);
@@ -372,9 +404,9 @@ void Paginator::place_speech(std::size_t cue, std::size_t end, const LookAhead& 
     std::optional<std::size_t> keep;
     for (std::size_t k = kmax; k >= 3 && !keep; --k) {
       if (is_parenthetical(a + k - 1)) continue;
-      if (run_height(slice(a, a + k)) <= avail) keep = k;
+      if (heights[k] <= avail) keep = k;
     }
-    if (!keep && kmax >= 2 && !is_parenthetical(a + 1) && run_height(slice(a, a + 2)) <= avail) keep = 2;
+    if (!keep && kmax >= 2 && !is_parenthetical(a + 1) && heights[2] <= avail) keep = 2;
     if (!keep) {
       if (!top_of_page) {
         push_page();
@@ -383,13 +415,13 @@ void Paginator::place_speech(std::size_t cue, std::size_t end, const LookAhead& 
       }
       // Taller than an empty page: split wherever it must.
       std::size_t k = 1;
-      for (std::size_t j = r - 1; j >= 1; --j) {
-        if (run_height(slice(a, a + j)) <= avail) {
+      for (std::size_t j = r; j-- > 1;) {
+        if (heights[j] <= avail) {
           k = j;
           break;
         }
       }
-      keep = k;
+      keep = std::min(k, r);
     }
     const std::size_t k = *keep;
     place_piece(cue_layout, cue_kind, cue, 0, placed_line_count(cue_layout), x_c, y + space);
@@ -432,7 +464,8 @@ void Paginator::place_drama_speech(std::size_t cue, std::size_t end, const LookA
     const bool top_of_page = at_top();
     const float space = (first && !top_of_page) ? space_before(cue) : 0.0f;
     const float cue_height = first ? layout_height(cue) : 0.0f;
-    const float rest = run_height(slice(a, lines.size()));
+    const std::vector<float> heights = run_heights(layouts, lines, a, line_height);
+    const float rest = heights.back();
     const float extra = top_of_page ? 0.0f : look_height;
     if (y + space + std::max(cue_height, rest) + extra <= limit()) {
       place_from(y + space, space, cue_height, lines.size());
@@ -441,7 +474,7 @@ void Paginator::place_drama_speech(std::size_t cue, std::size_t end, const LookA
     const float avail = limit() - y - space;
     const std::size_t r = lines.size() - a;
     const std::size_t kmax = r >= 2 ? r - 2 : 0;
-    auto fits = [&](std::size_t k) { return std::max(cue_height, run_height(slice(a, a + k))) <= avail; };
+    auto fits = [&](std::size_t k) { return std::max(cue_height, heights[k]) <= avail; };
     std::optional<std::size_t> keep;
     for (std::size_t k = kmax; k >= 3 && !keep; --k) {
       if (!is_parenthetical(a + k - 1) && fits(k)) keep = k;
@@ -454,13 +487,13 @@ void Paginator::place_drama_speech(std::size_t cue, std::size_t end, const LookA
         continue;
       }
       std::size_t k = 1;
-      for (std::size_t j = r - 1; j >= 1; --j) {
-        if (run_height(slice(a, a + j)) <= avail) {
+      for (std::size_t j = r; j-- > 1;) {
+        if (heights[j] <= avail) {
           k = j;
           break;
         }
       }
-      keep = k;
+      keep = std::min(k, r);
     }
     const std::size_t k = *keep;
     place_from(y + space, space, cue_height, a + k);

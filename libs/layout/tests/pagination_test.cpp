@@ -65,6 +65,8 @@ TEST(PaginationTable, ScreenplayRules) {
       {"a speech before a transition keeps the transition's opening",
        {action_lines(49), cue("ali"), dialogue_lines(2), block(BlockKind::Transition, "cut to:")},
        "T0[0-49] | T1[0-1] T2[0-2] T3[0-1] P"},
+      {"at the top of a page the look-ahead is ignored",
+       {action_lines(53), block(BlockKind::Transition, "cut to:")}, "T0[0-53] | T1[0-1] P"},
       {"a dual pair too tall for the rest of the page moves whole",
        {action_lines(49), cue("ali"), dialogue_lines(2), [] {
           auto b = cue("zed");
@@ -115,6 +117,17 @@ TEST(PaginationTable, RepeatedCueCarriesTheContinuedWordOnce) {
     }
   }
   EXPECT_EQ(repeated, "ALI (CONT'D)");
+
+  // A writer's own continued word is found in the upper-cased cue whatever
+  // the case of its ASCII letters.
+  Script own = script_of({action_lines(49), cue("ali (cont.)"), dialogue_lines(4)});
+  own.vocabulary.set(false, Keyword::Continued, "(cont.)");
+  ts = run(own);
+  ASSERT_EQ(ts.pages.size(), 2u);
+  EXPECT_EQ(layout_text(ts, ts.pages[1].items.front()), "ALI (CONT.)");
+  own.blocks[1].text = "ali";
+  ts = run(own);
+  EXPECT_EQ(layout_text(ts, ts.pages[1].items.front()), "ALI (cont.)");
 }
 
 TEST(PaginationTable, UnitsTallerThanAPageStillEnd) {
@@ -285,7 +298,7 @@ TEST(PaginationTable, TopOfPageAllowsAHundredthOfAPoint) {
   }
 }
 
-TEST(PaginationTable, ScenePiecesOnlyWithTheFirstPieceOfAHeading) {
+TEST(PaginationTable, SceneNumbersStandOnlyBesideAHeadingsFirstLines) {
   Script s = script_of({block(BlockKind::SceneHeading, words(6 * 60)), action_lines(1)});
   s.settings.scene_numbers = true;
   const auto ts = run(s);
