@@ -100,6 +100,9 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
   p.boot = [] { return std::pair{AppState{}, Task<Msg>::none()}; };
   p.update = [seen](AppState&, Msg m) -> Task<Msg> {
     seen->push_back(m);
+    if (m == "copy") return clipboard::write<Msg>("copied in the window");
+    if (m == "paste")
+      return clipboard::read().map([](std::optional<std::string> t) { return "pasted " + t.value_or("nothing"); });
     if (m == "shoot")
       return window::latest().then([](std::optional<uint64_t> id) {
         return window::screenshot(id.value_or(0)).map([](Screenshot s) {
@@ -159,6 +162,10 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
     host.after(std::chrono::milliseconds(1400), [&host] {
       gtk_window_close(GTK_WINDOW(host.gtk_window()));  // the close button: only a request
     });
+    host.after(std::chrono::milliseconds(1600), [&host] {
+      host.runtime().deliver(Msg("copy"));
+      host.runtime().deliver(Msg("paste"));
+    });
     host.after(std::chrono::milliseconds(1800), [&host] { host.runtime().deliver(Msg("shoot")); });
     host.after(std::chrono::seconds(15), [&host] { host.close(); });  // never hang
   };
@@ -173,6 +180,7 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
   EXPECT_THAT(*seen, ::testing::Contains("resized 900"));    // one at opening
   EXPECT_THAT(*seen, ::testing::Contains("close asked"));    // and the window stayed open for the shot
   EXPECT_EQ(*icon_name, "qirt-window-icon");                 // from the private icon folder
+  EXPECT_THAT(*seen, ::testing::Contains("pasted copied in the window"));  // our own write, served at once
   EXPECT_THAT(*seen, ::testing::Contains(::testing::StartsWith("shot 900x600 button")));
 #endif
 }
