@@ -283,6 +283,29 @@ TEST(Locate, NeighbouringSelectionBoxesMeetHalfway) {
   EXPECT_FLOAT_EQ(rects[1].y0, 100 + h - 5);
 }
 
+TEST(Locate, UpAndDownCrossPagesSkippingPagesWithoutText) {
+  Pages pages(3);  // page 1 holds no text lines
+  pages.add(0, "top of the first page", 108, 72);
+  const std::size_t bottom = pages.add(0, "bottom of the first page", 108, 700);
+  const std::size_t left = pages.add(2, "left", 108, 72);
+  const std::size_t right = pages.add(2, "right", 400, 72);  // level with "left"
+  pages.add(2, "below", 108, 200);
+  const TypesetScript& ts = pages.ts;
+
+  const auto from_bottom = caret_rect(ts, bottom, 0);
+  const auto down = line_above_or_below(ts, *from_bottom, true, 420);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->page, 2u);
+  EXPECT_EQ(down->block, right) << "of the level first lines, the one nearer to x";
+  EXPECT_EQ(line_above_or_below(ts, *from_bottom, true, 100)->block, left);
+
+  const auto from_left = caret_rect(ts, left, 0);
+  const auto up = line_above_or_below(ts, *from_left, false, 108);
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->page, 0u);
+  EXPECT_EQ(up->block, bottom) << "the last line of the page before that has lines";
+}
+
 TEST(Locate, LengthInPagesAndSceneLengths) {
   Pages pages(3);
   const float area = 792 - 72 - 72;

@@ -298,11 +298,23 @@ bool draw_invisible_text(Export& ex, const std::string& text, const InvisibleSpa
   return true;
 }
 
+// A context that refused a drawing (a point or transform that is not finite)
+// draws nothing more: the export has failed, whatever step notices it.
+std::optional<PdfError> context_error(cairo_t* cr) {
+  const cairo_status_t status = cairo_status(cr);
+  if (status == CAIRO_STATUS_SUCCESS) return std::nullopt;
+  return PdfError{PdfError::Kind::Serialize, 0, 0, cairo_status_to_string(status)};
+}
+
 std::optional<PdfError> draw_lines(Export& ex, const ShapedText& shaped, std::size_t first,
                                    std::size_t end, double ox, double oy) {
   cairo_t* cr = ex.cr;
   const std::string& text = shaped.text;
-  const PdfError font_error{PdfError::Kind::Font, 0, 0, {}};
+  if (auto failed = context_error(cr)) return failed;
+  // A font that will not load, unless the context failed first.
+  const auto font_error = [&]() {
+    return context_error(cr).value_or(PdfError{PdfError::Kind::Font, 0, 0, {}});
+  };
   for (std::size_t k = first; k < end && k < shaped.line_count(); ++k) {
     std::optional<InvisibleSpan> pending;
     auto flush = [&]() -> bool {
@@ -317,7 +329,7 @@ std::optional<PdfError> draw_lines(Export& ex, const ShapedText& shaped, std::si
       cairo_save(cr);
       if (!use_font(cr, ex, run)) {
         cairo_restore(cr);
-        return font_error;
+        return font_error();
       }
       const Rgba colour = run.colour;
       set_fill(cr, colour);
@@ -329,7 +341,7 @@ std::optional<PdfError> draw_lines(Export& ex, const ShapedText& shaped, std::si
       if (run.bidi_level % 2 == 0) {
         if (!flush()) {
           cairo_restore(cr);
-          return font_error;
+          return font_error();
         }
         show_text_run(cr, text, run, x, baseline);
         if (bold) {
@@ -364,7 +376,7 @@ std::optional<PdfError> draw_lines(Export& ex, const ShapedText& shaped, std::si
         } else {
           if (!flush()) {
             cairo_restore(cr);
-            return font_error;
+            return font_error();
           }
           pending = InvisibleSpan{x, x + run.advance, baseline, run.start, run.end, &run, visible};
         }
@@ -382,9 +394,9 @@ std::optional<PdfError> draw_lines(Export& ex, const ShapedText& shaped, std::si
         }
       }
     }
-    if (!flush()) return font_error;
+    if (!flush()) return font_error();
   }
-  return std::nullopt;
+  return context_error(cr);
 }
 
 cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -482,6 +494,7 @@ Result<std::vector<std::uint8_t>> export_pdf(const std::vector<PdfPart>& parts, 
     before += ts.pages.size();
   }
 
+  if (!failure) failure = context_error(cr);
   cairo_destroy(cr);
   ex->cr = nullptr;
   cairo_surface_finish(surface);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <regex>
@@ -114,6 +115,25 @@ TEST(Pdf, PageSizeThatIsNotPositiveAndFiniteIsRefused) {
   TypesetScript ts = typeset(testing::bilingual_script(1));
   ts.page_width = 0;
   EXPECT_EQ(export_script_pdf(ts, {}).error().text, "invalid page size 0x792");
+}
+
+TEST(Pdf, DrawingThatCairoRefusesIsAFailureNotABlankPage) {
+  // An item placed at no finite point cannot be drawn; the export must say
+  // so instead of handing back a document whose drawing stopped there.
+  TypesetScript ts = typeset(testing::bilingual_script(1));
+  auto& items = ts.pages[0].items;
+  const auto urdu = std::find_if(items.begin(), items.end(), [&](const DisplayItem& item) {
+    return item.kind == DisplayItemKind::Text && ts.layouts[item.layout]->rtl;
+  });
+  ASSERT_NE(urdu, items.end());
+  for (bool last : {false, true}) {
+    // Drawn in the middle of the page, and as the very last thing drawn.
+    if (last) items.erase(std::next(urdu), items.end());
+    urdu->x = std::numeric_limits<float>::infinity();
+    auto bytes = export_script_pdf(ts, {});
+    ASSERT_FALSE(bytes.ok()) << (last ? "last" : "middle");
+    EXPECT_EQ(bytes.error().text.rfind("PDF serialization failed: ", 0), 0u) << bytes.error().text;
+  }
 }
 
 TEST(Pdf, PagesKeepTheirCountAndPaperSize) {
