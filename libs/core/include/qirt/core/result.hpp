@@ -1,6 +1,8 @@
 #pragma once
 // The one result type of the project: a value or an error that carries the
 // text a writer can be shown. Errors are returned, never thrown across modules.
+// A library whose callers must tell its failures apart (the document store)
+// names its own error type as the second argument.
 
 #include <cassert>
 #include <string>
@@ -16,11 +18,11 @@ struct Error {
 
 inline Error make_error(std::string text) { return Error{std::move(text)}; }
 
-template <class T>
+template <class T, class E = Error>
 class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-  Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+  Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -32,29 +34,30 @@ class [[nodiscard]] Result {
   const T* operator->() const { return &value(); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
+  T&& operator*() && { return std::get<0>(std::move(state_)); }
 
-  const Error& error() const { assert(!ok()); return std::get<1>(state_); }
+  const E& error() const { assert(!ok()); return std::get<1>(state_); }
 
   bool operator==(const Result&) const = default;
 
  private:
-  std::variant<T, Error> state_;
+  std::variant<T, E> state_;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <class E>
+class [[nodiscard]] Result<void, E> {
  public:
   Result() = default;
-  Result(Error error) : error_(std::move(error)), ok_(false) {}
+  Result(E error) : error_(std::move(error)), ok_(false) {}
 
   bool ok() const { return ok_; }
   explicit operator bool() const { return ok_; }
-  const Error& error() const { assert(!ok_); return error_; }
+  const E& error() const { assert(!ok_); return error_; }
 
   bool operator==(const Result&) const = default;
 
  private:
-  Error error_;
+  E error_;
   bool ok_ = true;
 };
 

@@ -3,11 +3,9 @@
 // return. The texts of NewerFormat and NotAScript are shown to the writer as
 // they are; an engine error keeps the engine's own words.
 
-#include <cassert>
 #include <cstdint>
 #include <string>
 #include <utility>
-#include <variant>
 
 #include "qirt/core/result.hpp"
 
@@ -33,44 +31,7 @@ struct StoreError {
 };
 
 template <class T>
-class [[nodiscard]] Result {
- public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-  Result(StoreError error) : state_(std::in_place_index<1>, std::move(error)) {}
-
-  bool ok() const { return state_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-
-  T& value() & { assert(ok()); return std::get<0>(state_); }
-  const T& value() const& { assert(ok()); return std::get<0>(state_); }
-  T&& value() && { assert(ok()); return std::get<0>(std::move(state_)); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  T& operator*() & { return value(); }
-  const T& operator*() const& { return value(); }
-  T&& operator*() && { return std::get<0>(std::move(state_)); }
-
-  const StoreError& error() const { assert(!ok()); return std::get<1>(state_); }
-
- private:
-  std::variant<T, StoreError> state_;
-};
-
-template <>
-class [[nodiscard]] Result<void> {
- public:
-  Result() = default;
-  Result(StoreError error) : error_(std::move(error)), ok_(false) {}
-
-  bool ok() const { return ok_; }
-  explicit operator bool() const { return ok_; }
-  const StoreError& error() const { assert(!ok_); return error_; }
-
- private:
-  StoreError error_;
-  bool ok_ = true;
-};
-
+using Result = qirt::Result<T, StoreError>;
 using Status = Result<void>;
 
 }  // namespace qirt::store
