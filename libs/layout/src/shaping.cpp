@@ -396,7 +396,11 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
     } else {
       const std::uint8_t column = i < flags.dual_column.size() ? flags.dual_column[i] : 2;
       std::optional<std::string> suffix;
-      if (flag(flags.continued, i)) suffix = std::string(script.vocabulary.word(rtl, Keyword::Continued));
+      if (flag(flags.continued, i)) {
+        // An empty word (only a damaged file holds one) adds nothing, not a lone space.
+        const std::string_view word = script.vocabulary.word(rtl, Keyword::Continued);
+        if (!word.empty()) suffix = std::string(word);
+      }
       const BlockShape shape = block_shape(block.kind, column);
       width = shape.width;
       align = shape.align;

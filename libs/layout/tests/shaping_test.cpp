@@ -165,6 +165,23 @@ TEST_F(ShapingTest, BlocksGetTheirDisplayTextWidthAndDirection) {
   EXPECT_EQ(layouts[4]->width, 144.0f);
 }
 
+TEST_F(ShapingTest, AnEmptyContinuedWordAddsNoSpaceToTheCue) {
+  Script script;
+  script.blocks = {testing::block(BlockKind::Character, "ali")};
+  script.vocabulary.words[{false, Keyword::Continued}] = "";  // as a damaged file may hold
+  BlockFlags flags;
+  flags.dual_column = {2};
+  flags.continued = {true};
+  flags.rtl = {false};
+  flags.drama = {false};
+  std::vector<OffsetMap> maps;
+  std::vector<SharedText> layouts;
+  ts.begin_run();
+  typeset::shape_blocks(script, flags, 612, {}, ts, maps, layouts);
+  ASSERT_EQ(layouts.size(), 1u);
+  EXPECT_EQ(layouts[0]->text, "\u200eALI");
+}
+
 TEST(TitleFieldMapsTest, OneIdentityMapPerField) {
   TitlePage title;
   title.fields = {TitleField{"title", "Straße", {}, {}, {}, false}, TitleField{"x", "", {}, {}, {}, true}};
