@@ -2,31 +2,18 @@
 // ASCII needles over plain ASCII blocks, short and long, with and without case.
 #include <benchmark/benchmark.h>
 
+#include "bench_scripts.hpp"
+
 #include <string>
 
 #include "qirt/editor/find.hpp"
 
 namespace {
 
-// About 120 pages: 3,000 blocks of a scene heading, action, cue and dialogue.
-qirt::Script long_script() {
-  using qirt::Block;
-  using qirt::BlockKind;
-  qirt::Script s;
-  for (int i = 0; s.blocks.size() < 3000; ++i) {
-    s.blocks.push_back(Block::make(BlockKind::SceneHeading, "INT. HOUSE " + std::to_string(i) + " - DAY"));
-    s.blocks.push_back(Block::make(BlockKind::Action,
-                                   "Sara crosses the room, stops at the window and looks out "
-                                   "at the rain for a long moment before she turns."));
-    s.blocks.push_back(Block::make(BlockKind::Character, "SARA"));
-    s.blocks.push_back(Block::make(BlockKind::Dialogue,
-                                   "I told you it would come to this, and you did not listen."));
-  }
-  return s;
-}
+using qirt::bench::long_english_script;
 
 void run(benchmark::State& state, const char* needle, bool match_case) {
-  const qirt::Script s = long_script();
+  const qirt::Script s = long_english_script();
   const qirt::FindOptions options{false, match_case, qirt::FindScope::All};
   std::size_t found = 0;
   for (auto _ : state) {

@@ -2,31 +2,18 @@
 // caret block and records it, never the whole script.
 #include <benchmark/benchmark.h>
 
+#include "bench_scripts.hpp"
+
 #include <string>
 
 #include "qirt/editor/editor.hpp"
 
 namespace {
 
-// About 120 pages: 3,000 blocks of a scene heading, action, cue and dialogue.
-qirt::Script long_script() {
-  using qirt::Block;
-  using qirt::BlockKind;
-  qirt::Script s;
-  for (int i = 0; s.blocks.size() < 3000; ++i) {
-    s.blocks.push_back(Block::make(BlockKind::SceneHeading, "INT. HOUSE " + std::to_string(i) + " - DAY"));
-    s.blocks.push_back(Block::make(BlockKind::Action,
-                                   "Sara crosses the room, stops at the window and looks out "
-                                   "at the rain for a long moment before she turns."));
-    s.blocks.push_back(Block::make(BlockKind::Character, "SARA"));
-    s.blocks.push_back(Block::make(BlockKind::Dialogue,
-                                   "I told you it would come to this, and you did not listen."));
-  }
-  return s;
-}
+using qirt::bench::long_english_script;
 
 void BM_TypeIntoMiddleOfLongScript(benchmark::State& state) {
-  qirt::Editor e(long_script());
+  qirt::Editor e(long_english_script());
   const std::size_t middle = e.script.blocks.size() / 2 + 1;  // an action block
   qirt::editor::move_caret(e, {middle, 10}, false);
   std::uint64_t keys = 0;
@@ -48,7 +35,7 @@ BENCHMARK(BM_TypeIntoMiddleOfLongScript)->Unit(benchmark::kMicrosecond);
 
 // A new undo record for every key (the caret moved between keys).
 void BM_TypeNewRecordEachKey(benchmark::State& state) {
-  qirt::Editor e(long_script());
+  qirt::Editor e(long_english_script());
   const std::size_t middle = e.script.blocks.size() / 2 + 1;
   for (auto _ : state) {
     qirt::editor::move_caret(e, {middle, 10}, false);

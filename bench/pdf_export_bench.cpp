@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_scripts.hpp"
+
 #include <filesystem>
 #include <string>
 
@@ -13,20 +15,7 @@ namespace {
 
 using namespace qirt;
 
-Script bilingual_script(int scenes) {
-  Script script;
-  script.settings.language = Language::Bilingual;
-  for (int i = 0; i < scenes; ++i) {
-    const std::string n = std::to_string(i + 1);
-    script.blocks.push_back(Block::make(BlockKind::SceneHeading, "INT. HOUSE " + n + " - DAY"));
-    script.blocks.push_back(Block::make(BlockKind::Action, "Rain beats on the window while the kettle sings, scene " + n + "."));
-    script.blocks.push_back(Block::make(BlockKind::Character, "عالیہ"));
-    script.blocks.push_back(Block::make(BlockKind::Dialogue, "میں کل صبح واپس آؤں گی، تم انتظار کرنا"));
-    script.blocks.push_back(Block::make(BlockKind::Character, "BILAL"));
-    script.blocks.push_back(Block::make(BlockKind::Dialogue, "Then I will keep the light on for you."));
-  }
-  return script;
-}
+using qirt::bench::bilingual_script;
 
 Typesetter& typesetter() {
   static Typesetter t(fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR)),
