@@ -146,9 +146,29 @@ BlockGeometry Paginator::geometry(std::size_t b) const {
   } else {
     const std::uint8_t column = b < flags.dual_column.size() ? flags.dual_column[b] : 2;
     g = BlockGeometry::screenplay(kind, column);
+    if (column != 2) {
+      // The columns of a dual pair change sides with the pair, not with each
+      // block: a Urdu answer to an English speech keeps its own column and
+      // only its lines run right to left within it.
+      if (rtl(dual_pair_cue(b))) g.x = mirrored_x(page_width, g.x, g.width);
+      return g;
+    }
   }
   if (rtl(b)) g.x = mirrored_x(page_width, g.x, g.width);
   return g;
+}
+
+std::size_t Paginator::dual_pair_cue(std::size_t b) const {
+  // A pair is a run of left-column blocks followed by a run of right-column
+  // ones; two pairs in a row still alternate, so the pair's cue opens the
+  // left run.
+  const auto column = [&](std::size_t k) { return flags.dual_column[k] & 1; };
+  if (column(b) == 1) {
+    while (b > 0 && flags.dual_column[b - 1] != 2 && column(b - 1) == 1) --b;
+    if (b > 0 && flags.dual_column[b - 1] != 2) --b;
+  }
+  while (b > 0 && flags.dual_column[b - 1] != 2 && column(b - 1) == 0) --b;
+  return b;
 }
 
 void Paginator::place_piece(std::size_t layout, DisplayItemKind kind, std::size_t block, std::size_t first,

@@ -350,3 +350,72 @@ TEST(PaginationTable, AnEmptyContinuedWordAddsNothing) {
 
 }  // namespace
 }  // namespace qirt
+
+namespace qirt {
+namespace {
+
+// A dual pair whose speeches differ in direction: the pair's columns follow
+// its first cue, and each speech stays in its own column.
+TEST(PaginationTable, MixedDirectionDualPairsKeepSeparateColumns) {
+  struct Speaker {
+    const char* name;
+    const char* line;
+  };
+  const Speaker english{"ali", "wordsmith wordsmith"};
+  const Speaker urdu{"زید", "کہانی کہانی"};
+  struct PairCase {
+    const char* name;
+    Speaker left, right;
+    float cue_left, dialogue_left, cue_right, dialogue_right;
+  };
+  constexpr float w = 612;
+  const PairCase cases[] = {
+      {"English and English", english, english, 172.8f, 108, 396, 331.2f},
+      {"Urdu and Urdu: the columns change sides", urdu, urdu, w - 172.8f - 144, w - 108 - 208.8f,
+       w - 396 - 144, w - 331.2f - 208.8f},
+      {"English then Urdu: the Urdu speech stays in the right column", english, urdu, 172.8f, 108, 396, 331.2f},
+      {"Urdu then English: the English speech stays left of it", urdu, english, w - 172.8f - 144,
+       w - 108 - 208.8f, w - 396 - 144, w - 331.2f - 208.8f},
+  };
+  for (const PairCase& c : cases) {
+    auto right = cue(c.right.name);
+    right.dual = true;
+    const auto ts = run(script_of({cue(c.left.name), block(BlockKind::Dialogue, c.left.line), right,
+                                   block(BlockKind::Dialogue, c.right.line)}));
+    ASSERT_EQ(summary(ts), "T0[0-1] T1[0-1] T2[0-1] T3[0-1]") << c.name;
+    const auto& items = ts.pages[0].items;
+    EXPECT_NEAR(items[0].x, c.cue_left, 1e-3) << c.name;
+    EXPECT_NEAR(items[1].x, c.dialogue_left, 1e-3) << c.name;
+    EXPECT_NEAR(items[2].x, c.cue_right, 1e-3) << c.name;
+    EXPECT_NEAR(items[3].x, c.dialogue_right, 1e-3) << c.name;
+    // The columns never overlap: each line's ink stays inside its column.
+    for (std::size_t k = 0; k < 4; ++k) {
+      const ShapedText& text = *ts.layouts[items[k].layout];
+      const BlockGeometry g = BlockGeometry::screenplay(k == 0 || k == 2 ? BlockKind::Character
+                                                                           : BlockKind::Dialogue,
+                                                        k < 2 ? 0 : 1);
+      const bool mirrored = c.left.name == urdu.name;
+      const float column_x = mirrored ? w - g.x - g.width : g.x;
+      const float ink_left = items[k].x + text.line(0).x;
+      EXPECT_GE(ink_left, column_x - 1e-3) << c.name << " item " << k;
+      EXPECT_LE(ink_left + text.line(0).advance, column_x + g.width + 1e-3) << c.name << " item " << k;
+    }
+  }
+
+  // Two pairs in a row: each takes the direction of its own first cue.
+  auto english_answer = cue(english.name);
+  english_answer.dual = true;
+  auto urdu_answer = cue(urdu.name);
+  urdu_answer.dual = true;
+  const auto ts = run(script_of({cue(urdu.name), block(BlockKind::Dialogue, urdu.line), english_answer,
+                                 block(BlockKind::Dialogue, english.line), cue(english.name),
+                                 block(BlockKind::Dialogue, english.line), urdu_answer,
+                                 block(BlockKind::Dialogue, urdu.line)}));
+  ASSERT_EQ(ts.pages[0].items.size(), 8u);
+  const float xs[] = {w - 172.8f - 144, w - 108 - 208.8f, w - 396 - 144, w - 331.2f - 208.8f,
+                      172.8f,           108,              396,           331.2f};
+  for (std::size_t k = 0; k < 8; ++k) EXPECT_NEAR(ts.pages[0].items[k].x, xs[k], 1e-3) << k;
+}
+
+}  // namespace
+}  // namespace qirt

@@ -103,6 +103,8 @@ struct Paginator {
   std::size_t lines_that_fit(std::size_t layout, std::size_t first, std::size_t end, float avail) const;
   std::size_t repeated_cue(std::size_t cue);
   bool rtl(std::size_t block) const;
+  // The left cue of the dual pair that holds the block: the pair's direction.
+  std::size_t dual_pair_cue(std::size_t block) const;
   bool drama(std::size_t block) const;
 };
 
