@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -171,6 +173,29 @@ TEST(Scrollable, ScrolledByOperationReportsOnTheNextFrame) {
   h->frame();
   EXPECT_THAT(log_of(*h), ElementsAre("to 100", "scroll 100 125", "snap half", "scroll 400 500", "by 50",
                                       "scroll 450 562", "other"));
+}
+
+// A wheel or an operation that gives no number (a broken device, a division by zero in
+// the application) leaves the offset where it was.
+TEST(Scrollable, OffsetsThatAreNotNumbersAreIgnored) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  auto h = launch({striped_list, [](AppState&, const Msg& m) {
+                     if (m == "to nan") return task::scroll_to<Msg>(WidgetId{"list"}, {std::nullopt, nan});
+                     if (m == "snap nan") return task::snap_to<Msg>(WidgetId{"list"}, {std::nullopt, nan});
+                     if (m == "by nan") return task::scroll_by<Msg>(WidgetId{"list"}, {std::nullopt, nan});
+                     return Task<Msg>::none();
+                   }});
+  h->send({move(50, 50), WheelScrolled{WheelScrolled::Unit::Lines, 0, -1}});
+  EXPECT_EQ(log_of(*h).back(), "scroll 60 75");
+  h->send(WheelScrolled{WheelScrolled::Unit::Pixels, 0, nan});
+  for (const char* m : {"to nan", "snap nan", "by nan"}) {
+    h->runtime().deliver(Msg(m));
+    h->frame();
+  }
+  h->send({move(295, 30), press(), move(295, nan), release()});  // the scroller held
+  EXPECT_TRUE(near(Headless::pixel(h->frame(), 50, 10), kBlue));  // still 60 px down
+  h->send({move(50, 50), WheelScrolled{WheelScrolled::Unit::Pixels, 0, -40}});
+  EXPECT_EQ(log_of(*h).back(), "scroll 100 125");
 }
 
 TEST(Scrollable, ScrollerDragAndRailClick) {

@@ -1,5 +1,7 @@
 #include "qirt/gui/scrollable.hpp"
 
+#include <cmath>
+
 namespace qirt::gui {
 
 namespace {
@@ -97,7 +99,7 @@ Status ScrollableBase::update(Tree& tree, const Event& event, Layout layout, Cur
     if (const auto* m = std::get_if<CursorMoved>(&event); m && bar) {
       float travel = b.height - bar->second.height;
       float ratio = travel > 0 ? (m->position.y - b.y - *st.grab) / travel : 0;
-      st.offset = std::clamp(ratio, 0.f, 1.f) * st.max_offset();
+      if (!std::isnan(ratio)) st.offset = std::clamp(ratio, 0.f, 1.f) * st.max_offset();
       shell.request_redraw();
       notify(st, shell);
       return Status::Captured;
@@ -128,7 +130,7 @@ Status ScrollableBase::update(Tree& tree, const Event& event, Layout layout, Cur
   if (const auto* w = std::get_if<WheelScrolled>(&event); w && over && st.max_offset() > 0) {
     float delta = w->unit == WheelScrolled::Unit::Lines ? w->y * kLinePixels : w->y;
     float before = st.offset;
-    st.offset = std::clamp(st.offset - delta, 0.f, st.max_offset());
+    if (std::isfinite(delta)) st.offset = std::clamp(st.offset - delta, 0.f, st.max_offset());
     if (st.offset != before) shell.request_redraw();
     notify(st, shell);
     return Status::Captured;

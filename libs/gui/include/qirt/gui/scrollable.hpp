@@ -2,6 +2,7 @@
 // A vertical scrollable: wheel, scroller drag and rail click; reports where it
 // is through an on-scroll message; scrolled by operations through its id.
 
+#include <cmath>
 #include <functional>
 
 #include "qirt/gui/widget.hpp"
@@ -32,10 +33,13 @@ class ScrollableBase : public Widget {
     std::optional<Viewport> last_notified;
     float max_offset() const { return std::max(0.f, content.height - size.height); }
     float clamped() const { return std::clamp(offset, 0.f, max_offset()); }
-    void snap_to(RelativeOffset o) override { if (o.y) offset = std::clamp(*o.y, 0.f, 1.f) * max_offset(); }
-    void scroll_to(AbsoluteOffset o) override { if (o.y) offset = std::clamp(*o.y, 0.f, max_offset()); }
+    // A value that is not a number leaves the offset where it is (clamping would keep the NaN).
+    void snap_to(RelativeOffset o) override {
+      if (o.y && !std::isnan(*o.y)) offset = std::clamp(*o.y, 0.f, 1.f) * max_offset();
+    }
+    void scroll_to(AbsoluteOffset o) override { if (o.y && !std::isnan(*o.y)) offset = std::clamp(*o.y, 0.f, max_offset()); }
     void scroll_by(AbsoluteOffset d, const Rectangle&, const Rectangle&) override {
-      if (d.y) offset = std::clamp(clamped() + *d.y, 0.f, max_offset());
+      if (d.y && !std::isnan(*d.y)) offset = std::clamp(clamped() + *d.y, 0.f, max_offset());
     }
     Viewport viewport() const;
   };
