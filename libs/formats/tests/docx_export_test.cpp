@@ -294,8 +294,12 @@ TEST(DocxExport, OpensInOfficeWithTheScriptTextWhereTheLayoutPutIt) {
         right = std::max(right, w.x_max);
       }
       ASSERT_LT(left, 1e9) << item << "\n" << text;
-      if (item.align == 0) EXPECT_NEAR(left, item.x, 1.5) << item;
-      if (item.align == 1) EXPECT_NEAR(right, item.x + item.width, 1.5) << item;
+      if (item.align == 0) {
+        EXPECT_NEAR(left, item.x, 1.5) << item;
+      }
+      if (item.align == 1) {
+        EXPECT_NEAR(right, item.x + item.width, 1.5) << item;
+      }
       ++checked;
     }
   }

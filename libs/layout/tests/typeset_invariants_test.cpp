@@ -64,7 +64,9 @@ TEST(TypesetInvariants, HoldForRandomScripts) {
       for (const auto& item : ts.pages[p].items) {
         EXPECT_LT(item.layout, ts.layouts.size());
         EXPECT_LE(item.first_line, item.end_line);
-        if (item.kind == DisplayItemKind::Text) EXPECT_LT(item.index, n);
+        if (item.kind == DisplayItemKind::Text) {
+          EXPECT_LT(item.index, n);
+        }
       }
     }
     for (std::size_t b = 0; b < n; ++b) {
