@@ -44,17 +44,17 @@ float height_of_lines(const ShapedText& t, std::size_t first, std::size_t end, f
   return t.layout.lines[end - 1].bottom - t.layout.lines[first].top;
 }
 
-// Heights of the runs lines[from .. from + k) for every k from 0 to the end,
+// Heights of the runs lines[from .. from + k) for every k from 0 to to - from,
 // in one walk: each equals typeset::lines_height of that run to the bit, so a
 // long speech is measured in linear time per page instead of once per trial.
 std::vector<float> run_heights(const std::vector<SharedText>& layouts, const std::vector<SpeechLine>& lines,
-                               std::size_t from, float line_height) {
+                               std::size_t from, std::size_t to, float line_height) {
   std::vector<float> heights;
-  heights.reserve(lines.size() - from + 1);
+  heights.reserve(to - from + 1);
   heights.push_back(0);
   float done = 0;  // the groups already closed, summed in order
   std::size_t group_block = 0, group_first = 0;
-  for (std::size_t e = from; e < lines.size(); ++e) {
+  for (std::size_t e = from; e < to; ++e) {
     const auto [block, line] = lines[e];
     if (e == from || block != group_block) {
       if (e != from) done += height_of_lines(*layouts[group_block], group_first, lines[e - 1].second + 1, line_height);
@@ -64,6 +64,12 @@ std::vector<float> run_heights(const std::vector<SharedText>& layouts, const std
     heights.push_back(done + height_of_lines(*layouts[block], group_first, line + 1, line_height));
   }
   return heights;
+}
+
+// The first of the sorted entries after `from`, or `end` when none is.
+std::size_t next_stop(const std::vector<std::size_t>& entries, std::size_t from, std::size_t end) {
+  const auto it = std::upper_bound(entries.begin(), entries.end(), from);
+  return it == entries.end() ? end : *it;
 }
 
 // Whether the continued word already stands in a cue: ASCII letters compare
@@ -276,7 +282,7 @@ void Paginator::paginate(const std::vector<PaginationUnit>& units) {
       push_page();
       y = top;
     }
-    if (first.page_lock && !first.page_lock->continued && page_holds_text()) {
+    if (unit_locked(unit) && page_holds_text()) {
       push_page();
       y = top;
     }
@@ -294,6 +300,38 @@ void Paginator::paginate(const std::vector<PaginationUnit>& units) {
       place_dual(std::get<PaginationUnit::Dual>(unit.value));
     }
   }
+}
+
+bool Paginator::locked(std::size_t block) const {
+  const auto& lock = script.blocks[block].page_lock;
+  return lock && !lock->continued;
+}
+
+bool Paginator::unit_locked(const PaginationUnit& unit) const {
+  if (const auto* speech = std::get_if<PaginationUnit::Speech>(&unit.value)) {
+    // A page cannot open between a cue and its first line: a lock there
+    // starts the page with the cue.
+    return locked(speech->cue) || (speech->cue + 1 < speech->end && locked(speech->cue + 1));
+  }
+  if (const auto* dual = std::get_if<PaginationUnit::Dual>(&unit.value)) {
+    // A pair never splits: a lock on any of its blocks starts the page with it.
+    for (std::size_t b = dual->left_start; b < dual->left_end; ++b) {
+      if (locked(b)) return true;
+    }
+    for (std::size_t b = dual->right_start; b < dual->right_end; ++b) {
+      if (locked(b)) return true;
+    }
+    return false;
+  }
+  return locked(unit.first_block());
+}
+
+std::vector<std::size_t> Paginator::locked_entries(const std::vector<SpeechLine>& lines) const {
+  std::vector<std::size_t> entries;
+  for (std::size_t e = 1; e < lines.size(); ++e) {
+    if (lines[e].second == 0 && locked(lines[e].first)) entries.push_back(e);
+  }
+  return entries;
 }
 
 std::size_t Paginator::lines_that_fit(std::size_t layout, std::size_t first, std::size_t end, float avail) const {
@@ -385,6 +423,7 @@ std::size_t Paginator::repeated_cue(std::size_t cue) {
 
 void Paginator::place_speech(std::size_t cue, std::size_t end, const LookAhead& look) {
   const auto lines = typeset::speech_lines(layouts, cue, end);
+  const auto stops = locked_entries(lines);
   const float x_c = geometry(cue).x;
   const float look_height = look.transition ? look.height : 0.0f;
   std::size_t a = 0;
@@ -400,13 +439,17 @@ void Paginator::place_speech(std::size_t cue, std::size_t end, const LookAhead& 
     return script.blocks[lines[entry].first].kind == BlockKind::Parenthetical;
   };
   while (true) {
+    // A locked block inside the speech starts a page: the lines up to it are
+    // placed as if the speech ended there, then the speech breaks.
+    const std::size_t stop = next_stop(stops, a, lines.size());
+    const bool to_end = stop == lines.size();
     const bool top_of_page = at_top();
     const float space = (first && !top_of_page) ? space_before(cue) : 0.0f;
     const float cue_height = layout_height(cue_layout);
-    const std::vector<float> heights = run_heights(layouts, lines, a, line_height);
+    const std::vector<float> heights = run_heights(layouts, lines, a, stop, line_height);
     const float rest = heights.back();
     const float extra = top_of_page ? 0.0f : look_height;
-    if (y + space + cue_height + rest + extra <= limit()) {
+    if (to_end && y + space + cue_height + rest + extra <= limit()) {
       place_piece(cue_layout, cue_kind, cue, 0, placed_line_count(cue_layout), x_c, y + space);
       y += space + cue_height;
       place_speech_lines(slice(a, lines.size()));
@@ -419,9 +462,10 @@ void Paginator::place_speech(std::size_t cue, std::size_t end, const LookAhead& 
                                          typesetter.setup().font_size));
     }
     const float avail = limit() - y - space - cue_height - layout_height(*more);
-    const std::size_t r = lines.size() - a;
+    const std::size_t r = stop - a;
     const std::size_t kmax = r >= 2 ? r - 2 : 0;
     std::optional<std::size_t> keep;
+    if (!to_end && rest <= avail) keep = r;
     for (std::size_t k = kmax; k >= 3 && !keep; --k) {
       if (is_parenthetical(a + k - 1)) continue;
       if (heights[k] <= avail) keep = k;
@@ -462,6 +506,7 @@ void Paginator::place_speech(std::size_t cue, std::size_t end, const LookAhead& 
 
 void Paginator::place_drama_speech(std::size_t cue, std::size_t end, const LookAhead& look) {
   const auto lines = typeset::speech_lines(layouts, cue, end);
+  const auto stops = locked_entries(lines);
   const float x_c = geometry(cue).x;
   const float look_height = look.transition ? look.height : 0.0f;
   std::size_t a = 0;
@@ -481,21 +526,24 @@ void Paginator::place_drama_speech(std::size_t cue, std::size_t end, const LookA
     (void)space;
   };
   while (true) {
+    const std::size_t stop = next_stop(stops, a, lines.size());
+    const bool to_end = stop == lines.size();
     const bool top_of_page = at_top();
     const float space = (first && !top_of_page) ? space_before(cue) : 0.0f;
     const float cue_height = first ? layout_height(cue) : 0.0f;
-    const std::vector<float> heights = run_heights(layouts, lines, a, line_height);
+    const std::vector<float> heights = run_heights(layouts, lines, a, stop, line_height);
     const float rest = heights.back();
     const float extra = top_of_page ? 0.0f : look_height;
-    if (y + space + std::max(cue_height, rest) + extra <= limit()) {
+    if (to_end && y + space + std::max(cue_height, rest) + extra <= limit()) {
       place_from(y + space, space, cue_height, lines.size());
       return;
     }
     const float avail = limit() - y - space;
-    const std::size_t r = lines.size() - a;
+    const std::size_t r = stop - a;
     const std::size_t kmax = r >= 2 ? r - 2 : 0;
     auto fits = [&](std::size_t k) { return std::max(cue_height, heights[k]) <= avail; };
     std::optional<std::size_t> keep;
+    if (!to_end && fits(r)) keep = r;
     for (std::size_t k = kmax; k >= 3 && !keep; --k) {
       if (!is_parenthetical(a + k - 1) && fits(k)) keep = k;
     }

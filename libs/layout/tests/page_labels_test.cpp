@@ -152,3 +152,122 @@ TEST(PageLabels, TitlePageIsNeitherNumberedLabelledNorCaptured) {
 
 }  // namespace
 }  // namespace qirt
+
+namespace qirt {
+namespace {
+
+// What "Lock pages" does: the captured labels stored on their blocks.
+Script locked(Script s, const std::vector<PageLockEntry>& locks) {
+  for (const auto& lock : locks) s.blocks[lock.block].page_lock = PageLock{lock.label, lock.continued};
+  return s;
+}
+
+// Per numbered page: its label and the first text line it opens with.
+std::vector<std::string> openings(const TypesetScript& ts) {
+  std::vector<std::string> out;
+  for (const auto& page : ts.pages) {
+    if (!page.numbered) continue;
+    std::string opening = Page::label_text(page) + ":";
+    for (const auto& item : page.items) {
+      if (item.kind != DisplayItemKind::Text) continue;
+      opening += std::to_string(item.index) + "[" + std::to_string(item.first_line) + "]";
+      break;
+    }
+    out.push_back(opening);
+  }
+  return out;
+}
+
+Block cue(std::string name) { return block(BlockKind::Character, std::move(name)); }
+
+TEST(PageLocks, PagesOpeningInsideASpeechKeepTheirLabels) {
+  // The speech splits between its two dialogue blocks: page 2 opens with the
+  // repeated cue and block 3.
+  Script s;
+  s.blocks = {action_lines(49), cue("ali"), dialogue_lines(2), dialogue_lines(3), action_lines(1)};
+  auto ts = run(s);
+  ASSERT_EQ(summary(ts), "T0[0-49] T1[0-1] T2[0-2] M1 | C1 T3[0-3] T4[0-1] P");
+  const auto locks = typeset::page_locks(ts);
+  ASSERT_EQ(locks, (std::vector<PageLockEntry>{{0, "1", false}, {3, "2", false}}));
+
+  // Typeset again with the locks stored: the same pages, the same labels.
+  Script with_locks = locked(s, locks);
+  const auto again = run(with_locks);
+  EXPECT_EQ(summary(again), summary(ts));
+  EXPECT_EQ(openings(again), (std::vector<std::string>{"1:0[0]", "2:3[0]"}));
+  EXPECT_EQ(typeset::page_locks(again), locks);
+
+  // Material cut from page 1 leaves room for the whole speech, yet the
+  // locked page still opens with its block, under the repeated cue.
+  with_locks.blocks[0] = action_lines(40);
+  with_locks.blocks[0].page_lock = PageLock{"1", false};
+  ts = run(with_locks);
+  EXPECT_EQ(summary(ts), "T0[0-40] T1[0-1] T2[0-2] M1 | C1 T3[0-3] T4[0-1] P");
+  EXPECT_EQ(openings(ts), (std::vector<std::string>{"1:0[0]", "2:3[0]"}));
+
+  // Material added to page 1 pushes the start of the speech over: the page
+  // it spills onto is 1A, and the locked block still opens page 2.
+  with_locks.blocks[0] = action_lines(53);
+  with_locks.blocks[0].page_lock = PageLock{"1", false};
+  ts = run(with_locks);
+  EXPECT_EQ(summary(ts), "T0[0-53] | T1[0-1] T2[0-2] M1 P | C1 T3[0-3] T4[0-1] P");
+  EXPECT_EQ(openings(ts), (std::vector<std::string>{"1:0[0]", "1A:1[0]", "2:3[0]"}));
+}
+
+
+TEST(PageLocks, DramaSpeechesBreakAtALockedBlock) {
+  // The cue stands beside its speech, so page 2 opens with block 3 itself.
+  Script s;
+  s.settings.language = Language::Urdu;
+  s.settings.urdu_format = Format::Drama;
+  s.blocks = {block(BlockKind::Action, urdu_words(520)), cue("علی"), block(BlockKind::Dialogue, urdu_words(20)),
+              block(BlockKind::Dialogue, urdu_words(30)), block(BlockKind::Action, "وہ چلا جاتا ہے۔")};
+  auto ts = run(s);
+  ASSERT_EQ(summary(ts), "T0[0-24] T1[0-1] T2[0-2] | T3[0-2] T4[0-1] E P");
+  const auto locks = typeset::page_locks(ts);
+  ASSERT_EQ(locks, (std::vector<PageLockEntry>{{0, "1", false}, {3, "2", false}}));
+
+  Script with_locks = locked(s, locks);
+  EXPECT_EQ(summary(run(with_locks)), summary(ts));
+  with_locks.blocks[0].text = urdu_words(300);
+  ts = run(with_locks);
+  EXPECT_EQ(summary(ts), "T0[0-14] T1[0-1] T2[0-2] | T3[0-2] T4[0-1] E P");
+  EXPECT_EQ(openings(ts), (std::vector<std::string>{"1:0[0]", "2:3[0]"}));
+}
+
+TEST(PageLocks, ALockWhereAUnitCannotBreakStartsThePageWithTheUnit) {
+  // A lock on a speech's first line, or on any block of a dual pair: the
+  // page opens with the cue, and the locked block's page takes the label.
+  auto answer = cue("zed");
+  answer.dual = true;
+  struct LockCase {
+    const char* name;
+    std::size_t locked;
+  };
+  const LockCase cases[] = {{"the first line under the cue", 2}, {"the answer of a dual pair", 3},
+                            {"the answer's dialogue", 4}};
+  for (const LockCase& c : cases) {
+    Script s;
+    s.blocks = {action_lines(2), cue("ali"), dialogue_lines(1), answer, dialogue_lines(1), action_lines(1)};
+    if (c.locked == 2) s.blocks[3].dual = false;
+    s.blocks[c.locked].page_lock = PageLock{"7", false};
+    const auto ts = run(s);
+    EXPECT_EQ(summary(ts), "T0[0-2] P | T1[0-1] T2[0-1] T3[0-1] T4[0-1] T5[0-1] P") << c.name;
+    EXPECT_EQ(labels(ts), (std::vector<std::string>{"0A", "7"})) << c.name;
+  }
+}
+
+TEST(PageLocks, ALockedBlockInsideASpeechStillSplitsTheLinesBeforeIt) {
+  // The lines before the locked block do not all fit: they split by the
+  // usual rules, and the locked block still opens a page of its own.
+  Script s;
+  s.blocks = {action_lines(48), cue("ali"), dialogue_lines(6), dialogue_lines(1)};
+  s.blocks[0].page_lock = PageLock{"1", false};
+  s.blocks[3].page_lock = PageLock{"2", false};
+  const auto ts = run(s);
+  EXPECT_EQ(summary(ts), "T0[0-48] T1[0-1] T2[0-3] M1 | C1 T2[3-6] M1 P | C1 T3[0-1] P");
+  EXPECT_EQ(openings(ts), (std::vector<std::string>{"1:0[0]", "1A:2[3]", "2:3[0]"}));
+}
+
+}  // namespace
+}  // namespace qirt

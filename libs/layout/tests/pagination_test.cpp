@@ -394,11 +394,16 @@ TEST(PaginationTable, MixedDirectionDualPairsKeepSeparateColumns) {
       const BlockGeometry g = BlockGeometry::screenplay(k == 0 || k == 2 ? BlockKind::Character
                                                                            : BlockKind::Dialogue,
                                                         k < 2 ? 0 : 1);
-      const bool mirrored = c.left.name == urdu.name;
-      const float column_x = mirrored ? w - g.x - g.width : g.x;
+      const bool pair_mirrored = c.left.name == urdu.name;
+      const float column_x = pair_mirrored ? w - g.x - g.width : g.x;
       const float ink_left = items[k].x + text.line(0).x;
+      const float ink_right = ink_left + text.line(0).advance;
       EXPECT_GE(ink_left, column_x - 1e-3) << c.name << " item " << k;
-      EXPECT_LE(ink_left + text.line(0).advance, column_x + g.width + 1e-3) << c.name << " item " << k;
+      EXPECT_LE(ink_right, column_x + g.width + 1e-3) << c.name << " item " << k;
+      // Each speech starts at its own column's edge in its own direction.
+      const bool right_to_left = (k < 2 ? c.left : c.right).name == urdu.name;
+      EXPECT_NEAR(right_to_left ? ink_right : ink_left, right_to_left ? column_x + g.width : column_x, 0.5f)
+          << c.name << " item " << k;
     }
   }
 

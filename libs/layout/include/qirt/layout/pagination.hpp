@@ -103,6 +103,13 @@ struct Paginator {
   std::size_t lines_that_fit(std::size_t layout, std::size_t first, std::size_t end, float avail) const;
   std::size_t repeated_cue(std::size_t cue);
   bool rtl(std::size_t block) const;
+  // A page lock that starts a page at the block (not a continued one).
+  bool locked(std::size_t block) const;
+  // Whether a page must open with the unit: a lock on its first block, or on
+  // a block inside it where the unit cannot break.
+  bool unit_locked(const PaginationUnit& unit) const;
+  // Entries of a speech line list, after the first, where a locked block opens.
+  std::vector<std::size_t> locked_entries(const std::vector<SpeechLine>& lines) const;
   // The left cue of the dual pair that holds the block: the pair's direction.
   std::size_t dual_pair_cue(std::size_t block) const;
   bool drama(std::size_t block) const;
