@@ -104,6 +104,18 @@ TEST(Paragraph, VisualLinesCoverTheText) {
   EXPECT_EQ(covered, p->text().size());
 }
 
+// Pango counts in 1/1024 px in an int: far widths and points saturate instead of wrapping
+// round to a few pixels.
+TEST(Paragraph, HugeWidthsAndPointsStayHuge) {
+  constexpr float far = 4194314;  // 2^32 / 1024 + 10: wrapped round, 10 px
+  ParagraphSpec s = ParagraphSpec::plain("one two three four", Font{}, 16);
+  s.bounds.width = far;
+  auto p = fonts()->layout(s);
+  EXPECT_EQ(p->line_count(), 1u);
+  EXPECT_EQ(p->hit_test({far, 5}).byte, p->text().size());
+  EXPECT_EQ(p->hit_test({-far, 5}).byte, 0u);
+}
+
 // Renders a view in a headless window and returns the frame.
 Screenshot render(std::function<Element()> view, Size window = {400, 120}) {
   Program<int, int> p;

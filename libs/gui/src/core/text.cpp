@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <set>
 
 namespace qirt::gui {
@@ -19,7 +20,13 @@ namespace {
 constexpr float kScale = PANGO_SCALE;
 
 float px(int pango_units) { return static_cast<float>(pango_units) / kScale; }
-int units(float pixels) { return static_cast<int>(std::lround(pixels * kScale)); }
+// Saturated to what Pango can hold (no wrap-around on far widths and points); NaN is 0.
+int units(float pixels) {
+  double u = static_cast<double>(pixels) * kScale;
+  if (std::isnan(u)) return 0;
+  constexpr double limit = std::numeric_limits<int>::max() / 2;  // room for Pango's own sums
+  return static_cast<int>(std::lround(std::clamp(u, -limit, limit)));
+}
 
 PangoWeight pango_weight(Font::Weight w) {
   switch (w) {
