@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -216,6 +218,28 @@ TEST(Quads, BordersInsideRoundCornersAndSoftShadows) {
   EXPECT_LT(shade.r, 0.95f);
   EXPECT_GT(shade.r, 0.2f);
   EXPECT_TRUE(near(Headless::pixel(s, 90, 5), Color::white));
+}
+
+// Corner radii that are not numbers (a style computed from a zero size) draw square corners
+// and leave the rest of the frame alone.
+TEST(Quads, RadiiThatAreNotNumbersDrawSquareCorners) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(Radius(nan, 4, nan, -3).clamped({40, 20}), Radius(0, 4, 0, 0));
+  auto h = launch({[](const AppState&) -> Element {
+    auto square = [](Color c, Radius r) -> Element {
+      return container(fixed_space(60, 40)).style([c, r](const Theme&) {
+        ContainerStyle s;
+        s.background = c;
+        s.border = {kBlue, 2, r};
+        return s;
+      });
+    };
+    return row(square(kGreen, Radius(nan)), square(kRed, Radius(999))).spacing(10);
+  }});
+  Screenshot s = h->frame();
+  EXPECT_TRUE(near(Headless::pixel(s, 0, 0), kBlue, 0.05f));   // a square corner
+  EXPECT_TRUE(near(Headless::pixel(s, 30, 20), kGreen, 0.05f));
+  EXPECT_TRUE(near(Headless::pixel(s, 100, 20), kRed, 0.05f));  // the next quad still drawn
 }
 
 TEST(Quads, LinearGradientsRunAlongTheirAngle) {
