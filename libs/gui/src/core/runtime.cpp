@@ -253,6 +253,7 @@ void Runtime::dispatch(const Event& original) {
 
   Shell shell;
   shell.set_now(backend_.now());
+  shell.set_click_settings(backend_.click_settings());
   Status status = ui_.update(event, cursor_, backend_.clipboard(), shell);
   bool was_processing = processing_;
   processing_ = true;  // hold updates until every listener saw the event

@@ -153,6 +153,7 @@ class Host final : public GtkHost, public Backend, public Platform {
 
   // Backend
   Instant now() override { return Clock::now(); }
+  ClickSettings click_settings() override;
   void request_frame(RedrawRequest request) override;
   void set_cursor(Interaction i) override {
     if (area_) gtk_widget_set_cursor_from_name(area_, cursor_name(i));
@@ -400,6 +401,17 @@ void Host::after(Duration delay, std::function<void()> fn) {
     if (d->alive->value) d->fn();
     return G_SOURCE_REMOVE;
   }, new Delayed{alive_, std::move(fn)}, +[](gpointer data) { delete static_cast<Delayed*>(data); });
+}
+
+ClickSettings Host::click_settings() {
+  ClickSettings clicks;
+  GtkSettings* gs = gtk_settings_get_default();
+  if (!gs) return clicks;
+  int time = 0, distance = 0;
+  g_object_get(gs, "gtk-double-click-time", &time, "gtk-double-click-distance", &distance, nullptr);
+  if (time > 0) clicks.time = std::chrono::milliseconds(time);
+  if (distance > 0) clicks.distance = static_cast<float>(distance);
+  return clicks;
 }
 
 void Host::request_frame(RedrawRequest request) {
