@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
+
+#include <glib.h>
 
 #include "fixture.hpp"
 #include "qirt/gui/container.hpp"
@@ -55,6 +58,23 @@ TEST(BaseDirection, FirstStrongCharacterDecides) {
       {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(base_direction(c.text), c.expected) << c.text;
+}
+
+// A text size below zero or not a number is no size at all; Pango is never handed it.
+TEST(Paragraph, SizesBelowZeroOrNotNumbersAreZero) {
+  static int criticals = 0;
+  criticals = 0;
+  guint handler = g_log_set_handler("Pango", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                                    +[](const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++criticals; }, nullptr);
+  Size zero = fonts()->measure("abc", Font{}, 0);
+  for (float size : {-3.f, std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_EQ(fonts()->measure("abc", Font{}, size), zero) << size;
+    ParagraphSpec s = ParagraphSpec::plain("abc", Font{}, 16);
+    s.spans.push_back(Span{"def", std::nullopt, size, std::nullopt});
+    EXPECT_LT(fonts()->layout(s)->min_bounds().width, fonts()->measure("abcdef", Font{}, 16).width) << size;
+  }
+  g_log_remove_handler("Pango", handler);
+  EXPECT_EQ(criticals, 0);
 }
 
 TEST(Paragraph, MeasureAgreesWithLayoutAndQueries) {
