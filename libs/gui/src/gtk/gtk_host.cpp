@@ -481,7 +481,8 @@ bool Host::handle_key(GdkEvent* event, bool pressed) {
   bool taken_by_im = false;
   key_commit_.reset();
   if (ime_enabled_ && im_) {
-    filtering_ = true;
+    // Only a press has text of its own: a commit while a release is filtered is the input method's.
+    filtering_ = pressed;
     taken_by_im = gtk_im_context_filter_keypress(im_, event);
     filtering_ = false;
   }
