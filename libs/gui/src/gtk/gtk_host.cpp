@@ -103,12 +103,16 @@ class ClipboardCache final : public Clipboard {
   ~ClipboardCache() override { g_signal_handlers_disconnect_by_data(cb_, this); }
   std::optional<std::string> read() override { return cache_; }
   void write(std::string text) override {
+    ++writes_;
     cache_ = text;
     gdk_clipboard_set_text(cb_, text.c_str());
   }
   void refresh() {
     if (gdk_clipboard_is_local(cb_)) return;
-    read_async([this](std::optional<std::string> t) { cache_ = std::move(t); });
+    // A read that finishes after our own write brings older text: ours stands.
+    read_async([this, writes = writes_](std::optional<std::string> t) {
+      if (writes == writes_) cache_ = std::move(t);
+    });
   }
   void read_async(std::function<void(std::optional<std::string>)> done) {
     if (gdk_clipboard_is_local(cb_)) {
@@ -135,6 +139,7 @@ class ClipboardCache final : public Clipboard {
   GdkClipboard* cb_;
   std::shared_ptr<Alive> alive_;
   std::optional<std::string> cache_;
+  uint64_t writes_ = 0;
 };
 
 class Host final : public GtkHost, public Backend, public Platform {
