@@ -18,6 +18,13 @@ namespace qirt::gui {
 
 namespace {
 
+// Milliseconds for a GLib timeout: nothing below zero, and far waits saturate instead of
+// wrapping round to a short one.
+guint timeout_ms(Duration delay) {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(delay).count();
+  return static_cast<guint>(std::clamp<int64_t>(ms, 0, G_MAXUINT));
+}
+
 constexpr uint64_t kWindowId = 1;
 
 // G_CALLBACK for lambdas: a function, so commas inside the lambda are safe.
@@ -400,8 +407,7 @@ struct Delayed {
 };
 
 void Host::after(Duration delay, std::function<void()> fn) {
-  auto ms = static_cast<guint>(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(delay).count()));
-  g_timeout_add_full(G_PRIORITY_DEFAULT, ms, +[](gpointer data) -> gboolean {
+  g_timeout_add_full(G_PRIORITY_DEFAULT, timeout_ms(delay), +[](gpointer data) -> gboolean {
     auto* d = static_cast<Delayed*>(data);
     if (d->alive->value) d->fn();
     return G_SOURCE_REMOVE;
@@ -429,8 +435,8 @@ void Host::request_frame(RedrawRequest request) {
   if (frame_source_ && frame_at_ <= request.at) return;  // an earlier one stands
   if (frame_source_) g_source_remove(frame_source_);
   frame_at_ = request.at;
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(request.at - Clock::now()).count();
-  frame_source_ = g_timeout_add(static_cast<guint>(std::max<int64_t>(0, ms)), +[](gpointer self) -> gboolean {
+  Instant now = Clock::now();
+  frame_source_ = g_timeout_add(timeout_ms(request.at > now ? request.at - now : Duration::zero()), +[](gpointer self) -> gboolean {
     auto* h = static_cast<Host*>(self);
     h->frame_source_ = 0;
     if (h->area_) gtk_widget_queue_draw(h->area_);
@@ -652,14 +658,14 @@ uint64_t Host::start_timer(Duration period, std::function<void(Instant)> tick) {
   *schedule = [this, schedule](uint64_t which) {
     auto it = timers_.find(which);
     if (it == timers_.end()) return;
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(it->second.next - Clock::now()).count();
+    Duration wait = it->second.next - Clock::now();
     struct Call {
       Host* host;
       uint64_t id;
       std::shared_ptr<std::function<void(uint64_t)>> schedule;
     };
     it->second.source = g_timeout_add_full(
-        G_PRIORITY_DEFAULT, static_cast<guint>(std::max<int64_t>(0, ms)),
+        G_PRIORITY_DEFAULT, timeout_ms(wait),
         +[](gpointer data) -> gboolean {
           auto* c = static_cast<Call*>(data);
           auto it2 = c->host->timers_.find(c->id);
