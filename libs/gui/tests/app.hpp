@@ -23,6 +23,7 @@ struct AppSpec {
   std::function<Task<Msg>(AppState&, const Msg&)> react{};  // optional
   std::function<Subscription<Msg>(const AppState&)> subscription{};
   Size window{400, 300};
+  ClickSettings clicks{};
 };
 
 inline std::unique_ptr<Headless> launch(AppSpec spec) {
@@ -35,7 +36,7 @@ inline std::unique_ptr<Headless> launch(AppSpec spec) {
   p.view = spec.view;
   p.subscription = spec.subscription;
   p.title = [](const AppState& s) { return "messages: " + std::to_string(s.log.size()); };
-  return Headless::start(p, fonts(), {spec.window, 1});
+  return Headless::start(p, fonts(), {spec.window, 1, spec.clicks});
 }
 
 inline const std::vector<Msg>& log_of(Headless& h) { return h.state<AppState>().log; }

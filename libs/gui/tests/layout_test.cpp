@@ -62,6 +62,18 @@ TEST(Flex, FillPortionsShareWhatFixedChildrenLeave) {
   EXPECT_EQ(n.size, (Size{530, 20}));
 }
 
+// A portion of nothing is a share of nothing: it does not take what the filling siblings share.
+TEST(Flex, AFillPortionOfZeroGetsNoShare) {
+  Element e = row(space(Length::fill_portion(0), Length::fixed(10)), space(Length::fill(), Length::fixed(10)),
+                  space(Length::fixed(100), Length::fixed(10)))
+                  .width(Length::fill());
+  Tree t;
+  Node n = lay(e, t, {500, 100});
+  EXPECT_EQ(n.children[0].bounds(), (Rectangle{0, 0, 0, 10}));
+  EXPECT_EQ(n.children[1].bounds(), (Rectangle{0, 0, 400, 10}));
+  EXPECT_EQ(n.children[2].bounds(), (Rectangle{400, 0, 100, 10}));
+}
+
 TEST(Flex, ColumnAlignsAcrossAndShrinksToContent) {
   Element e = column(fixed_space(40, 10), fixed_space(80, 20)).align(Alignment::Center).spacing(4);
   Tree t;

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -196,6 +198,27 @@ TEST(PageCache, UploadsOnlyNewBandsAndTrimsUnusedPages) {
   EXPECT_EQ(h->cache().page_count(), 0u);  // not drawn in a frame: dropped
 }
 
+// Cairo holds no image wider or taller than 32767 pixels; such an image or page draws nothing
+// (and the rest of the frame still draws), as do pixels that do not fit the stated size.
+TEST(PageCache, ImagesAndPagesBeyondWhatCairoHoldsDrawNothing) {
+  Image wide = Image::from_rgba(40000, 1, std::vector<uint8_t>(40000 * 4, 255));
+  Image short_pixels{8, 8, std::make_shared<const std::vector<uint8_t>>(4, 255), 99};
+  auto page = solid_page(40000, 1, kRed, 1);
+  auto h = launch({[&](const AppState&) -> Element {
+    return column(image(wide).width(Length::fixed(100)).height(Length::fixed(10)),
+                  image(short_pixels).width(Length::fixed(100)).height(Length::fixed(10)),
+                  page_image(3, page).width(Length::fixed(100)).height(Length::fixed(10)),
+                  container(fixed_space(100, 10)).style([](const Theme&) {
+                    ContainerStyle st;
+                    st.background = kBlue;
+                    return st;
+                  }));
+  }});
+  Screenshot s = h->frame();
+  for (float y : {5.f, 15.f, 25.f}) EXPECT_TRUE(near(Headless::pixel(s, 50, y), Color::white, 0.05f)) << y;
+  EXPECT_TRUE(near(Headless::pixel(s, 50, 35), kBlue, 0.05f));
+}
+
 TEST(Quads, BordersInsideRoundCornersAndSoftShadows) {
   auto h = launch({[](const AppState&) -> Element {
     return container(container(fixed_space(100, 60)).style([](const Theme&) {
@@ -216,6 +239,28 @@ TEST(Quads, BordersInsideRoundCornersAndSoftShadows) {
   EXPECT_LT(shade.r, 0.95f);
   EXPECT_GT(shade.r, 0.2f);
   EXPECT_TRUE(near(Headless::pixel(s, 90, 5), Color::white));
+}
+
+// Corner radii that are not numbers (a style computed from a zero size) draw square corners
+// and leave the rest of the frame alone.
+TEST(Quads, RadiiThatAreNotNumbersDrawSquareCorners) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(Radius(nan, 4, nan, -3).clamped({40, 20}), Radius(0, 4, 0, 0));
+  auto h = launch({[](const AppState&) -> Element {
+    auto square = [](Color c, Radius r) -> Element {
+      return container(fixed_space(60, 40)).style([c, r](const Theme&) {
+        ContainerStyle s;
+        s.background = c;
+        s.border = {kBlue, 2, r};
+        return s;
+      });
+    };
+    return row(square(kGreen, Radius(nan)), square(kRed, Radius(999))).spacing(10);
+  }});
+  Screenshot s = h->frame();
+  EXPECT_TRUE(near(Headless::pixel(s, 0, 0), kBlue, 0.05f));   // a square corner
+  EXPECT_TRUE(near(Headless::pixel(s, 30, 20), kGreen, 0.05f));
+  EXPECT_TRUE(near(Headless::pixel(s, 100, 20), kRed, 0.05f));  // the next quad still drawn
 }
 
 TEST(Quads, LinearGradientsRunAlongTheirAngle) {

@@ -184,6 +184,16 @@ TEST(Subscriptions, TimersKeepTheirRhythmWhileListed) {
   EXPECT_EQ(ticks(), 5);
 }
 
+// A period of zero (or less) would tick forever within one instant; it ticks once a millisecond.
+TEST(Subscriptions, ATimerWithoutAPeriodTicksOnceAMillisecond) {
+  for (auto period : {std::chrono::milliseconds(0), std::chrono::milliseconds(-5)}) {
+    auto h = launch({[](const AppState&) -> Element { return text("t"); }, nullptr,
+                     [period](const AppState&) { return subscription::every<Msg>(period, "tick"); }});
+    h->advance(std::chrono::milliseconds(10));
+    EXPECT_EQ(std::count(log_of(*h).begin(), log_of(*h).end(), "tick"), 10);
+  }
+}
+
 TEST(Subscriptions, EveryFrameAndChannels) {
   auto h = launch({[](const AppState&) -> Element { return text("t"); }, nullptr, [](const AppState& s) {
                      std::vector<Subscription<Msg>> all;

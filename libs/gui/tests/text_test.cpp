@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
+
+#include <glib.h>
 
 #include "fixture.hpp"
 #include "qirt/gui/container.hpp"
@@ -57,6 +60,23 @@ TEST(BaseDirection, FirstStrongCharacterDecides) {
   for (const Case& c : cases) EXPECT_EQ(base_direction(c.text), c.expected) << c.text;
 }
 
+// A text size below zero or not a number is no size at all; Pango is never handed it.
+TEST(Paragraph, SizesBelowZeroOrNotNumbersAreZero) {
+  static int criticals = 0;
+  criticals = 0;
+  guint handler = g_log_set_handler("Pango", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                                    +[](const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++criticals; }, nullptr);
+  Size zero = fonts()->measure("abc", Font{}, 0);
+  for (float size : {-3.f, std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_EQ(fonts()->measure("abc", Font{}, size), zero) << size;
+    ParagraphSpec s = ParagraphSpec::plain("abc", Font{}, 16);
+    s.spans.push_back(Span{"def", std::nullopt, size, std::nullopt});
+    EXPECT_LT(fonts()->layout(s)->min_bounds().width, fonts()->measure("abcdef", Font{}, 16).width) << size;
+  }
+  g_log_remove_handler("Pango", handler);
+  EXPECT_EQ(criticals, 0);
+}
+
 TEST(Paragraph, MeasureAgreesWithLayoutAndQueries) {
   auto& ts = *fonts();
   Size m = ts.measure("Hello world", Font{}, 16);
@@ -102,6 +122,18 @@ TEST(Paragraph, VisualLinesCoverTheText) {
     }
   }
   EXPECT_EQ(covered, p->text().size());
+}
+
+// Pango counts in 1/1024 px in an int: far widths and points saturate instead of wrapping
+// round to a few pixels.
+TEST(Paragraph, HugeWidthsAndPointsStayHuge) {
+  constexpr float far = 4194314;  // 2^32 / 1024 + 10: wrapped round, 10 px
+  ParagraphSpec s = ParagraphSpec::plain("one two three four", Font{}, 16);
+  s.bounds.width = far;
+  auto p = fonts()->layout(s);
+  EXPECT_EQ(p->line_count(), 1u);
+  EXPECT_EQ(p->hit_test({far, 5}).byte, p->text().size());
+  EXPECT_EQ(p->hit_test({-far, 5}).byte, 0u);
 }
 
 // Renders a view in a headless window and returns the frame.

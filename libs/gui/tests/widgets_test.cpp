@@ -292,6 +292,26 @@ TEST(MouseArea, ReportsEnterExitPressesAndDoubleClicksOnTheHostClock) {
   EXPECT_THAT(log_of(*h), ElementsAre("enter", "press", "release", "press", "double", "release", "press", "right", "exit"));
 }
 
+// The host's double-click time and distance count, not the toolkit's defaults.
+TEST(MouseArea, DoubleClicksByTheDesktopsTimeAndDistance) {
+  auto view = [](const AppState&) -> Element {
+    return mouse_area<Msg>(block(100, 100, kBlue)).on_press("press").on_double_click("double");
+  };
+  AppSpec quick{view};
+  quick.clicks = {std::chrono::milliseconds(150), 5};
+  auto h = launch(quick);
+  h->send({move(50, 50), press(), release()});
+  h->advance(std::chrono::milliseconds(200));  // a double under the default 400 ms, not under 150
+  h->send({press(), release()});
+  EXPECT_THAT(log_of(*h), ElementsAre("press", "press"));
+
+  AppSpec far{view};
+  far.clicks = {std::chrono::milliseconds(400), 20};
+  h = launch(far);
+  h->send({move(50, 50), press(), release(), move(62, 50), press()});  // 12 px: beyond 5, within 20
+  EXPECT_THAT(log_of(*h), ElementsAre("press", "press", "double"));
+}
+
 TEST(Tooltip, PlacedBesideItsTargetAndClampedToTheWindow) {
   Rectangle target{100, 100, 40, 20};
   Size tip{60, 30}, window{400, 300};

@@ -68,8 +68,12 @@ void box_blur(std::vector<uint8_t>& px, int w, int h, int stride, int radius) {
   }
 }
 
+// Whether cairo can hold an image surface of this size (it refuses sides beyond 32767).
+bool fits_surface(uint32_t w, uint32_t h) { return w > 0 && h > 0 && w <= 32767 && h <= 32767; }
+
 cairo_surface_t* rgba_surface(uint32_t w, uint32_t h, const uint8_t* rgba) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;  // an error surface paints nothing
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   int stride = cairo_image_surface_get_stride(s);
@@ -241,7 +245,9 @@ void CairoRenderer::fill_paragraph(const Paragraph& p, Point origin, Color color
 }
 
 void CairoRenderer::draw_image(const Image& image, const Rectangle& bounds, float opacity) {
-  if (!image.pixels || image.width == 0 || image.height == 0 || bounds.is_empty()) return;
+  if (!image.pixels || !fits_surface(image.width, image.height) || bounds.is_empty() ||
+      image.pixels->size() != static_cast<size_t>(image.width) * image.height * 4)
+    return;  // pixels that do not fit the size, or a size cairo cannot hold, draw nothing
   auto it = cache_.images_.find(image.id);
   if (it == cache_.images_.end())
     it = cache_.images_.emplace(image.id, CairoCache::Surface{rgba_surface(image.width, image.height, image.pixels->data()), true}).first;
@@ -333,9 +339,9 @@ void CairoRenderer::draw_frame(const canvas::Frame& frame, Point origin) {
 }
 
 void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRaster>& raster, const Rectangle& bounds) {
-  if (!raster || raster->width == 0 || raster->height == 0 ||
+  if (!raster || !fits_surface(raster->width, raster->height) ||
       raster->pixels.size() != static_cast<size_t>(raster->width) * raster->height * 4)
-    return;  // pixels that do not fit the size draw nothing
+    return;  // pixels that do not fit the size, or a size cairo cannot hold, draw nothing
   const PageRaster& r = *raster;
   auto& page = cache_.pages_[key];
   page.used = true;

@@ -47,7 +47,7 @@ Node flex_layout(Axis axis, TextSystem& text, const Limits& limits, Length width
     Sizing hint = children[i]->size_hint();
     uint16_t factor = main_len(axis, hint).fill_factor();
     fills_cross[i] = cross_len(axis, hint).is_fill();
-    if (factor > 0 && std::isfinite(max_main)) {
+    if (main_len(axis, hint).is_fill() && std::isfinite(max_main)) {  // a portion of 0 shares nothing
       portions += factor;
       continue;
     }
@@ -58,13 +58,13 @@ Node flex_layout(Axis axis, TextSystem& text, const Limits& limits, Length width
     if (!fills_cross[i] || cross_fills) cross = std::max(cross, cross_of(axis, nodes[i].size));
   }
 
-  if (portions > 0) {
+  if (std::isfinite(max_main)) {
     float remaining = std::max(0.f, max_main - total_spacing - used);
-    float unit = remaining / static_cast<float>(portions);
+    float unit = portions > 0 ? remaining / static_cast<float>(portions) : 0;
     for (size_t i = 0; i < n; ++i) {
       Sizing hint = children[i]->size_hint();
+      if (!main_len(axis, hint).is_fill()) continue;
       uint16_t factor = main_len(axis, hint).fill_factor();
-      if (factor == 0) continue;
       float share = unit * factor;
       Limits cl(make(axis, 0, 0), make(axis, share, max_cross));
       nodes[i] = children[i]->layout(trees[i], text, cl);

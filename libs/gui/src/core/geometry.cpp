@@ -62,7 +62,7 @@ std::optional<Color> Color::from_hex(std::string_view hex) {
 
 Radius Radius::clamped(Size size) const {
   float limit = std::max(0.f, std::min(size.width, size.height) / 2);
-  auto c = [&](float r) { return std::clamp(r, 0.f, limit); };
+  auto c = [&](float r) { return std::isnan(r) ? 0.f : std::clamp(r, 0.f, limit); };  // NaN: square
   return {c(top_left), c(top_right), c(bottom_right), c(bottom_left)};
 }
 

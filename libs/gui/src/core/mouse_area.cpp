@@ -37,7 +37,7 @@ Status MouseAreaBase::update(Tree& tree, const Event& event, Layout layout, Curs
   if (const auto* p = std::get_if<ButtonPressed>(&event)) {
     if (p->button == MouseButton::Left) {
       captured |= fire(shell, Kind::Press);
-      if (st.clicks.press(MouseButton::Left, *cursor.point, shell.now()) == ClickKind::Double)
+      if (st.clicks.press(MouseButton::Left, *cursor.point, shell.now(), shell.click_settings()) == ClickKind::Double)
         captured |= fire(shell, Kind::DoubleClick);
     } else if (p->button == MouseButton::Right) {
       captured |= fire(shell, Kind::RightPress);

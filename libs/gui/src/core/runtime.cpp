@@ -180,7 +180,9 @@ void Runtime::refresh_subscriptions() {
         }
         auto tick = std::make_shared<std::function<std::any(Instant)>>(std::move(r.on_tick));
         std::weak_ptr<bool> alive = alive_;
-        uint64_t id = backend_.start_timer(r.period, [this, alive, tick](Instant at) {
+        // A period of nothing would tick without end at one instant.
+        Duration period = std::max<Duration>(r.period, std::chrono::milliseconds(1));
+        uint64_t id = backend_.start_timer(period, [this, alive, tick](Instant at) {
           if (alive.lock()) enqueue((*tick)(at));
         });
         timers_.emplace(r.identity, Timer{id, tick});
@@ -251,6 +253,7 @@ void Runtime::dispatch(const Event& original) {
 
   Shell shell;
   shell.set_now(backend_.now());
+  shell.set_click_settings(backend_.click_settings());
   Status status = ui_.update(event, cursor_, backend_.clipboard(), shell);
   bool was_processing = processing_;
   processing_ = true;  // hold updates until every listener saw the event

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <set>
 
 namespace qirt::gui {
@@ -19,7 +20,13 @@ namespace {
 constexpr float kScale = PANGO_SCALE;
 
 float px(int pango_units) { return static_cast<float>(pango_units) / kScale; }
-int units(float pixels) { return static_cast<int>(std::lround(pixels * kScale)); }
+// Saturated to what Pango can hold (no wrap-around on far widths and points); NaN is 0.
+int units(float pixels) {
+  double u = static_cast<double>(pixels) * kScale;
+  if (std::isnan(u)) return 0;
+  constexpr double limit = std::numeric_limits<int>::max() / 2;  // room for Pango's own sums
+  return static_cast<int>(std::lround(std::clamp(u, -limit, limit)));
+}
 
 PangoWeight pango_weight(Font::Weight w) {
   switch (w) {
@@ -31,7 +38,11 @@ PangoWeight pango_weight(Font::Weight w) {
   return PANGO_WEIGHT_NORMAL;
 }
 
+// A size Pango can take: below zero or not a number is nothing; the top keeps its units in an int.
+float text_size(float size) { return std::isnan(size) || size < 0 ? 0.f : std::min(size, 100000.f); }
+
 PangoFontDescription* description(const Font& font, float size) {
+  size = text_size(size);
   PangoFontDescription* d = pango_font_description_new();
   pango_font_description_set_family(d, font.family.c_str());
   pango_font_description_set_weight(d, pango_weight(font.weight));
@@ -324,7 +335,8 @@ std::shared_ptr<const Paragraph> TextSystem::layout(const ParagraphSpec& spec) {
 
   PangoAttrList* attrs = pango_attr_list_new();
   // A relative line height is a factor of the text size (not of the font's own height).
-  PangoAttribute* lh = pango_attr_line_height_new_absolute(units(spec.line_height.to_absolute(spec.size)));
+  float line_height = spec.line_height.to_absolute(text_size(spec.size));
+  PangoAttribute* lh = pango_attr_line_height_new_absolute(units(std::isnan(line_height) ? 0 : std::max(0.f, line_height)));
   pango_attr_list_insert(attrs, lh);
   guint offset = 0;
   for (const Span& s : spec.spans) {

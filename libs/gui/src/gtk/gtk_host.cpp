@@ -18,6 +18,13 @@ namespace qirt::gui {
 
 namespace {
 
+// Milliseconds for a GLib timeout: nothing below zero, and far waits saturate instead of
+// wrapping round to a short one.
+guint timeout_ms(Duration delay) {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(delay).count();
+  return static_cast<guint>(std::clamp<int64_t>(ms, 0, G_MAXUINT));
+}
+
 constexpr uint64_t kWindowId = 1;
 
 // G_CALLBACK for lambdas: a function, so commas inside the lambda are safe.
@@ -103,12 +110,16 @@ class ClipboardCache final : public Clipboard {
   ~ClipboardCache() override { g_signal_handlers_disconnect_by_data(cb_, this); }
   std::optional<std::string> read() override { return cache_; }
   void write(std::string text) override {
+    ++writes_;
     cache_ = text;
     gdk_clipboard_set_text(cb_, text.c_str());
   }
   void refresh() {
     if (gdk_clipboard_is_local(cb_)) return;
-    read_async([this](std::optional<std::string> t) { cache_ = std::move(t); });
+    // A read that finishes after our own write brings older text: ours stands.
+    read_async([this, writes = writes_](std::optional<std::string> t) {
+      if (writes == writes_) cache_ = std::move(t);
+    });
   }
   void read_async(std::function<void(std::optional<std::string>)> done) {
     if (gdk_clipboard_is_local(cb_)) {
@@ -135,6 +146,7 @@ class ClipboardCache final : public Clipboard {
   GdkClipboard* cb_;
   std::shared_ptr<Alive> alive_;
   std::optional<std::string> cache_;
+  uint64_t writes_ = 0;
 };
 
 class Host final : public GtkHost, public Backend, public Platform {
@@ -153,6 +165,7 @@ class Host final : public GtkHost, public Backend, public Platform {
 
   // Backend
   Instant now() override { return Clock::now(); }
+  ClickSettings click_settings() override;
   void request_frame(RedrawRequest request) override;
   void set_cursor(Interaction i) override {
     if (area_) gtk_widget_set_cursor_from_name(area_, cursor_name(i));
@@ -394,12 +407,22 @@ struct Delayed {
 };
 
 void Host::after(Duration delay, std::function<void()> fn) {
-  auto ms = static_cast<guint>(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(delay).count()));
-  g_timeout_add_full(G_PRIORITY_DEFAULT, ms, +[](gpointer data) -> gboolean {
+  g_timeout_add_full(G_PRIORITY_DEFAULT, timeout_ms(delay), +[](gpointer data) -> gboolean {
     auto* d = static_cast<Delayed*>(data);
     if (d->alive->value) d->fn();
     return G_SOURCE_REMOVE;
   }, new Delayed{alive_, std::move(fn)}, +[](gpointer data) { delete static_cast<Delayed*>(data); });
+}
+
+ClickSettings Host::click_settings() {
+  ClickSettings clicks;
+  GtkSettings* gs = gtk_settings_get_default();
+  if (!gs) return clicks;
+  int time = 0, distance = 0;
+  g_object_get(gs, "gtk-double-click-time", &time, "gtk-double-click-distance", &distance, nullptr);
+  if (time > 0) clicks.time = std::chrono::milliseconds(time);
+  if (distance > 0) clicks.distance = static_cast<float>(distance);
+  return clicks;
 }
 
 void Host::request_frame(RedrawRequest request) {
@@ -412,8 +435,8 @@ void Host::request_frame(RedrawRequest request) {
   if (frame_source_ && frame_at_ <= request.at) return;  // an earlier one stands
   if (frame_source_) g_source_remove(frame_source_);
   frame_at_ = request.at;
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(request.at - Clock::now()).count();
-  frame_source_ = g_timeout_add(static_cast<guint>(std::max<int64_t>(0, ms)), +[](gpointer self) -> gboolean {
+  Instant now = Clock::now();
+  frame_source_ = g_timeout_add(timeout_ms(request.at > now ? request.at - now : Duration::zero()), +[](gpointer self) -> gboolean {
     auto* h = static_cast<Host*>(self);
     h->frame_source_ = 0;
     if (h->area_) gtk_widget_queue_draw(h->area_);
@@ -469,7 +492,8 @@ bool Host::handle_key(GdkEvent* event, bool pressed) {
   bool taken_by_im = false;
   key_commit_.reset();
   if (ime_enabled_ && im_) {
-    filtering_ = true;
+    // Only a press has text of its own: a commit while a release is filtered is the input method's.
+    filtering_ = pressed;
     taken_by_im = gtk_im_context_filter_keypress(im_, event);
     filtering_ = false;
   }
@@ -634,14 +658,14 @@ uint64_t Host::start_timer(Duration period, std::function<void(Instant)> tick) {
   *schedule = [this, schedule](uint64_t which) {
     auto it = timers_.find(which);
     if (it == timers_.end()) return;
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(it->second.next - Clock::now()).count();
+    Duration wait = it->second.next - Clock::now();
     struct Call {
       Host* host;
       uint64_t id;
       std::shared_ptr<std::function<void(uint64_t)>> schedule;
     };
     it->second.source = g_timeout_add_full(
-        G_PRIORITY_DEFAULT, static_cast<guint>(std::max<int64_t>(0, ms)),
+        G_PRIORITY_DEFAULT, timeout_ms(wait),
         +[](gpointer data) -> gboolean {
           auto* c = static_cast<Call*>(data);
           auto it2 = c->host->timers_.find(c->id);

@@ -10,6 +10,7 @@ enum class ClickKind : uint8_t { Single, Double, Triple };
 struct ClickSettings {
   Duration time = std::chrono::milliseconds(400);  // GTK's default double-click time
   float distance = 5;                               // and distance
+  bool operator==(const ClickSettings&) const = default;
 };
 
 class ClickTracker {
@@ -18,7 +19,9 @@ class ClickTracker {
   explicit ClickTracker(ClickSettings settings) : settings_(settings) {}
   // Same button, within the time and the distance of the last press: the next kind;
   // after a triple the cycle starts again at single.
-  ClickKind press(MouseButton button, Point position, Instant at);
+  ClickKind press(MouseButton button, Point position, Instant at) { return press(button, position, at, settings_); }
+  // The same against the desktop's own time and distance (`Shell::click_settings`).
+  ClickKind press(MouseButton button, Point position, Instant at, const ClickSettings& settings);
   void reset() { last_.reset(); }
 
  private:

@@ -13,6 +13,7 @@ namespace qirt::gui {
 struct HeadlessSettings {
   Size window{800, 600};
   float device_scale = 1;
+  ClickSettings clicks{};  // as the desktop would give them
 };
 
 class Headless final : public Backend, public Platform {
@@ -69,6 +70,7 @@ class Headless final : public Backend, public Platform {
 
   // Backend
   Instant now() override { return now_; }
+  ClickSettings click_settings() override { return settings_.clicks; }
   void request_frame(RedrawRequest request) override { redraw_.merge(request); }
   void set_cursor(Interaction i) override { cursor_ = i; }
   void set_title(const std::string& t) override { title_ = t; }

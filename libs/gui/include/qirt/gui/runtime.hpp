@@ -105,6 +105,8 @@ class Backend {
   virtual Poster poster() = 0;
   virtual Platform& platform() = 0;
   virtual Clipboard& clipboard() = 0;
+  // The desktop's double-click time and distance.
+  virtual ClickSettings click_settings() { return {}; }
 };
 
 // A small pool of worker threads for executor jobs.

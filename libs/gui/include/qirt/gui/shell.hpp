@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "qirt/gui/click.hpp"
 #include "qirt/gui/geometry.hpp"
 
 namespace qirt::gui {
@@ -76,6 +77,9 @@ class Shell {
   // The time of the event being handled (the headless host runs its own clock).
   Instant now() const { return now_; }
   void set_now(Instant now) { now_ = now; }
+  // The desktop's double-click time and distance, for widgets that count clicks.
+  const ClickSettings& click_settings() const { return clicks_; }
+  void set_click_settings(ClickSettings clicks) { clicks_ = clicks; }
 
  private:
   std::vector<std::any> messages_;
@@ -84,6 +88,7 @@ class Shell {
   RedrawRequest redraw_;
   std::optional<InputMethodRequest> input_method_;
   Instant now_ = Clock::now();
+  ClickSettings clicks_;
 };
 
 }  // namespace qirt::gui
