@@ -233,6 +233,14 @@ TEST(Renderer, PlacesThatAreNotNumbersLeaveTheRestOfTheFrame) {
       [&](Renderer& r) { r.draw_svg(dot, kRed, {nan, nan, 10, 10}); },
       [&](Renderer& r) { r.draw_page(1, page, {0, nan, 10, 10}); },
       [&](Renderer& r) { canvas::Frame f({10, 10}); f.fill_rectangle({0, 0, 5, 5}, kRed); r.draw_frame(f, {nan, 0}); },
+      [&](Renderer& r) {
+        canvas::Frame f({10, 10});
+        f.fill(canvas::Path().arc({nan, 2}, nan, 0, nan).line_to({nan, nan}).curve_to({nan, 0}, {0, nan}, {1, 1}), kRed);
+        f.stroke(canvas::Path().move_to({0, 0}).line_to({nan, 5}).circle({5, 5}, nan), {kRed, nan});
+        f.stroke(canvas::Path().move_to({0, 0}).line_to({5, 5}), {kRed, -4});
+        f.fill_rectangle({nan, nan, nan, nan}, kRed);
+        r.draw_frame(f, {0, 0});
+      },
       [&](Renderer& r) { r.push_translation({nan, 0}); r.pop_translation(); },
       [&](Renderer& r) { r.push_clip({nan, 0, 10, 10}); r.pop_clip(); },
   };

@@ -73,6 +73,18 @@ void box_blur(std::vector<uint8_t>& px, int w, int h, int stride, int radius) {
 bool finite(float v) { return std::isfinite(v); }
 bool finite(const Rectangle& r) { return finite(r.x) && finite(r.y) && finite(r.width) && finite(r.height); }
 
+// A path with a number that is not finite is not drawn: cairo asserts on such an arc.
+bool finite(const canvas::Path& path) {
+  for (const canvas::PathCommand& c : path.commands()) {
+    bool ok = finite(c.a.x) && finite(c.a.y);
+    if (c.kind == canvas::PathCommand::Kind::CurveTo)
+      ok = ok && finite(c.b.x) && finite(c.b.y) && finite(c.c.x) && finite(c.c.y);
+    if (c.kind == canvas::PathCommand::Kind::Arc) ok = ok && finite(c.radius) && finite(c.start) && finite(c.end);
+    if (!ok && c.kind != canvas::PathCommand::Kind::Close) return false;
+  }
+  return true;
+}
+
 // Whether cairo can hold an image surface of this size (it refuses sides beyond 32767).
 bool fits_surface(uint32_t w, uint32_t h) { return w > 0 && h > 0 && w <= 32767 && h <= 32767; }
 
@@ -317,6 +329,7 @@ void CairoRenderer::draw_frame(const canvas::Frame& frame, Point origin) {
       cairo_fill(cr_);
       continue;
     }
+    if (!finite(d.path) || (d.kind != canvas::DrawCommand::Kind::FillPath && !finite(d.stroke.width))) continue;
     for (const canvas::PathCommand& c : d.path.commands()) {
       using K = canvas::PathCommand::Kind;
       switch (c.kind) {
