@@ -356,7 +356,10 @@ Result<void> Host::open(std::unique_ptr<AnyProgram> program, HostHooks hooks) {
                      gtk_im_context_get_preedit_string(im, &str, nullptr, &cursor);
                      ImePreedit p;
                      p.content = str ? str : "";
-                     size_t at = static_cast<size_t>(g_utf8_offset_to_pointer(p.content.c_str(), cursor) - p.content.c_str());
+                     // An input method's cursor outside its own text is held to the text's ends.
+                     glong chars = g_utf8_strlen(p.content.c_str(), -1);
+                     glong offset = std::clamp<glong>(cursor, 0, chars);
+                     size_t at = static_cast<size_t>(g_utf8_offset_to_pointer(p.content.c_str(), offset) - p.content.c_str());
                      p.selection = std::make_pair(at, at);
                      g_free(str);
                      static_cast<Host*>(self)->dispatch(p);
