@@ -332,6 +332,17 @@ TEST(Quads, LinearGradientsRunAlongTheirAngle) {
 namespace qirt::gui {
 namespace {
 
+// A window larger than cairo can hold gives an empty screenshot, never a size its pixels lack.
+TEST(Screenshots, AWindowBeyondWhatCairoHoldsGivesAnEmptyShot) {
+  AppSpec spec{[](const AppState&) -> Element { return fixed_space(10, 10); }};
+  spec.window = {40000, 10};
+  auto h = launch(spec);
+  Screenshot shot = h->frame();
+  EXPECT_EQ(shot.rgba.size(), static_cast<size_t>(shot.width) * shot.height * 4);
+  EXPECT_EQ(shot.width, 0u);
+  EXPECT_EQ(Headless::pixel(shot, 5, 5), Color::transparent);
+}
+
 TEST(Screenshots, WrittenAsPngAndReadBack) {
   Screenshot shot{2, 1, 1, {255, 0, 0, 255, 0, 0, 255, 128}};
   auto file = std::filesystem::temp_directory_path() / "qirt-gui-shot-test.png";

@@ -451,6 +451,12 @@ Screenshot render_to_image(Runtime& runtime, CairoCache& cache, float device_sca
   int w = std::max(1, static_cast<int>(std::lround(logical.width * device_scale)));
   int h = std::max(1, static_cast<int>(std::lround(logical.height * device_scale)));
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {  // beyond what cairo holds: an empty shot
+    cairo_surface_destroy(surface);
+    Screenshot empty;
+    empty.scale = device_scale;
+    return empty;
+  }
   cairo_t* cr = cairo_create(surface);
   {
     CairoRenderer renderer(cr, device_scale * runtime.interface_scale(), cache);
