@@ -219,6 +219,48 @@ TEST(PageCache, ImagesAndPagesBeyondWhatCairoHoldsDrawNothing) {
   EXPECT_TRUE(near(Headless::pixel(s, 50, 35), kBlue, 0.05f));
 }
 
+// A place that is not a number (a layout fed a NaN spacing) must not put the cairo context
+// into its error state, which would blank everything drawn after it in the frame.
+TEST(Renderer, PlacesThatAreNotNumbersLeaveTheRestOfTheFrame) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  Image img = Image::from_rgba(1, 1, {255, 0, 0, 255});
+  SvgHandle dot = SvgHandle::from_text(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)");
+  auto page = solid_page(4, 4, kRed, 1);
+  std::vector<std::function<void(Renderer&)>> odd = {
+      [&](Renderer& r) { r.draw_image(img, {nan, 0, 10, 10}); },
+      [&](Renderer& r) { r.draw_image(img, {0, 0, nan, 10}); },
+      [&](Renderer& r) { r.draw_svg(dot, kRed, {nan, nan, 10, 10}); },
+      [&](Renderer& r) { r.draw_page(1, page, {0, nan, 10, 10}); },
+      [&](Renderer& r) { canvas::Frame f({10, 10}); f.fill_rectangle({0, 0, 5, 5}, kRed); r.draw_frame(f, {nan, 0}); },
+      [&](Renderer& r) {
+        canvas::Frame f({10, 10});
+        f.fill(canvas::Path().arc({nan, 2}, nan, 0, nan).line_to({nan, nan}).curve_to({nan, 0}, {0, nan}, {1, 1}), kRed);
+        f.stroke(canvas::Path().move_to({0, 0}).line_to({nan, 5}).circle({5, 5}, nan), {kRed, nan});
+        f.stroke(canvas::Path().move_to({0, 0}).line_to({5, 5}), {kRed, -4});
+        f.fill_rectangle({nan, nan, nan, nan}, kRed);
+        r.draw_frame(f, {0, 0});
+      },
+      [&](Renderer& r) { r.push_translation({nan, 0}); r.pop_translation(); },
+      [&](Renderer& r) { r.push_clip({nan, 0, 10, 10}); r.pop_clip(); },
+  };
+  for (size_t i = 0; i < odd.size(); ++i) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);
+    cairo_t* cr = cairo_create(surface);
+    CairoCache cache;
+    {
+      CairoRenderer r(cr, 1, cache);
+      odd[i](r);
+      r.fill_quad(Quad{{0, 0, 20, 20}, {}, {}}, kBlue);
+    }
+    EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS) << i;
+    std::vector<uint8_t> px = surface_to_rgba(surface);
+    EXPECT_EQ(px[10 * 20 * 4 + 10 * 4 + 2], 255) << i;  // blue
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+}
+
 TEST(Quads, BordersInsideRoundCornersAndSoftShadows) {
   auto h = launch({[](const AppState&) -> Element {
     return container(container(fixed_space(100, 60)).style([](const Theme&) {
@@ -289,6 +331,17 @@ TEST(Quads, LinearGradientsRunAlongTheirAngle) {
 
 namespace qirt::gui {
 namespace {
+
+// A window larger than cairo can hold gives an empty screenshot, never a size its pixels lack.
+TEST(Screenshots, AWindowBeyondWhatCairoHoldsGivesAnEmptyShot) {
+  AppSpec spec{[](const AppState&) -> Element { return fixed_space(10, 10); }};
+  spec.window = {40000, 10};
+  auto h = launch(spec);
+  Screenshot shot = h->frame();
+  EXPECT_EQ(shot.rgba.size(), static_cast<size_t>(shot.width) * shot.height * 4);
+  EXPECT_EQ(shot.width, 0u);
+  EXPECT_EQ(Headless::pixel(shot, 5, 5), Color::transparent);
+}
 
 TEST(Screenshots, WrittenAsPngAndReadBack) {
   Screenshot shot{2, 1, 1, {255, 0, 0, 255, 0, 0, 255, 128}};

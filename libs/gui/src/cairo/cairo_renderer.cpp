@@ -68,6 +68,23 @@ void box_blur(std::vector<uint8_t>& px, int w, int h, int stride, int radius) {
   }
 }
 
+// A place that is not a number would put the context into its lasting error state (and blank
+// the rest of the frame): such drawing is skipped.
+bool finite(float v) { return std::isfinite(v); }
+bool finite(const Rectangle& r) { return finite(r.x) && finite(r.y) && finite(r.width) && finite(r.height); }
+
+// A path with a number that is not finite is not drawn: cairo asserts on such an arc.
+bool finite(const canvas::Path& path) {
+  for (const canvas::PathCommand& c : path.commands()) {
+    bool ok = finite(c.a.x) && finite(c.a.y);
+    if (c.kind == canvas::PathCommand::Kind::CurveTo)
+      ok = ok && finite(c.b.x) && finite(c.b.y) && finite(c.c.x) && finite(c.c.y);
+    if (c.kind == canvas::PathCommand::Kind::Arc) ok = ok && finite(c.radius) && finite(c.start) && finite(c.end);
+    if (!ok && c.kind != canvas::PathCommand::Kind::Close) return false;
+  }
+  return true;
+}
+
 // Whether cairo can hold an image surface of this size (it refuses sides beyond 32767).
 bool fits_surface(uint32_t w, uint32_t h) { return w > 0 && h > 0 && w <= 32767 && h <= 32767; }
 
@@ -163,6 +180,7 @@ CairoRenderer::~CairoRenderer() {
 
 void CairoRenderer::shadow(const Quad& q) {
   const Shadow& s = q.shadow;
+  if (!finite(s.offset.x) || !finite(s.offset.y)) return;
   float blur = std::clamp(s.blur_radius, 0.f, kMaxBlur);
   Rectangle r = q.bounds.translate(s.offset);
   if (blur <= 0) {
@@ -210,7 +228,7 @@ void CairoRenderer::shadow(const Quad& q) {
 }
 
 void CairoRenderer::fill_quad(const Quad& q, const Background& background) {
-  if (q.bounds.is_empty()) return;
+  if (q.bounds.is_empty() || !finite(q.bounds)) return;
   if (q.shadow.color.a > 0) shadow(q);
   if (background.kind != Background::Kind::None) {
     set_background(cr_, background, q.bounds);
@@ -235,6 +253,7 @@ void CairoRenderer::fill_quad(const Quad& q, const Background& background) {
 }
 
 void CairoRenderer::fill_paragraph(const Paragraph& p, Point origin, Color color, const Rectangle& clip) {
+  if (!finite(origin.x) || !finite(origin.y) || !finite(clip)) return;
   cairo_save(cr_);
   cairo_rectangle(cr_, clip.x, clip.y, clip.width, clip.height);
   cairo_clip(cr_);
@@ -245,7 +264,7 @@ void CairoRenderer::fill_paragraph(const Paragraph& p, Point origin, Color color
 }
 
 void CairoRenderer::draw_image(const Image& image, const Rectangle& bounds, float opacity) {
-  if (!image.pixels || !fits_surface(image.width, image.height) || bounds.is_empty() ||
+  if (!image.pixels || !fits_surface(image.width, image.height) || bounds.is_empty() || !finite(bounds) ||
       image.pixels->size() != static_cast<size_t>(image.width) * image.height * 4)
     return;  // pixels that do not fit the size, or a size cairo cannot hold, draw nothing
   auto it = cache_.images_.find(image.id);
@@ -265,7 +284,7 @@ void CairoRenderer::draw_image(const Image& image, const Rectangle& bounds, floa
 }
 
 void CairoRenderer::draw_svg(const SvgHandle& svg, std::optional<Color> tint, const Rectangle& bounds) {
-  if (!svg.data || bounds.is_empty()) return;
+  if (!svg.data || bounds.is_empty() || !finite(bounds)) return;
   int w = static_cast<int>(std::lround(bounds.width * scale_)), h = static_cast<int>(std::lround(bounds.height * scale_));
   if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return;
   auto key = std::make_tuple(svg.id, w, h, tint.has_value());
@@ -299,6 +318,7 @@ void CairoRenderer::draw_svg(const SvgHandle& svg, std::optional<Color> tint, co
 }
 
 void CairoRenderer::draw_frame(const canvas::Frame& frame, Point origin) {
+  if (!finite(origin.x) || !finite(origin.y)) return;
   cairo_save(cr_);
   cairo_translate(cr_, origin.x, origin.y);
   for (const canvas::DrawCommand& d : frame.commands()) {
@@ -309,6 +329,7 @@ void CairoRenderer::draw_frame(const canvas::Frame& frame, Point origin) {
       cairo_fill(cr_);
       continue;
     }
+    if (!finite(d.path) || (d.kind != canvas::DrawCommand::Kind::FillPath && !finite(d.stroke.width))) continue;
     for (const canvas::PathCommand& c : d.path.commands()) {
       using K = canvas::PathCommand::Kind;
       switch (c.kind) {
@@ -339,7 +360,7 @@ void CairoRenderer::draw_frame(const canvas::Frame& frame, Point origin) {
 }
 
 void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRaster>& raster, const Rectangle& bounds) {
-  if (!raster || !fits_surface(raster->width, raster->height) ||
+  if (!raster || !fits_surface(raster->width, raster->height) || !finite(bounds) ||
       raster->pixels.size() != static_cast<size_t>(raster->width) * raster->height * 4)
     return;  // pixels that do not fit the size, or a size cairo cannot hold, draw nothing
   const PageRaster& r = *raster;
@@ -395,7 +416,9 @@ void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRast
 void CairoRenderer::push_clip(const Rectangle& b) {
   cairo_save(cr_);
   ++depth_;
-  cairo_rectangle(cr_, b.x, b.y, b.width, b.height);
+  // A clip that is not a number shows nothing, as an empty one does.
+  if (finite(b)) cairo_rectangle(cr_, b.x, b.y, b.width, b.height);
+  else cairo_rectangle(cr_, 0, 0, 0, 0);
   cairo_clip(cr_);
 }
 
@@ -408,7 +431,7 @@ void CairoRenderer::pop_clip() {
 void CairoRenderer::push_translation(Vector v) {
   cairo_save(cr_);
   ++depth_;
-  cairo_translate(cr_, v.x, v.y);
+  if (finite(v.x) && finite(v.y)) cairo_translate(cr_, v.x, v.y);
 }
 
 void CairoRenderer::pop_translation() { pop_clip(); }
@@ -428,6 +451,12 @@ Screenshot render_to_image(Runtime& runtime, CairoCache& cache, float device_sca
   int w = std::max(1, static_cast<int>(std::lround(logical.width * device_scale)));
   int h = std::max(1, static_cast<int>(std::lround(logical.height * device_scale)));
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {  // beyond what cairo holds: an empty shot
+    cairo_surface_destroy(surface);
+    Screenshot empty;
+    empty.scale = device_scale;
+    return empty;
+  }
   cairo_t* cr = cairo_create(surface);
   {
     CairoRenderer renderer(cr, device_scale * runtime.interface_scale(), cache);

@@ -356,7 +356,10 @@ Result<void> Host::open(std::unique_ptr<AnyProgram> program, HostHooks hooks) {
                      gtk_im_context_get_preedit_string(im, &str, nullptr, &cursor);
                      ImePreedit p;
                      p.content = str ? str : "";
-                     size_t at = static_cast<size_t>(g_utf8_offset_to_pointer(p.content.c_str(), cursor) - p.content.c_str());
+                     // An input method's cursor outside its own text is held to the text's ends.
+                     glong chars = g_utf8_strlen(p.content.c_str(), -1);
+                     glong offset = std::clamp<glong>(cursor, 0, chars);
+                     size_t at = static_cast<size_t>(g_utf8_offset_to_pointer(p.content.c_str(), offset) - p.content.c_str());
                      p.selection = std::make_pair(at, at);
                      g_free(str);
                      static_cast<Host*>(self)->dispatch(p);
@@ -653,9 +656,12 @@ uint64_t Host::start_timer(Duration period, std::function<void(Instant)> tick) {
   Timer t{0, Clock::now() + period, period, std::move(tick)};
   timers_.emplace(id, std::move(t));
   // One-shot sources aimed at start + k * period keep the rhythm of the start.
-  std::function<void()> arm;
+  // The pending source owns the scheduler; the scheduler knows itself only weakly, so a
+  // stopped timer frees it (a strong self-reference would keep every timer ever started).
   auto schedule = std::make_shared<std::function<void(uint64_t)>>();
-  *schedule = [this, schedule](uint64_t which) {
+  *schedule = [this, weak = std::weak_ptr<std::function<void(uint64_t)>>(schedule)](uint64_t which) {
+    auto self = weak.lock();
+    if (!self) return;
     auto it = timers_.find(which);
     if (it == timers_.end()) return;
     Duration wait = it->second.next - Clock::now();
@@ -679,7 +685,7 @@ uint64_t Host::start_timer(Duration period, std::function<void(Instant)> tick) {
           callback(at);
           return G_SOURCE_REMOVE;
         },
-        new Call{this, which, schedule}, +[](gpointer data) { delete static_cast<Call*>(data); });
+        new Call{this, which, self}, +[](gpointer data) { delete static_cast<Call*>(data); });
   };
   (*schedule)(id);
   return id;
