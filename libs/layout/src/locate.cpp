@@ -127,10 +127,10 @@ struct Geometry {
   // direction, where typing in that direction inserts), upstream the weak
   // one; they differ only where the direction changes, so every offset has
   // a place of its own. The end of a wrapped line stands after its last
-  // character.
+  // character, past a space that hangs there by the space's own advance.
   double caret_x(std::size_t k, std::size_t i, Affinity affinity) const {
     const LineBox& l = line(k);
-    if (i == l.end && wraps(k)) return l.end_x;
+    if (i == l.end && wraps(k)) return l.wrap_x;
     const CaretStop* best = nullptr;
     for (const CaretStop& stop : l.carets) {
       if (stop.index == i) return affinity == Affinity::Downstream ? stop.strong_x : stop.weak_x;
@@ -149,7 +149,7 @@ struct Geometry {
     for (const CaretStop& stop : l.carets)
       if (stop.index >= direction_mark_bytes || (k > 0 && stop.index >= l.start))
         out.push_back({stop.index, Affinity::Downstream, stop.strong_x});
-    if (wraps(k)) out.push_back({l.end, Affinity::Upstream, l.end_x});
+    if (wraps(k)) out.push_back({l.end, Affinity::Upstream, l.wrap_x});
     if (out.empty())
       out.push_back({std::max(l.start, std::min(direction_mark_bytes, text.text.size())),
                      Affinity::Downstream, line_edge_x(k)});

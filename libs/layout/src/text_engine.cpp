@@ -547,6 +547,42 @@ FontSynthesis synthesis_for(PangoFont* font, const Segment* asked) {
   return out;
 }
 
+// The advance a white space has where it stands, in engine units: the engine
+// drops it where a line wraps after the space. Shaped alone, with the text of
+// its run around it as context, straight through the shaper so that no run
+// of the layout's own is remembered for it.
+int natural_advance(PangoItem* item, std::string_view text, std::size_t at) {
+  PangoFont* font = item->analysis.font;
+  hb_font_t* hb = font ? pango_font_get_hb_font(font) : nullptr;
+  if (!hb) return 0;
+  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_add_utf8(buffer, text.data() + item->offset, item->length,
+                     static_cast<unsigned>(at - static_cast<std::size_t>(item->offset)),
+                     static_cast<int>(text::next_char(text, at) - at));
+  if (item->analysis.language)
+    hb_buffer_set_language(buffer, hb_language_from_string(pango_language_to_string(item->analysis.language), -1));
+  // The run's script, which a lone space does not tell.
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  const std::size_t end = static_cast<std::size_t>(item->offset + item->length);
+  for (std::size_t i = static_cast<std::size_t>(item->offset); i < end;) {
+    const hb_script_t script = hb_unicode_script(unicode, text::decode(text, i));
+    if (script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN) {
+      hb_buffer_set_script(buffer, script);
+      break;
+    }
+  }
+  hb_buffer_guess_segment_properties(buffer);
+  hb_buffer_set_direction(buffer, item->analysis.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  int advance = 0;
+  if (harfbuzz_shape_full()(hb, buffer, nullptr, 0, nullptr)) {
+    unsigned length = 0;
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &length);
+    for (unsigned k = 0; positions && k < length; ++k) advance += positions[k].x_advance;
+  }
+  hb_buffer_destroy(buffer);
+  return advance;
+}
+
 // Caret stops and character boundaries, while the engine's layout is at hand.
 // The engine's own cursor query counts characters from the start of the text
 // on every call; this walks each line's runs instead, so a long paragraph
@@ -645,10 +681,20 @@ void record_carets(PangoLayout* layout, const std::string& text, bool rtl, Layou
       text::decode(text, index);
     }
     box.end_x = box.x;
+    box.wrap_x = box.x;
     if (end > start) {
       std::size_t prev = end;
-      text::decode_before(text, prev);
-      if (const RunSpan* run = run_at(prev)) box.end_x = to_points(left + x_of(*run, prev, true));
+      const char32_t c = text::decode_before(text, prev);
+      if (const RunSpan* run = run_at(prev)) {
+        const int after = x_of(*run, prev, true);
+        int wrap = after;
+        if (!last && text::is_white_space(c) && x_of(*run, prev, false) == after) {
+          const int advance = natural_advance(run->item->item, text, prev);
+          wrap += run->item->item->analysis.level % 2 ? -advance : advance;
+        }
+        box.end_x = to_points(left + after);
+        box.wrap_x = to_points(left + wrap);
+      }
     }
   }
 }
@@ -789,6 +835,7 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
       stop.weak_x += shift;
     }
     line.end_x += shift;
+    line.wrap_x += shift;
   }
   if (!snap.lines.empty()) snap.height = snap.lines.back().bottom - snap.lines.front().top;
   return snap;

@@ -95,6 +95,44 @@ TEST(Locate, VisualMovesVisitEveryPositionOnceOnMixedLines) {
   }
 }
 
+TEST(Locate, EveryVisualMoveAcrossASoftWrapShowsOnScreen) {
+  // The space a line wraps after hangs with no width; the caret before it and
+  // the caret at the line's end must still stand apart.
+  const TypesetScript& ts = mixed();
+  for (std::size_t b : {1u, 3u}) {  // wrapped English, wrapped Urdu
+    const ShapedText& text = *ts.layouts[b];
+    ASSERT_GE(text.line_count(), 2u) << "block " << b;
+    std::set<std::size_t> wraps;
+    for (std::size_t k = 0; k + 1 < text.line_count(); ++k)
+      if (text.line(k + 1).start == text.line(k).end && text.text[text.line(k).end - 1] == ' ')
+        wraps.insert(text.line(k).end);
+    ASSERT_FALSE(wraps.empty()) << "block " << b << " wraps after a space";
+    for (bool right : {true, false}) {
+      const bool forward = right != text.rtl;
+      LayoutCursor c{forward ? direction_mark_bytes : text.text.size(), Affinity::Downstream};
+      std::size_t crossed = 0;
+      for (int step = 0; step < 1000; ++step) {
+        const LayoutCursor next = cursor::move_visually(text, c, right);
+        if (next == c) break;
+        const bool near_wrap = std::any_of(wraps.begin(), wraps.end(), [&](std::size_t w) {
+          return text::prev_char(text.text, w) <= std::min(c.index, next.index) &&
+                 std::max(c.index, next.index) <= text::next_char(text.text, w);
+        });
+        if (near_wrap) {
+          ++crossed;
+          const cursor::Box from = cursor::caret_box(text, c, 1), to = cursor::caret_box(text, next, 1);
+          EXPECT_TRUE(cursor::line_of(text, c) != cursor::line_of(text, next) ||
+                      std::abs(from.x0 - to.x0) > 0.5)
+              << "block " << b << (right ? " right" : " left") << ": " << c << " and " << next
+              << " both at x " << from.x0;
+        }
+        c = next;
+      }
+      EXPECT_GE(crossed, 3 * wraps.size()) << "block " << b << (right ? " right" : " left");
+    }
+  }
+}
+
 TEST(Locate, VisualMovesStepAcrossTheScreenNotTheText) {
   const TypesetScript& ts = mixed();
   const ShapedText& urdu = *ts.layouts[3];  // a right-to-left speech

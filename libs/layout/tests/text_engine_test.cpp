@@ -293,5 +293,39 @@ TEST_F(CaretTest, WrappedLinesKnowWhereTheirLastCharacterEnds) {
   for (const auto& stop : first.carets) EXPECT_LT(stop.index, first.end);
 }
 
+TEST_F(CaretTest, ASpaceHangingAtAWrapKeepsItsAdvanceForTheCaret) {
+  struct Case {
+    const char* name;
+    std::string mark, word;
+    float line_height;
+    bool rtl;
+  };
+  const Case cases[] = {
+      {"english", lrm, "wordsmith ", 12, false},
+      {"urdu", rlm, "کتابیں ", 22.8f, true},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.mark;
+    for (int k = 0; k < 30; ++k) text += c.word;
+    const auto snap = engine.layout(request(text, c.line_height, c.rtl));
+    ASSERT_GE(snap.lines.size(), 2u) << c.name;
+    // A space inside the line, where the engine gives it its advance.
+    float advance = 0;
+    for (const auto& run : snap.lines[0].runs)
+      for (const auto& glyph : run.glyphs)
+        if (glyph.cluster < snap.lines[0].end - 1 && text[glyph.cluster] == ' ') advance = glyph.advance;
+    ASSERT_GT(advance, 0) << c.name;
+    for (std::size_t k = 0; k + 1 < snap.lines.size(); ++k) {
+      const auto& line = snap.lines[k];
+      ASSERT_EQ(text[line.end - 1], ' ') << c.name << " line " << k;
+      EXPECT_NEAR(line.trailing_space, 0, 0.001f) << c.name << ": the space hangs unseen";
+      const CaretStop* before = stop_at(snap, line.end - 1);
+      ASSERT_NE(before, nullptr);
+      EXPECT_NEAR(line.wrap_x - before->strong_x, c.rtl ? -advance : advance, 0.01f)
+          << c.name << " line " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qirt

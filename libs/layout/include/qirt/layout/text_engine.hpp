@@ -137,6 +137,11 @@ struct LineBox {
   // character.
   std::vector<CaretStop> carets;
   float end_x = 0;
+  // The caret at the end of a soft-wrapped line (upstream). The engine gives
+  // a white space the line wraps after no advance, so it hangs unseen and
+  // `end_x` stands where the caret before it does; this stands one advance
+  // of that space further on, so the two places differ on screen.
+  float wrap_x = 0;
 };
 
 struct LayoutSnapshot {
