@@ -81,6 +81,19 @@ bool contains_ascii_icase(std::string_view text, std::string_view word) {
   return false;
 }
 
+// A speech on an empty page that is still too tall for any allowed keep: the
+// most of its first `r` lines that fit, at least one, so the page always moves on.
+std::size_t forced_keep(const std::vector<float>& heights, std::size_t r, float avail) {
+  std::size_t k = 1;
+  for (std::size_t j = r; j-- > 1;) {
+    if (heights[j] <= avail) {
+      k = j;
+      break;
+    }
+  }
+  return std::min(k, r);
+}
+
 }  // namespace
 
 Paginator::Paginator(const Script& script_, Typesetter& typesetter_, BlockFlags flags_,
@@ -478,14 +491,7 @@ void Paginator::place_speech(std::size_t cue, std::size_t end, const LookAhead& 
         continue;
       }
       // Taller than an empty page: split wherever it must.
-      std::size_t k = 1;
-      for (std::size_t j = r; j-- > 1;) {
-        if (heights[j] <= avail) {
-          k = j;
-          break;
-        }
-      }
-      keep = std::min(k, r);
+      keep = forced_keep(heights, r, avail);
     }
     const std::size_t k = *keep;
     place_piece(cue_layout, cue_kind, cue, 0, placed_line_count(cue_layout), x_c, y + space);
@@ -554,14 +560,7 @@ void Paginator::place_drama_speech(std::size_t cue, std::size_t end, const LookA
         y = top;
         continue;
       }
-      std::size_t k = 1;
-      for (std::size_t j = r; j-- > 1;) {
-        if (heights[j] <= avail) {
-          k = j;
-          break;
-        }
-      }
-      keep = std::min(k, r);
+      keep = forced_keep(heights, r, avail);
     }
     const std::size_t k = *keep;
     place_from(y + space, space, cue_height, a + k);
