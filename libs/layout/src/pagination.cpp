@@ -423,12 +423,15 @@ std::size_t Paginator::repeated_cue(std::size_t cue) {
   const bool continued = cue < flags.continued.size() && flags.continued[cue];
   const std::string_view word = script.vocabulary.word(right_to_left, Keyword::Continued);
   std::optional<std::string> suffix;
-  if (continued) suffix = std::string(word);
+  if (continued && !word.empty()) suffix = std::string(word);
   DisplayText display = display::display_text(block.text, block.marks, true, suffix);
   if (!word.empty() && !contains_ascii_icase(display.text, word)) {
     display.text += ' ';
     display.text += word;
   }
+  // Shaping sets Urdu cues bold throughout; the cue repeated on the next page
+  // must look the same.
+  if (right_to_left) display.marks.push_back(Mark{0, display.text.size(), Emphasis{true, false, false}});
   const BlockGeometry g = geometry(cue);
   return add_layout(typesetter.shape(display.text, display.marks, right_to_left, g.width, g.align,
                                      typesetter.setup().font_size));

@@ -254,6 +254,10 @@ TEST(PaginationTable, UrduSpeechesSplitWithTheUrduWords) {
   ASSERT_EQ(head.kind, DisplayItemKind::ContinuedCue);
   EXPECT_EQ(layout_text(ts, head), "علی " + std::string(lang::builtin_word(true, Keyword::Continued)));
   EXPECT_NEAR(head.x, 612 - 266.4f - 237.6f, 1e-3) << "the cue stands mirrored";
+  // The repeated cue looks like the cue itself: Urdu cues are bold throughout.
+  const auto& marks = ts.layouts[head.layout]->marks;
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0], (Mark{0, ts.layouts[head.layout]->text.size() - 3, {true, false, false}}));
 }
 
 TEST(PaginationTable, DramaSpeechesSplitWithoutMoreOrRepeatedCue) {
