@@ -18,9 +18,13 @@
 #include "qirt/layout/fonts.hpp"
 #include "qirt/layout/print.hpp"
 #include "qirt/layout/typeset.hpp"
+#include "docx_fonts.hpp"
 
 namespace qirt::docx {
 namespace {
+
+using testing::read_file;
+using testing::shipped_fonts;
 
 namespace fs = std::filesystem;
 
@@ -29,32 +33,7 @@ Typesetter& typesetter() {
   return t;
 }
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
-std::vector<EmbedFont> shipped_fonts() {
-  const fs::path dir = QIRT_FONTS_DIR;
-  struct File {
-    const char* name;
-    const char* family;
-    bool bold, italic;
-  };
-  const File files[] = {{"CourierPrime-Regular.ttf", "Courier Prime", false, false},
-                        {"CourierPrime-Bold.ttf", "Courier Prime", true, false},
-                        {"CourierPrime-Italic.ttf", "Courier Prime", false, true},
-                        {"CourierPrime-BoldItalic.ttf", "Courier Prime", true, true},
-                        {"Gulzar-Regular.ttf", "Gulzar", false, false},
-                        {"NotoNastaliqUrdu-Variable.ttf", "Noto Nastaliq Urdu", false, false}};
-  std::vector<EmbedFont> out;
-  for (const File& f : files) {
-    if (fs::exists(dir / f.name)) out.push_back(EmbedFont{f.family, slurp(dir / f.name), f.bold, f.italic});
-  }
-  return out;
-}
 
 // What a command printed; the exit status through `status`.
 std::string run(const std::string& command, int& status) {
@@ -173,7 +152,7 @@ TEST(DocxExport, PassesUnzipAndEveryPartIsWellFormedXml) {
   for (const auto& entry : fs::recursive_directory_iterator(parts_dir)) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || name.ends_with(".odttf")) continue;
-    const std::string xml = slurp(entry.path());
+    const std::string xml = read_file(entry.path());
     xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), name.c_str(), "UTF-8",
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     EXPECT_NE(doc, nullptr) << name << " is not well-formed";
@@ -181,9 +160,9 @@ TEST(DocxExport, PassesUnzipAndEveryPartIsWellFormedXml) {
     ++parts;
   }
   EXPECT_EQ(parts, 8);
-  EXPECT_EQ(slurp(parts_dir / "word" / "document.xml"), write_body(exported().layout));
+  EXPECT_EQ(read_file(parts_dir / "word" / "document.xml"), write_body(exported().layout));
   // Courier Prime in the styles the text uses (plain and bold), and the Urdu face.
-  const std::string table = slurp(parts_dir / "word" / "fontTable.xml");
+  const std::string table = read_file(parts_dir / "word" / "fontTable.xml");
   for (const char* fragment : {"<w:embedRegular r:id=\"rIdFont1\"", "<w:embedBold r:id=\"rIdFont2\"",
                             "<w:font w:name=\"Gulzar\"><w:charset w:val=\"B2\"/><w:family w:val=\"auto\"/>"
                             "<w:pitch w:val=\"variable\"/><w:embedRegular r:id=\"rIdFont3\""}) {

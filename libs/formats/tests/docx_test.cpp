@@ -1,4 +1,5 @@
 #include "qirt/formats/docx.hpp"
+#include "docx_fonts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@
 
 namespace qirt::docx {
 namespace {
+
+using testing::read_file;
+using testing::shipped_fonts;
 
 std::uint32_t u16(std::string_view s, std::size_t at) {
   return static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8);
@@ -53,33 +57,7 @@ std::vector<std::pair<std::string, std::string>> read_archive(std::string_view z
   return entries;
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
-std::vector<EmbedFont> asset_fonts() {
-  const std::filesystem::path dir = QIRT_FONTS_DIR;
-  struct File {
-    const char* name;
-    const char* family;
-    bool bold, italic;
-  };
-  const File files[] = {{"CourierPrime-Regular.ttf", "Courier Prime", false, false},
-                        {"CourierPrime-Bold.ttf", "Courier Prime", true, false},
-                        {"CourierPrime-Italic.ttf", "Courier Prime", false, true},
-                        {"CourierPrime-BoldItalic.ttf", "Courier Prime", true, true},
-                        {"Gulzar-Regular.ttf", "Gulzar", false, false},
-                        {"NotoNastaliqUrdu-Variable.ttf", "Noto Nastaliq Urdu", false, false}};
-  std::vector<EmbedFont> fonts;
-  for (const File& f : files) {
-    if (!std::filesystem::exists(dir / f.name)) continue;  // a missing file is simply left out
-    fonts.push_back(EmbedFont{f.family, read_file(dir / f.name), f.bold, f.italic});
-  }
-  return fonts;
-}
 
 // Small stand-in fonts: the family and style are all that selection looks at.
 std::vector<EmbedFont> fake_fonts() {
@@ -274,7 +252,7 @@ TEST(DocxPackage, WithoutFontFiles) {
 
 TEST(DocxPackage, RealFontsPassUnzipTest) {
   if (std::system("unzip -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
-  const auto fonts = asset_fonts();
+  const auto fonts = shipped_fonts();
   ASSERT_FALSE(fonts.empty());
   const auto bytes = write_package(Script{}, {{true, false}}, fonts, placeholder_body);
   ASSERT_TRUE(bytes.ok());
