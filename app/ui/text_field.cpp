@@ -18,7 +18,7 @@ gui::Rectangle text_box(gui::Layout layout) { return layout.child(0).bounds(); }
 
 // ---- TextFieldState ----
 
-void TextFieldState::focus_now(gui::Instant now) {
+void TextFieldState::focus_now(gui::ClockInstant now) {
   field_focus = FieldFocus{now, now, true};
   cursor.move_to(SIZE_MAX);
 }
@@ -37,13 +37,13 @@ namespace field {
 
 TextField make(std::string placeholder, std::string_view value) { return TextField(std::move(placeholder), value); }
 
-bool caret_visible(gui::Instant since, gui::Instant now) {
+bool caret_visible(gui::ClockInstant since, gui::ClockInstant now) {
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - since);
   if (elapsed.count() < 0) return true;
   return (elapsed / kBlink) % 2 == 0;
 }
 
-gui::Instant next_blink_edge(gui::Instant since, gui::Instant now) {
+gui::ClockInstant next_blink_edge(gui::ClockInstant since, gui::ClockInstant now) {
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - since);
   const auto ms = std::max<int64_t>(0, elapsed.count());
   return now + std::chrono::milliseconds(kBlink.count() - ms % kBlink.count());
@@ -114,7 +114,7 @@ gui::Node TextField::layout(gui::Tree& tree, gui::TextSystem& text, const gui::L
   return gui::Node(outer, {std::move(text_node), std::move(icon_node)});
 }
 
-void TextField::draw(const gui::Tree& tree, gui::Renderer& renderer, const gui::Theme& theme, const gui::TextStyle&,
+void TextField::draw(const gui::Tree& tree, gui::WidgetRenderer& renderer, const gui::Theme& theme, const gui::TextStyle&,
                      gui::Layout layout, gui::Cursor, const gui::Rectangle&) const {
   const auto& st = tree.state_as<TextFieldState>();
   const FieldValue value = shown();

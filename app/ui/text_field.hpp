@@ -32,8 +32,8 @@ using FieldStatus = gui::TextInputStatus;
 using FieldStyleFn = gui::TextInputStyleFn;
 
 struct FieldFocus {
-  gui::Instant updated_at;  // the last focus gain or caret activity: the blink's phase
-  gui::Instant now;         // the latest redraw request
+  gui::ClockInstant updated_at;  // the last focus gain or caret activity: the blink's phase
+  gui::ClockInstant now;         // the latest redraw request
   bool is_window_focused = true;
   bool operator==(const FieldFocus&) const = default;
 };
@@ -66,7 +66,7 @@ struct TextFieldState final : gui::Focusable, gui::TextInputState {
   FieldAlignment alignment = FieldAlignment::Left;
 
   bool is_focused() const override { return field_focus.has_value(); }
-  void focus_now(gui::Instant now);
+  void focus_now(gui::ClockInstant now);
   void focus() override;
   void unfocus() override { field_focus.reset(); }
   void move_cursor_to_front() override { cursor.move_to(0); }
@@ -108,13 +108,13 @@ class TextField : public gui::Widget {
 
   gui::Sizing size() const override { return {width_, gui::Length::shrink()}; }
   gui::Node layout(gui::Tree& tree, gui::TextSystem& text, const gui::Limits& limits) override;
-  void draw(const gui::Tree& tree, gui::Renderer& renderer, const gui::Theme& theme, const gui::TextStyle& style,
+  void draw(const gui::Tree& tree, gui::WidgetRenderer& renderer, const gui::Theme& theme, const gui::TextStyle& style,
             gui::Layout layout, gui::Cursor cursor, const gui::Rectangle& viewport) const override;
   gui::Tag tag() const override { return gui::Tag::of<TextFieldState>(); }
   std::any state() const override { return TextFieldState{}; }
   void diff(gui::Tree& tree) override;
   void operate(gui::Tree& tree, gui::Layout layout, gui::TextSystem& text, gui::Operation& operation) override;
-  gui::Status update(gui::Tree& tree, const gui::Event& event, gui::Layout layout, gui::Cursor cursor,
+  gui::EventStatus update(gui::Tree& tree, const gui::Event& event, gui::Layout layout, gui::Cursor cursor,
                      gui::TextSystem& text, gui::Clipboard& clipboard, gui::Shell& shell,
                      const gui::Rectangle& viewport) override;
   gui::Interaction mouse_interaction(const gui::Tree& tree, gui::Layout layout, gui::Cursor cursor,
@@ -128,11 +128,11 @@ class TextField : public gui::Widget {
   float size_or(const gui::TextSystem& text) const { return size_.value_or(text.default_size()); }
   FieldStatus status(const TextFieldState& state, gui::Layout layout, gui::Cursor cursor) const;
   struct Context;
-  gui::Status on_mouse(TextFieldState& state, const gui::Event& event, Context& context);
-  gui::Status on_key(TextFieldState& state, const gui::KeyPressed& key, Context& context);
-  gui::Status on_named_key(TextFieldState& state, const gui::KeyPressed& key, Context& context);
-  void on_redraw(TextFieldState& state, gui::Instant now, Context& context);
-  gui::Status on_input_method(TextFieldState& state, const gui::Event& event, Context& context);
+  gui::EventStatus on_mouse(TextFieldState& state, const gui::Event& event, Context& context);
+  gui::EventStatus on_key(TextFieldState& state, const gui::KeyPressed& key, Context& context);
+  gui::EventStatus on_named_key(TextFieldState& state, const gui::KeyPressed& key, Context& context);
+  void on_redraw(TextFieldState& state, gui::ClockInstant now, Context& context);
+  gui::EventStatus on_input_method(TextFieldState& state, const gui::Event& event, Context& context);
 
   std::optional<gui::WidgetId> id_;
   std::string placeholder_;
@@ -163,9 +163,9 @@ TextField make(std::string placeholder, std::string_view value);
 
 // The blink: whether the caret shows at `now` for a phase begun at `since`
 // (500 ms shown, 500 ms hidden).
-bool caret_visible(gui::Instant since, gui::Instant now);
+bool caret_visible(gui::ClockInstant since, gui::ClockInstant now);
 // The next blink edge after `now`.
-gui::Instant next_blink_edge(gui::Instant since, gui::Instant now);
+gui::ClockInstant next_blink_edge(gui::ClockInstant since, gui::ClockInstant now);
 
 // The grapheme under x (relative to the text box, alignment already taken
 // off): hit-tested on the value paragraph shifted by the scroll of the

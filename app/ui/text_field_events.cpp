@@ -35,18 +35,18 @@ std::optional<char32_t> shortcut_letter(const gui::KeyPressed& key) {
 
 namespace {
 
-void touch(TextFieldState& st, gui::Instant now) {
+void touch(TextFieldState& st, gui::ClockInstant now) {
   if (st.field_focus) st.field_focus->updated_at = now;
 }
 
 }  // namespace
 
-gui::Status TextField::update(gui::Tree& tree, const gui::Event& event, gui::Layout layout, gui::Cursor cursor,
+gui::EventStatus TextField::update(gui::Tree& tree, const gui::Event& event, gui::Layout layout, gui::Cursor cursor,
                               gui::TextSystem& text, gui::Clipboard& clipboard, gui::Shell& shell,
                               const gui::Rectangle&) {
   auto& st = tree.state_as<TextFieldState>();
   Context cx{layout, cursor, text, clipboard, shell};
-  gui::Status result = gui::Status::Ignored;
+  gui::EventStatus result = gui::EventStatus::Ignored;
   if (gui::is_mouse(event)) {
     result = on_mouse(st, event, cx);
   } else if (const auto* key = std::get_if<gui::KeyPressed>(&event)) {
@@ -54,7 +54,7 @@ gui::Status TextField::update(gui::Tree& tree, const gui::Event& event, gui::Lay
     if (st.field_focus) result = on_key(st, *key, cx);
   } else if (const auto* released = std::get_if<gui::KeyReleased>(&event)) {
     const std::string* c = released->key.as_character();
-    if (st.field_focus && c && (*c == "v" || *c == "V")) result = gui::Status::Captured;
+    if (st.field_focus && c && (*c == "v" || *c == "V")) result = gui::EventStatus::Captured;
     st.is_pasting.reset();
   } else if (const auto* m = std::get_if<gui::ModifiersChanged>(&event)) {
     st.keyboard_modifiers = m->modifiers;
@@ -78,7 +78,7 @@ gui::Status TextField::update(gui::Tree& tree, const gui::Event& event, gui::Lay
   return result;
 }
 
-gui::Status TextField::on_mouse(TextFieldState& st, const gui::Event& event, Context& cx) {
+gui::EventStatus TextField::on_mouse(TextFieldState& st, const gui::Event& event, Context& cx) {
   const gui::Rectangle box = cx.box();
   const FieldValue value = shown();
   auto position_at = [&](gui::Point p) {
@@ -89,11 +89,11 @@ gui::Status TextField::on_mouse(TextFieldState& st, const gui::Event& event, Con
   };
 
   if (const auto* press = std::get_if<gui::ButtonPressed>(&event)) {
-    if (press->button != gui::MouseButton::Left) return gui::Status::Ignored;
+    if (press->button != gui::MouseButton::Left) return gui::EventStatus::Ignored;
     const auto over = cx.cursor.position_over(cx.layout.bounds());
     if (!over) {
       st.field_focus.reset();
-      return gui::Status::Ignored;
+      return gui::EventStatus::Ignored;
     }
     st.field_focus = FieldFocus{cx.shell.now(), cx.shell.now(), true};
     const FieldCursor before = st.cursor;
@@ -121,11 +121,11 @@ gui::Status TextField::on_mouse(TextFieldState& st, const gui::Event& event, Con
         break;
     }
     if (st.cursor != before) cx.shell.request_redraw();
-    return gui::Status::Captured;
+    return gui::EventStatus::Captured;
   }
   if (std::holds_alternative<gui::CursorMoved>(event)) {
     const auto at = cx.cursor.position();
-    if (!st.is_dragging || !at) return gui::Status::Ignored;
+    if (!st.is_dragging || !at) return gui::EventStatus::Ignored;
     const std::size_t p = position_at(*at);
     const FieldCursor before = st.cursor;
     if (st.is_dragging->kind == FieldDrag::Kind::Select) {
@@ -137,24 +137,24 @@ gui::Status TextField::on_mouse(TextFieldState& st, const gui::Event& event, Con
     }
     touch(st, cx.shell.now());
     if (st.cursor != before) cx.shell.request_redraw();
-    return gui::Status::Captured;
+    return gui::EventStatus::Captured;
   }
   if (const auto* release = std::get_if<gui::ButtonReleased>(&event)) {
     if (release->button == gui::MouseButton::Left) st.is_dragging.reset();
   }
-  return gui::Status::Ignored;
+  return gui::EventStatus::Ignored;
 }
 
-gui::Status TextField::on_key(TextFieldState& st, const gui::KeyPressed& key, Context& cx) {
+gui::EventStatus TextField::on_key(TextFieldState& st, const gui::KeyPressed& key, Context& cx) {
   const gui::Modifiers mods = st.keyboard_modifiers;
-  const gui::Instant now = cx.shell.now();
+  const gui::ClockInstant now = cx.shell.now();
   auto edited = [&](bool pasted) {
     field::replace_value_paragraph(st, cx.box().height, shown(), font_or(cx.text), size_or(cx.text), line_height_,
                                    cx.text);
     touch(st, now);
     if (pasted && on_paste_) cx.shell.publish_any(on_paste_(value_.to_text()));
     else cx.shell.publish_any(on_input_(value_.to_text()));
-    return gui::Status::Captured;
+    return gui::EventStatus::Captured;
   };
   auto copy_selection = [&] {
     if (auto sel = st.cursor.selection(value_)) {
@@ -174,26 +174,26 @@ gui::Status TextField::on_key(TextFieldState& st, const gui::KeyPressed& key, Co
         touch(st, now);
         cx.shell.request_redraw();
       }
-      return gui::Status::Captured;
+      return gui::EventStatus::Captured;
     }
     if (letter == U'c' && !is_secure_) {
       copy_selection();
-      return gui::Status::Captured;
+      return gui::EventStatus::Captured;
     }
     if (letter == U'x' && !is_secure_) {
-      if (!on_input_) return gui::Status::Ignored;
+      if (!on_input_) return gui::EventStatus::Ignored;
       // Without a selection nothing is cut: the grapheme after the caret stays.
-      if (!copy_selection()) return gui::Status::Captured;
+      if (!copy_selection()) return gui::EventStatus::Captured;
       FieldEditor(value_, st.cursor).erase();
       return edited(false);
     }
     if (letter == U'v' && !mods.alt) {
-      if (!on_input_) return gui::Status::Ignored;
+      if (!on_input_) return gui::EventStatus::Ignored;
       FieldValue content;
       if (st.is_pasting) content = *st.is_pasting;
       else content = FieldValue(text::strip_control_chars(cx.clipboard.read().value_or("")));
       // A clipboard without text changes nothing (the selection stays).
-      if (content.is_empty()) return gui::Status::Captured;
+      if (content.is_empty()) return gui::EventStatus::Captured;
       FieldEditor(value_, st.cursor).paste(content);
       st.is_pasting = content;
       return edited(true);
@@ -202,7 +202,7 @@ gui::Status TextField::on_key(TextFieldState& st, const gui::KeyPressed& key, Co
 
   // 2. Text: every character that is not a control character, in order.
   if (key.text && !key.text->empty()) {
-    if (!on_input_) return gui::Status::Ignored;
+    if (!on_input_) return gui::EventStatus::Ignored;
     st.is_pasting.reset();
     bool inserted = false;
     for (std::size_t at = 0; at < key.text->size();) {
@@ -218,9 +218,9 @@ gui::Status TextField::on_key(TextFieldState& st, const gui::KeyPressed& key, Co
   return on_named_key(st, key, cx);
 }
 
-gui::Status TextField::on_named_key(TextFieldState& st, const gui::KeyPressed& key, Context& cx) {
+gui::EventStatus TextField::on_named_key(TextFieldState& st, const gui::KeyPressed& key, Context& cx) {
   const gui::Modifiers mods = st.keyboard_modifiers;
-  const gui::Instant now = cx.shell.now();
+  const gui::ClockInstant now = cx.shell.now();
   const std::size_t n = value_.length();
   gui::Key k = key.key;
   if (alignment_ == FieldAlignment::Right) {
@@ -232,21 +232,21 @@ gui::Status TextField::on_named_key(TextFieldState& st, const gui::KeyPressed& k
       touch(st, now);
       cx.shell.request_redraw();
     }
-    return gui::Status::Captured;
+    return gui::EventStatus::Captured;
   };
   auto edited = [&] {
     field::replace_value_paragraph(st, cx.box().height, shown(), font_or(cx.text), size_or(cx.text), line_height_,
                                    cx.text);
     touch(st, now);
     cx.shell.publish_any(on_input_(value_.to_text()));
-    return gui::Status::Captured;
+    return gui::EventStatus::Captured;
   };
   const FieldCursor before = st.cursor;
 
   if (k.is(gui::NamedKey::Enter)) {
-    if (!on_submit_) return gui::Status::Ignored;
+    if (!on_submit_) return gui::EventStatus::Ignored;
     cx.shell.publish_any(*on_submit_);
-    return gui::Status::Captured;
+    return gui::EventStatus::Captured;
   }
   if (k.is(gui::NamedKey::ArrowLeft)) {
     if (!mods.control) mods.shift ? st.cursor.select_left(value_) : st.cursor.move_left(value_);
@@ -273,7 +273,7 @@ gui::Status TextField::on_named_key(TextFieldState& st, const gui::KeyPressed& k
     return moved(before);
   }
   if (k.is(gui::NamedKey::Backspace)) {
-    if (!on_input_) return gui::Status::Ignored;
+    if (!on_input_) return gui::EventStatus::Ignored;
     if (!st.cursor.selection(value_) && mods.control) {
       if (is_secure_) st.cursor.select_range(st.cursor.start(value_), 0);
       else st.cursor.select_left_by_words(value_);
@@ -282,7 +282,7 @@ gui::Status TextField::on_named_key(TextFieldState& st, const gui::KeyPressed& k
     return edited();
   }
   if (k.is(gui::NamedKey::Delete)) {
-    if (!on_input_) return gui::Status::Ignored;
+    if (!on_input_) return gui::EventStatus::Ignored;
     if (!st.cursor.selection(value_) && mods.control) {
       if (is_secure_) st.cursor.select_range(st.cursor.start(value_), n);
       else st.cursor.select_right_by_words(value_);
@@ -295,12 +295,12 @@ gui::Status TextField::on_named_key(TextFieldState& st, const gui::KeyPressed& k
     st.is_dragging.reset();
     st.is_pasting.reset();
     st.keyboard_modifiers = {};
-    return gui::Status::Captured;
+    return gui::EventStatus::Captured;
   }
-  return gui::Status::Ignored;
+  return gui::EventStatus::Ignored;
 }
 
-void TextField::on_redraw(TextFieldState& st, gui::Instant now, Context& cx) {
+void TextField::on_redraw(TextFieldState& st, gui::ClockInstant now, Context& cx) {
   const FieldValue value = shown();
   if (!st.field_focus || !st.field_focus->is_window_focused) {
     cx.shell.request_input_method(gui::InputMethodRequest::disabled());
@@ -324,7 +324,7 @@ void TextField::on_redraw(TextFieldState& st, gui::Instant now, Context& cx) {
   cx.shell.request_input_method(request);
 }
 
-gui::Status TextField::on_input_method(TextFieldState& st, const gui::Event& event, Context& cx) {
+gui::EventStatus TextField::on_input_method(TextFieldState& st, const gui::Event& event, Context& cx) {
   if (std::holds_alternative<gui::ImeOpened>(event)) {
     st.preedit = FieldPreedit{};
     cx.shell.request_redraw();
@@ -337,7 +337,7 @@ gui::Status TextField::on_input_method(TextFieldState& st, const gui::Event& eve
       cx.shell.request_redraw();
     }
   } else if (const auto* c = std::get_if<gui::ImeCommit>(&event)) {
-    if (!st.field_focus || !on_input_) return gui::Status::Ignored;
+    if (!st.field_focus || !on_input_) return gui::EventStatus::Ignored;
     // A commit may carry line breaks or tabs; a one-line value takes none.
     FieldEditor(value_, st.cursor).paste(FieldValue(text::strip_control_chars(c->text)));
     touch(st, cx.shell.now());
@@ -345,9 +345,9 @@ gui::Status TextField::on_input_method(TextFieldState& st, const gui::Event& eve
     cx.shell.publish_any(on_input_(value_.to_text()));
     field::replace_value_paragraph(st, cx.box().height, shown(), font_or(cx.text), size_or(cx.text), line_height_,
                                    cx.text);
-    return gui::Status::Captured;
+    return gui::EventStatus::Captured;
   }
-  return gui::Status::Ignored;
+  return gui::EventStatus::Ignored;
 }
 
 }  // namespace qirt

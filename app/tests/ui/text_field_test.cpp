@@ -36,7 +36,7 @@ TEST(TextField, TypedPastedAndCutUnderAnUrduLayout) {
   h.send_all({key_text("س"), key_text("ب"), key_text(" "), key_text("1")});
   EXPECT_EQ(h.value, "سب 1");
   // AZERTY: the key that types "a" is Ctrl+A although the physical key is US "q".
-  EXPECT_EQ(h.send(ctrl_key("a", 'q')), gui::Status::Captured);
+  EXPECT_EQ(h.send(ctrl_key("a", 'q')), gui::EventStatus::Captured);
   EXPECT_EQ(cursor_of(h), (FieldCursor::State{FieldCursor::Selection{0, 4}}));
   // An Urdu layout: the keys carry Arabic letters, their US positions say c, x, v.
   h.send(ctrl_key("چ", 'c'));
@@ -104,8 +104,8 @@ TEST(TextField, SecureShowsBulletsAndKeepsTheTextOffTheClipboard) {
   EXPECT_EQ(h.state<TextFieldState>().text(), "\u2022\u2022\u2022\u2022");
   h.click(250);
   h.send(ctrl_key("a", 'a'));
-  EXPECT_EQ(h.send(ctrl_key("c", 'c')), gui::Status::Ignored);  // not copy: on to the text step
-  EXPECT_EQ(h.send(ctrl_key("x", 'x')), gui::Status::Ignored);
+  EXPECT_EQ(h.send(ctrl_key("c", 'c')), gui::EventStatus::Ignored);  // not copy: on to the text step
+  EXPECT_EQ(h.send(ctrl_key("x", 'x')), gui::EventStatus::Ignored);
   EXPECT_FALSE(h.clipboard.read());
   EXPECT_EQ(h.value, "pa\u0301ss");
   h.send(named(NamedKey::End));
@@ -151,7 +151,7 @@ TEST(TextField, ClicksPlaceSelectAndSelectWords) {
   EXPECT_EQ(cursor_of(h), (FieldCursor::State{FieldCursor::Selection{0, 8}}));
   // A press outside takes the focus away and is left to others.
   h.send(move(500, 10));
-  EXPECT_EQ(h.send(press()), gui::Status::Ignored);
+  EXPECT_EQ(h.send(press()), gui::EventStatus::Ignored);
   EXPECT_FALSE(h.state<TextFieldState>().is_focused());
 }
 
@@ -161,11 +161,11 @@ TEST(TextField, WithoutOnInputSelectsAndCopiesButEditsNothing) {
   EXPECT_TRUE(h.state<TextFieldState>().is_focused());
   for (const auto& e : std::vector<gui::Event>{key_text("x"), ctrl_key("v", 'v'), ctrl_key("x", 'x'),
                                                named(NamedKey::Backspace), named(NamedKey::Delete)})
-    EXPECT_EQ(h.send(e), gui::Status::Ignored);
+    EXPECT_EQ(h.send(e), gui::EventStatus::Ignored);
   h.send(ctrl_key("a", 'a'));
   h.send(ctrl_key("c", 'c'));
   EXPECT_EQ(h.clipboard.read(), "abc");
-  EXPECT_EQ(h.send(named(NamedKey::Enter)), gui::Status::Captured);
+  EXPECT_EQ(h.send(named(NamedKey::Enter)), gui::EventStatus::Captured);
   EXPECT_THAT(h.messages, ElementsAre("submit"));
 }
 

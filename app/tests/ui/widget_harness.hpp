@@ -21,7 +21,7 @@ struct Harness {
   gui::Tree tree = gui::Tree::of(widget);
   gui::Node node;
   gui::MemoryClipboard clipboard;
-  gui::Instant now = gui::Clock::now();
+  gui::ClockInstant now = gui::Clock::now();
   gui::Point pointer{-1, -1};
   std::vector<std::string> messages;
   std::optional<gui::InputMethodRequest> ime;
@@ -32,11 +32,11 @@ struct Harness {
   void lay_out() { node = widget.layout(tree, *shipped_fonts(), gui::Limits({0, 0}, limits)); }
   gui::Rectangle text_box() const { return gui::Layout(node).child(0).bounds(); }
 
-  gui::Status send(const gui::Event& e) {
+  gui::EventStatus send(const gui::Event& e) {
     if (const auto* m = std::get_if<gui::CursorMoved>(&e)) pointer = m->position;
     gui::Shell shell;
     shell.set_now(now);
-    const gui::Status status = widget.update(tree, e, gui::Layout(node), gui::Cursor::at(pointer), *shipped_fonts(),
+    const gui::EventStatus status = widget.update(tree, e, gui::Layout(node), gui::Cursor::at(pointer), *shipped_fonts(),
                                              clipboard, shell, gui::Rectangle{0, 0, 1000, 1000});
     ime = shell.input_method();
     redraw = shell.redraw_request();
@@ -54,8 +54,8 @@ struct Harness {
     }
     return status;
   }
-  gui::Status send_all(const std::vector<gui::Event>& events) {
-    gui::Status last = gui::Status::Ignored;
+  gui::EventStatus send_all(const std::vector<gui::Event>& events) {
+    gui::EventStatus last = gui::EventStatus::Ignored;
     for (const auto& e : events) last = send(e);
     return last;
   }
