@@ -94,9 +94,9 @@ struct App {
 
   // ---- input and timing
   // The monotonic clock of every stamp below; tests install the host's clock.
-  std::function<gui::Instant()> clock = [] { return gui::Clock::now(); };
-  gui::Instant last_input;
-  gui::Instant position_stamp;
+  std::function<gui::ClockInstant()> clock = [] { return gui::Clock::now(); };
+  gui::ClockInstant last_input;
+  gui::ClockInstant position_stamp;
   bool caret_shown = true;
   bool window_focused = true;
   std::uint32_t modifiers = 0;
@@ -107,7 +107,7 @@ struct App {
   std::uint8_t urdu_layout = 0;  // 0 CRULP, 1 InPage
   bool system_light = false;
   std::optional<std::chrono::seconds> sprint;
-  std::optional<gui::Instant> sprint_started;
+  std::optional<gui::ClockInstant> sprint_started;
 
   // ---- sidebar, scene list and board
   bool rail_shown = true;

@@ -30,7 +30,7 @@ enum class ToastKind : std::uint8_t { Problem = 0, Success = 1 };
 struct Toast {
   std::string text;
   std::optional<ToastAction> action;
-  std::optional<gui::Instant> expires;  // none: stays until dismissed
+  std::optional<gui::ClockInstant> expires;  // none: stays until dismissed
   ToastKind kind = ToastKind::Problem;
   bool operator==(const Toast&) const = default;
 };

@@ -20,7 +20,7 @@ TEST(WrapIndex, EuclideanRemainder) {
 TEST(Dispatch, InputStampOnlyForKeysAndPagePointer) {
   testing::ManualClock clock;
   App app = testing::plain_app(clock);
-  const gui::Instant start = app.last_input;
+  const gui::ClockInstant start = app.last_input;
   struct Case {
     Message message;
     bool stamps;

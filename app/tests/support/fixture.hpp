@@ -10,9 +10,9 @@
 namespace qirt::testing {
 
 struct ManualClock {
-  std::shared_ptr<gui::Instant> now = std::make_shared<gui::Instant>(std::chrono::hours(1000));
+  std::shared_ptr<gui::ClockInstant> now = std::make_shared<gui::ClockInstant>(std::chrono::hours(1000));
   void advance(gui::Duration d) const { *now += d; }
-  std::function<gui::Instant()> function() const {
+  std::function<gui::ClockInstant()> function() const {
     return [now = now] { return *now; };
   }
 };
