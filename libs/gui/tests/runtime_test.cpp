@@ -331,7 +331,7 @@ class ImeProbe : public Widget {
   void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
   Status update(Tree&, const Event&, Layout, Cursor, TextSystem&, Clipboard&, Shell& shell, const Rectangle&) override {
     auto request = InputMethodRequest::enabled_at({100, 100, 1, 26});
-    if (!preedit_.empty()) request.preedit = Preedit{preedit_, std::nullopt};
+    if (!preedit_.empty()) request.preedit = Preedit{preedit_, std::nullopt, std::nullopt};
     shell.request_input_method(request);
     shell.request_input_method(InputMethodRequest::disabled());  // the first enabled request stands
     return Status::Ignored;

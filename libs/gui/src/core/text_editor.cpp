@@ -530,6 +530,22 @@ std::vector<Rectangle> TextEditorContent::selection_rects() const {
   return out;
 }
 
+std::vector<EditorVisualLine> TextEditorContent::visual_lines() const {
+  std::vector<EditorVisualLine> out;
+  if (!text_) return out;
+  ensure_layout();
+  float scroll = scroll_offset();
+  for (size_t i = 0; i < layout_.size(); ++i)
+    for (VisualLine& vl : layout_[i].paragraph->lines())
+      out.push_back({i, layout_[i].y + vl.y - scroll, vl.height, std::move(vl.clusters)});
+  return out;
+}
+
+std::optional<float> TextEditorContent::layout_width() const {
+  if (!text_) return std::nullopt;
+  return settings_.bounds.width;
+}
+
 std::optional<TextPosition> TextEditorContent::hit(Point p) const {
   if (!text_) return std::nullopt;
   ensure_layout();

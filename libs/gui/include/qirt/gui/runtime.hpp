@@ -122,6 +122,10 @@ class Executor {
   std::vector<std::thread> threads_;
 };
 
+// The x range, relative to the paragraph, of the input method's selected part
+// of its composition; none when it selected nothing.
+std::optional<std::pair<float, float>> preedit_selection_span(const Paragraph& paragraph, const Preedit& preedit);
+
 class Runtime final : public TaskContext {
  public:
   Runtime(std::unique_ptr<AnyProgram> program, Backend& backend, std::shared_ptr<TextSystem> text, Size window);

@@ -32,7 +32,8 @@ class MemoryClipboard final : public Clipboard {
 
 struct Preedit {
   std::string content;
-  std::optional<std::pair<size_t, size_t>> selection;
+  std::optional<std::pair<size_t, size_t>> selection;  // byte range in content, marked when drawn
+  std::optional<float> size;                           // text size; none: from the caret's height
   bool operator==(const Preedit&) const = default;
 };
 
@@ -66,11 +67,15 @@ class Shell {
   void request_redraw_at(Instant at) { redraw_.merge({RedrawRequest::Kind::At, at}); }
   // The first enabled request of a pass stands; a disabled one only when none was enabled.
   void request_input_method(InputMethodRequest request);
+  // A request that stands only when no ordinary enabled request comes in the same
+  // pass, before or after it (the pages' target behind a focused field).
+  void request_input_method_fallback(InputMethodRequest request);
   // Asks for a new layout without a new view (a widget changed its size).
   void invalidate_layout() { layout_invalid_ = true; }
 
   const RedrawRequest& redraw_request() const { return redraw_; }
-  const std::optional<InputMethodRequest>& input_method() const { return input_method_; }
+  // What the pass asked for: an enabled ordinary request, else the first fallback, else a disabled one.
+  std::optional<InputMethodRequest> input_method() const;
   bool is_layout_invalid() const { return layout_invalid_; }
   std::vector<std::any>& messages() { return messages_; }
   void reset_capture() { captured_ = false; }
@@ -87,6 +92,7 @@ class Shell {
   bool layout_invalid_ = false;
   RedrawRequest redraw_;
   std::optional<InputMethodRequest> input_method_;
+  std::optional<InputMethodRequest> fallback_input_method_;
   Instant now_ = Clock::now();
   ClickSettings clicks_;
 };

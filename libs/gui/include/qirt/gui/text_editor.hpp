@@ -74,6 +74,16 @@ class Highlighter {
   virtual void restart_at(size_t line) { (void)line; }
 };
 
+// One laid-out visual line of the content, for widgets that place their own
+// caret and selection: `top` is in text-box coordinates after scrolling, and
+// the clusters' byte ranges are offsets in the logical line's text.
+struct EditorVisualLine {
+  size_t line = 0;
+  float top = 0, height = 0;
+  std::vector<Cluster> clusters;  // in visual order
+  bool operator==(const EditorVisualLine&) const = default;
+};
+
 struct EditorLayoutSettings {
   Size bounds;
   Font font;
@@ -109,6 +119,10 @@ class TextEditorContent {
   Rectangle cursor_rect() const;
   std::vector<Rectangle> selection_rects() const;
   std::optional<TextPosition> hit(Point p) const;  // p in text-box coordinates
+  // Every visual line in order; empty before the first layout.
+  std::vector<EditorVisualLine> visual_lines() const;
+  // The width the text was last laid out in; none before the first layout.
+  std::optional<float> layout_width() const;
   void draw(Renderer& renderer, Point origin, Color color, const Rectangle& clip) const;
 
  private:
