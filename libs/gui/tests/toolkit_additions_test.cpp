@@ -63,12 +63,12 @@ class SizedPreedit : public Widget {
   explicit SizedPreedit(std::optional<float> size) : size_(size) {}
   Sizing size() const override { return {Length::fill(), Length::fill()}; }
   Node layout(Tree&, TextSystem&, const Limits& l) override { return Node(l.max()); }
-  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
-  Status update(Tree&, const Event&, Layout, Cursor, TextSystem&, Clipboard&, Shell& shell, const Rectangle&) override {
+  void draw(const Tree&, WidgetRenderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  EventStatus update(Tree&, const Event&, Layout, Cursor, TextSystem&, Clipboard&, Shell& shell, const Rectangle&) override {
     auto request = InputMethodRequest::enabled_at({20, 100, 1, 20});
     request.preedit = Preedit{"HHHH", std::pair<size_t, size_t>{0, 2}, size_};
     shell.request_input_method(request);
-    return Status::Ignored;
+    return EventStatus::Ignored;
   }
 
  private:

@@ -179,11 +179,11 @@ void Runtime::refresh_subscriptions() {
           *it->second.tick = std::move(r.on_tick);  // same source: keeps its rhythm
           break;
         }
-        auto tick = std::make_shared<std::function<std::any(Instant)>>(std::move(r.on_tick));
+        auto tick = std::make_shared<std::function<std::any(ClockInstant)>>(std::move(r.on_tick));
         std::weak_ptr<bool> alive = alive_;
         // A period of nothing would tick without end at one instant.
         Duration period = std::max<Duration>(r.period, std::chrono::milliseconds(1));
-        uint64_t id = backend_.start_timer(period, [this, alive, tick](Instant at) {
+        uint64_t id = backend_.start_timer(period, [this, alive, tick](ClockInstant at) {
           if (alive.lock()) enqueue((*tick)(at));
         });
         timers_.emplace(r.identity, Timer{id, tick});
@@ -255,7 +255,7 @@ void Runtime::dispatch(const Event& original) {
   Shell shell;
   shell.set_now(backend_.now());
   shell.set_click_settings(backend_.click_settings());
-  Status status = ui_.update(event, cursor_, backend_.clipboard(), shell);
+  EventStatus status = ui_.update(event, cursor_, backend_.clipboard(), shell);
   bool was_processing = processing_;
   processing_ = true;  // hold updates until every listener saw the event
   for (auto& m : shell.messages()) queue_.push_back(std::move(m));
@@ -273,9 +273,9 @@ void Runtime::dispatch(const Event& original) {
   process();
 }
 
-void Runtime::redraw(Instant now) { dispatch(RedrawRequested{now}); }
+void Runtime::redraw(ClockInstant now) { dispatch(RedrawRequested{now}); }
 
-void Runtime::draw(Renderer& renderer) {
+void Runtime::draw(WidgetRenderer& renderer) {
   Size logical{window_.width / scale_, window_.height / scale_};
   renderer.fill_quad(Quad{Rectangle{0, 0, logical.width, logical.height}, {}, {}}, theme_.palette.background);
   ui_.draw(renderer, theme_, TextStyle{theme_.palette.text}, cursor_);
@@ -285,7 +285,7 @@ void Runtime::draw(Renderer& renderer) {
 // The composition of the input method, drawn beside the caret at the size the
 // widget gave (else one fitting the caret) and underlined; the range the input
 // method selected gets a thicker underline.
-void Runtime::draw_preedit(Renderer& renderer) {
+void Runtime::draw_preedit(WidgetRenderer& renderer) {
   if (!preedit_ || !preedit_->preedit || preedit_->preedit->content.empty()) return;
   const Preedit& preedit = *preedit_->preedit;
   const Rectangle& caret = preedit_->caret;

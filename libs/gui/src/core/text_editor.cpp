@@ -317,12 +317,12 @@ void TextEditorContent::perform(const EditorAction& a) {
                    anchor_ = TextPosition{0, 0};
                    cursor_ = {lines_.size() - 1, lines_.back().text.size()};
                  },
-                 [&](const Edit& e) {
+                 [&](const TextEdit& e) {
                    preferred_x_.reset();
                    std::visit(Overloaded{
                                   [&](const edit::Insert& i) {
                                     if (i.character == '\n' || i.character == '\r') {
-                                      perform(Edit(edit::Enter{}));
+                                      perform(TextEdit(edit::Enter{}));
                                       return;
                                     }
                                     delete_selection();
@@ -558,7 +558,7 @@ std::optional<TextPosition> TextEditorContent::hit(Point p) const {
   return TextPosition{lines_.size() - 1, lines_.back().text.size()};
 }
 
-void TextEditorContent::draw(Renderer& renderer, Point origin, Color color, const Rectangle& clip) const {
+void TextEditorContent::draw(WidgetRenderer& renderer, Point origin, Color color, const Rectangle& clip) const {
   if (!text_) return;
   ensure_layout();
   float scroll = scroll_offset();

@@ -51,7 +51,7 @@ struct InputMethodRequest {
 // A redraw wanted now (next frame), at an instant, or not at all; the earliest wins.
 struct RedrawRequest {
   enum class Kind : uint8_t { None, NextFrame, At } kind = Kind::None;
-  Instant at{};
+  ClockInstant at{};
   bool operator==(const RedrawRequest&) const = default;
   void merge(const RedrawRequest& o);
 };
@@ -64,7 +64,7 @@ class Shell {
   void capture_event() { captured_ = true; }
   bool is_event_captured() const { return captured_; }
   void request_redraw() { redraw_.merge({RedrawRequest::Kind::NextFrame, {}}); }
-  void request_redraw_at(Instant at) { redraw_.merge({RedrawRequest::Kind::At, at}); }
+  void request_redraw_at(ClockInstant at) { redraw_.merge({RedrawRequest::Kind::At, at}); }
   // The first enabled request of a pass stands; a disabled one only when none was enabled.
   void request_input_method(InputMethodRequest request);
   // A request that stands only when no ordinary enabled request comes in the same
@@ -80,8 +80,8 @@ class Shell {
   std::vector<std::any>& messages() { return messages_; }
   void reset_capture() { captured_ = false; }
   // The time of the event being handled (the headless host runs its own clock).
-  Instant now() const { return now_; }
-  void set_now(Instant now) { now_ = now; }
+  ClockInstant now() const { return now_; }
+  void set_now(ClockInstant now) { now_ = now; }
   // The desktop's double-click time and distance, for widgets that count clicks.
   const ClickSettings& click_settings() const { return clicks_; }
   void set_click_settings(ClickSettings clicks) { clicks_ = clicks; }
@@ -93,7 +93,7 @@ class Shell {
   RedrawRequest redraw_;
   std::optional<InputMethodRequest> input_method_;
   std::optional<InputMethodRequest> fallback_input_method_;
-  Instant now_ = Clock::now();
+  ClockInstant now_ = Clock::now();
   ClickSettings clicks_;
 };
 

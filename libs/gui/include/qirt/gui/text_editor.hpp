@@ -43,7 +43,7 @@ struct Enter { bool operator==(const Enter&) const = default; };
 struct Backspace { bool operator==(const Backspace&) const = default; };
 struct Delete { bool operator==(const Delete&) const = default; };
 }  // namespace edit
-using Edit = std::variant<edit::Insert, edit::Paste, edit::Enter, edit::Backspace, edit::Delete>;
+using TextEdit = std::variant<edit::Insert, edit::Paste, edit::Enter, edit::Backspace, edit::Delete>;
 
 namespace action {
 struct Move { Motion motion; bool operator==(const Move&) const = default; };
@@ -56,7 +56,7 @@ struct Drag { Point point; bool operator==(const Drag&) const = default; };
 struct Scroll { int lines; bool operator==(const Scroll&) const = default; };
 }  // namespace action
 using EditorAction = std::variant<action::Move, action::Select, action::SelectWord, action::SelectLine,
-                                  action::SelectAll, Edit, action::Click, action::Drag, action::Scroll>;
+                                  action::SelectAll, TextEdit, action::Click, action::Drag, action::Scroll>;
 
 struct HighlightRun {
   size_t start = 0, end = 0;  // bytes in the line
@@ -123,7 +123,7 @@ class TextEditorContent {
   std::vector<EditorVisualLine> visual_lines() const;
   // The width the text was last laid out in; none before the first layout.
   std::optional<float> layout_width() const;
-  void draw(Renderer& renderer, Point origin, Color color, const Rectangle& clip) const;
+  void draw(WidgetRenderer& renderer, Point origin, Color color, const Rectangle& clip) const;
 
  private:
   struct LineLayout {

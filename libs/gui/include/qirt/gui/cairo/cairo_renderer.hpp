@@ -13,7 +13,7 @@
 
 #include "qirt/gui/platform.hpp"
 #include "qirt/gui/renderer.hpp"
-#include "qirt/gui/result.hpp"
+#include "qirt/base/result.hpp"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -69,7 +69,7 @@ class CairoCache {
   int frames_ = 0;
 };
 
-class CairoRenderer final : public Renderer {
+class CairoRenderer final : public WidgetRenderer {
  public:
   // `scale`: device pixels per logical pixel; the renderer applies it.
   CairoRenderer(cairo_t* cr, float scale, CairoCache& cache);
