@@ -291,10 +291,29 @@ Paginator::LookAhead Paginator::look_ahead(const std::vector<PaginationUnit>& un
   return look;
 }
 
+std::ostream& operator<<(std::ostream& out, const UnitStart& s) {
+  out << "UnitStart(pages " << s.pages << ", items " << s.items << ", layouts " << s.layouts << ", y " << s.y
+      << (s.holds_text ? ", text" : "") << ", star ";
+  if (s.star_layout) return out << *s.star_layout << ")";
+  return out << "none)";
+}
+
+UnitStart Paginator::state() const {
+  return UnitStart{pages.size(), pages.empty() ? 0 : pages.back().items.size(), layouts.size(), y,
+                   page_holds_text(), star_layout};
+}
+
 void Paginator::paginate(const std::vector<PaginationUnit>& units) {
   push_page();
   y = top;
-  for (std::size_t i = 0; i < units.size(); ++i) {
+  place_units(units, 0, [](std::size_t) { return false; });
+}
+
+std::size_t Paginator::place_units(const std::vector<PaginationUnit>& units, std::size_t from,
+                                   const std::function<bool(std::size_t)>& stop_before) {
+  for (std::size_t i = from; i < units.size(); ++i) {
+    if (i > from && stop_before(i)) return i;
+    unit_starts.push_back(state());
     const PaginationUnit& unit = units[i];
     const std::size_t b = unit.first_block();
     const Block& first = script.blocks[b];
@@ -328,6 +347,8 @@ void Paginator::paginate(const std::vector<PaginationUnit>& units) {
       place_dual(std::get<PaginationUnit::Dual>(unit.value));
     }
   }
+  unit_starts.push_back(state());
+  return units.size();
 }
 
 bool Paginator::locked(std::size_t block) const {

@@ -1,5 +1,7 @@
 #include "qirt/layout/typeset.hpp"
 
+#include "qirt/layout/repagination.hpp"
+
 #include "qirt/core/drama.hpp"
 #include "qirt/core/heading.hpp"
 #include "qirt/core/lang.hpp"
@@ -395,7 +397,9 @@ TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
   paginator.y = 0;
   Furnisher furnish{script, typesetter, paginator, lh};
   furnish.title_page();
-  paginator.paginate(units);
+  const PaginationContext context{script.settings, script.vocabulary, page.width, page.height, lh,
+                                  typesetter.setup().font_size, 0};
+  repaginate(paginator, units, context, pagination_inputs(script, paginator), typesetter.pagination_memo());
   furnish.end_mark();
   label_pages(paginator.pages, script);
   if (script.settings.episode_header) {
