@@ -11,8 +11,8 @@
 
 namespace qirt::gui {
 
-enum class Status : uint8_t { Ignored, Captured };
-inline Status merge(Status a, Status b) { return a == Status::Captured || b == Status::Captured ? Status::Captured : Status::Ignored; }
+enum class EventStatus : uint8_t { Ignored, Captured };
+inline EventStatus merge(EventStatus a, EventStatus b) { return a == EventStatus::Captured || b == EventStatus::Captured ? EventStatus::Captured : EventStatus::Ignored; }
 
 struct Modifiers {
   bool shift = false, control = false, alt = false, logo = false;
@@ -74,17 +74,19 @@ struct CursorEntered { bool operator==(const CursorEntered&) const = default; };
 struct CursorLeft { bool operator==(const CursorLeft&) const = default; };
 struct ButtonPressed { MouseButton button = MouseButton::Left; bool operator==(const ButtonPressed&) const = default; };
 struct ButtonReleased { MouseButton button = MouseButton::Left; bool operator==(const ButtonReleased&) const = default; };
-// Lines for discrete wheel steps, pixels for smooth scrolling; y > 0 away from the user.
+// Lines for discrete wheel steps, pixels for smooth scrolling; y > 0 away from
+// the user, x > 0 to the left; the modifiers held (Shift turns a wheel sideways).
 struct WheelScrolled {
   enum class Unit : uint8_t { Lines, Pixels } unit = Unit::Lines;
   float x = 0, y = 0;
+  Modifiers modifiers{};
   bool operator==(const WheelScrolled&) const = default;
 };
 
 struct WindowFocused { bool operator==(const WindowFocused&) const = default; };
 struct WindowUnfocused { bool operator==(const WindowUnfocused&) const = default; };
 struct WindowResized { Size size; bool operator==(const WindowResized&) const = default; };
-struct RedrawRequested { Instant now; bool operator==(const RedrawRequested&) const = default; };
+struct RedrawRequested { ClockInstant now; bool operator==(const RedrawRequested&) const = default; };
 struct CloseRequested { uint64_t window = 0; bool operator==(const CloseRequested&) const = default; };
 struct AppearanceChanged { bool light = true; bool operator==(const AppearanceChanged&) const = default; };
 
