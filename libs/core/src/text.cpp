@@ -239,3 +239,25 @@ std::string take_chars(std::u32string_view chars) {
 }
 
 }  // namespace qirt::text
+
+namespace qirt::text {
+
+bool is_control_char(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+
+std::string strip_control_chars(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t at = 0; at < s.size();) {
+    const std::size_t start = at;
+    if (!is_control_char(decode(s, at))) out.append(s.substr(start, at - start));
+  }
+  return out;
+}
+
+std::string truncate_chars(std::string_view s, std::size_t n) {
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < n && at < s.size(); ++k) at = next_char(s, at);
+  return std::string(s.substr(0, at));
+}
+
+}  // namespace qirt::text

@@ -93,12 +93,12 @@ struct Marker {
     if (s.mark) f.fill(canvas::Path().circle(*s.mark, 5), kBlue);
     f.stroke(canvas::Path().move_to({0, 50}).line_to({100, 50}), {kGreen, 4, canvas::LineCap::Round, canvas::LineJoin::Round});
   }
-  std::pair<Status, std::optional<Msg>> update(State& s, const Event& e, Rectangle b, Cursor c) const {
+  std::pair<EventStatus, std::optional<Msg>> update(State& s, const Event& e, Rectangle b, Cursor c) const {
     if (std::holds_alternative<ButtonPressed>(e) && c.is_over(b)) {
       s.mark = *c.point - Vector{b.x, b.y};
-      return {Status::Captured, "mark " + std::to_string(static_cast<int>(s.mark->x))};
+      return {EventStatus::Captured, "mark " + std::to_string(static_cast<int>(s.mark->x))};
     }
-    return {Status::Ignored, std::nullopt};
+    return {EventStatus::Ignored, std::nullopt};
   }
   Interaction mouse_interaction(const State&, Rectangle b, Cursor c) const {
     return c.is_over(b) ? Interaction::Text : Interaction::None;
@@ -221,19 +221,19 @@ TEST(PageCache, ImagesAndPagesBeyondWhatCairoHoldsDrawNothing) {
 
 // A place that is not a number (a layout fed a NaN spacing) must not put the cairo context
 // into its error state, which would blank everything drawn after it in the frame.
-TEST(Renderer, PlacesThatAreNotNumbersLeaveTheRestOfTheFrame) {
+TEST(WidgetRenderer, PlacesThatAreNotNumbersLeaveTheRestOfTheFrame) {
   constexpr float nan = std::numeric_limits<float>::quiet_NaN();
   Image img = Image::from_rgba(1, 1, {255, 0, 0, 255});
   SvgHandle dot = SvgHandle::from_text(
       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)");
   auto page = solid_page(4, 4, kRed, 1);
-  std::vector<std::function<void(Renderer&)>> odd = {
-      [&](Renderer& r) { r.draw_image(img, {nan, 0, 10, 10}); },
-      [&](Renderer& r) { r.draw_image(img, {0, 0, nan, 10}); },
-      [&](Renderer& r) { r.draw_svg(dot, kRed, {nan, nan, 10, 10}); },
-      [&](Renderer& r) { r.draw_page(1, page, {0, nan, 10, 10}); },
-      [&](Renderer& r) { canvas::Frame f({10, 10}); f.fill_rectangle({0, 0, 5, 5}, kRed); r.draw_frame(f, {nan, 0}); },
-      [&](Renderer& r) {
+  std::vector<std::function<void(WidgetRenderer&)>> odd = {
+      [&](WidgetRenderer& r) { r.draw_image(img, {nan, 0, 10, 10}); },
+      [&](WidgetRenderer& r) { r.draw_image(img, {0, 0, nan, 10}); },
+      [&](WidgetRenderer& r) { r.draw_svg(dot, kRed, {nan, nan, 10, 10}); },
+      [&](WidgetRenderer& r) { r.draw_page(1, page, {0, nan, 10, 10}); },
+      [&](WidgetRenderer& r) { canvas::Frame f({10, 10}); f.fill_rectangle({0, 0, 5, 5}, kRed); r.draw_frame(f, {nan, 0}); },
+      [&](WidgetRenderer& r) {
         canvas::Frame f({10, 10});
         f.fill(canvas::Path().arc({nan, 2}, nan, 0, nan).line_to({nan, nan}).curve_to({nan, 0}, {0, nan}, {1, 1}), kRed);
         f.stroke(canvas::Path().move_to({0, 0}).line_to({nan, 5}).circle({5, 5}, nan), {kRed, nan});
@@ -241,8 +241,8 @@ TEST(Renderer, PlacesThatAreNotNumbersLeaveTheRestOfTheFrame) {
         f.fill_rectangle({nan, nan, nan, nan}, kRed);
         r.draw_frame(f, {0, 0});
       },
-      [&](Renderer& r) { r.push_translation({nan, 0}); r.pop_translation(); },
-      [&](Renderer& r) { r.push_clip({nan, 0, 10, 10}); r.pop_clip(); },
+      [&](WidgetRenderer& r) { r.push_translation({nan, 0}); r.pop_translation(); },
+      [&](WidgetRenderer& r) { r.push_clip({nan, 0, 10, 10}); r.pop_clip(); },
   };
   for (size_t i = 0; i < odd.size(); ++i) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);

@@ -41,20 +41,20 @@ class Field : public Widget {
     return s;
   }
   Node layout(Tree&, TextSystem&, const Limits& l) override { return Node(l.resolve(size().width, size().height, {})); }
-  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  void draw(const Tree&, WidgetRenderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
   void operate(Tree& tree, Layout, TextSystem&, Operation& op) override {
     auto& s = tree.state_as<FieldState>();
     op.focusable(s, &id_);
     op.text_input(s, &id_);
   }
-  Status update(Tree& tree, const Event& e, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
+  EventStatus update(Tree& tree, const Event& e, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
                 const Rectangle&) override {
     if (std::holds_alternative<ButtonPressed>(e) && cursor.is_over(layout.bounds())) {
       tree.state_as<FieldState>().presses++;
       shell.capture_event();
-      return Status::Captured;
+      return EventStatus::Captured;
     }
-    return Status::Ignored;
+    return EventStatus::Ignored;
   }
 
  private:
@@ -197,7 +197,7 @@ TEST(Subscriptions, ATimerWithoutAPeriodTicksOnceAMillisecond) {
 TEST(Subscriptions, EveryFrameAndChannels) {
   auto h = launch({[](const AppState&) -> Element { return text("t"); }, nullptr, [](const AppState& s) {
                      std::vector<Subscription<Msg>> all;
-                     if (s.log.size() < 3) all.push_back(subscription::frames<Msg>([](Instant) { return Msg("frame"); }));
+                     if (s.log.size() < 3) all.push_back(subscription::frames<Msg>([](ClockInstant) { return Msg("frame"); }));
                      all.push_back(subscription::channel<Msg>("worker", [](ChannelSender<Msg> out) {
                        out.send("from worker");
                      }));
@@ -264,7 +264,7 @@ TEST(Tasks, BatchChainThenAndWindowTasks) {
 TEST(Runtime, ListenersSeeEveryEventAndCloseRequestsAreIntercepted) {
   auto h = launch({[](const AppState&) -> Element { return text("t"); }, nullptr, [](const AppState&) {
                      return Subscription<Msg>::batch(
-                         {subscription::listen<Msg>([](const Event& e, Status) -> std::optional<Msg> {
+                         {subscription::listen<Msg>([](const Event& e, EventStatus) -> std::optional<Msg> {
                             if (const auto* k = std::get_if<KeyPressed>(&e)) {
                               // Shortcuts follow the key's place on a US keyboard, whatever the layout.
                               std::string key = k->latin && k->modifiers.control ? std::string(1, *k->latin) : "?";
@@ -328,13 +328,13 @@ class ImeProbe : public Widget {
   explicit ImeProbe(std::string preedit) : preedit_(std::move(preedit)) {}
   Sizing size() const override { return {Length::fill(), Length::fill()}; }
   Node layout(Tree&, TextSystem&, const Limits& l) override { return Node(l.max()); }
-  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
-  Status update(Tree&, const Event&, Layout, Cursor, TextSystem&, Clipboard&, Shell& shell, const Rectangle&) override {
+  void draw(const Tree&, WidgetRenderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  EventStatus update(Tree&, const Event&, Layout, Cursor, TextSystem&, Clipboard&, Shell& shell, const Rectangle&) override {
     auto request = InputMethodRequest::enabled_at({100, 100, 1, 26});
-    if (!preedit_.empty()) request.preedit = Preedit{preedit_, std::nullopt};
+    if (!preedit_.empty()) request.preedit = Preedit{preedit_, std::nullopt, std::nullopt};
     shell.request_input_method(request);
     shell.request_input_method(InputMethodRequest::disabled());  // the first enabled request stands
-    return Status::Ignored;
+    return EventStatus::Ignored;
   }
 
  private:
@@ -367,7 +367,7 @@ TEST(Runtime, InputMethodRequestAndPreeditBesideTheCaret) {
 
 TEST(ClickTracker, ClassesPressesByTimeDistanceAndButton) {
   using std::chrono::milliseconds;
-  Instant t0 = Clock::now();
+  ClockInstant t0 = Clock::now();
   struct Press { MouseButton b; Point p; int ms; ClickKind expected; };
   std::vector<Press> presses = {
       {MouseButton::Left, {10, 10}, 0, ClickKind::Single},

@@ -58,31 +58,31 @@ TEST(EditorContent, EditsReplaceTheSelection) {
   TextEditorContent c("hello world");
   c.perform(action::SelectAll{});
   EXPECT_EQ(c.selected_text(), "hello world");
-  c.perform(Edit(edit::Insert{U'x'}));
+  c.perform(TextEdit(edit::Insert{U'x'}));
   EXPECT_EQ(c.text(), "x");
 
   c = at("hello world", {0, 6});
   c.perform(action::SelectWord{});
   EXPECT_EQ(c.selected_text(), "world");
-  c.perform(Edit(edit::Paste{"there\nand\r\nback"}));
+  c.perform(TextEdit(edit::Paste{"there\nand\r\nback"}));
   EXPECT_EQ(c.text(), "hello there\nand\r\nback");
   EXPECT_EQ(c.cursor(), (TextPosition{2, 4}));
 
   c = at("e\u0301xyz", {0, 3});
-  c.perform(Edit(edit::Backspace{}));  // the whole cluster
+  c.perform(TextEdit(edit::Backspace{}));  // the whole cluster
   EXPECT_EQ(c.text(), "xyz");
-  c.perform(Edit(edit::Delete{}));
+  c.perform(TextEdit(edit::Delete{}));
   EXPECT_EQ(c.text(), "yz");
 }
 
 TEST(EditorContent, LinesSplitAndJoinKeepingEndings) {
   TextEditorContent c = at("ab\r\ncd", {0, 1});
-  c.perform(Edit(edit::Enter{}));
+  c.perform(TextEdit(edit::Enter{}));
   EXPECT_EQ(c.text(), "a\nb\r\ncd");
-  c.perform(Edit(edit::Backspace{}));  // at the start of "b": joins back
+  c.perform(TextEdit(edit::Backspace{}));  // at the start of "b": joins back
   EXPECT_EQ(c.text(), "ab\r\ncd");
   c.perform(action::Move{Motion::End});
-  c.perform(Edit(edit::Delete{}));  // at the end of the line: joins the next
+  c.perform(TextEdit(edit::Delete{}));  // at the end of the line: joins the next
   EXPECT_EQ(c.text(), "abcd");
   c.perform(action::SelectLine{});
   EXPECT_EQ(c.selected_text(), "abcd");
@@ -115,7 +115,7 @@ TEST(EditorContent, HighlighterResumesFromTheLineItReached) {
   c = at("one\ntwo\nthree\nfour", {2, 1});
   c.highlight(h, &h);
   h.asked.clear();
-  c.perform(Edit(edit::Insert{U'x'}));
+  c.perform(TextEdit(edit::Insert{U'x'}));
   c.highlight(h, &h);
   EXPECT_THAT(h.asked, ::testing::ElementsAre(2, 3));
   h.asked.clear();
@@ -167,17 +167,17 @@ TEST(EditorContent, LayoutFollowsTheLinesAnEditMoves) {
   float y_delta_before = c.height();
   c = at("alpha\nbeta\ngamma\ndelta", {1, 4});
   c.layout(*testing::fonts(), settings);
-  c.perform(Edit(edit::Enter{}));
-  c.perform(Edit(edit::Paste{"new"}));
+  c.perform(TextEdit(edit::Enter{}));
+  c.perform(TextEdit(edit::Paste{"new"}));
   c.layout(*testing::fonts(), settings);
   EXPECT_EQ(c.text(), "alpha\nbeta\nnew\ngamma\ndelta");
   EXPECT_NEAR(c.height(), y_delta_before * 5 / 4, 1.f);
   // The moved lines still hit where they are drawn.
   EXPECT_EQ(c.hit({1, 16 * 1.3f * 3 + 2}), (TextPosition{3, 0}));
-  c.perform(Edit(edit::Backspace{}));
-  c.perform(Edit(edit::Backspace{}));
-  c.perform(Edit(edit::Backspace{}));
-  c.perform(Edit(edit::Backspace{}));  // joins "beta" and the emptied line
+  c.perform(TextEdit(edit::Backspace{}));
+  c.perform(TextEdit(edit::Backspace{}));
+  c.perform(TextEdit(edit::Backspace{}));
+  c.perform(TextEdit(edit::Backspace{}));  // joins "beta" and the emptied line
   c.layout(*testing::fonts(), settings);
   EXPECT_EQ(c.text(), "alpha\nbeta\ngamma\ndelta");
   EXPECT_EQ(c.hit({1, 16 * 1.3f * 3 + 2}), (TextPosition{3, 0}));

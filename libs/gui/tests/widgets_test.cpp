@@ -111,8 +111,8 @@ TEST(Opaque, TakesTheMouseEventsItsContentLeft) {
       },
       nullptr,
       [](const AppState&) {
-        return subscription::listen<Msg>([](const Event& e, Status s) -> std::optional<Msg> {
-          if (std::holds_alternative<WheelScrolled>(e)) return s == Status::Captured ? "wheel captured" : "wheel ignored";
+        return subscription::listen<Msg>([](const Event& e, EventStatus s) -> std::optional<Msg> {
+          if (std::holds_alternative<WheelScrolled>(e)) return s == EventStatus::Captured ? "wheel captured" : "wheel ignored";
           return std::nullopt;
         });
       }});
@@ -235,12 +235,12 @@ class PointerProbe : public Widget {
  public:
   Sizing size() const override { return {Length::fixed(100), Length::fixed(1000)}; }
   Node layout(Tree&, TextSystem&, const Limits& l) override { return Node(l.resolve(size().width, size().height, {})); }
-  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
-  Status update(Tree&, const Event& e, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
+  void draw(const Tree&, WidgetRenderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  EventStatus update(Tree&, const Event& e, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
                 const Rectangle&) override {
     if (std::holds_alternative<CursorMoved>(e) && cursor.point)
       shell.publish(Msg("at " + std::to_string(static_cast<int>(cursor.point->y - layout.bounds().y))));
-    return Status::Ignored;
+    return EventStatus::Ignored;
   }
 };
 

@@ -77,11 +77,11 @@ class ImeField : public Widget {
  public:
   Sizing size() const override { return {Length::fixed(10), Length::fixed(10)}; }
   Node layout(Tree&, TextSystem&, const Limits& l) override { return Node(l.resolve(size().width, size().height, {})); }
-  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
-  Status update(Tree&, const Event&, Layout layout, Cursor, TextSystem&, Clipboard&, Shell& shell,
+  void draw(const Tree&, WidgetRenderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  EventStatus update(Tree&, const Event&, Layout layout, Cursor, TextSystem&, Clipboard&, Shell& shell,
                 const Rectangle&) override {
     shell.request_input_method(InputMethodRequest::enabled_at(layout.bounds()));
-    return Status::Ignored;
+    return EventStatus::Ignored;
   }
 };
 
@@ -129,7 +129,7 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
   };
   p.subscription = [](const AppState&) {
     return Subscription<Msg>::batch(
-        {subscription::listen<Msg>([](const Event& e, Status) -> std::optional<Msg> {
+        {subscription::listen<Msg>([](const Event& e, EventStatus) -> std::optional<Msg> {
            if (const auto* k = std::get_if<KeyPressed>(&e))
              return "key " + std::string(k->latin ? std::string(1, *k->latin) : "?") + " " + k->text.value_or("");
            if (std::holds_alternative<ImeOpened>(e)) return Msg("ime opened");

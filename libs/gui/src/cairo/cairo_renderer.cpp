@@ -397,18 +397,36 @@ void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRast
         }
       }
       cache_.page_rows_uploaded_ += end - first;
+      if (cache_.log_writes_) cache_.page_writes_.push_back({key, first, end});
     }
     cairo_surface_mark_dirty(page.surface);
     page.uploaded = r.version;
   }
+  // The page replaces what lies under it (the source operator), inside bounds
+  // snapped to device pixels; at one raster pixel per device pixel it is copied
+  // untransformed, so the text stays as sharp as it was rasterised.
+  Rectangle box = snap(bounds);
   cairo_save(cr_);
-  cairo_rectangle(cr_, bounds.x, bounds.y, bounds.width, bounds.height);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
   cairo_clip(cr_);
-  cairo_translate(cr_, bounds.x, bounds.y);
-  cairo_scale(cr_, bounds.width / static_cast<float>(r.width), bounds.height / static_cast<float>(r.height));
-  cairo_set_source_surface(cr_, page.surface, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
-  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);  // no fading at the edges
+  double dx = box.x, dy = box.y, dw = box.width, dh = box.height;
+  cairo_user_to_device(cr_, &dx, &dy);
+  cairo_user_to_device_distance(cr_, &dw, &dh);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  bool axis_aligned = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+  if (axis_aligned && std::lround(dw) == static_cast<long>(r.width) && std::lround(dh) == static_cast<long>(r.height)) {
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, page.surface, std::round(dx), std::round(dy));
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+  } else {
+    cairo_translate(cr_, box.x, box.y);
+    cairo_scale(cr_, box.width / static_cast<float>(r.width), box.height / static_cast<float>(r.height));
+    cairo_set_source_surface(cr_, page.surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);  // no fading at the edges
+  }
   cairo_paint(cr_);
   cairo_restore(cr_);
 }

@@ -25,7 +25,7 @@ ButtonStatus ButtonBase::status(const Tree& tree, Layout layout, Cursor cursor) 
   return over ? ButtonStatus::Hovered : ButtonStatus::Active;
 }
 
-void ButtonBase::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+void ButtonBase::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
                       Cursor cursor, const Rectangle& viewport) const {
   Rectangle bounds = layout.bounds();
   ButtonStyle s = style_(theme, status(tree, layout, cursor));
@@ -44,23 +44,23 @@ void ButtonBase::draw(const Tree& tree, Renderer& renderer, const Theme& theme, 
   }
 }
 
-Status ButtonBase::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
+EventStatus ButtonBase::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                           Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
-  Status s = content_->update(tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
-  if (s == Status::Captured) return s;
+  EventStatus s = content_->update(tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
+  if (s == EventStatus::Captured) return s;
   State& st = tree.state_as<State>();
   if (const auto* p = std::get_if<ButtonPressed>(&event); p && p->button == MouseButton::Left) {
     if (enabled() && cursor.is_over(layout.bounds())) {
       st.is_pressed = true;
       shell.request_redraw();
-      return Status::Captured;
+      return EventStatus::Captured;
     }
   } else if (const auto* r = std::get_if<ButtonReleased>(&event); r && r->button == MouseButton::Left) {
     if (enabled() && st.is_pressed) {
       st.is_pressed = false;
       shell.request_redraw();
       if (cursor.is_over(layout.bounds())) press(shell);
-      return Status::Captured;
+      return EventStatus::Captured;
     }
     st.is_pressed = false;
   } else if (std::holds_alternative<CursorMoved>(event) || std::holds_alternative<CursorLeft>(event)) {
@@ -71,7 +71,7 @@ Status ButtonBase::update(Tree& tree, const Event& event, Layout layout, Cursor 
       if (enabled()) shell.request_redraw();
     }
   }
-  return Status::Ignored;
+  return EventStatus::Ignored;
 }
 
 Interaction ButtonBase::mouse_interaction(const Tree& tree, Layout layout, Cursor cursor,

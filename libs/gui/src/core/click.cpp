@@ -2,7 +2,7 @@
 
 namespace qirt::gui {
 
-ClickKind ClickTracker::press(MouseButton button, Point position, Instant at, const ClickSettings& settings) {
+ClickKind ClickTracker::press(MouseButton button, Point position, ClockInstant at, const ClickSettings& settings) {
   ClickKind kind = ClickKind::Single;
   if (last_ && last_->button == button && at - last_->at <= settings.time && at >= last_->at &&
       position.distance(last_->position) <= settings.distance) {

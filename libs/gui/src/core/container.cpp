@@ -22,13 +22,13 @@ Node Container::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   return Node(size, {std::move(child)});
 }
 
-void draw_background(Renderer& renderer, const ContainerStyle& s, const Rectangle& bounds) {
+void draw_background(WidgetRenderer& renderer, const ContainerStyle& s, const Rectangle& bounds) {
   bool visible = s.background.kind != Background::Kind::None || s.border.width > 0 || s.shadow.color.a > 0;
   if (!visible) return;
   renderer.fill_quad(Quad{s.snap ? renderer.snap(bounds) : bounds, s.border, s.shadow}, s.background);
 }
 
-void Container::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+void Container::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
                      Cursor cursor, const Rectangle& viewport) const {
   Rectangle bounds = layout.bounds();
   TextStyle inner = style;
@@ -54,7 +54,7 @@ void Container::operate(Tree& tree, Layout layout, TextSystem& text, Operation& 
   });
 }
 
-Status Container::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
+EventStatus Container::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                          Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
   // A clipped container hides its content from a cursor outside it.
   Cursor c = clip_ && !cursor.is_over(layout.bounds()) ? Cursor::unavailable() : cursor;

@@ -105,7 +105,7 @@ Node Flex::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   return flex_layout(axis_, text, limits, width_, height_, padding_, spacing_, align_, children_, tree.children);
 }
 
-void Flex::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+void Flex::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
                 Cursor cursor, const Rectangle& viewport) const {
   if (clip_) {
     auto visible = layout.bounds().intersection(viewport);

@@ -8,15 +8,15 @@ Node MouseAreaBase::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   return Node(s, {std::move(child)});
 }
 
-void MouseAreaBase::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style,
+void MouseAreaBase::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style,
                          Layout layout, Cursor cursor, const Rectangle& viewport) const {
   content_->draw(tree.children[0], renderer, theme, style, layout.child(0), cursor, viewport);
 }
 
-Status MouseAreaBase::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
+EventStatus MouseAreaBase::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                              Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
-  Status s = content_->update(tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
-  if (s == Status::Captured) return s;
+  EventStatus s = content_->update(tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
+  if (s == EventStatus::Captured) return s;
   State& st = tree.state_as<State>();
   Rectangle b = layout.bounds();
   bool over = cursor.is_over(b);
@@ -30,9 +30,9 @@ Status MouseAreaBase::update(Tree& tree, const Event& event, Layout layout, Curs
       Point local{cursor.point->x - b.x, cursor.point->y - b.y};
       fire_move(shell, local);
     }
-    return Status::Ignored;
+    return EventStatus::Ignored;
   }
-  if (!over) return Status::Ignored;
+  if (!over) return EventStatus::Ignored;
   bool captured = false;
   if (const auto* p = std::get_if<ButtonPressed>(&event)) {
     if (p->button == MouseButton::Left) {
@@ -45,7 +45,7 @@ Status MouseAreaBase::update(Tree& tree, const Event& event, Layout layout, Curs
   } else if (const auto* r = std::get_if<ButtonReleased>(&event); r && r->button == MouseButton::Left) {
     captured |= fire(shell, Kind::Release);
   }
-  return captured ? Status::Captured : Status::Ignored;
+  return captured ? EventStatus::Captured : EventStatus::Ignored;
 }
 
 Interaction MouseAreaBase::mouse_interaction(const Tree& tree, Layout layout, Cursor cursor,

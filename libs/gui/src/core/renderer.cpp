@@ -27,7 +27,7 @@ SvgHandle SvgHandle::from_text(std::string svg) {
   return h;
 }
 
-Rectangle Renderer::snap(const Rectangle& r) const {
+Rectangle WidgetRenderer::snap(const Rectangle& r) const {
   float s = scale_factor();
   if (s <= 0) return r;
   float x = std::round(r.x * s) / s, y = std::round(r.y * s) / s;

@@ -1,5 +1,6 @@
 #include "qirt/gui/runtime.hpp"
 
+#include <cmath>
 #include <condition_variable>
 #include <set>
 
@@ -178,11 +179,11 @@ void Runtime::refresh_subscriptions() {
           *it->second.tick = std::move(r.on_tick);  // same source: keeps its rhythm
           break;
         }
-        auto tick = std::make_shared<std::function<std::any(Instant)>>(std::move(r.on_tick));
+        auto tick = std::make_shared<std::function<std::any(ClockInstant)>>(std::move(r.on_tick));
         std::weak_ptr<bool> alive = alive_;
         // A period of nothing would tick without end at one instant.
         Duration period = std::max<Duration>(r.period, std::chrono::milliseconds(1));
-        uint64_t id = backend_.start_timer(period, [this, alive, tick](Instant at) {
+        uint64_t id = backend_.start_timer(period, [this, alive, tick](ClockInstant at) {
           if (alive.lock()) enqueue((*tick)(at));
         });
         timers_.emplace(r.identity, Timer{id, tick});
@@ -228,9 +229,9 @@ void Runtime::update_cursor() {
 
 void Runtime::apply_shell(Shell& shell) {
   backend_.request_frame(shell.redraw_request());
-  if (shell.input_method()) {
-    preedit_ = shell.input_method()->enabled ? shell.input_method() : std::nullopt;
-    InputMethodRequest r = *shell.input_method();
+  if (auto request = shell.input_method()) {
+    preedit_ = request->enabled ? request : std::nullopt;
+    InputMethodRequest r = *request;
     r.caret = Rectangle{r.caret.x * scale_, r.caret.y * scale_, r.caret.width * scale_, r.caret.height * scale_};
     if (r != input_method_) {
       input_method_ = r;
@@ -254,7 +255,7 @@ void Runtime::dispatch(const Event& original) {
   Shell shell;
   shell.set_now(backend_.now());
   shell.set_click_settings(backend_.click_settings());
-  Status status = ui_.update(event, cursor_, backend_.clipboard(), shell);
+  EventStatus status = ui_.update(event, cursor_, backend_.clipboard(), shell);
   bool was_processing = processing_;
   processing_ = true;  // hold updates until every listener saw the event
   for (auto& m : shell.messages()) queue_.push_back(std::move(m));
@@ -272,26 +273,48 @@ void Runtime::dispatch(const Event& original) {
   process();
 }
 
-void Runtime::redraw(Instant now) { dispatch(RedrawRequested{now}); }
+void Runtime::redraw(ClockInstant now) { dispatch(RedrawRequested{now}); }
 
-void Runtime::draw(Renderer& renderer) {
+void Runtime::draw(WidgetRenderer& renderer) {
   Size logical{window_.width / scale_, window_.height / scale_};
   renderer.fill_quad(Quad{Rectangle{0, 0, logical.width, logical.height}, {}, {}}, theme_.palette.background);
   ui_.draw(renderer, theme_, TextStyle{theme_.palette.text}, cursor_);
   draw_preedit(renderer);
 }
 
-// The composition of the input method, drawn beside the caret and underlined.
-void Runtime::draw_preedit(Renderer& renderer) {
+// The composition of the input method, drawn beside the caret at the size the
+// widget gave (else one fitting the caret) and underlined; the range the input
+// method selected gets a thicker underline.
+void Runtime::draw_preedit(WidgetRenderer& renderer) {
   if (!preedit_ || !preedit_->preedit || preedit_->preedit->content.empty()) return;
+  const Preedit& preedit = *preedit_->preedit;
   const Rectangle& caret = preedit_->caret;
-  float size = std::max(8.f, caret.height > 0 ? caret.height / 1.3f : text_->default_size());
-  auto p = text_->cached(ParagraphSpec::plain(preedit_->preedit->content, text_->default_font(), size));
+  float size = preedit.size && std::isfinite(*preedit.size) && *preedit.size > 0
+                   ? *preedit.size
+                   : std::max(8.f, caret.height > 0 ? caret.height / 1.3f : text_->default_size());
+  auto p = text_->cached(ParagraphSpec::plain(preedit.content, text_->default_font(), size));
   Size s = p->min_bounds();
   Rectangle box{caret.right() + 1, caret.y + (caret.height - s.height) / 2, s.width + 2, s.height};
   renderer.fill_quad(Quad{box, {theme_.extended.primary.base.color, 1, Radius(2)}, {}}, theme_.palette.background);
   renderer.fill_paragraph(*p, {box.x + 1, box.y}, theme_.palette.text, box.expand(1));
   renderer.fill_quad(Quad{renderer.snap({box.x + 1, box.bottom() - 2, s.width, 1}), {}, {}}, theme_.palette.text);
+  if (auto range = preedit_selection_span(*p, preedit))
+    renderer.fill_quad(Quad{renderer.snap({box.x + 1 + range->first, box.bottom() - 3, range->second - range->first, 2}),
+                            {}, {}},
+                       theme_.extended.primary.base.color);
+}
+
+std::optional<std::pair<float, float>> preedit_selection_span(const Paragraph& paragraph, const Preedit& preedit) {
+  if (!preedit.selection) return std::nullopt;
+  const std::string& text = preedit.content;
+  size_t a = std::min(preedit.selection->first, text.size()), b = std::min(preedit.selection->second, text.size());
+  if (a > b) std::swap(a, b);
+  if (a == b) return std::nullopt;
+  float lo = kInfinity, hi = -kInfinity;
+  for (const Cluster& c : paragraph.first_line_clusters())
+    if (c.start < b && a < c.end) lo = std::min(lo, c.x), hi = std::max(hi, c.x + c.width);
+  if (!(lo < hi)) return std::nullopt;
+  return std::pair{lo, hi};
 }
 
 }  // namespace qirt::gui

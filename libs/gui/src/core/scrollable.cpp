@@ -39,7 +39,7 @@ std::optional<std::pair<Rectangle, Rectangle>> ScrollableBase::scrollbar(const S
   return std::make_pair(rail, scroller);
 }
 
-void ScrollableBase::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style,
+void ScrollableBase::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style,
                           Layout layout, Cursor cursor, const Rectangle& viewport) const {
   const State& st = tree.state_as<State>();
   Rectangle b = layout.bounds();
@@ -87,7 +87,7 @@ void ScrollableBase::notify(State& st, Shell& shell) {
   scrolled(shell, v);
 }
 
-Status ScrollableBase::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
+EventStatus ScrollableBase::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                               Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
   State& st = tree.state_as<State>();
   Rectangle b = layout.bounds();
@@ -102,12 +102,12 @@ Status ScrollableBase::update(Tree& tree, const Event& event, Layout layout, Cur
       if (!std::isnan(ratio)) st.offset = std::clamp(ratio, 0.f, 1.f) * st.max_offset();
       shell.request_redraw();
       notify(st, shell);
-      return Status::Captured;
+      return EventStatus::Captured;
     }
     if (const auto* r = std::get_if<ButtonReleased>(&event); r && r->button == MouseButton::Left) {
       st.grab.reset();
       shell.request_redraw();
-      return Status::Captured;
+      return EventStatus::Captured;
     }
   }
 
@@ -120,9 +120,9 @@ Status ScrollableBase::update(Tree& tree, const Event& event, Layout layout, Cur
   Cursor inner = (over && !over_bar) || follows ? cursor.translated({0, st.offset}) : Cursor::unavailable();
   if (std::holds_alternative<ButtonReleased>(event)) st.content_held = false;
   auto visible = b.intersection(viewport).value_or(Rectangle{b.x, b.y, 0, 0});
-  Status s = content_->update(tree.children[0], event, layout.child(0), inner, text, clipboard, shell,
+  EventStatus s = content_->update(tree.children[0], event, layout.child(0), inner, text, clipboard, shell,
                               visible.translate({0, st.offset}));
-  if (s == Status::Captured) {
+  if (s == EventStatus::Captured) {
     notify(st, shell);
     return s;
   }
@@ -133,7 +133,7 @@ Status ScrollableBase::update(Tree& tree, const Event& event, Layout layout, Cur
     if (std::isfinite(delta)) st.offset = std::clamp(st.offset - delta, 0.f, st.max_offset());
     if (st.offset != before) shell.request_redraw();
     notify(st, shell);
-    return Status::Captured;
+    return EventStatus::Captured;
   }
   if (const auto* p = std::get_if<ButtonPressed>(&event); p && p->button == MouseButton::Left && over_bar) {
     Point c = *cursor.point;
@@ -148,10 +148,10 @@ Status ScrollableBase::update(Tree& tree, const Event& event, Layout layout, Cur
     }
     shell.request_redraw();
     notify(st, shell);
-    return Status::Captured;
+    return EventStatus::Captured;
   }
   notify(st, shell);
-  return Status::Ignored;
+  return EventStatus::Ignored;
 }
 
 Interaction ScrollableBase::mouse_interaction(const Tree& tree, Layout layout, Cursor cursor,

@@ -16,4 +16,14 @@ void Shell::request_input_method(InputMethodRequest request) {
   input_method_ = std::move(request);
 }
 
+void Shell::request_input_method_fallback(InputMethodRequest request) {
+  if (!fallback_input_method_) fallback_input_method_ = std::move(request);
+}
+
+std::optional<InputMethodRequest> Shell::input_method() const {
+  if (input_method_ && input_method_->enabled) return input_method_;
+  if (fallback_input_method_) return fallback_input_method_;
+  return input_method_;
+}
+
 }  // namespace qirt::gui

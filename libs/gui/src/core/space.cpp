@@ -12,7 +12,7 @@ Node Rule::layout(Tree&, TextSystem&, const Limits& limits) {
   return Node(limits.width(s.width).height(s.height).resolve(s.width, s.height, {}));
 }
 
-void Rule::draw(const Tree&, Renderer& renderer, const Theme& theme, const TextStyle&, Layout layout, Cursor,
+void Rule::draw(const Tree&, WidgetRenderer& renderer, const Theme& theme, const TextStyle&, Layout layout, Cursor,
                 const Rectangle&) const {
   Color c = color_.value_or(theme.extended.background.strong.color);
   renderer.fill_quad(Quad{renderer.snap(layout.bounds()), {}, {}}, c);
@@ -28,7 +28,7 @@ Node Responsive::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   return Node(size, {std::move(child)});
 }
 
-void Responsive::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+void Responsive::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
                       Cursor cursor, const Rectangle& viewport) const {
   if (!tree.children.empty() && layout.child_count() > 0)
     content_->draw(tree.children[0], renderer, theme, style, layout.child(0), cursor, viewport);

@@ -37,7 +37,7 @@ long topmost_interactive(std::span<const Element> children, const Tree& tree, La
 
 }  // namespace
 
-void Stack::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+void Stack::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
                  Cursor cursor, const Rectangle& viewport) const {
   long top = topmost_interactive(children_, tree, layout, cursor, viewport);
   for (size_t i = 0; i < children_.size(); ++i) {
@@ -47,18 +47,18 @@ void Stack::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const
   }
 }
 
-Status Stack::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
+EventStatus Stack::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                      Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
   bool blocked = false;
   for (size_t i = children_.size(); i-- > 0;) {
     Cursor c = blocked ? Cursor::unavailable() : cursor;
-    Status s = children_[i]->update(tree.children[i], event, layout.child(i), c, text, clipboard, shell, viewport);
-    if (s == Status::Captured) return s;
+    EventStatus s = children_[i]->update(tree.children[i], event, layout.child(i), c, text, clipboard, shell, viewport);
+    if (s == EventStatus::Captured) return s;
     if (!blocked && cursor.point &&
         children_[i]->mouse_interaction(tree.children[i], layout.child(i), cursor, viewport) != Interaction::None)
       blocked = true;
   }
-  return Status::Ignored;
+  return EventStatus::Ignored;
 }
 
 Interaction Stack::mouse_interaction(const Tree& tree, Layout layout, Cursor cursor, const Rectangle& viewport) const {
@@ -75,19 +75,19 @@ Node Opaque::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   return Node(s, {std::move(child)});
 }
 
-void Opaque::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+void Opaque::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
                   Cursor cursor, const Rectangle& viewport) const {
   content_->draw(tree.children[0], renderer, theme, style, layout.child(0), cursor, viewport);
 }
 
-Status Opaque::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
+EventStatus Opaque::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                       Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
-  Status s = content_->update(tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
-  if (s == Status::Captured) return s;
+  EventStatus s = content_->update(tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
+  if (s == EventStatus::Captured) return s;
   bool pointer_event = std::holds_alternative<ButtonPressed>(event) || std::holds_alternative<ButtonReleased>(event) ||
                        std::holds_alternative<WheelScrolled>(event) || std::holds_alternative<CursorMoved>(event);
-  if (pointer_event && cursor.is_over(layout.bounds())) return Status::Captured;
-  return Status::Ignored;
+  if (pointer_event && cursor.is_over(layout.bounds())) return EventStatus::Captured;
+  return EventStatus::Ignored;
 }
 
 Interaction Opaque::mouse_interaction(const Tree& tree, Layout layout, Cursor cursor, const Rectangle& viewport) const {
@@ -104,7 +104,7 @@ Node Pin::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   return Node(size, {std::move(child)});
 }
 
-void Pin::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+void Pin::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
                Cursor cursor, const Rectangle& viewport) const {
   content_->draw(tree.children[0], renderer, theme, style, layout.child(0), cursor, viewport);
 }

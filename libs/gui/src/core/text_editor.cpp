@@ -317,12 +317,12 @@ void TextEditorContent::perform(const EditorAction& a) {
                    anchor_ = TextPosition{0, 0};
                    cursor_ = {lines_.size() - 1, lines_.back().text.size()};
                  },
-                 [&](const Edit& e) {
+                 [&](const TextEdit& e) {
                    preferred_x_.reset();
                    std::visit(Overloaded{
                                   [&](const edit::Insert& i) {
                                     if (i.character == '\n' || i.character == '\r') {
-                                      perform(Edit(edit::Enter{}));
+                                      perform(TextEdit(edit::Enter{}));
                                       return;
                                     }
                                     delete_selection();
@@ -530,6 +530,22 @@ std::vector<Rectangle> TextEditorContent::selection_rects() const {
   return out;
 }
 
+std::vector<EditorVisualLine> TextEditorContent::visual_lines() const {
+  std::vector<EditorVisualLine> out;
+  if (!text_) return out;
+  ensure_layout();
+  float scroll = scroll_offset();
+  for (size_t i = 0; i < layout_.size(); ++i)
+    for (VisualLine& vl : layout_[i].paragraph->lines())
+      out.push_back({i, layout_[i].y + vl.y - scroll, vl.height, std::move(vl.clusters)});
+  return out;
+}
+
+std::optional<float> TextEditorContent::layout_width() const {
+  if (!text_) return std::nullopt;
+  return settings_.bounds.width;
+}
+
 std::optional<TextPosition> TextEditorContent::hit(Point p) const {
   if (!text_) return std::nullopt;
   ensure_layout();
@@ -542,7 +558,7 @@ std::optional<TextPosition> TextEditorContent::hit(Point p) const {
   return TextPosition{lines_.size() - 1, lines_.back().text.size()};
 }
 
-void TextEditorContent::draw(Renderer& renderer, Point origin, Color color, const Rectangle& clip) const {
+void TextEditorContent::draw(WidgetRenderer& renderer, Point origin, Color color, const Rectangle& clip) const {
   if (!text_) return;
   ensure_layout();
   float scroll = scroll_offset();

@@ -36,14 +36,14 @@ Node Text::layout(Tree&, TextSystem& text, const Limits& limits) {
   return Node(l.resolve(width_, height_, paragraph_->min_bounds()));
 }
 
-void draw_paragraph(Renderer& renderer, const Paragraph& p, const Rectangle& bounds, Color color,
+void draw_paragraph(WidgetRenderer& renderer, const Paragraph& p, const Rectangle& bounds, Color color,
                     const Rectangle& clip) {
   float x = bounds.x + p.box_offset_x(bounds.width);
   float y = bounds.y + aligned_offset(p.spec().vertical, bounds.height, p.min_height());
   renderer.fill_paragraph(p, {x, y}, color, clip);
 }
 
-void Text::draw(const Tree&, Renderer& renderer, const Theme&, const TextStyle& style, Layout layout, Cursor,
+void Text::draw(const Tree&, WidgetRenderer& renderer, const Theme&, const TextStyle& style, Layout layout, Cursor,
                 const Rectangle& viewport) const {
   if (!paragraph_) return;
   draw_paragraph(renderer, *paragraph_, layout.bounds(), color_.value_or(style.color), viewport);

@@ -24,7 +24,7 @@ Rectangle TogglerBase::track(const Rectangle& b) const {
   return {x, b.y + (b.height - size_) / 2, 2 * size_, size_};
 }
 
-void TogglerBase::draw(const Tree&, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+void TogglerBase::draw(const Tree&, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
                        Cursor cursor, const Rectangle& viewport) const {
   Rectangle b = layout.bounds();
   TogglerStatus status{TogglerStatus::Kind::Active, toggled_};
@@ -48,16 +48,16 @@ void TogglerBase::draw(const Tree&, Renderer& renderer, const Theme& theme, cons
                      s.foreground);
 }
 
-Status TogglerBase::update(Tree&, const Event& event, Layout layout, Cursor cursor, TextSystem&, Clipboard&,
+EventStatus TogglerBase::update(Tree&, const Event& event, Layout layout, Cursor cursor, TextSystem&, Clipboard&,
                            Shell& shell, const Rectangle&) {
   if (std::holds_alternative<CursorMoved>(event)) {
     shell.request_redraw();  // hover shows at once
-    return Status::Ignored;
+    return EventStatus::Ignored;
   }
   const auto* p = std::get_if<ButtonPressed>(&event);
-  if (!p || p->button != MouseButton::Left || !enabled() || !cursor.is_over(layout.bounds())) return Status::Ignored;
+  if (!p || p->button != MouseButton::Left || !enabled() || !cursor.is_over(layout.bounds())) return EventStatus::Ignored;
   toggle(shell, !toggled_);
-  return Status::Captured;
+  return EventStatus::Captured;
 }
 
 Interaction TogglerBase::mouse_interaction(const Tree&, Layout layout, Cursor cursor, const Rectangle&) const {

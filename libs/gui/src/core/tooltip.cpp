@@ -27,7 +27,7 @@ class TooltipOverlay final : public Overlay {
     n.move_to(place_tooltip(position_, target_, cursor_, n.size, gap_, window));
     return n;
   }
-  void draw(Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor) override {
+  void draw(WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor) override {
     Rectangle b = layout.bounds();
     tip_->draw(tree_, renderer, theme, style, layout, cursor, b);
   }
@@ -49,7 +49,7 @@ Node Tooltip::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   return Node(s, {std::move(child)});
 }
 
-void Tooltip::draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+void Tooltip::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
                    Cursor cursor, const Rectangle& viewport) const {
   children_[0]->draw(tree.children[0], renderer, theme, style, layout.child(0), cursor, viewport);
 }
@@ -60,7 +60,7 @@ void Tooltip::operate(Tree& tree, Layout layout, TextSystem& text, Operation& op
   });
 }
 
-Status Tooltip::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
+EventStatus Tooltip::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                        Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
   State& st = tree.state_as<State>();
   if (std::holds_alternative<CursorMoved>(event) || std::holds_alternative<CursorLeft>(event)) {

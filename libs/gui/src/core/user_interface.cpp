@@ -25,19 +25,19 @@ void UserInterface::refresh_overlay() {
   if (overlay_) overlay_layout_ = overlay_->layout(text_, bounds_);
 }
 
-Status UserInterface::update(const Event& event, Cursor cursor, Clipboard& clipboard, Shell& shell) {
-  if (!built_) return Status::Ignored;
-  Status status = Status::Ignored;
+EventStatus UserInterface::update(const Event& event, Cursor cursor, Clipboard& clipboard, Shell& shell) {
+  if (!built_) return EventStatus::Ignored;
+  EventStatus status = EventStatus::Ignored;
   Cursor base = cursor;
   if (overlay_) {
     status = overlay_->update(event, Layout(overlay_layout_), cursor, text_, clipboard, shell);
     if (overlay_->is_over(Layout(overlay_layout_), cursor)) base = Cursor::unavailable();
   }
-  if (status != Status::Captured) {
+  if (status != EventStatus::Captured) {
     Rectangle viewport{0, 0, bounds_.width, bounds_.height};
     status = merge(status, root_->update(tree_, event, Layout(layout_), base, text_, clipboard, shell, viewport));
   }
-  if (shell.is_event_captured()) status = Status::Captured;
+  if (shell.is_event_captured()) status = EventStatus::Captured;
   if (shell.is_layout_invalid()) {
     layout_ = root_->layout(tree_, text_, Limits(Size{}, bounds_));
   }
@@ -45,7 +45,7 @@ Status UserInterface::update(const Event& event, Cursor cursor, Clipboard& clipb
   return status;
 }
 
-void UserInterface::draw(Renderer& renderer, const Theme& theme, const TextStyle& style, Cursor cursor) {
+void UserInterface::draw(WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Cursor cursor) {
   if (!built_) return;
   Cursor base = cursor;
   if (overlay_ && overlay_->is_over(Layout(overlay_layout_), cursor)) base = Cursor::unavailable();

@@ -8,7 +8,7 @@ class Empty final : public Widget {
  public:
   Sizing size() const override { return {Length::shrink(), Length::shrink()}; }
   Node layout(Tree&, TextSystem&, const Limits& limits) override { return Node(limits.min()); }
-  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  void draw(const Tree&, WidgetRenderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
 };
 
 }  // namespace
@@ -51,7 +51,7 @@ void Widget::operate(Tree& tree, Layout layout, TextSystem& text, Operation& ope
   });
 }
 
-Status Widget::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
+EventStatus Widget::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                       Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
   return update_children(child_elements(), tree, event, layout, cursor, text, clipboard, shell, viewport);
 }
@@ -71,7 +71,7 @@ std::unique_ptr<Overlay> Widget::overlay(Tree& tree, Layout layout, TextSystem& 
   return group_overlays(std::move(found));
 }
 
-void draw_children(std::span<const Element> children, const Tree& tree, Renderer& renderer, const Theme& theme,
+void draw_children(std::span<const Element> children, const Tree& tree, WidgetRenderer& renderer, const Theme& theme,
                    const TextStyle& style, Layout layout, Cursor cursor, const Rectangle& viewport) {
   for (size_t i = 0; i < children.size() && i < tree.children.size() && i < layout.child_count(); ++i) {
     Layout child = layout.child(i);
@@ -80,9 +80,9 @@ void draw_children(std::span<const Element> children, const Tree& tree, Renderer
   }
 }
 
-Status update_children(std::span<Element> children, Tree& tree, const Event& event, Layout layout, Cursor cursor,
+EventStatus update_children(std::span<Element> children, Tree& tree, const Event& event, Layout layout, Cursor cursor,
                        TextSystem& text, Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
-  Status status = Status::Ignored;
+  EventStatus status = EventStatus::Ignored;
   for (size_t i = 0; i < children.size() && i < tree.children.size() && i < layout.child_count(); ++i)
     status = merge(status, children[i]->update(tree.children[i], event, layout.child(i), cursor, text, clipboard,
                                                shell, viewport));
@@ -109,12 +109,12 @@ class GroupOverlay final : public Overlay {
     for (auto& o : items_) nodes.push_back(o->layout(text, window));
     return Node(window, std::move(nodes));
   }
-  void draw(Renderer& r, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor) override {
+  void draw(WidgetRenderer& r, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor) override {
     for (size_t i = 0; i < items_.size(); ++i) items_[i]->draw(r, theme, style, layout.child(i), cursor);
   }
-  Status update(const Event& event, Layout layout, Cursor cursor, TextSystem& text, Clipboard& clipboard,
+  EventStatus update(const Event& event, Layout layout, Cursor cursor, TextSystem& text, Clipboard& clipboard,
                 Shell& shell) override {
-    Status s = Status::Ignored;
+    EventStatus s = EventStatus::Ignored;
     for (size_t i = items_.size(); i-- > 0;)
       s = merge(s, items_[i]->update(event, layout.child(i), cursor, text, clipboard, shell));
     return s;

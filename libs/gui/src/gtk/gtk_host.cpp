@@ -164,7 +164,7 @@ class Host final : public GtkHost, public Backend, public Platform {
   void after(Duration delay, std::function<void()> fn) override;
 
   // Backend
-  Instant now() override { return Clock::now(); }
+  ClockInstant now() override { return Clock::now(); }
   ClickSettings click_settings() override;
   void request_frame(RedrawRequest request) override;
   void set_cursor(Interaction i) override {
@@ -174,7 +174,7 @@ class Host final : public GtkHost, public Backend, public Platform {
     if (window_) gtk_window_set_title(GTK_WINDOW(window_), t.c_str());
   }
   void set_input_method(const InputMethodRequest& r) override;
-  uint64_t start_timer(Duration period, std::function<void(Instant)> tick) override;
+  uint64_t start_timer(Duration period, std::function<void(ClockInstant)> tick) override;
   void stop_timer(uint64_t id) override;
   Poster poster() override;
   Platform& platform() override { return *this; }
@@ -228,12 +228,12 @@ class Host final : public GtkHost, public Backend, public Platform {
   std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
 
   guint frame_source_ = 0;
-  Instant frame_at_{};
+  ClockInstant frame_at_{};
   struct Timer {
     guint source = 0;
-    Instant next;
+    ClockInstant next;
     Duration period;
-    std::function<void(Instant)> tick;
+    std::function<void(ClockInstant)> tick;
   };
   std::map<uint64_t, Timer> timers_;
   uint64_t next_timer_ = 1;
@@ -438,7 +438,7 @@ void Host::request_frame(RedrawRequest request) {
   if (frame_source_ && frame_at_ <= request.at) return;  // an earlier one stands
   if (frame_source_) g_source_remove(frame_source_);
   frame_at_ = request.at;
-  Instant now = Clock::now();
+  ClockInstant now = Clock::now();
   frame_source_ = g_timeout_add(timeout_ms(request.at > now ? request.at - now : Duration::zero()), +[](gpointer self) -> gboolean {
     auto* h = static_cast<Host*>(self);
     h->frame_source_ = 0;
@@ -651,7 +651,7 @@ struct TimerCall {
   uint64_t id;
 };
 
-uint64_t Host::start_timer(Duration period, std::function<void(Instant)> tick) {
+uint64_t Host::start_timer(Duration period, std::function<void(ClockInstant)> tick) {
   uint64_t id = next_timer_++;
   Timer t{0, Clock::now() + period, period, std::move(tick)};
   timers_.emplace(id, std::move(t));
@@ -677,7 +677,7 @@ uint64_t Host::start_timer(Duration period, std::function<void(Instant)> tick) {
           auto it2 = c->host->timers_.find(c->id);
           if (it2 == c->host->timers_.end()) return G_SOURCE_REMOVE;
           it2->second.source = 0;
-          Instant at = it2->second.next;
+          ClockInstant at = it2->second.next;
           it2->second.next += it2->second.period;
           while (it2->second.next < Clock::now()) it2->second.next += it2->second.period;  // skip missed ticks
           auto callback = it2->second.tick;

@@ -32,17 +32,17 @@ void Headless::send(const std::vector<Event>& events) {
   for (const Event& e : events) send(e);
 }
 
-uint64_t Headless::start_timer(Duration period, std::function<void(Instant)> tick) {
+uint64_t Headless::start_timer(Duration period, std::function<void(ClockInstant)> tick) {
   uint64_t id = next_timer_++;
   timers_.emplace(id, Timer{period, now_ + period, std::move(tick)});
   return id;
 }
 
 void Headless::advance(Duration d) {
-  Instant target = now_ + d;
+  ClockInstant target = now_ + d;
   for (;;) {
     pump();
-    std::optional<Instant> next;
+    std::optional<ClockInstant> next;
     uint64_t which = 0;
     for (auto& [id, t] : timers_)
       if (t.next <= target && (!next || t.next < *next)) next = t.next, which = id;

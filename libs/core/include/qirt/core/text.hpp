@@ -46,4 +46,11 @@ bool ascii_istarts_with(std::string_view s, std::string_view prefix);
 // A string of the given characters in order.
 std::string take_chars(std::u32string_view chars);
 
+// C0 and C1 controls with DEL: U+0000 to U+001F and U+007F to U+009F.
+bool is_control_char(char32_t c);
+// A copy without control characters; tabs and line breaks go too, leaving no space.
+std::string strip_control_chars(std::string_view s);
+// At most the first `n` characters (not bytes) of `s`.
+std::string truncate_chars(std::string_view s, std::size_t n);
+
 }  // namespace qirt::text

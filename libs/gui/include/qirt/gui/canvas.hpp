@@ -5,7 +5,7 @@
 // A program P for messages M provides:
 //   using State = ...;                       (default-constructible, copyable)
 //   void draw(const State&, canvas::Frame&, const Theme&, Rectangle bounds, Cursor) const;
-//   std::pair<Status, std::optional<M>> update(State&, const Event&, Rectangle bounds, Cursor) const;
+//   std::pair<EventStatus, std::optional<M>> update(State&, const Event&, Rectangle bounds, Cursor) const;
 //   Interaction mouse_interaction(const State&, Rectangle bounds, Cursor) const;
 
 #include "qirt/gui/widget.hpp"
@@ -26,7 +26,7 @@ class Canvas : public Widget {
   Node layout(Tree&, TextSystem&, const Limits& limits) override {
     return Node(limits.width(width_).height(height_).resolve(width_, height_, {}));
   }
-  void draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle&, Layout layout, Cursor cursor,
+  void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle&, Layout layout, Cursor cursor,
             const Rectangle&) const override {
     Rectangle b = layout.bounds();
     canvas::Frame frame(b.size());
@@ -35,11 +35,11 @@ class Canvas : public Widget {
     renderer.draw_frame(frame, b.position());
     renderer.pop_clip();
   }
-  Status update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
+  EventStatus update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
                 const Rectangle&) override {
     auto [status, message] = program_.update(tree.state_as<State>(), event, layout.bounds(), cursor);
     if (message) shell.publish(std::move(*message));
-    if (status == Status::Captured) shell.request_redraw();
+    if (status == EventStatus::Captured) shell.request_redraw();
     return status;
   }
   Interaction mouse_interaction(const Tree& tree, Layout layout, Cursor cursor, const Rectangle&) const override {

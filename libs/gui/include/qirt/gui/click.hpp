@@ -19,16 +19,16 @@ class ClickTracker {
   explicit ClickTracker(ClickSettings settings) : settings_(settings) {}
   // Same button, within the time and the distance of the last press: the next kind;
   // after a triple the cycle starts again at single.
-  ClickKind press(MouseButton button, Point position, Instant at) { return press(button, position, at, settings_); }
+  ClickKind press(MouseButton button, Point position, ClockInstant at) { return press(button, position, at, settings_); }
   // The same against the desktop's own time and distance (`Shell::click_settings`).
-  ClickKind press(MouseButton button, Point position, Instant at, const ClickSettings& settings);
+  ClickKind press(MouseButton button, Point position, ClockInstant at, const ClickSettings& settings);
   void reset() { last_.reset(); }
 
  private:
   struct Last {
     MouseButton button;
     Point position;
-    Instant at;
+    ClockInstant at;
     ClickKind kind;
   };
   ClickSettings settings_;

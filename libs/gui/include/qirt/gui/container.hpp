@@ -26,10 +26,10 @@ class Container : public Widget {
   Sizing size() const override { return {width_, height_}; }
   Sizing size_hint() const override;
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
-  void draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+  void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;
   void operate(Tree& tree, Layout layout, TextSystem& text, Operation& operation) override;
-  Status update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text, Clipboard& clipboard,
+  EventStatus update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text, Clipboard& clipboard,
                 Shell& shell, const Rectangle& viewport) override;
   Interaction mouse_interaction(const Tree& tree, Layout layout, Cursor cursor, const Rectangle& viewport) const override;
   std::span<Element> child_elements() override { return {&content_, 1}; }
@@ -48,6 +48,6 @@ class Container : public Widget {
 inline Container container(Element content) { return Container(std::move(content)); }
 
 // Draws a container style's box (shadow, background, border) over `bounds`.
-void draw_background(Renderer& renderer, const ContainerStyle& style, const Rectangle& bounds);
+void draw_background(WidgetRenderer& renderer, const ContainerStyle& style, const Rectangle& bounds);
 
 }  // namespace qirt::gui

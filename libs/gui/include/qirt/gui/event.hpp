@@ -11,8 +11,8 @@
 
 namespace qirt::gui {
 
-enum class Status : uint8_t { Ignored, Captured };
-inline Status merge(Status a, Status b) { return a == Status::Captured || b == Status::Captured ? Status::Captured : Status::Ignored; }
+enum class EventStatus : uint8_t { Ignored, Captured };
+inline EventStatus merge(EventStatus a, EventStatus b) { return a == EventStatus::Captured || b == EventStatus::Captured ? EventStatus::Captured : EventStatus::Ignored; }
 
 struct Modifiers {
   bool shift = false, control = false, alt = false, logo = false;
@@ -84,7 +84,7 @@ struct WheelScrolled {
 struct WindowFocused { bool operator==(const WindowFocused&) const = default; };
 struct WindowUnfocused { bool operator==(const WindowUnfocused&) const = default; };
 struct WindowResized { Size size; bool operator==(const WindowResized&) const = default; };
-struct RedrawRequested { Instant now; bool operator==(const RedrawRequested&) const = default; };
+struct RedrawRequested { ClockInstant now; bool operator==(const RedrawRequested&) const = default; };
 struct CloseRequested { uint64_t window = 0; bool operator==(const CloseRequested&) const = default; };
 struct AppearanceChanged { bool light = true; bool operator==(const AppearanceChanged&) const = default; };
 

@@ -23,7 +23,7 @@ class Flex : public Widget {
   Sizing size() const override { return {width_, height_}; }
   Sizing size_hint() const override;
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
-  void draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+  void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;
   std::span<Element> child_elements() override { return children_; }
 

@@ -176,7 +176,7 @@ struct LineHeight {
 enum class Wrapping : uint8_t { None, Word, Glyph, WordOrGlyph };
 
 using Clock = std::chrono::steady_clock;
-using Instant = Clock::time_point;
+using ClockInstant = Clock::time_point;
 using Duration = std::chrono::nanoseconds;
 
 // Where the mouse is for a widget: at a point, or unavailable when something

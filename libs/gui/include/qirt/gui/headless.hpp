@@ -69,13 +69,13 @@ class Headless final : public Backend, public Platform {
   CairoCache& cache() { return cache_; }
 
   // Backend
-  Instant now() override { return now_; }
+  ClockInstant now() override { return now_; }
   ClickSettings click_settings() override { return settings_.clicks; }
   void request_frame(RedrawRequest request) override { redraw_.merge(request); }
   void set_cursor(Interaction i) override { cursor_ = i; }
   void set_title(const std::string& t) override { title_ = t; }
   void set_input_method(const InputMethodRequest& r) override { ime_ = r; }
-  uint64_t start_timer(Duration period, std::function<void(Instant)> tick) override;
+  uint64_t start_timer(Duration period, std::function<void(ClockInstant)> tick) override;
   void stop_timer(uint64_t id) override { timers_.erase(id); }
   Poster poster() override;
   Platform& platform() override { return *this; }
@@ -104,7 +104,7 @@ class Headless final : public Backend, public Platform {
   std::shared_ptr<TextSystem> text_;
   std::unique_ptr<Runtime> runtime_;
   CairoCache cache_;
-  Instant now_;
+  ClockInstant now_;
   RedrawRequest redraw_;
   Interaction cursor_ = Interaction::None;
   std::string title_;
@@ -116,8 +116,8 @@ class Headless final : public Backend, public Platform {
   std::deque<MessageAnswer> message_answers_;
   struct Timer {
     Duration period;
-    Instant next;
-    std::function<void(Instant)> tick;
+    ClockInstant next;
+    std::function<void(ClockInstant)> tick;
   };
   std::map<uint64_t, Timer> timers_;
   uint64_t next_timer_ = 1;

@@ -14,7 +14,7 @@ class ImageView : public Widget {
   ImageView& opacity(float o) { opacity_ = o; return *this; }
   Sizing size() const override { return {width_, height_}; }
   Node layout(Tree&, TextSystem&, const Limits& limits) override;
-  void draw(const Tree&, Renderer& renderer, const Theme&, const TextStyle&, Layout layout, Cursor,
+  void draw(const Tree&, WidgetRenderer& renderer, const Theme&, const TextStyle&, Layout layout, Cursor,
             const Rectangle&) const override;
 
  private:
@@ -33,7 +33,7 @@ class SvgIcon : public Widget {
   SvgIcon& style(SvgStyleFn s) { style_ = std::move(s); return *this; }
   Sizing size() const override { return {width_, height_}; }
   Node layout(Tree&, TextSystem&, const Limits& limits) override;
-  void draw(const Tree&, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor,
+  void draw(const Tree&, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor,
             const Rectangle&) const override;
 
  private:
@@ -44,14 +44,14 @@ class SvgIcon : public Widget {
 
 inline SvgIcon svg(SvgHandle handle) { return SvgIcon(std::move(handle)); }
 
-class PageImage : public Widget {
+class PageImageWidget : public Widget {
  public:
-  PageImage(uint64_t key, std::shared_ptr<const PageRaster> raster) : key_(key), raster_(std::move(raster)) {}
-  PageImage& width(Length w) { width_ = w; return *this; }
-  PageImage& height(Length h) { height_ = h; return *this; }
+  PageImageWidget(uint64_t key, std::shared_ptr<const PageRaster> raster) : key_(key), raster_(std::move(raster)) {}
+  PageImageWidget& width(Length w) { width_ = w; return *this; }
+  PageImageWidget& height(Length h) { height_ = h; return *this; }
   Sizing size() const override { return {width_, height_}; }
   Node layout(Tree&, TextSystem&, const Limits& limits) override;
-  void draw(const Tree&, Renderer& renderer, const Theme&, const TextStyle&, Layout layout, Cursor,
+  void draw(const Tree&, WidgetRenderer& renderer, const Theme&, const TextStyle&, Layout layout, Cursor,
             const Rectangle& viewport) const override;
 
  private:
@@ -60,8 +60,8 @@ class PageImage : public Widget {
   Length width_ = Length::shrink(), height_ = Length::shrink();
 };
 
-inline PageImage page_image(uint64_t key, std::shared_ptr<const PageRaster> raster) {
-  return PageImage(key, std::move(raster));
+inline PageImageWidget page_image(uint64_t key, std::shared_ptr<const PageRaster> raster) {
+  return PageImageWidget(key, std::move(raster));
 }
 
 }  // namespace qirt::gui

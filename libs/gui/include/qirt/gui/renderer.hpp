@@ -119,9 +119,9 @@ class Frame {
 
 }  // namespace canvas
 
-class Renderer {
+class WidgetRenderer {
  public:
-  virtual ~Renderer() = default;
+  virtual ~WidgetRenderer() = default;
   virtual void fill_quad(const Quad& quad, const Background& background) = 0;
   // Draws a paragraph with its top-left at `origin`, in `color` where spans set none.
   virtual void fill_paragraph(const Paragraph& paragraph, Point origin, Color color, const Rectangle& clip) = 0;

@@ -94,13 +94,13 @@ class ProgramAdapter final : public AnyProgram {
 class Backend {
  public:
   virtual ~Backend() = default;
-  virtual Instant now() = 0;
+  virtual ClockInstant now() = 0;
   virtual void request_frame(RedrawRequest request) = 0;
   virtual void set_cursor(Interaction interaction) = 0;
   virtual void set_title(const std::string& title) = 0;
   virtual void set_input_method(const InputMethodRequest& request) = 0;
   // A periodic timer whose ticks keep the rhythm of its start.
-  virtual uint64_t start_timer(Duration period, std::function<void(Instant)> tick) = 0;
+  virtual uint64_t start_timer(Duration period, std::function<void(ClockInstant)> tick) = 0;
   virtual void stop_timer(uint64_t id) = 0;
   virtual Poster poster() = 0;
   virtual Platform& platform() = 0;
@@ -122,6 +122,10 @@ class Executor {
   std::vector<std::thread> threads_;
 };
 
+// The x range, relative to the paragraph, of the input method's selected part
+// of its composition; none when it selected nothing.
+std::optional<std::pair<float, float>> preedit_selection_span(const Paragraph& paragraph, const Preedit& preedit);
+
 class Runtime final : public TaskContext {
  public:
   Runtime(std::unique_ptr<AnyProgram> program, Backend& backend, std::shared_ptr<TextSystem> text, Size window);
@@ -134,8 +138,8 @@ class Runtime final : public TaskContext {
   // A message from outside the widgets (a task's result).
   void deliver(std::any message);
   // A frame: widgets see the redraw event, then the host draws.
-  void redraw(Instant now);
-  void draw(Renderer& renderer);
+  void redraw(ClockInstant now);
+  void draw(WidgetRenderer& renderer);
 
   Size window_size() const { return window_; }
   float interface_scale() const { return scale_; }
@@ -164,7 +168,7 @@ class Runtime final : public TaskContext {
   void run_operations();
   void update_cursor();
   void apply_shell(Shell& shell);
-  void draw_preedit(Renderer& renderer);
+  void draw_preedit(WidgetRenderer& renderer);
 
   std::unique_ptr<AnyProgram> program_;
   Backend& backend_;
@@ -185,7 +189,7 @@ class Runtime final : public TaskContext {
   std::vector<detail::Recipe> listeners_, closers_, appearances_, frames_;
   struct Timer {
     uint64_t id;
-    std::shared_ptr<std::function<std::any(Instant)>> tick;
+    std::shared_ptr<std::function<std::any(ClockInstant)>> tick;
   };
   std::map<std::string, Timer> timers_;
   std::map<std::string, std::shared_ptr<detail::ChannelLink>> channels_;

@@ -32,7 +32,8 @@ class MemoryClipboard final : public Clipboard {
 
 struct Preedit {
   std::string content;
-  std::optional<std::pair<size_t, size_t>> selection;
+  std::optional<std::pair<size_t, size_t>> selection;  // byte range in content, marked when drawn
+  std::optional<float> size;                           // text size; none: from the caret's height
   bool operator==(const Preedit&) const = default;
 };
 
@@ -50,7 +51,7 @@ struct InputMethodRequest {
 // A redraw wanted now (next frame), at an instant, or not at all; the earliest wins.
 struct RedrawRequest {
   enum class Kind : uint8_t { None, NextFrame, At } kind = Kind::None;
-  Instant at{};
+  ClockInstant at{};
   bool operator==(const RedrawRequest&) const = default;
   void merge(const RedrawRequest& o);
 };
@@ -63,20 +64,24 @@ class Shell {
   void capture_event() { captured_ = true; }
   bool is_event_captured() const { return captured_; }
   void request_redraw() { redraw_.merge({RedrawRequest::Kind::NextFrame, {}}); }
-  void request_redraw_at(Instant at) { redraw_.merge({RedrawRequest::Kind::At, at}); }
+  void request_redraw_at(ClockInstant at) { redraw_.merge({RedrawRequest::Kind::At, at}); }
   // The first enabled request of a pass stands; a disabled one only when none was enabled.
   void request_input_method(InputMethodRequest request);
+  // A request that stands only when no ordinary enabled request comes in the same
+  // pass, before or after it (the pages' target behind a focused field).
+  void request_input_method_fallback(InputMethodRequest request);
   // Asks for a new layout without a new view (a widget changed its size).
   void invalidate_layout() { layout_invalid_ = true; }
 
   const RedrawRequest& redraw_request() const { return redraw_; }
-  const std::optional<InputMethodRequest>& input_method() const { return input_method_; }
+  // What the pass asked for: an enabled ordinary request, else the first fallback, else a disabled one.
+  std::optional<InputMethodRequest> input_method() const;
   bool is_layout_invalid() const { return layout_invalid_; }
   std::vector<std::any>& messages() { return messages_; }
   void reset_capture() { captured_ = false; }
   // The time of the event being handled (the headless host runs its own clock).
-  Instant now() const { return now_; }
-  void set_now(Instant now) { now_ = now; }
+  ClockInstant now() const { return now_; }
+  void set_now(ClockInstant now) { now_ = now; }
   // The desktop's double-click time and distance, for widgets that count clicks.
   const ClickSettings& click_settings() const { return clicks_; }
   void set_click_settings(ClickSettings clicks) { clicks_ = clicks; }
@@ -87,7 +92,8 @@ class Shell {
   bool layout_invalid_ = false;
   RedrawRequest redraw_;
   std::optional<InputMethodRequest> input_method_;
-  Instant now_ = Clock::now();
+  std::optional<InputMethodRequest> fallback_input_method_;
+  ClockInstant now_ = Clock::now();
   ClickSettings clicks_;
 };
 

@@ -14,7 +14,7 @@ class Space : public Widget {
   Node layout(Tree&, TextSystem&, const Limits& limits) override {
     return Node(limits.width(width_).height(height_).resolve(width_, height_, {}));
   }
-  void draw(const Tree&, Renderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  void draw(const Tree&, WidgetRenderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
 
  private:
   Length width_, height_;
@@ -31,7 +31,7 @@ class Rule : public Widget {
   Rule& color(Color c) { color_ = c; return *this; }
   Sizing size() const override;
   Node layout(Tree&, TextSystem&, const Limits& limits) override;
-  void draw(const Tree&, Renderer& renderer, const Theme& theme, const TextStyle&, Layout layout, Cursor,
+  void draw(const Tree&, WidgetRenderer& renderer, const Theme& theme, const TextStyle&, Layout layout, Cursor,
             const Rectangle&) const override;
 
  private:
@@ -53,7 +53,7 @@ class Responsive : public Widget {
   std::vector<Tree> children() override { return {Tree::empty()}; }
   void diff(Tree& tree) override { tree.children.resize(1); }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
-  void draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+  void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;
   std::span<Element> child_elements() override { return {&content_, 1}; }
 

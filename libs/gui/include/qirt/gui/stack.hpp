@@ -16,9 +16,9 @@ class Stack : public Widget {
 
   Sizing size() const override;
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
-  void draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+  void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;
-  Status update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text, Clipboard& clipboard,
+  EventStatus update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text, Clipboard& clipboard,
                 Shell& shell, const Rectangle& viewport) override;
   Interaction mouse_interaction(const Tree& tree, Layout layout, Cursor cursor, const Rectangle& viewport) const override;
   std::span<Element> child_elements() override { return children_; }
@@ -41,9 +41,9 @@ class Opaque : public Widget {
   Sizing size() const override { return content_->size(); }
   Sizing size_hint() const override { return content_->size_hint(); }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
-  void draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+  void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;
-  Status update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text, Clipboard& clipboard,
+  EventStatus update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text, Clipboard& clipboard,
                 Shell& shell, const Rectangle& viewport) override;
   Interaction mouse_interaction(const Tree& tree, Layout layout, Cursor cursor, const Rectangle& viewport) const override;
   std::span<Element> child_elements() override { return {&content_, 1}; }
@@ -62,7 +62,7 @@ class Pin : public Widget {
   Pin& height(Length h) { height_ = h; return *this; }
   Sizing size() const override { return {width_, height_}; }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
-  void draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+  void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;
   std::span<Element> child_elements() override { return {&content_, 1}; }
 

@@ -27,12 +27,12 @@ struct ChannelLink {
 struct Recipe {
   enum class Kind : uint8_t { Listener, CloseRequests, Appearance, Frames, Timer, Channel } kind = Kind::Listener;
   std::string identity;
-  std::function<std::optional<std::any>(const Event&, Status)> listen;
+  std::function<std::optional<std::any>(const Event&, EventStatus)> listen;
   std::function<std::any(uint64_t)> on_close;
   std::function<std::any(bool)> on_appearance;
-  std::function<std::any(Instant)> on_frame;
+  std::function<std::any(ClockInstant)> on_frame;
   Duration period{};
-  std::function<std::any(Instant)> on_tick;
+  std::function<std::any(ClockInstant)> on_tick;
   std::function<void(std::shared_ptr<ChannelLink>)> worker;
 };
 
@@ -80,10 +80,10 @@ namespace subscription {
 
 // Every event with the status widgets gave it.
 template <class M>
-Subscription<M> listen(std::function<std::optional<M>(const Event&, Status)> f) {
+Subscription<M> listen(std::function<std::optional<M>(const Event&, EventStatus)> f) {
   detail::Recipe r;
   r.kind = detail::Recipe::Kind::Listener;
-  r.listen = [f = std::move(f)](const Event& e, Status s) -> std::optional<std::any> {
+  r.listen = [f = std::move(f)](const Event& e, EventStatus s) -> std::optional<std::any> {
     if (auto m = f(e, s)) return std::any(std::move(*m));
     return std::nullopt;
   };
@@ -108,10 +108,10 @@ Subscription<M> appearance_changes(std::function<M(bool)> f) {
 }
 
 template <class M>
-Subscription<M> frames(std::function<M(Instant)> f) {
+Subscription<M> frames(std::function<M(ClockInstant)> f) {
   detail::Recipe r;
   r.kind = detail::Recipe::Kind::Frames;
-  r.on_frame = [f = std::move(f)](Instant at) { return std::any(f(at)); };
+  r.on_frame = [f = std::move(f)](ClockInstant at) { return std::any(f(at)); };
   return Subscription<M>(std::move(r));
 }
 
@@ -122,7 +122,7 @@ Subscription<M> every(Duration period, M message, std::string id = {}) {
   r.kind = detail::Recipe::Kind::Timer;
   r.period = period;
   r.identity = "timer/" + std::to_string(period.count()) + "/" + id;
-  r.on_tick = [message = std::move(message)](Instant) { return std::any(message); };
+  r.on_tick = [message = std::move(message)](ClockInstant) { return std::any(message); };
   return Subscription<M>(std::move(r));
 }
 

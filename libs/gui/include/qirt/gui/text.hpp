@@ -14,7 +14,7 @@
 
 #include "qirt/gui/geometry.hpp"
 #include "qirt/gui/layout.hpp"
-#include "qirt/gui/result.hpp"
+#include "qirt/base/result.hpp"
 
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoContext PangoContext;

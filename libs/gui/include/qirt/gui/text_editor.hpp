@@ -43,7 +43,7 @@ struct Enter { bool operator==(const Enter&) const = default; };
 struct Backspace { bool operator==(const Backspace&) const = default; };
 struct Delete { bool operator==(const Delete&) const = default; };
 }  // namespace edit
-using Edit = std::variant<edit::Insert, edit::Paste, edit::Enter, edit::Backspace, edit::Delete>;
+using TextEdit = std::variant<edit::Insert, edit::Paste, edit::Enter, edit::Backspace, edit::Delete>;
 
 namespace action {
 struct Move { Motion motion; bool operator==(const Move&) const = default; };
@@ -56,7 +56,7 @@ struct Drag { Point point; bool operator==(const Drag&) const = default; };
 struct Scroll { int lines; bool operator==(const Scroll&) const = default; };
 }  // namespace action
 using EditorAction = std::variant<action::Move, action::Select, action::SelectWord, action::SelectLine,
-                                  action::SelectAll, Edit, action::Click, action::Drag, action::Scroll>;
+                                  action::SelectAll, TextEdit, action::Click, action::Drag, action::Scroll>;
 
 struct HighlightRun {
   size_t start = 0, end = 0;  // bytes in the line
@@ -72,6 +72,16 @@ class Highlighter {
   virtual ~Highlighter() = default;
   virtual std::vector<HighlightRun> highlight_line(size_t index, std::string_view line) = 0;
   virtual void restart_at(size_t line) { (void)line; }
+};
+
+// One laid-out visual line of the content, for widgets that place their own
+// caret and selection: `top` is in text-box coordinates after scrolling, and
+// the clusters' byte ranges are offsets in the logical line's text.
+struct EditorVisualLine {
+  size_t line = 0;
+  float top = 0, height = 0;
+  std::vector<Cluster> clusters;  // in visual order
+  bool operator==(const EditorVisualLine&) const = default;
 };
 
 struct EditorLayoutSettings {
@@ -109,7 +119,11 @@ class TextEditorContent {
   Rectangle cursor_rect() const;
   std::vector<Rectangle> selection_rects() const;
   std::optional<TextPosition> hit(Point p) const;  // p in text-box coordinates
-  void draw(Renderer& renderer, Point origin, Color color, const Rectangle& clip) const;
+  // Every visual line in order; empty before the first layout.
+  std::vector<EditorVisualLine> visual_lines() const;
+  // The width the text was last laid out in; none before the first layout.
+  std::optional<float> layout_width() const;
+  void draw(WidgetRenderer& renderer, Point origin, Color color, const Rectangle& clip) const;
 
  private:
   struct LineLayout {

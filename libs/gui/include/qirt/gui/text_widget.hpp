@@ -20,7 +20,7 @@ class Text : public Widget {
 
   Sizing size() const override { return {width_, height_}; }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
-  void draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
+  void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;
   const Paragraph* paragraph() const { return paragraph_.get(); }
 
@@ -52,7 +52,7 @@ inline Text text(std::string content) { return Text(std::move(content)); }
 inline RichText rich_text(std::vector<Span> spans) { return RichText(std::move(spans)); }
 
 // Draws a laid-out paragraph inside `bounds` by its alignments.
-void draw_paragraph(Renderer& renderer, const Paragraph& p, const Rectangle& bounds, Color color,
+void draw_paragraph(WidgetRenderer& renderer, const Paragraph& p, const Rectangle& bounds, Color color,
                     const Rectangle& clip);
 
 }  // namespace qirt::gui

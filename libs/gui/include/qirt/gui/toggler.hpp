@@ -13,9 +13,9 @@ class TogglerBase : public Widget {
   explicit TogglerBase(bool toggled) : toggled_(toggled) {}
   Sizing size() const override { return {width_, Length::shrink()}; }
   Node layout(Tree&, TextSystem& text, const Limits& limits) override;
-  void draw(const Tree&, Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor,
+  void draw(const Tree&, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor,
             const Rectangle& viewport) const override;
-  Status update(Tree&, const Event& event, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
+  EventStatus update(Tree&, const Event& event, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
                 const Rectangle&) override;
   Interaction mouse_interaction(const Tree&, Layout layout, Cursor cursor, const Rectangle&) const override;
 

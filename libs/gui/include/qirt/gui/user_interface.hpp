@@ -12,8 +12,8 @@ class UserInterface {
   // Replaces the root and reconciles the state tree with it.
   void rebuild(Element root);
   void relayout(Size bounds);
-  Status update(const Event& event, Cursor cursor, Clipboard& clipboard, Shell& shell);
-  void draw(Renderer& renderer, const Theme& theme, const TextStyle& style, Cursor cursor);
+  EventStatus update(const Event& event, Cursor cursor, Clipboard& clipboard, Shell& shell);
+  void draw(WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Cursor cursor);
   Interaction mouse_interaction(Cursor cursor) const;
   // Runs an operation and its further passes; gives its output.
   std::any operate(Operation& operation);

@@ -56,14 +56,14 @@ class Widget {
   // What the widget will ask for, as far as it can tell before layout (Fill propagates).
   virtual Sizing size_hint() const { return size(); }
   virtual Node layout(Tree& tree, TextSystem& text, const Limits& limits) = 0;
-  virtual void draw(const Tree& tree, Renderer& renderer, const Theme& theme, const TextStyle& style,
+  virtual void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style,
                     Layout layout, Cursor cursor, const Rectangle& viewport) const = 0;
   virtual Tag tag() const { return Tag::stateless(); }
   virtual std::any state() const { return {}; }
   virtual std::vector<Tree> children();
   virtual void diff(Tree& tree);
   virtual void operate(Tree& tree, Layout layout, TextSystem& text, Operation& operation);
-  virtual Status update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
+  virtual EventStatus update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                         Clipboard& clipboard, Shell& shell, const Rectangle& viewport);
   virtual Interaction mouse_interaction(const Tree& tree, Layout layout, Cursor cursor,
                                         const Rectangle& viewport) const;
@@ -101,11 +101,11 @@ class Overlay {
  public:
   virtual ~Overlay() = default;
   virtual Node layout(TextSystem& text, Size window) = 0;
-  virtual void draw(Renderer& renderer, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor) = 0;
-  virtual Status update(const Event& event, Layout layout, Cursor cursor, TextSystem& text, Clipboard& clipboard,
+  virtual void draw(WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor) = 0;
+  virtual EventStatus update(const Event& event, Layout layout, Cursor cursor, TextSystem& text, Clipboard& clipboard,
                         Shell& shell) {
     (void)event, (void)layout, (void)cursor, (void)text, (void)clipboard, (void)shell;
-    return Status::Ignored;
+    return EventStatus::Ignored;
   }
   virtual Interaction mouse_interaction(Layout layout, Cursor cursor) const { (void)layout, (void)cursor; return Interaction::None; }
   virtual void operate(Layout layout, TextSystem& text, Operation& operation) { (void)layout, (void)text, (void)operation; }
@@ -117,9 +117,9 @@ class Overlay {
 std::unique_ptr<Overlay> group_overlays(std::vector<std::unique_ptr<Overlay>> overlays);
 
 // Helpers for widgets that hold children.
-void draw_children(std::span<const Element> children, const Tree& tree, Renderer& renderer, const Theme& theme,
+void draw_children(std::span<const Element> children, const Tree& tree, WidgetRenderer& renderer, const Theme& theme,
                    const TextStyle& style, Layout layout, Cursor cursor, const Rectangle& viewport);
-Status update_children(std::span<Element> children, Tree& tree, const Event& event, Layout layout, Cursor cursor,
+EventStatus update_children(std::span<Element> children, Tree& tree, const Event& event, Layout layout, Cursor cursor,
                        TextSystem& text, Clipboard& clipboard, Shell& shell, const Rectangle& viewport);
 Interaction children_interaction(std::span<const Element> children, const Tree& tree, Layout layout, Cursor cursor,
                                  const Rectangle& viewport);

@@ -8,11 +8,12 @@
 #include <memory>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "qirt/gui/platform.hpp"
 #include "qirt/gui/renderer.hpp"
-#include "qirt/gui/result.hpp"
+#include "qirt/base/result.hpp"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -35,6 +36,16 @@ class CairoCache {
   size_t page_count() const { return pages_.size(); }
   // How many rows were copied into page surfaces so far (tests watch the bands).
   uint64_t page_rows_uploaded() const { return page_rows_uploaded_; }
+  // Rows [first_row, end_row) of the page under `key` copied into its surface.
+  struct PageWrite {
+    uint64_t key = 0;
+    uint32_t first_row = 0, end_row = 0;
+    bool operator==(const PageWrite&) const = default;
+  };
+  // While on, every copy is logged in order; off (the default) keeps no log.
+  void log_page_writes(bool on) { log_writes_ = on; if (!on) page_writes_.clear(); }
+  // The writes logged since the last call, and a fresh log.
+  std::vector<PageWrite> take_page_writes() { return std::exchange(page_writes_, {}); }
 
  private:
   friend class CairoRenderer;
@@ -53,10 +64,12 @@ class CairoCache {
   std::map<std::tuple<uint64_t, int, int, bool>, Surface> svgs_;
   std::map<uint64_t, Page> pages_;
   uint64_t page_rows_uploaded_ = 0;
+  bool log_writes_ = false;
+  std::vector<PageWrite> page_writes_;
   int frames_ = 0;
 };
 
-class CairoRenderer final : public Renderer {
+class CairoRenderer final : public WidgetRenderer {
  public:
   // `scale`: device pixels per logical pixel; the renderer applies it.
   CairoRenderer(cairo_t* cr, float scale, CairoCache& cache);

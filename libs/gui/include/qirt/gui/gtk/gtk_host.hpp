@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "qirt/gui/result.hpp"
+#include "qirt/base/result.hpp"
 #include "qirt/gui/runtime.hpp"
 
 namespace qirt::gui {
