@@ -1,4 +1,4 @@
-#include "ui/formatters.hpp"
+#include "app/ui/formatters.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ui/script_text.hpp"
+#include "app/ui/script_text.hpp"
 
 #include <gtest/gtest.h>
 
-#include "ui/theme.hpp"
+#include "app/ui/theme.hpp"
 
 namespace qirt {
 namespace {

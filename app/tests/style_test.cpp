@@ -1,4 +1,4 @@
-#include "ui/style.hpp"
+#include "app/ui/style.hpp"
 
 #include <gtest/gtest.h>
 

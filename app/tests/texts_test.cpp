@@ -1,4 +1,4 @@
-#include "ui/texts.hpp"
+#include "app/ui/texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "qirt/core/text.hpp"
-#include "ui/texts_english.hpp"
-#include "ui/texts_urdu.hpp"
+#include "app/ui/texts_english.hpp"
+#include "app/ui/texts_urdu.hpp"
 
 namespace qirt {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/theme.hpp"
+#include "app/ui/theme.hpp"
 
 #include <gtest/gtest.h>
 

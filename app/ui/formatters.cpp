@@ -1,4 +1,4 @@
-#include "ui/formatters.hpp"
+#include "app/ui/formatters.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -7,7 +7,7 @@
 
 #include "qirt/core/heading.hpp"
 #include "qirt/core/lang.hpp"
-#include "ui/numbers.hpp"
+#include "app/ui/numbers.hpp"
 
 namespace qirt::i18n {
 namespace s = ui::slot;

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "qirt/core/checks.hpp"
-#include "ui/texts.hpp"
+#include "app/ui/texts.hpp"
 
 namespace qirt::i18n {
 

@@ -1,4 +1,4 @@
-#include "ui/numbers.hpp"
+#include "app/ui/numbers.hpp"
 
 #include <charconv>
 #include <cmath>

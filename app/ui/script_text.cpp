@@ -1,4 +1,4 @@
-#include "ui/script_text.hpp"
+#include "app/ui/script_text.hpp"
 
 #include <unicode/uchar.h>
 
@@ -6,7 +6,7 @@
 
 #include "qirt/core/lang.hpp"
 #include "qirt/core/text.hpp"
-#include "ui/theme.hpp"
+#include "app/ui/theme.hpp"
 
 namespace qirt::ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "qirt/gui/theme.hpp"
-#include "ui/theme.hpp"
+#include "app/ui/theme.hpp"
 
 namespace qirt::style {
 

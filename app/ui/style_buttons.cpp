@@ -1,4 +1,4 @@
-#include "ui/style.hpp"
+#include "app/ui/style.hpp"
 
 namespace qirt::style {
 namespace {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "ui/style.hpp"
+#include "app/ui/style.hpp"
 
 namespace qirt::style {
 namespace {

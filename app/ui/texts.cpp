@@ -1,7 +1,7 @@
-#include "ui/texts.hpp"
+#include "app/ui/texts.hpp"
 
-#include "ui/texts_english.hpp"
-#include "ui/texts_urdu.hpp"
+#include "app/ui/texts_english.hpp"
+#include "app/ui/texts_urdu.hpp"
 
 namespace qirt::ui {
 

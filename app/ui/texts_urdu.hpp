@@ -1,7 +1,7 @@
 #pragma once
 // The Urdu interface texts, slot by slot (see ui/texts.hpp).
 
-#include "ui/texts.hpp"
+#include "app/ui/texts.hpp"
 
 namespace qirt::ui {
 
