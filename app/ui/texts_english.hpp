@@ -1,5 +1,5 @@
 #pragma once
-// The English interface texts, slot by slot (see ui/texts.hpp).
+// The English interface texts, slot by slot (see app/ui/texts.hpp).
 
 #include "app/ui/texts.hpp"
 
