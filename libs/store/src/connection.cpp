@@ -263,6 +263,34 @@ Result<Connection> open_script(const std::string& path) {
   return db;
 }
 
+Result<std::optional<Connection>> open_for_replace(const std::string& path) {
+  using Found = std::optional<Connection>;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return Found{};
+  auto opened = open_with(engine_path(path), SQLITE_OPEN_READWRITE);
+  if (!opened) return Found{};
+  Connection db = std::move(opened).value();
+  // SQLite opens a write-protected file read-only without saying so.
+  if (sqlite3_db_readonly(db.raw(), "main") != 0) return Found{};
+  sqlite3_busy_timeout(db.raw(), busy_timeout_ms);
+  // Reading the schema tells a database from any other file and plays back a
+  // crashed writer's journal.
+  if (auto probe = exec(db, "SELECT count(*) FROM sqlite_master"); !probe) {
+    if ((probe.error().code & 0xff) == SQLITE_NOTADB) return Found{};
+    return probe.error();
+  }
+  return Found(std::move(db));
+}
+
+Status replace_content(const Connection& target, const Connection& source) {
+  sqlite3_backup* backup = sqlite3_backup_init(target.raw(), "main", source.raw(), "main");
+  if (backup == nullptr) return target.last_error();
+  const int stepped = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  if (stepped != SQLITE_DONE || finished != SQLITE_OK) return target.last_error();
+  return {};
+}
+
 Result<Connection> open_memory() {
   return open_with(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
@@ -273,6 +301,8 @@ Result<Connection> open_memory() {
 // would fail at once whenever another save held the file. Taking the write
 // lock at the start lets the time-out do its work.
 Status begin(const Connection& db) { return exec(db, "BEGIN IMMEDIATE"); }
+
+Status begin_read(const Connection& db) { return exec(db, "BEGIN DEFERRED"); }
 
 Status commit(const Connection& db) {
   auto done = exec(db, "COMMIT");

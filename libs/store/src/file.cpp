@@ -142,6 +142,15 @@ void settle_journal(const std::string& target) {
   if (auto db = open_script(target)) (void)exec(*db, "SELECT count(*) FROM sqlite_master");
 }
 
+// True when the target was a writable database and now holds the copy.
+Result<bool> copy_over_database(const std::string& source, const std::string& target) {
+  STORE_TRY_ASSIGN(auto database, open_for_replace(target));
+  if (!database) return false;
+  STORE_TRY_ASSIGN(const Connection from, open_script(source));
+  STORE_TRY(replace_content(*database, from));
+  return true;
+}
+
 void sync_folder(const std::filesystem::path& target) {
   const auto dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -187,6 +196,14 @@ Status save_file_as(const std::string& path, const Script& script, const std::op
     remove_quietly(temporary);
     return saved;
   }
+  // A database at the path may be open in another process, in the middle of
+  // a save: its content is replaced under SQLite's locking, never renamed
+  // away from under that writer.
+  if (auto copied = copy_over_database(temporary, path); !copied || *copied) {
+    remove_quietly(temporary);
+    if (!copied) return copied.error();
+    return {};
+  }
   settle_journal(path);
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int err = errno;
@@ -203,8 +220,9 @@ Result<std::optional<std::int64_t>> meta_int(const Connection& db, std::string_v
   return parse_i64(*text);
 }
 
-Result<LoadedDocument> load_serial(const std::string& path) {
-  STORE_TRY_ASSIGN(Connection db, open_script(path));
+namespace {
+
+Result<LoadedDocument> read_document(const Connection& db) {
   LoadedDocument doc;
   STORE_TRY_ASSIGN(doc.script, read_script(db));
   STORE_TRY_ASSIGN(const auto flag, meta_value(db, "serial"));
@@ -242,6 +260,13 @@ Result<LoadedDocument> load_serial(const std::string& path) {
   serial.next_episode_id = next;
   doc.serial = std::move(serial);
   return doc;
+}
+
+}  // namespace
+
+Result<LoadedDocument> load_serial(const std::string& path) {
+  STORE_TRY_ASSIGN(Connection db, open_script(path));
+  return in_read_transaction(db, [&] { return read_document(db); });
 }
 
 Result<Script> load_script(const std::string& path) {

@@ -67,11 +67,47 @@ Result<std::optional<std::int64_t>> insert_version(const Connection& db, const S
   return std::optional<std::int64_t>(id);
 }
 
+// Columns 0 to 4 of a version row: id, created, label, kind, words.
+Result<VersionInfo> read_info(const Statement& q) {
+  VersionInfo v;
+  STORE_TRY_ASSIGN(v.id, q.integer(0));
+  STORE_TRY_ASSIGN(v.created, q.integer(1));
+  STORE_TRY_ASSIGN(v.label, q.text(2));
+  STORE_TRY_ASSIGN(const auto kind, q.text(3));
+  v.kind = version_kind_from_key(kind);
+  STORE_TRY_ASSIGN(const auto words, q.integer(4));
+  v.words = words_of(words);
+  return v;
+}
+
+Result<std::vector<VersionInfo>> read_list(const Connection& db, std::int64_t episode) {
+  std::vector<VersionInfo> list;
+  STORE_TRY_ASSIGN(const bool present, table_exists(db, "snapshots"));
+  if (!present) return list;
+  STORE_TRY_ASSIGN(const bool k, column_exists(db, "snapshots", "kind"));
+  STORE_TRY_ASSIGN(const bool e, column_exists(db, "snapshots", "episode"));
+  std::string sql = "SELECT id, created, label, ";
+  sql += k ? "kind" : "'named'";
+  sql += ", ";
+  sql += k ? "words" : "-1";
+  sql += " FROM snapshots WHERE ";
+  sql += e ? "episode = ?1" : "?1 = 0";
+  sql += " ORDER BY id DESC";
+  STORE_TRY_ASSIGN(auto q, Statement::prepare(db, sql));
+  STORE_TRY(q.bind(1, episode));
+  for (;;) {
+    STORE_TRY_ASSIGN(const bool row, q.step());
+    if (!row) break;
+    STORE_TRY_ASSIGN(auto v, read_info(q));
+    list.push_back(std::move(v));
+  }
+  return list;
+}
+
 // The script the day's version records: the file's current episode from its
 // tables, another episode from its stored image. None when there is no such episode.
-Result<std::optional<Script>> stored_episode(const std::string& path, std::int64_t episode, std::int64_t since,
-                                             bool& already) {
-  STORE_TRY_ASSIGN(Connection db, open_script(path));
+Result<std::optional<Script>> read_episode(const Connection& db, std::int64_t episode, std::int64_t since,
+                                           bool& already) {
   STORE_TRY_ASSIGN(const bool has_kind, column_exists(db, "snapshots", "kind"));
   if (has_kind) {
     // Kinds came one migration before episodes: without the episode column
@@ -106,6 +142,12 @@ Result<std::optional<Script>> stored_episode(const std::string& path, std::int64
   }
   STORE_TRY_ASSIGN(auto script, load_image(*image));
   return std::optional<Script>(std::move(script));
+}
+
+Result<std::optional<Script>> stored_episode(const std::string& path, std::int64_t episode, std::int64_t since,
+                                             bool& already) {
+  STORE_TRY_ASSIGN(Connection db, open_script(path));
+  return in_read_transaction(db, [&] { return read_episode(db, episode, since, already); });
 }
 
 }  // namespace
@@ -163,43 +205,18 @@ Result<std::optional<std::int64_t>> add_daily_version(const std::string& path, s
 
 Result<std::vector<VersionInfo>> list_versions(const std::string& path, std::int64_t episode) {
   STORE_TRY_ASSIGN(Connection db, open_script(path));
-  std::vector<VersionInfo> list;
-  STORE_TRY_ASSIGN(const bool present, table_exists(db, "snapshots"));
-  if (!present) return list;
-  STORE_TRY_ASSIGN(const bool k, column_exists(db, "snapshots", "kind"));
-  STORE_TRY_ASSIGN(const bool e, column_exists(db, "snapshots", "episode"));
-  std::string sql = "SELECT id, created, label, ";
-  sql += k ? "kind" : "'named'";
-  sql += ", ";
-  sql += k ? "words" : "-1";
-  sql += " FROM snapshots WHERE ";
-  sql += e ? "episode = ?1" : "?1 = 0";
-  sql += " ORDER BY id DESC";
-  STORE_TRY_ASSIGN(auto q, Statement::prepare(db, sql));
-  STORE_TRY(q.bind(1, episode));
-  for (;;) {
-    STORE_TRY_ASSIGN(const bool row, q.step());
-    if (!row) break;
-    VersionInfo v;
-    STORE_TRY_ASSIGN(v.id, q.integer(0));
-    STORE_TRY_ASSIGN(v.created, q.integer(1));
-    STORE_TRY_ASSIGN(v.label, q.text(2));
-    STORE_TRY_ASSIGN(const auto kind, q.text(3));
-    v.kind = version_kind_from_key(kind);
-    STORE_TRY_ASSIGN(const auto words, q.integer(4));
-    v.words = words_of(words);
-    list.push_back(std::move(v));
-  }
-  return list;
+  return in_read_transaction(db, [&] { return read_list(db, episode); });
 }
 
 Result<Script> load_version(const std::string& path, std::int64_t id) {
   STORE_TRY_ASSIGN(Connection db, open_script(path));
-  STORE_TRY_ASSIGN(auto q, Statement::prepare(db, "SELECT script FROM snapshots WHERE id = ?1"));
-  STORE_TRY(q.bind(1, id));
-  STORE_TRY_ASSIGN(const bool row, q.step());
-  if (!row) return no_row_error();
-  STORE_TRY_ASSIGN(const Bytes image, q.blob(0));
+  STORE_TRY_ASSIGN(const Bytes image, in_read_transaction(db, [&]() -> Result<Bytes> {
+                     STORE_TRY_ASSIGN(auto q, Statement::prepare(db, "SELECT script FROM snapshots WHERE id = ?1"));
+                     STORE_TRY(q.bind(1, id));
+                     STORE_TRY_ASSIGN(const bool row, q.step());
+                     if (!row) return no_row_error();
+                     return q.blob(0);
+                   }));
   return load_image(image);
 }
 
@@ -222,13 +239,12 @@ Result<StoredVersion> delete_version(const std::string& path, std::int64_t id) {
       STORE_TRY(q.bind(1, id));
       STORE_TRY_ASSIGN(const bool row, q.step());
       if (!row) return no_row_error();
-      STORE_TRY_ASSIGN(v.id, q.integer(0));
-      STORE_TRY_ASSIGN(v.created, q.integer(1));
-      STORE_TRY_ASSIGN(v.label, q.text(2));
-      STORE_TRY_ASSIGN(const auto kind, q.text(3));
-      v.kind = version_kind_from_key(kind);
-      STORE_TRY_ASSIGN(const auto words, q.integer(4));
-      v.words = words_of(words);
+      STORE_TRY_ASSIGN(const VersionInfo info, read_info(q));
+      v.id = info.id;
+      v.created = info.created;
+      v.label = info.label;
+      v.kind = info.kind;
+      v.words = info.words;
       STORE_TRY_ASSIGN(v.episode, q.integer(5));
       STORE_TRY_ASSIGN(v.hash, q.integer(6));
       STORE_TRY_ASSIGN(v.script, q.blob(7));

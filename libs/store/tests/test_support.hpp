@@ -18,6 +18,8 @@ namespace qirt::store::testing {
 class TempDir {
  public:
   TempDir();
+  // Under `base` instead (a memory file system keeps timing races quick).
+  explicit TempDir(const std::filesystem::path& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

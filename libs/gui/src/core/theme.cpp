@@ -132,6 +132,7 @@ ScrollableStyle default_scrollable(const Theme& t, ScrollableStatus status) {
   if (status.kind == ScrollableStatus::Kind::Dragged ||
       (status.kind == ScrollableStatus::Kind::Hovered && status.is_scrollbar_hovered))
     s.vertical_rail.scroller.color = t.extended.primary.strong.color;
+  s.horizontal_rail = s.vertical_rail;
   return s;
 }
 

@@ -577,6 +577,7 @@ void Host::handle_pointer(GdkEvent* event) {
         w.y = dir == GDK_SCROLL_UP ? 1.f : dir == GDK_SCROLL_DOWN ? -1.f : 0.f;
         w.x = dir == GDK_SCROLL_LEFT ? 1.f : dir == GDK_SCROLL_RIGHT ? -1.f : 0.f;
       }
+      w.modifiers = modifiers(gdk_event_get_modifier_state(event));
       if (w.x != 0 || w.y != 0) dispatch(w);
       break;
     }

@@ -74,10 +74,12 @@ struct CursorEntered { bool operator==(const CursorEntered&) const = default; };
 struct CursorLeft { bool operator==(const CursorLeft&) const = default; };
 struct ButtonPressed { MouseButton button = MouseButton::Left; bool operator==(const ButtonPressed&) const = default; };
 struct ButtonReleased { MouseButton button = MouseButton::Left; bool operator==(const ButtonReleased&) const = default; };
-// Lines for discrete wheel steps, pixels for smooth scrolling; y > 0 away from the user.
+// Lines for discrete wheel steps, pixels for smooth scrolling; y > 0 away from
+// the user, x > 0 to the left; the modifiers held (Shift turns a wheel sideways).
 struct WheelScrolled {
   enum class Unit : uint8_t { Lines, Pixels } unit = Unit::Lines;
   float x = 0, y = 0;
+  Modifiers modifiers{};
   bool operator==(const WheelScrolled&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// A vertical scrollable: wheel, scroller drag and rail click; reports where it
-// is through an on-scroll message; scrolled by operations through its id.
+// A scrollable on one axis or both: wheel (Shift + wheel goes sideways),
+// scroller drag and rail click on each rail; reports where it is through an
+// on-scroll message; scrolled by operations through its id.
 
 #include <cmath>
 #include <functional>
@@ -22,26 +23,50 @@ struct ScrollbarSettings {
   bool operator==(const ScrollbarSettings&) const = default;
 };
 
+enum class ScrollDirection : uint8_t { Vertical, Horizontal, Both };
+
+// Which edge the horizontal offset is kept from: the right one shows a wide
+// content's right side first and keeps it in view as the width changes.
+enum class HorizontalAnchor : uint8_t { Left, Right };
+
 class ScrollableBase : public Widget {
  public:
+  // Offsets given to and reported by the scrollable (the viewport, the
+  // operations) are where the visible part starts in the content, from its
+  // top left, whatever the anchor; relative 0 is the left or top end.
   struct State final : ScrollableState {
-    float offset = 0;
-    std::optional<float> grab;  // where on the scroller the drag holds it
-    bool content_held = false;  // a press in the content is held: it follows the pointer out
-    Size size, content;         // from the last layout
-    Point origin;               // from the last update or draw
+    Vector offset;                // from the anchored edge on each axis
+    std::optional<float> grab;    // where on the vertical scroller the drag holds it
+    std::optional<float> grab_x;  // the same on the horizontal scroller
+    bool content_held = false;    // a press in the content is held: it follows the pointer out
+    Size size, content;           // from the last layout
+    Point origin;                 // from the last update or draw
+    ScrollDirection direction = ScrollDirection::Vertical;  // from the last layout
+    HorizontalAnchor anchor = HorizontalAnchor::Left;
     std::optional<Viewport> last_notified;
-    float max_offset() const { return std::max(0.f, content.height - size.height); }
-    float clamped() const { return std::clamp(offset, 0.f, max_offset()); }
-    // A value that is not a number leaves the offset where it is (clamping would keep the NaN).
-    void snap_to(RelativeOffset o) override {
-      if (o.y && !std::isnan(*o.y)) offset = std::clamp(*o.y, 0.f, 1.f) * max_offset();
-    }
-    void scroll_to(AbsoluteOffset o) override { if (o.y && !std::isnan(*o.y)) offset = std::clamp(*o.y, 0.f, max_offset()); }
-    void scroll_by(AbsoluteOffset d, const Rectangle&, const Rectangle&) override {
-      if (d.y && !std::isnan(*d.y)) offset = std::clamp(clamped() + *d.y, 0.f, max_offset());
-    }
+    // How far each axis can scroll; 0 on an axis that does not scroll.
+    Vector max_offset() const;
+    // The content point at the visible part's top left.
+    Vector translation() const;
+    // Moves an axis so that the visible part starts at `value` in the content;
+    // a value that is not a number leaves it where it is.
+    void set_x(float value);
+    void set_y(float value);
+    void snap_to(RelativeOffset o) override;
+    void scroll_to(AbsoluteOffset o) override;
+    void scroll_by(AbsoluteOffset d, const Rectangle&, const Rectangle&) override;
     Viewport viewport() const;
+  };
+
+  struct Bar {
+    Rectangle rail, scroller;
+    bool operator==(const Bar&) const = default;
+  };
+  struct Bars {
+    std::optional<Bar> vertical, horizontal;
+    bool contains(Point p) const {
+      return (vertical && vertical->rail.contains(p)) || (horizontal && horizontal->rail.contains(p));
+    }
   };
 
   explicit ScrollableBase(Element content) : content_(std::move(content)) {}
@@ -59,19 +84,24 @@ class ScrollableBase : public Widget {
   std::unique_ptr<Overlay> overlay(Tree& tree, Layout layout, TextSystem& text, Vector translation) override;
   std::span<Element> child_elements() override { return {&content_, 1}; }
 
-  // The rail and the scroller in window coordinates; none when nothing to scroll.
-  std::optional<std::pair<Rectangle, Rectangle>> scrollbar(const State& state, const Rectangle& bounds) const;
+  // The rails and scrollers in window coordinates; none on an axis with nothing to scroll.
+  Bars scrollbars(const State& state, const Rectangle& bounds) const;
 
  protected:
   virtual void scrolled(Shell& shell, const Viewport& viewport) = 0;
   Element content_;
   std::optional<WidgetId> id_;
   Length width_ = Length::fill(), height_ = Length::fill();
-  ScrollbarSettings bar_;
+  ScrollDirection direction_ = ScrollDirection::Vertical;
+  HorizontalAnchor anchor_ = HorizontalAnchor::Left;
+  ScrollbarSettings bar_, horizontal_bar_;
   ScrollableStyleFn style_ = default_scrollable;
 
  private:
   void notify(State& st, Shell& shell);
+  bool wheel(State& st, const WheelScrolled& w, Shell& shell);
+  bool press_on_bars(State& st, const Bars& bars, Point at, Shell& shell);
+  bool drag(State& st, const Bars& bars, Point at, Shell& shell);
 };
 
 template <class Message>
@@ -84,6 +114,9 @@ class Scrollable : public ScrollableBase {
   Scrollable& scrollbar_width(float w) { bar_.width = w; return *this; }
   Scrollable& scrollbar_margin(float m) { bar_.margin = m; return *this; }
   Scrollable& scroller_width(float w) { bar_.scroller_width = w; return *this; }
+  Scrollable& direction(ScrollDirection d) { direction_ = d; return *this; }
+  Scrollable& horizontal_scrollbar(ScrollbarSettings s) { horizontal_bar_ = s; return *this; }
+  Scrollable& anchor(HorizontalAnchor a) { anchor_ = a; return *this; }
   Scrollable& style(ScrollableStyleFn s) { style_ = std::move(s); return *this; }
   Scrollable& on_scroll(std::function<Message(Viewport)> f) { on_scroll_ = std::move(f); return *this; }
 

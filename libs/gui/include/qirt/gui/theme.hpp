@@ -145,8 +145,8 @@ struct AutoScrollStyle {
 struct ScrollableStyle {
   ContainerStyle container;
   Rail vertical_rail;
-  Rail horizontal_rail;  // kept for styles; scrollables here scroll vertically
-  Background gap;
+  Rail horizontal_rail;
+  Background gap;  // the corner where both rails meet
   AutoScrollStyle auto_scroll;
   bool operator==(const ScrollableStyle&) const = default;
 };

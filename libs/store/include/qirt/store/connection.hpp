@@ -96,6 +96,17 @@ Result<Connection> open_for_write(const std::string& path);
 // An existing script file, read-write when possible, else read-only. No
 // pragma, no schema, no migration: opening never changes the file.
 Result<Connection> open_script(const std::string& path);
+// An existing SQLite database opened read-write so that its whole content
+// can be replaced (Save As), with whatever a crashed writer left in its
+// journal rolled back. None when the path holds no such database: no regular
+// file, a file that is not a database, or one that cannot be written.
+Result<std::optional<Connection>> open_for_replace(const std::string& path);
+// Copies the whole database of `source` over that of `target` with SQLite's
+// backup, in one transaction of the target's under its write lock (waiting
+// up to the busy time-out for it): another connection's save into the target
+// ends before the copy or begins after it, and always writes into the file
+// that every later opener reads.
+Status replace_content(const Connection& target, const Connection& source);
 // A fresh in-memory database, nothing set up.
 Result<Connection> open_memory();
 
@@ -105,6 +116,10 @@ Result<Connection> open_memory();
 Status begin(const Connection& db);
 Status commit(const Connection& db);
 void abandon(const Connection& db);
+// A read transaction: it takes the shared lock at its first query and keeps
+// it to the end, so every query of a load sees one committed state of the
+// file, however many saves other processes make meanwhile.
+Status begin_read(const Connection& db);
 
 // Runs `body` inside a transaction: commits on success, abandons on failure.
 template <class F>
@@ -116,6 +131,15 @@ auto in_transaction(const Connection& db, F&& body) -> decltype(body()) {
     return result;
   }
   if (auto done = commit(db); !done) return done.error();
+  return result;
+}
+
+// Runs `body`, which only reads, inside one read transaction.
+template <class F>
+auto in_read_transaction(const Connection& db, F&& body) -> decltype(body()) {
+  if (auto started = begin_read(db); !started) return started.error();
+  auto result = body();
+  abandon(db);
   return result;
 }
 

@@ -48,10 +48,12 @@ struct LoadedDocument {
 Status save_file(const std::string& path, const Script& script, const std::optional<StoredSerial>& serial);
 
 // Saves to a path that is not the document's own file (Save As): a fresh
-// document is written under a temporary name beside the target and renamed
-// over it, so whatever the path held before (another script and its
-// versions, another program's database, any file) is replaced whole, never
-// written into. On failure the target is untouched.
+// document is written under a temporary name beside the target, so whatever
+// the path held before (another script and its versions, another program's
+// database, any file) is replaced whole, never mixed in. A writable database
+// at the path gets the new content copied over its own under SQLite's
+// locking, since another process may be saving into it; anything else has
+// the temporary renamed over it. On failure the target is untouched.
 Status save_file_as(const std::string& path, const Script& script, const std::optional<StoredSerial>& serial);
 
 // Opens an existing file; never changes it.

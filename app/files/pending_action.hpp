@@ -1,0 +1,34 @@
+#pragma once
+// What waits on the save-changes prompt and runs once it is answered.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace qirt {
+
+namespace pending {
+struct BlankScript { bool operator==(const BlankScript&) const = default; };
+struct ShowOpenDialog { bool operator==(const ShowOpenDialog&) const = default; };
+struct Open {
+  std::string path;
+  std::uint8_t kind = 0;  // file kind byte
+  bool operator==(const Open&) const = default;
+};
+struct NewFromTemplate {
+  std::uint8_t template_kind = 0;
+  bool operator==(const NewFromTemplate&) const = default;
+};
+struct CloseWindow { bool operator==(const CloseWindow&) const = default; };
+struct SaveVersion { bool operator==(const SaveVersion&) const = default; };
+struct InstallUpdate { bool operator==(const InstallUpdate&) const = default; };
+}  // namespace pending
+
+struct PendingAction {
+  std::variant<pending::BlankScript, pending::ShowOpenDialog, pending::Open, pending::NewFromTemplate,
+               pending::CloseWindow, pending::SaveVersion, pending::InstallUpdate>
+      action;
+  bool operator==(const PendingAction&) const = default;
+};
+
+}  // namespace qirt

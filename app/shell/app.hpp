@@ -1,0 +1,216 @@
+#pragma once
+// The application state: everything the running program knows, by subject.
+// Boot (app/shell/boot.hpp) makes it; `main::update` and its handlers change
+// it; the view and the title, theme and scale functions read it. The values
+// given here are those of boot before the sample script and the preferences.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "app/files/prefs.hpp"
+#include "app/online/ai_state.hpp"
+#include "app/online/update_state.hpp"
+#include "app/readthrough/state.hpp"
+#include "app/shell/message.hpp"
+#include "app/shell/raster_cache.hpp"
+#include "app/shell/task.hpp"
+#include "app/shell/toast.hpp"
+#include "qirt/editor/complete.hpp"
+#include "qirt/editor/editor.hpp"
+#include "qirt/layout/shaping.hpp"
+#include "qirt/layout/typeset.hpp"
+#include "qirt/render/render.hpp"
+
+namespace qirt {
+
+struct QaRun;  // the scripted QA run, app/shell/qa.hpp
+
+struct ContextMenu {
+  std::uint64_t page = 0;
+  float x = 0, y = 0;
+  bool operator==(const ContextMenu&) const = default;
+};
+
+struct PageTint {
+  bool on = false;
+  Rgb paper{255, 255, 255};
+  Rgb ink{0, 0, 0};
+  bool operator==(const PageTint&) const = default;
+};
+
+struct ScrollSpot {
+  float offset = 0, viewport_height = 0;
+  bool operator==(const ScrollSpot&) const = default;
+};
+
+struct App {
+  explicit App(Typesetter typesetter);
+  App(App&&) noexcept;
+  App& operator=(App&&) noexcept;
+  ~App();
+
+  // ---- document and layout
+  Typesetter typesetter;
+  Editor editor;
+  TypesetScript layout;
+  Renderer renderer;
+  std::optional<std::filesystem::path> path;
+  std::shared_ptr<const Script> pending_episode;
+  std::uint64_t document_generation = 0;
+  std::optional<std::uint64_t> last_background_save;
+  bool saving = false;
+  bool save_failure_shown = false;
+  std::optional<Completions> completions;
+  std::optional<std::filesystem::path> recovery_path;
+  std::optional<std::tuple<std::string, std::int64_t, std::string>> daily_version_mark;  // file, episode, day
+
+  // ---- pages view and geometry
+  float zoom = 1.0f;
+  float scroll_y = 0.0f;
+  float viewport_height = 800.0f;
+  float window_width = 1000.0f;
+  std::uint16_t ui_scale = 100;
+  std::vector<PageEntry> pages;
+  std::vector<BandSignatures> band_signatures;
+  std::uint64_t raster_generation = 0;
+  std::vector<float> scene_tops;
+  std::optional<float> pending_caret_fraction;
+  std::optional<TextPos> caret_left_view;
+  std::uint8_t page_drag = 2;  // none
+  PageTint page_tint;
+  bool typewriter = false;
+  bool focus_mode = false;
+  std::optional<WindowSize> window_size;
+  std::optional<WindowSize> pending_window_size;
+
+  // ---- input and timing
+  // The monotonic clock of every stamp below; tests install the host's clock.
+  std::function<gui::ClockInstant()> clock = [] { return gui::Clock::now(); };
+  gui::ClockInstant last_input;
+  gui::ClockInstant position_stamp;
+  bool caret_shown = true;
+  bool window_focused = true;
+  std::uint32_t modifiers = 0;
+  std::string ime_preedit;
+  std::optional<std::string> pending_text;
+  std::uint8_t pending_text_target = 0;  // 0 scene note, 1 profile note, 2 comment
+  bool urdu_keys = false;
+  std::uint8_t urdu_layout = 0;  // 0 CRULP, 1 InPage
+  bool system_light = false;
+  std::optional<std::chrono::seconds> sprint;
+  std::optional<gui::ClockInstant> sprint_started;
+
+  // ---- sidebar, scene list and board
+  bool rail_shown = true;
+  std::uint8_t rail_tab = 0;
+  float rail_width = 288.0f;
+  bool rail_dragging = false;
+  float rail_drag_width = 288.0f;
+  bool rail_handle_hovered = false;
+  bool scene_list_hovered = false;
+  std::optional<std::uint64_t> hovered_scene_row;
+  std::optional<std::uint64_t> hovered_board_card;
+  std::optional<std::string> hovered_character;
+  ScrollSpot scene_list_scroll;
+  std::uint32_t list_drag = 2;  // 0 pressed, 1 dragging over a slot, 2 idle
+  std::uint64_t list_drag_slot = 0;
+  std::uint64_t list_drag_source = 0;
+  std::optional<gui::Point> list_drag_start;
+  bool list_drag_on_board = false;
+  bool list_drag_moved = false;
+  std::uint8_t board_scope = 2;  // 0 open episode, 1 every episode, 2 not shown
+  ScrollSpot board_scroll;
+  bool episode_list_open = false;
+  std::uint64_t board_columns = 0;  // set by the board view as it lays out
+
+  // ---- panels and overlays
+  std::optional<ContextMenu> context_menu;
+  std::optional<std::uint64_t> scene_menu;
+  std::uint8_t hovered_colour = 6;  // none
+  bool element_menu_open = false;
+  bool title_field_style_open = false;
+  std::uint32_t find_mode = 2;  // 0 find, 1 find and replace, 2 closed
+  std::string find_query;
+  std::string find_replacement;
+  bool find_whole_words = false;
+  bool find_match_case = false;
+  std::uint8_t find_scope = 0;
+  bool find_focused = false;
+  bool find_every_episode = false;
+  bool comments_show_resolved = false;
+  std::optional<std::string> command_query;
+  std::uint32_t command_selection = 0;
+  std::optional<std::pair<std::string, std::string>> rename_box;  // name before, new name
+  std::optional<std::string> profile_character;
+  std::optional<std::string> version_rename_text;
+  std::optional<std::uint64_t> scene_note_block;
+  std::optional<std::uint64_t> alternates_block;
+  bool guide_open = false;
+  std::uint64_t guide_chapter = 0;
+  bool settings_open = false;
+  bool ai_settings_open = false;
+  bool about_open = false;
+  std::uint8_t settings_tab = 0;
+  bool keywords_open = false;
+  bool keywords_from_settings = false;
+  std::map<std::pair<std::uint8_t, std::uint8_t>, std::string> keyword_edits;  // (term, language)
+  bool export_open = false;
+  std::uint8_t export_format = 0;  // PDF
+  bool export_every_episode = false;
+  bool export_as_one_pdf = false;
+  std::string watermark;
+  std::optional<std::string> export_highlight;
+  bool export_shading_shown = false;
+  bool report_open = false;
+  bool checks_open = false;
+  bool shortcuts_open = false;
+  bool starting_points_open = false;
+  std::uint64_t starting_point_cursor = 0;
+
+  // ---- preferences and persistence
+  bool ui_urdu = false;
+  std::uint8_t appearance = 0;  // 0 System, 1 Light, 2 Dark, 3 Sepia
+  bool night_page = false;
+  bool contrast = false;
+  std::uint32_t daily_goal = 0;
+  bool check_updates = true;
+  std::uint64_t last_update_check = 0;
+  std::string skipped_update;
+  bool tutorial_seen = false;
+  std::vector<std::string> recent;
+  std::vector<ReadingPlace> reading_places;
+  std::vector<OpenedStamp> opened;
+  std::vector<std::string> visited_topics;
+  std::optional<std::filesystem::path> prefs_path;
+  std::optional<Prefs> saved_prefs;
+
+  // ---- status, tasks and updates
+  std::optional<Toast> toast;
+  std::vector<Task> queued_tasks;
+  UpdateState update_state;
+
+  // ---- online features
+  ReadThroughState readthrough;
+  AiState ai;
+
+  // ---- scripted QA run
+  std::unique_ptr<QaRun> qa;
+};
+
+namespace main {
+
+// The Euclidean remainder of index by count, in 0..count-1; count is never 0.
+std::int32_t wrap_index(std::int32_t index, std::int32_t count);
+
+}  // namespace main
+
+}  // namespace qirt

@@ -1,0 +1,19 @@
+#pragma once
+// Payloads of opening documents, the home screen and the starting points.
+// RecentCardsLoaded (a list of home cards) joins with the home screen's cards.
+
+#include "app/shell/messages/payload.hpp"
+
+namespace qirt::msg {
+
+struct OpenFileChosen { QIRT_PAYLOAD(OpenFileChosen); std::optional<FileChoice> file; };
+struct OpenPath { QIRT_PAYLOAD(OpenPath); FileChoice file; };
+struct OpenRecent { QIRT_PAYLOAD(OpenRecent); FileChoice file; };
+struct HoverRecentCard { QIRT_PAYLOAD(HoverRecentCard); std::optional<FileChoice> file; };
+struct OpenRecentCardMenu { QIRT_PAYLOAD(OpenRecentCardMenu); std::optional<FileChoice> file; };
+struct RecentCardAction { QIRT_PAYLOAD(RecentCardAction); FileChoice file; std::uint8_t action = 0; };
+// The copy made, or the error text.
+struct DuplicateFinished { QIRT_PAYLOAD(DuplicateFinished); std::variant<FileChoice, std::string> outcome; };
+struct NewFromTemplate { QIRT_PAYLOAD(NewFromTemplate); std::uint8_t template_kind = 0; };
+
+}  // namespace qirt::msg
