@@ -3,6 +3,7 @@
 #include "qirt/core/emphasis.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/core/text.hpp"
+#include "qirt/core/workers.hpp"
 #include "qirt/layout/repagination.hpp"
 
 #include <unicode/uchar.h>
@@ -12,7 +13,6 @@
 #include <bit>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 namespace qirt {
 
@@ -57,7 +57,7 @@ std::size_t ShapeKeyHash::operator()(const ShapeKey& key) const {
 }
 
 Typesetter::Typesetter(FontCollection fonts, FontSetup setup)
-    : Typesetter(std::move(fonts), std::move(setup), typeset::workers_for(std::thread::hardware_concurrency())) {}
+    : Typesetter(std::move(fonts), std::move(setup), workers::pool_size()) {}
 
 Typesetter::Typesetter(FontCollection fonts, FontSetup setup, std::uint16_t worker_threads)
     : engine_(std::move(fonts)),
@@ -65,11 +65,7 @@ Typesetter::Typesetter(FontCollection fonts, FontSetup setup, std::uint16_t work
       base_setup_(setup),
       setup_(std::move(setup)) {}
 
-std::uint64_t Typesetter::layouts_built() const {
-  std::uint64_t built = engine_.layouts_built();
-  for (const auto& engine : worker_engines_) built += engine->layouts_built();
-  return built;
-}
+std::uint64_t Typesetter::layouts_built() const { return engine_.layouts_built() + built_on_workers_; }
 
 void Typesetter::use_urdu_setup(UrduFace face, Spacing spacing) {
   if (face == urdu_face_ && spacing == urdu_spacing_) return;
@@ -140,28 +136,31 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
   return out;
 }
 
+namespace {
+
+// The engine of a pool thread, made on its first shaping and kept for the
+// next, as long as the fonts stay the same.
+TextEngine& pool_engine(const FontCollection& fonts) {
+  thread_local std::unique_ptr<TextEngine> engine;
+  if (!engine || engine->fonts().impl() != fonts.impl()) engine = std::make_unique<TextEngine>(fonts);
+  return *engine;
+}
+
+}  // namespace
+
 void Typesetter::shape_in_parallel(const std::vector<ShapeKey>& keys, const std::vector<std::size_t>& missing,
                                    std::vector<SharedText>& made) {
-  while (worker_engines_.size() < worker_threads_) {
-    worker_engines_.push_back(std::make_unique<TextEngine>(engine_.fonts()));
-  }
-  // Every thread takes the next unshaped text; each writes only its own
-  // slots of `made`, and the cache is filled afterwards on this thread.
-  std::atomic<std::size_t> next{0};
-  auto work = [&](TextEngine& engine) {
-    for (std::size_t at = next++; at < missing.size(); at = next++) {
-      const ShapeKey& key = keys[missing[at]];
-      made[missing[at]] = std::make_shared<const ShapedText>(
-          build_with(engine, key.text, key.marks, key.rtl, key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
-    }
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(worker_threads_);
-  for (std::uint16_t t = 0; t < worker_threads_; ++t) {
-    threads.emplace_back(work, std::ref(*worker_engines_[t]));
-  }
-  work(engine_);
-  for (auto& thread : threads) thread.join();
+  // Each job writes only its own slot of `made`; the cache is filled
+  // afterwards on this thread.
+  std::atomic<std::uint64_t> built{0};
+  workers::run(missing.size(), worker_threads_, [&](std::size_t at, unsigned worker) {
+    const ShapeKey& key = keys[missing[at]];
+    TextEngine& engine = worker == 0 ? engine_ : pool_engine(engine_.fonts());
+    made[missing[at]] = std::make_shared<const ShapedText>(
+        build_with(engine, key.text, key.marks, key.rtl, key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
+    if (worker != 0) ++built;
+  });
+  built_on_workers_ += built;
 }
 
 ShapedText Typesetter::build_layout(const std::string& t, const std::vector<Mark>& m, bool rtl,
@@ -280,11 +279,6 @@ ShapedText Typesetter::build_with(TextEngine& engine, const std::string& t, cons
 }  // namespace qirt
 
 namespace qirt::typeset {
-
-std::uint16_t workers_for(unsigned parallelism) {
-  if (parallelism == 0) return 0;
-  return static_cast<std::uint16_t>(std::min(parallelism - 1, 4u));
-}
 
 bool is_arabic_script(char32_t c) {
   return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||

@@ -58,19 +58,19 @@ struct ShapeKeyHash {
 
 class Typesetter {
  public:
-  // Shapes a cold script's blocks on `typeset::workers_for` the machine's
-  // parallelism worker threads.
+  // Shapes a cold script's blocks on the process's worker pool.
   Typesetter(FontCollection fonts, FontSetup setup);
-  // With `worker_threads` workers; 0 shapes everything on the caller's thread.
+  // With at most `worker_threads` of the pool's workers; 0 shapes everything
+  // on the caller's thread.
   Typesetter(FontCollection fonts, FontSetup setup, std::uint16_t worker_threads);
 
   // Cached shaping, opaque black; the entry is stamped with this run's generation.
   SharedText shape(const std::string& text, const std::vector<Mark>& marks, bool rtl, float width,
                    LineAlign align, float font_size);
   // Cached shaping of many layouts at once, in the order asked. When many
-  // are missing from the cache, the workers shape them side by side, each
-  // with its own engine over the same fonts; the results are the same as
-  // one `shape` after another.
+  // are missing from the cache, the pool's workers shape them side by side,
+  // each with its own engine over the same fonts, made once and kept; the
+  // results are the same as one `shape` after another.
   std::vector<SharedText> shape_all(const std::vector<ShapeKey>& keys);
   // Shaping without the cache.
   ShapedText build_layout(const std::string& text, const std::vector<Mark>& marks, bool rtl,
@@ -110,9 +110,7 @@ class Typesetter {
                          std::vector<SharedText>& made);
 
   TextEngine engine_;
-  // The workers' engines, made on first use and kept: a fresh engine loads
-  // and measures its fonts again. Each is used by one thread at a time.
-  std::vector<std::unique_ptr<TextEngine>> worker_engines_;
+  std::uint64_t built_on_workers_ = 0;
   std::uint16_t worker_threads_ = 0;
   FontSetup base_setup_;
   FontSetup setup_;
@@ -136,10 +134,6 @@ struct BlockFlags {
 namespace qirt::typeset {
 
 inline constexpr float infinite_width = std::numeric_limits<float>::infinity();
-
-// Shaping workers for a machine of `parallelism` hardware threads (0 when it
-// is unknown): one thread stays free for the caller, at most four.
-std::uint16_t workers_for(unsigned parallelism);
 
 // Cache misses of one run below which the workers are not started: a
 // keystroke reshapes one block, and starting threads would cost more.
