@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,40 @@ struct ShapedText {
 using SharedText = std::shared_ptr<const ShapedText>;
 
 struct PaginationMemo;
+struct LastRun;
+
+// One block as the last typesetting run read it, and what shaping made of it.
+struct ShapedBlock {
+  // The block's fields that typesetting reads.
+  BlockKind kind = BlockKind::Action;
+  std::string text;
+  std::vector<Mark> marks;
+  bool dual = false;
+  bool page_break_before = false;
+  std::optional<std::uint8_t> revision;
+  std::optional<std::string> scene_number;
+  std::optional<PageLock> page_lock;
+  std::optional<std::uint16_t> story_day;
+  // How it was shaped. A drama block's text depends on the blocks around
+  // it, so its layout is never taken over.
+  bool rtl = false;
+  bool continued = false;
+  bool drama = false;
+  std::uint8_t column = 2;
+  SharedText layout;
+  OffsetMap map;
+
+  static ShapedBlock of(const Block& block);
+  // The same fields as the block.
+  bool reads_as(const Block& block) const;
+};
+
+// The last run's blocks, with the sizes and words their shapes depended on.
+struct ShapeMemo {
+  float font_size = 0;
+  std::string continued_ltr, continued_rtl;
+  std::vector<ShapedBlock> blocks;
+};
 
 struct ShapeKey {
   std::string text;
@@ -93,10 +128,13 @@ class Typesetter {
   void begin_run() { ++generation_; }
   void prune_cache();
 
-  // The last typesetting run's pagination, which the next run starts from.
+  // What the last typesetting run made, which the next run starts from:
+  // its blocks' layouts, its pagination, and its whole result.
+  ShapeMemo& shape_memo() { return shape_memo_; }
   std::shared_ptr<PaginationMemo>& pagination_memo() { return pagination_memo_; }
-  // The next run paginates from the first page.
-  void forget_previous_run() { pagination_memo_.reset(); }
+  std::shared_ptr<LastRun>& last_run() { return last_run_; }
+  // The next run shapes and paginates every block as if it were the first.
+  void forget_previous_run();
 
  private:
   struct Entry {
@@ -118,7 +156,9 @@ class Typesetter {
   std::uint64_t generation_ = 0;
   UrduFace urdu_face_ = UrduFace::Gulzar;
   Spacing urdu_spacing_ = Spacing::Normal;
+  ShapeMemo shape_memo_;
   std::shared_ptr<PaginationMemo> pagination_memo_;
+  std::shared_ptr<LastRun> last_run_;
 };
 
 // Per-block flags of one typesetting run, one entry per block.
