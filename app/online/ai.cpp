@@ -4,6 +4,7 @@
 #include "app/online/status.hpp"
 #include "app/online/texts.hpp"
 #include "app/shell/messages/ai.hpp"
+#include "app/ui/online_errors.hpp"
 #include "app/ui/texts.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"
@@ -178,7 +179,7 @@ Task run_action(App& app, Message& message) {
   if (const auto* loaded = std::get_if<ModelsLoaded>(&app.ai.models)) {
     const GeminiModel* model = gemini::choose_model(loaded->models, app.ai.model_choice);
     if (!model) {
-      problem(app, online_text::gemini_error_text(urdu, GeminiError{GeminiError::Kind::NoModel, {}}));
+      problem(app, i18n::gemini_error_text(ui::ui_text(urdu), urdu, GeminiError{GeminiError::Kind::NoModel, {}}));
       return Task::none();
     }
     app.ai.request = AiRequest{sent, start.block, from, to, action};
@@ -190,7 +191,7 @@ Task run_action(App& app, Message& message) {
     success(app, online_text::slot(urdu, ui::slot::gemini_is_still_on_the));
     return Task::none();
   }
-  problem(app, online_text::gemini_error_text(urdu, std::get<ModelsFailed>(app.ai.models).error));
+  problem(app, i18n::gemini_error_text(ui::ui_text(urdu), urdu, std::get<ModelsFailed>(app.ai.models).error));
   return Task::none();
 }
 
@@ -202,10 +203,10 @@ Task answer_ready(App& app, Message& message) {
   const bool urdu = app.ui_urdu;
   if (!p->result) {
     if (p->result.error().kind == GeminiError::Kind::BadKey) app.ai.models = ModelsFailed{p->result.error()};
-    problem(app, online_text::gemini_error_text(urdu, p->result.error()));
+    problem(app, i18n::gemini_error_text(ui::ui_text(urdu), urdu, p->result.error()));
     return Task::none();
   }
-  const std::string no_answer = online_text::gemini_error_text(urdu, GeminiError{GeminiError::Kind::Other, {}});
+  const std::string no_answer = i18n::gemini_error_text(ui::ui_text(urdu), urdu, GeminiError{GeminiError::Kind::Other, {}});
   const std::string answer(text::trim(*p->result));
   if (answer.empty()) {
     problem(app, no_answer);
