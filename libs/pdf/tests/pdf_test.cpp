@@ -20,11 +20,8 @@ namespace {
 
 using testing::run;
 using testing::TempFile;
+using testing::typesetter;
 
-Typesetter& typesetter() {
-  static Typesetter t = testing::make_typesetter();
-  return t;
-}
 
 TypesetScript typeset(const Script& script) { return typeset::typeset_script(script, typesetter()); }
 
