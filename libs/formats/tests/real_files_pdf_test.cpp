@@ -2,6 +2,8 @@
 // exported to PDF, and the PDF's text read back with pdftotext.
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 
 #include "qirt/formats/fountain.hpp"
 #include "qirt/layout/fonts.hpp"
+#include "qirt/layout/installed_fonts.hpp"
 #include "qirt/layout/typeset.hpp"
 #include "qirt/pdf/pdf.hpp"
 
@@ -67,6 +70,31 @@ TEST(RealFilesPdf, NotesNeverReachThePage) {
   EXPECT_NE(text.find("He waits."), std::string::npos) << text;
   EXPECT_NE(text.find("She sits. She stands."), std::string::npos) << text;
   EXPECT_NE(text.find("Hello."), std::string::npos) << text;
+}
+
+TEST(RealFilesPdf, TextOurFontsLackIsPrintedAndWhatNoFontHasIsNamedOnce) {
+  if (!have("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+  const auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink));
+  // U+10FFFD is a private character no font draws; it comes twice.
+  const std::string text = printed_text(
+      "INT. HALL - DAY\n\nЖили были. \U0010FFFD\n\n你好世界 \U0010FFFD\n");
+  const std::vector<std::string> warnings = sink->last_formatted();
+  spdlog::set_default_logger(previous);
+
+  const bool cyrillic = testing::installed_font_covers(U'Ж');
+  if (cyrillic) {
+    EXPECT_NE(text.find("Жили были."), std::string::npos) << text;
+  }
+  if (testing::installed_font_covers(U'你')) {
+    EXPECT_NE(text.find("你好世界"), std::string::npos) << text;
+  }
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("U+10FFFD"), std::string::npos) << warnings[0];
+  if (cyrillic) {
+    EXPECT_EQ(warnings[0].find("U+0416"), std::string::npos) << warnings[0];
+  }
 }
 
 }  // namespace
