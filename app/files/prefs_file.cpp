@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/shell/path_text.hpp"
 #include "qirt/core/text.hpp"
 
 namespace qirt::prefs {
@@ -179,13 +180,7 @@ std::string fraction_text(float f) {
   return buf;
 }
 
-// A path as text: what has no text form becomes U+FFFD.
-std::string path_text(const std::string& path) {
-  if (text::is_valid_utf8(path)) return path;
-  std::string out;
-  for (std::size_t at = 0; at < path.size();) text::append(out, text::decode(path, at));
-  return out;
-}
+std::string path_text(const std::string& path) { return main::path_text(std::filesystem::path(path)); }
 
 bool same_floats(float a, float b) { return a == b; }
 
