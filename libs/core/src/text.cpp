@@ -103,6 +103,31 @@ bool is_valid_utf8(std::string_view s) {
   return true;
 }
 
+std::string to_valid_utf8(std::string_view s) {
+  if (is_valid_utf8(s)) return std::string(s);
+  std::string out;
+  out.reserve(s.size() + 8);
+  for (std::size_t at = 0; at < s.size();) append(out, decode(s, at));
+  return out;
+}
+
+std::string_view without_bom(std::string_view s) {
+  return s.starts_with("\xEF\xBB\xBF") ? s.substr(3) : s;
+}
+
+std::vector<std::string_view> split_lines(std::string_view s) {
+  std::vector<std::string_view> lines;
+  for (std::size_t from = 0;;) {
+    const std::size_t at = s.find('\n', from);
+    if (at == std::string_view::npos) {
+      lines.push_back(s.substr(from));
+      return lines;
+    }
+    lines.push_back(s.substr(from, at - from));
+    from = at + 1;
+  }
+}
+
 bool is_char_boundary(std::string_view s, std::size_t at) {
   if (at == 0 || at == s.size()) return true;
   if (at > s.size()) return false;

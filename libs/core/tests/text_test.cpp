@@ -30,6 +30,31 @@ TEST(Text, DecodeWalksCharactersAndRecoversFromBadBytes) {
   EXPECT_TRUE(is_valid_utf8("\xEF\xBF\xBD"));  // a real U+FFFD
 }
 
+TEST(Text, ValidUtf8ReplacesEachMalformedByte) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      {"caf\xE9", "caf\uFFFD"},
+      {"\xC0\xAF!", "\uFFFD\uFFFD!"},  // overlong "/"
+      {"", ""},
+  };
+  for (const auto& [input, want] : cases) {
+    EXPECT_EQ(to_valid_utf8(input), want) << input;
+    EXPECT_TRUE(is_valid_utf8(to_valid_utf8(input)));
+  }
+}
+
+TEST(Text, ByteOrderMarkAndLines) {
+  EXPECT_EQ(without_bom("\xEF\xBB\xBFTitle: X"), "Title: X");
+  EXPECT_EQ(without_bom("\xEF\xBB\xBF\xEF\xBB\xBF"), "\xEF\xBB\xBF");  // only one
+  EXPECT_EQ(without_bom("Title"), "Title");
+
+  using Lines = std::vector<std::string_view>;
+  EXPECT_EQ(split_lines(""), Lines{""});
+  EXPECT_EQ(split_lines("a"), Lines{"a"});
+  EXPECT_EQ(split_lines("a\n\nb\n"), (Lines{"a", "", "b", ""}));
+  EXPECT_EQ(split_lines("a\r\nb"), (Lines{"a\r", "b"}));  // only line feeds split
+}
+
 TEST(Text, BoundariesAndSteps) {
   const std::string s = "aاb";  // 'ا' is two bytes
   EXPECT_TRUE(is_char_boundary(s, 1));

@@ -3,6 +3,7 @@
 
 #include "qirt/core/emphasis.hpp"
 #include "qirt/core/heading.hpp"
+#include "qirt/core/text.hpp"
 #include "qirt/editor/editor.hpp"
 
 namespace qirt::editor {
@@ -23,22 +24,11 @@ std::string normalized_line_ends(std::string_view t) {
   return out;
 }
 
-std::vector<std::string_view> split_lines(std::string_view t) {
-  std::vector<std::string_view> lines;
-  for (std::size_t from = 0;;) {
-    const std::size_t at = t.find('\n', from);
-    if (at == std::string_view::npos) {
-      lines.push_back(t.substr(from));
-      return lines;
-    }
-    lines.push_back(t.substr(from, at - from));
-    from = at + 1;
-  }
-}
-
 }  // namespace
 
-void type_text(Editor& editor, std::string_view text) {
+void type_text(Editor& editor, std::string_view typed) {
+  // Pasted text may come with the byte-order mark of the file it was copied from.
+  const std::string_view text = qirt::text::without_bom(typed);
   if (text.empty() || editor.script.blocks.empty()) return;
   if (text.find_first_of("\r\n") != std::string_view::npos) {
     insert_lines(editor, text);
@@ -81,7 +71,7 @@ void insert_at_caret(Editor& editor, std::string_view text, EditKind kind) {
 void insert_lines(Editor& editor, std::string_view raw) {
   if (editor.script.blocks.empty()) return;
   const std::string text = normalized_line_ends(raw);
-  const std::vector<std::string_view> lines = split_lines(text);
+  const std::vector<std::string_view> lines = qirt::text::split_lines(text);
   if (lines.size() == 1) {
     insert_at_caret(editor, text, EditKind::Replacement);
     return;

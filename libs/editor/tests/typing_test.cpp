@@ -188,6 +188,8 @@ TEST(Typing, InsertLinesSplitsIntoBlocks) {
        {"first", "INT. HOUSE - DAY", "she waits", "EXT. ROAD"},
        {K::Character, K::SceneHeading, K::Action, K::SceneHeading}, {3, 9}},
       {"ending in a line feed", "end", 3, "more\n", {"endmore", ""}, {K::Character, K::Action}, {1, 0}},
+      {"a pasted byte-order mark is not text", "XY", 1, "\xEF\xBB\xBF" "a\nb", {"Xa", "bY"},
+       {K::Character, K::Action}, {1, 1}},
   };
   for (const auto& c : cases) {
     ManualClock clock;
@@ -211,6 +213,16 @@ TEST(Typing, InsertLinesWithoutALineEndIsAReplacementThatDoesNotMerge) {
   EXPECT_EQ(e.history.undo[1].kind, EditKind::Replacement);
   editor::type_text(e, "w");
   EXPECT_EQ(e.history.undo.size(), 3u);
+}
+
+TEST(Typing, ByteOrderMarkAloneInsertsNothing) {
+  ManualClock clock;
+  Editor e = editor_with({action("ab")}, clock, {0, 1});
+  editor::type_text(e, "\xEF\xBB\xBF");
+  EXPECT_EQ(texts(e), std::vector<std::string>{"ab"});
+  EXPECT_TRUE(e.history.undo.empty());
+  editor::type_text(e, "\xEF\xBB\xBFx");
+  EXPECT_EQ(texts(e), std::vector<std::string>{"axb"});
 }
 
 TEST(Typing, InsertLinesMovesMarksAndAlternatesWithTheirText) {

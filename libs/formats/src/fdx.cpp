@@ -85,6 +85,52 @@ std::optional<std::size_t> doctype_position(std::string_view text) {
   return std::nullopt;
 }
 
+// Where the first start tag with more than `max_attributes` attributes
+// begins, in one pass over the text: comments, character data sections,
+// processing instructions and quoted values are stepped over, and every "="
+// left inside a start tag is one attribute. Malformed text is the parser's
+// business; this only has to count as it would.
+std::optional<std::size_t> crowded_tag_position(std::string_view text) {
+  std::size_t at = 0;
+  const auto skip_past = [&](std::string_view end) {
+    const std::size_t found = text.find(end, at);
+    at = found == std::string_view::npos ? text.size() : found + end.size();
+  };
+  while ((at = text.find('<', at)) != std::string_view::npos) {
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with("<!--")) {
+      at += 4;
+      skip_past("-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      at += 9;
+      skip_past("]]>");
+    } else if (rest.starts_with("<?")) {
+      at += 2;
+      skip_past("?>");
+    } else if (rest.starts_with("</") || rest.starts_with("<!")) {
+      at += 2;
+      skip_past(">");
+    } else {
+      const std::size_t start = at++;
+      std::size_t attributes = 0;
+      char quote = 0;
+      for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (quote != 0) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '=') {
+          if (++attributes > max_attributes) return start;
+        } else if (c == '>' || c == '<') {
+          break;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 std::string position_at(std::string_view text, std::size_t at) {
   const std::string_view before = text.substr(0, at);
   const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
@@ -104,6 +150,10 @@ std::variant<XmlElement, FdxError> read_xml(std::string_view text) {
   if (text::trim(text).empty()) return FdxError{"the document is empty"};
   if (const auto doctype = doctype_position(text)) {
     return FdxError{"document type declarations are not allowed" + position_at(text, *doctype)};
+  }
+  if (const auto crowded = crowded_tag_position(text)) {
+    return FdxError{"an element has more than " + std::to_string(max_attributes) + " attributes" +
+                    position_at(text, *crowded)};
   }
   // No network, no DTD loading, no entity substitution, no XInclude: only what
   // the text itself holds is read. Document type declarations are refused below.
@@ -129,11 +179,12 @@ std::variant<XmlElement, FdxError> read_xml(std::string_view text) {
         return FdxError{"entity references are not allowed" + position_of(reader.get())};
       case XML_READER_TYPE_ELEMENT: {
         XmlElement element;
-        element.name = chars(xmlTextReaderConstLocalName(reader.get()));
+        element.name = text::to_valid_utf8(chars(xmlTextReaderConstLocalName(reader.get())));
         const bool empty = xmlTextReaderIsEmptyElement(reader.get()) == 1;
         while (xmlTextReaderMoveToNextAttribute(reader.get()) == 1) {
-          element.attributes.emplace_back(chars(xmlTextReaderConstLocalName(reader.get())),
-                                          chars(xmlTextReaderConstValue(reader.get())));
+          element.attributes.emplace_back(
+              text::to_valid_utf8(chars(xmlTextReaderConstLocalName(reader.get()))),
+              text::to_valid_utf8(chars(xmlTextReaderConstValue(reader.get()))));
         }
         XmlElement* placed = nullptr;
         if (open.empty()) {
@@ -153,7 +204,10 @@ std::variant<XmlElement, FdxError> read_xml(std::string_view text) {
       case XML_READER_TYPE_CDATA:
       case XML_READER_TYPE_WHITESPACE:
       case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-        if (!open.empty()) open.back()->text += chars(xmlTextReaderConstValue(reader.get()));
+        // The parser lets malformed bytes through in a character data section.
+        if (!open.empty()) {
+          open.back()->text += text::to_valid_utf8(chars(xmlTextReaderConstValue(reader.get())));
+        }
         break;
       default:
         break;
@@ -213,6 +267,22 @@ void normalise_line_ends(std::string& text, std::vector<Mark>& marks) {
     mark.end -= removed_before[mark.end];
   }
   text = std::move(out);
+}
+
+// Leaves out white space that holds a line break at the start or the end:
+// the indentation of a pretty-printed file, not the writer's text. Marks
+// keep their characters; what they covered of the cut ends goes.
+void trim_layout_white_space(std::string& text, std::vector<Mark>& marks) {
+  const std::string_view view = text;
+  const std::string_view rest = text::trim_start(view);
+  const std::size_t lead = view.size() - rest.size();
+  const std::size_t start = view.substr(0, lead).find('\n') == std::string_view::npos ? 0 : lead;
+  const std::string_view kept = text::trim_end(view.substr(start));
+  const std::size_t tail_at = start + kept.size();
+  const std::size_t end = view.substr(tail_at).find('\n') == std::string_view::npos ? text.size() : tail_at;
+  if (start == 0 && end == text.size()) return;
+  marks = emphasis::clip_marks(marks, start, end);
+  text = text.substr(start, end - start);
 }
 
 BlockKind kind_of(const XmlElement& paragraph) {
@@ -307,6 +377,7 @@ std::pair<std::string, std::vector<Mark>> paragraph_text(const XmlElement& parag
   for (const XmlElement& run : paragraph.children) {
     if (run.name != "Text") continue;
     Emphasis style;
+    bool all_caps = false;  // how the file shows a run in capitals, "FADE IN:" say
     if (const std::string* names = run.attribute("Style")) {
       std::string_view rest = *names;
       while (true) {
@@ -315,15 +386,17 @@ std::pair<std::string, std::vector<Mark>> paragraph_text(const XmlElement& parag
         if (piece == "Bold") style.bold = true;
         if (piece == "Italic") style.italic = true;
         if (piece == "Underline") style.underline = true;
+        if (piece == "AllCaps") all_caps = true;
         if (plus == std::string_view::npos) break;
         rest.remove_prefix(plus + 1);
       }
     }
     const std::size_t start = text.size();
-    text += run.text;
+    text += all_caps ? text::to_upper(run.text) : run.text;
     if (style.any() && text.size() > start) marks.push_back(Mark{start, text.size(), style});
   }
   normalise_line_ends(text, marks);
+  trim_layout_white_space(text, marks);
   return {std::move(text), std::move(marks)};
 }
 
@@ -361,11 +434,11 @@ std::vector<TitleParagraph> title_paragraphs(const XmlElement& content) {
   return paragraphs;
 }
 
-Result<Script> parse(std::string_view text) {
+Result<Script, FdxError> parse(std::string_view text) {
   auto tree = read_xml(text);
-  if (auto* error = std::get_if<FdxError>(&tree)) return error->error();
+  if (auto* error = std::get_if<FdxError>(&tree)) return std::move(*error);
   const XmlElement& root = std::get<XmlElement>(tree);
-  if (root.name != "FinalDraft") return FdxError{"root element is <" + root.name + ">"}.error();
+  if (root.name != "FinalDraft") return FdxError{"root element is <" + root.name + ">"};
 
   Script script;
   if (const XmlElement* content = child_element(root, "Content")) {

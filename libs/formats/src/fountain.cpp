@@ -9,6 +9,7 @@
 #include "qirt/core/script.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/core/title_page.hpp"
+#include "windows_1252.hpp"
 
 namespace qirt::fountain {
 namespace {
@@ -22,12 +23,30 @@ bool is_blank(std::string_view line) { return text::trim(line).empty(); }
 
 // ---- reading ---------------------------------------------------------------
 
-std::string without_carriage_returns(std::string_view text) {
+// The file's text as UTF-8 without its byte-order mark. A text that is not
+// UTF-8 throughout comes from an older editor that saved it in Windows-1252
+// (which Latin-1 text reads as too): read byte by byte in that set, it keeps
+// every character instead of putting malformed bytes into the script.
+std::string decoded(std::string_view input) {
+  const std::string_view text = text::without_bom(input);
+  return text::is_valid_utf8(text) ? std::string(text) : formats_detail::decode_windows_1252(text);
+}
+
+// Line ends to "\n": "\r\n" becomes "\n"; a text with carriage returns and no
+// line feed at all ends its lines with "\r" (classic Mac files), so each "\r"
+// becomes "\n". Elsewhere a lone "\r" stays, and trimming removes it.
+std::string unified_line_ends(std::string_view text) {
+  const bool cr_only = text.find('\n') == std::string_view::npos;
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
+    if (text[i] != '\r') {
+      out += text[i];
+    } else if (cr_only) {
+      out += '\n';
+    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+      out += '\r';
+    }
   }
   return out;
 }
@@ -51,17 +70,104 @@ std::string without_boneyard(std::string_view text) {
   return out;
 }
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t nl = text.find('\n', start);
-    if (nl == std::string_view::npos) {
-      lines.push_back(text.substr(start));
+// ---- notes -----------------------------------------------------------------
+//
+// "[[ ... ]]" is the writer's private note, never script text: it is taken out
+// of the line it stands in, also when it runs over line ends. It may hold a
+// line of two spaces (a paragraph break inside the note) but no empty line: a
+// "[[" whose "]]" comes only after an empty line, or that never closes, is text.
+
+// One body line with its notes taken out; a note running over line ends
+// joins the text before it and the text after it into one line.
+struct BodyLine {
+  std::string text;
+  std::vector<std::string> notes;
+  // Blank for the line rules: no text and no note (a note line is not blank).
+  bool blank() const { return notes.empty() && is_blank(text); }
+};
+
+// Finds, from a position on, the line feed that starts a line no note can run
+// over: an empty line, or one of white space other than two spaces. It keeps
+// its last answer, so a whole text costs one pass.
+class EmptyLineFinder {
+ public:
+  explicit EmptyLineFinder(std::string_view text) : text_(text) {}
+
+  // `from` never decreases from one call to the next.
+  std::size_t next_from(std::size_t from) {
+    if (searched_ && (found_ == std::string_view::npos || found_ >= from)) return found_;
+    searched_ = true;
+    found_ = std::string_view::npos;
+    for (std::size_t nl = text_.find('\n', from); nl != std::string_view::npos;) {
+      const std::size_t end = text_.find('\n', nl + 1);
+      if (end == std::string_view::npos) break;  // a last line closes nothing after it
+      const std::string_view line = text_.substr(nl + 1, end - nl - 1);
+      if (line != "  " && is_blank(line)) {
+        found_ = nl;
+        break;
+      }
+      nl = end;
+    }
+    return found_;
+  }
+
+ private:
+  std::string_view text_;
+  bool searched_ = false;
+  std::size_t found_ = std::string_view::npos;
+};
+
+// A note's text: each of its lines trimmed, then the whole trimmed.
+std::string note_text(std::string_view inside) {
+  std::string out;
+  bool first = true;
+  for (const std::string_view line : text::split_lines(inside)) {
+    if (!first) out += '\n';
+    first = false;
+    out += text::trim(line);
+  }
+  return std::string(text::trim(out));
+}
+
+std::vector<BodyLine> body_lines(std::string_view text) {
+  std::vector<BodyLine> lines(1);
+  EmptyLineFinder empty_lines(text);
+  std::size_t close = 0;  // the next "]]" at or after the position searched from
+  bool close_known = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t stop = text.find_first_of("\n[", at);
+    if (stop == std::string_view::npos) {
+      lines.back().text.append(text.substr(at));
       break;
     }
-    lines.push_back(text.substr(start, nl - start));
-    start = nl + 1;
+    lines.back().text.append(text.substr(at, stop - at));
+    at = stop;
+    if (text[at] == '\n') {
+      lines.emplace_back();
+      ++at;
+      continue;
+    }
+    if (text.substr(at, 2) != "[[") {
+      lines.back().text += '[';
+      ++at;
+      continue;
+    }
+    if (!close_known || (close != std::string_view::npos && close < at + 2)) {
+      close = text.find("]]", at + 2);
+      close_known = true;
+    }
+    const std::size_t empty = empty_lines.next_from(at + 2);
+    if (close == std::string_view::npos || (empty != std::string_view::npos && empty < close)) {
+      lines.back().text += '[';  // stays text; a later "[[" may still open a note
+      ++at;
+      continue;
+    }
+    lines.back().notes.push_back(note_text(text.substr(at + 2, close - at - 2)));
+    at = close + 2;
+    // A note between two words leaves one space between them, not two, and a
+    // note at the start of a line leaves no space in front of the text.
+    const std::string& before = lines.back().text;
+    if ((before.empty() || before.back() == ' ') && at < text.size() && text[at] == ' ') ++at;
   }
   return lines;
 }
@@ -78,10 +184,13 @@ bool is_transition_line(std::string_view t) {
 // The body reader: the state the line rules share.
 class BodyReader {
  public:
-  explicit BodyReader(const std::vector<std::string_view>& lines) : lines_(lines) {}
+  explicit BodyReader(const std::vector<BodyLine>& lines) : lines_(lines) {}
 
-  void read_from(std::size_t first) {
-    for (std::size_t i = first; i < lines_.size(); ++i) read_line(i, i == first);
+  void read_all() {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      read_line(i);
+      add_notes(lines_[i].notes);
+    }
   }
 
   std::vector<Block> finish() && {
@@ -94,45 +203,56 @@ class BodyReader {
   }
 
  private:
-  void read_line(std::size_t i, bool first_of_body) {
-    const std::string_view line = lines_[i];
-    const std::string_view t = text::trim(line);
-    const bool blank_before = first_of_body || is_blank(lines_[i - 1]);
-    const bool blank_after = i + 1 >= lines_.size() || is_blank(lines_[i + 1]);
+  // The notes of a line go to the scene heading when the latest block is
+  // one; elsewhere they are dropped.
+  void add_notes(const std::vector<std::string>& notes) {
+    if (notes.empty() || blocks_.empty() || blocks_.back().kind != BlockKind::SceneHeading) return;
+    std::string& heading_note = blocks_.back().note;
+    for (const std::string& note : notes) {
+      if (!heading_note.empty()) heading_note += '\n';
+      heading_note += note;
+    }
+  }
 
+  void read_line(std::size_t i) {
+    const std::string_view line = lines_[i].text;
+    const std::string_view t = text::trim(line);
+    const bool blank_before = i == 0 || lines_[i - 1].blank();
+    const bool blank_after = i + 1 >= lines_.size() || lines_[i + 1].blank();
+
+    // Two spaces alone are how a speech holds an empty line.
+    if (dialogue_ && line == "  " && lines_[i].notes.empty()) {
+      ++speech_gaps_;
+      return;
+    }
     if (t.empty()) {
-      dialogue_ = false;
+      if (lines_[i].notes.empty()) end_dialogue();  // a note line leaves dialogue alone
       return;
     }
     if (t.size() >= 3 && t.find_first_not_of('=') == std::string_view::npos) {
       page_break_pending_ = true;
-      dialogue_ = false;
+      end_dialogue();
       return;
     }
-    const bool note = t.size() >= 4 && starts_with(t, "[[") && ends_with(t, "]]");
-    if (note && !blocks_.empty() && blocks_.back().kind == BlockKind::SceneHeading) {
-      std::string& heading_note = blocks_.back().note;
-      if (!heading_note.empty()) heading_note += '\n';
-      heading_note += text::trim(t.substr(2, t.size() - 4));
-      return;
-    }
-    if (note || t.front() == '#' || t.front() == '=') return;  // sections, synopses, loose notes
+    if (t.front() == '#' || t.front() == '=') return;  // sections and synopses
 
     if (dialogue_) {
       if (t.front() == '(' && t.back() == ')') {
         add(BlockKind::Parenthetical, t, false);
       } else if (!blocks_.empty() && blocks_.back().kind == BlockKind::Dialogue) {
-        raw_.back() += '\n';
+        raw_.back().append(1 + speech_gaps_, '\n');
         raw_.back() += t;
       } else {
         add(BlockKind::Dialogue, t, false);
       }
+      speech_gaps_ = 0;
       return;
     }
 
     switch (t.front()) {
       case '!':
-        action(text::trim(t.substr(1)), blank_before);
+        // What follows the "!" is the writer's own: leading spaces stay as indent.
+        action(text::trim_end(t.substr(1)), blank_before);
         return;
       case '.':
         if (starts_with(t, "..")) break;
@@ -178,6 +298,11 @@ class BodyReader {
     action(text::trim_end(line), blank_before);
   }
 
+  void end_dialogue() {
+    dialogue_ = false;
+    speech_gaps_ = 0;
+  }
+
   void heading(std::string_view rest) {
     auto [heading_text, number] = split_scene_number(rest);
     add(BlockKind::SceneHeading, heading_text, true);
@@ -214,10 +339,11 @@ class BodyReader {
     }
   }
 
-  const std::vector<std::string_view>& lines_;
+  const std::vector<BodyLine>& lines_;
   std::vector<Block> blocks_;
   std::vector<std::string> raw_;  // each block's text with its mark-up, in step with blocks_
   bool dialogue_ = false;
+  std::size_t speech_gaps_ = 0;  // two-space lines since the speech's last line
   bool page_break_pending_ = false;
 };
 
@@ -237,6 +363,24 @@ std::vector<std::string_view> text_lines(std::string_view text) {
     start = nl + 1;
   }
   return lines;
+}
+
+// Every line of the block's text with its own emphasis mark-up, between
+// `open` and `close`, joined by "\n"; an empty text is still one line, so the
+// block reads back.
+std::string each_line(const Block& block, std::string_view open, std::string_view close) {
+  const std::string_view text = block.text;
+  std::vector<std::string_view> lines = text_lines(text);
+  if (lines.empty()) lines.push_back(text);
+  std::string out;
+  for (const std::string_view l : lines) {
+    const auto start = static_cast<std::size_t>(l.data() - text.data());
+    if (!out.empty()) out += '\n';
+    out += open;
+    out += emphasis_markup(l, emphasis::clip_marks(block.marks, start, start + l.size()));
+    out += close;
+  }
+  return out;
 }
 
 bool joins(BlockKind kind, std::optional<BlockKind> previous) {
@@ -278,17 +422,12 @@ std::string element_line(const Block& block) {
                          !heading::is_heading(m) && !begins_with_forcing_character(block.text);
       return plain ? m : "> " + m;
     }
+    // One marked line per line of text: a line break inside "> ... <"
+    // would read back as a transition and an action.
     case BlockKind::Centered:
-      return "> " + m + " <";
-    case BlockKind::Lyric: {
-      std::string out;
-      for (const std::string_view l : text_lines(m)) {
-        if (!out.empty()) out += '\n';
-        out += '~';
-        out += l;
-      }
-      return out;
-    }
+      return each_line(block, "> ", " <");
+    case BlockKind::Lyric:
+      return each_line(block, "~", "");
     case BlockKind::Parenthetical:
     case BlockKind::Dialogue:
     case BlockKind::Shot:
@@ -405,8 +544,8 @@ std::pair<std::string, std::vector<Mark>> parse_emphasis(std::string_view t) {
 }
 
 Script parse(std::string_view input) {
-  const std::string text = without_boneyard(without_carriage_returns(input));
-  const std::vector<std::string_view> lines = split_lines(text);
+  const std::string text = without_boneyard(unified_line_ends(decoded(input)));
+  const std::vector<std::string_view> lines = text::split_lines(text);
 
   Script script;
   std::size_t body = 0;
@@ -427,8 +566,11 @@ Script parse(std::string_view input) {
       field.marks = std::move(marks);
     }
   }
-  BodyReader reader(lines);
-  reader.read_from(body);
+  const std::size_t body_start =
+      body < lines.size() ? static_cast<std::size_t>(lines[body].data() - text.data()) : text.size();
+  const std::vector<BodyLine> body_text = body_lines(std::string_view(text).substr(body_start));
+  BodyReader reader(body_text);
+  reader.read_all();
   script.blocks = std::move(reader).finish();
   return script;
 }
@@ -481,6 +623,7 @@ std::string write(const Script& script) {
     }
     out += field.key + ":\n";
     for (const std::string_view l : text_lines(m)) {
+      if (is_blank(l)) continue;  // a blank line would end the title page
       out += "    ";
       out += l;
       out += '\n';

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "qirt/core/text.hpp"
+#include "windows_1252.hpp"
 
 namespace qirt::inpage {
 namespace {
@@ -235,42 +236,6 @@ std::optional<std::vector<std::string>> scan_utf16(std::string_view data) {
 
 // ---- pasted text and lines to blocks -------------------------------------
 
-std::optional<unsigned char> windows_1252_byte(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
-  switch (c) {
-    // Unassigned in Windows-1252: carried by the C1 characters of the same value.
-    case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D: return static_cast<unsigned char>(c);
-    case 0x20AC: return 0x80;
-    case 0x201A: return 0x82;
-    case 0x0192: return 0x83;
-    case 0x201E: return 0x84;
-    case 0x2026: return 0x85;
-    case 0x2020: return 0x86;
-    case 0x2021: return 0x87;
-    case 0x02C6: return 0x88;
-    case 0x2030: return 0x89;
-    case 0x0160: return 0x8A;
-    case 0x2039: return 0x8B;
-    case 0x0152: return 0x8C;
-    case 0x017D: return 0x8E;
-    case 0x2018: return 0x91;
-    case 0x2019: return 0x92;
-    case 0x201C: return 0x93;
-    case 0x201D: return 0x94;
-    case 0x2022: return 0x95;
-    case 0x2013: return 0x96;
-    case 0x2014: return 0x97;
-    case 0x02DC: return 0x98;
-    case 0x2122: return 0x99;
-    case 0x0161: return 0x9A;
-    case 0x203A: return 0x9B;
-    case 0x0153: return 0x9C;
-    case 0x017E: return 0x9E;
-    case 0x0178: return 0x9F;
-    default: return std::nullopt;
-  }
-}
-
 bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
@@ -354,12 +319,15 @@ std::string to_windows_1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    if (const auto b = windows_1252_byte(text::decode(text, at))) out += static_cast<char>(*b);
+    if (const auto b = formats_detail::windows_1252_byte(text::decode(text, at))) {
+      out += static_cast<char>(*b);
+    }
   }
   return out;
 }
 
-std::optional<std::string> parse_pasted(std::string_view text) {
+std::optional<std::string> parse_pasted(std::string_view pasted) {
+  const std::string_view text = text::without_bom(pasted);
   if (text.find('\x04') == std::string_view::npos) return std::nullopt;
   return decode_codes(to_windows_1252(text));
 }
@@ -382,7 +350,7 @@ Script lines_to_blocks(const std::vector<std::string>& lines) {
   Script script;
   bool speech_expected = false;
   for (const std::string& raw : lines) {
-    const std::string_view line = text::trim(raw);
+    const std::string_view line = text::trim(&raw == lines.data() ? text::without_bom(raw) : raw);
     if (line.empty()) {
       speech_expected = false;
       continue;

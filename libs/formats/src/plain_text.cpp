@@ -46,20 +46,6 @@ std::size_t blank_lines_before(BlockKind kind) {
   }
 }
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t nl = text.find('\n', start);
-    if (nl == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      return lines;
-    }
-    lines.push_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
-}
-
 std::vector<bool> dual_pair_flags(const std::vector<Block>& blocks) {
   std::vector<bool> paired(blocks.size(), false);
   for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -93,7 +79,7 @@ void write_title_page(std::string& out, const TitlePage& title) {
     if (centred) continue;
     out += first_other ? (centred_written ? "\n\n\n" : "\n") : "\n";
     first_other = false;
-    for (const std::string_view line : split_lines(field.value)) {
+    for (const std::string_view line : text::split_lines(field.value)) {
       out += text::trim(line);
       out += '\n';
     }
@@ -109,7 +95,7 @@ void write_screenplay_block(std::string& out, const Block& block, std::string_vi
   if (!continued.empty()) {
     body = std::string(text::trim_end(body)) + " " + std::string(continued);
   }
-  for (const std::string_view line : split_lines(body)) {
+  for (const std::string_view line : text::split_lines(body)) {
     for (const std::string& wrapped : wrap(text::trim(line), column.width)) {
       const std::size_t width = display_width(wrapped);
       std::size_t spaces = column.indent;
@@ -143,7 +129,7 @@ void write_drama_block(std::string& out, const Block& block, std::string_view di
   pending_cue.reset();
   const std::size_t width = prefix_width >= page_columns ? 0 : page_columns - prefix_width;
   bool first = true;
-  for (const std::string_view line : split_lines(display)) {
+  for (const std::string_view line : text::split_lines(display)) {
     for (const std::string& wrapped : wrap(text::trim(line), width)) {
       if (first) {
         out += prefix;
@@ -207,7 +193,7 @@ std::vector<std::string> wrap(std::string_view s, std::size_t width) {
 }
 
 void write_centered(std::string& out, std::string_view s) {
-  for (const std::string_view line : split_lines(s)) {
+  for (const std::string_view line : text::split_lines(s)) {
     for (const std::string& wrapped : wrap(text::trim(line), page_columns)) {
       const std::size_t width = display_width(wrapped);
       out.append(width >= page_columns ? 0 : (page_columns - width) / 2, ' ');

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "qirt/core/text.hpp"
 #include "qirt/formats/fdx.hpp"
 
 namespace qirt::fdx {
@@ -18,7 +19,7 @@ std::string body(const std::string& paragraphs) { return document("<Content>" + 
 
 Script read(const std::string& text) {
   auto result = parse(text);
-  EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error().text);
+  EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error().display_text());
   return result.ok() ? result.value() : Script{};
 }
 
@@ -27,15 +28,15 @@ Block block(K kind, std::string text) { return Block::make(kind, std::move(text)
 TEST(FdxRead, NotFinalDraft) {
   const auto html = parse("<html/>");
   ASSERT_FALSE(html.ok());
-  EXPECT_EQ(html.error().text, "not a Final Draft file: root element is <html>");
+  EXPECT_EQ(html.error().display_text(), "not a Final Draft file: root element is <html>");
 
   const std::string prefix = "not a Final Draft file: ";
   for (const std::string text : {"", "plain words", "<FinalDraft>", "<a></b>", "<FinalDraft/>junk",
                                  "<FinalDraft>&nbsp;</FinalDraft>", "\xFF\xFE<"}) {
     const auto result = parse(text);
     ASSERT_FALSE(result.ok()) << text;
-    EXPECT_EQ(result.error().text.substr(0, prefix.size()), prefix) << text;
-    EXPECT_GT(result.error().text.size(), prefix.size()) << text;
+    EXPECT_EQ(result.error().display_text().substr(0, prefix.size()), prefix) << text;
+    EXPECT_GT(result.error().display_text().size(), prefix.size()) << text;
   }
 }
 
@@ -54,9 +55,9 @@ TEST(FdxRead, RefusesDocumentTypesAndEntities) {
   for (const std::string& text : {laughs, external, remote}) {
     const auto result = parse(text);
     ASSERT_FALSE(result.ok());
-    EXPECT_NE(result.error().text.find("document type declarations are not allowed"),
+    EXPECT_NE(result.error().display_text().find("document type declarations are not allowed"),
               std::string::npos)
-        << result.error().text;
+        << result.error().display_text();
   }
 }
 
@@ -103,7 +104,8 @@ TEST(FdxRead, TextRunsStylesAndLineEnds) {
   styled.marks = {Mark{0, 6, Emphasis{true, false, true}}};
   Block split = block(K::Action, "a\nb\nc");
   split.marks = {Mark{2, 5, Emphasis{false, true, false}}};
-  Block spaced = block(K::Action, "  two  words\n");
+  // The closing line break is the file's layout; the spaces before the words are not.
+  Block spaced = block(K::Action, "  two  words");
   struct Case {
     std::string paragraph;
     Block expected;
@@ -122,6 +124,64 @@ TEST(FdxRead, TextRunsStylesAndLineEnds) {
     ASSERT_EQ(script.blocks.size(), 1u) << c.paragraph;
     EXPECT_EQ(script.blocks[0], c.expected) << c.paragraph;
   }
+}
+
+// Files saved by other tools: pretty-printed paragraphs, capitals shown by
+// style, bytes the XML parser lets through.
+TEST(FdxRead, FilesFromOtherTools) {
+  const Emphasis bold{true, false, false};
+  struct Case {
+    const char* name;
+    std::string paragraph;
+    std::string text;
+    std::vector<Mark> marks;
+  };
+  const Case cases[] = {
+      {"indented cue", "<Paragraph Type=\"Character\">\n  <Text>\n    BOB\n  </Text>\n</Paragraph>", "BOB", {}},
+      {"indented runs keep the break between the words",
+       "<Paragraph><Text>\n    Hello\n    </Text><Text Style=\"Bold\">world\n  </Text></Paragraph>",
+       "Hello\n    world", {Mark{10, 15, bold}}},
+      {"a mark over the cut indentation keeps its words", "<Paragraph><Text Style=\"Bold\">\r\n  Hi  \r\n</Text></Paragraph>",
+       "Hi", {Mark{0, 2, bold}}},
+      {"spaces without a line break are the writer's", "<Paragraph><Text>  two  </Text></Paragraph>", "  two  ", {}},
+      {"capitals by style", "<Paragraph Type=\"Transition\"><Text Style=\"AllCaps\">fade in:</Text></Paragraph>",
+       "FADE IN:", {}},
+      {"capitals keep marks on their characters",
+       "<Paragraph><Text>Now </Text><Text Style=\"Bold+AllCaps\">straße</Text><Text> ends</Text></Paragraph>",
+       "Now STRASSE ends", {Mark{4, 11, bold}}},
+      {"an overlong sequence in a character data section",
+       "<Paragraph><Text><![CDATA[a\xC0\xAF" "b]]></Text></Paragraph>", "a\uFFFD\uFFFDb", {}},
+  };
+  for (const auto& c : cases) {
+    const Script script = read(body(c.paragraph));
+    ASSERT_EQ(script.blocks.size(), 1u) << c.name;
+    EXPECT_EQ(script.blocks[0].text, c.text) << c.name;
+    EXPECT_EQ(script.blocks[0].marks, c.marks) << c.name;
+  }
+  const Script title = read(document(
+      "<TitlePage><Content><Paragraph Alignment=\"Center\">\n  <Text>\n    Night Bus\n  </Text>\n"
+      "</Paragraph></Content></TitlePage>"));
+  ASSERT_EQ(title.title.fields.size(), 1u);
+  EXPECT_EQ(title.title.fields[0].value, "Night Bus");
+}
+
+TEST(FdxRead, RefusesAStartTagWithMoreAttributesThanAFileEverHas) {
+  const auto tag = [](std::size_t attributes) {
+    std::string out = "<Paragraph";
+    for (std::size_t i = 0; i < attributes; ++i) out += " a" + std::to_string(i) + "=\"x\"";
+    return out + "><Text>x</Text></Paragraph>";
+  };
+  EXPECT_TRUE(parse(body(tag(max_attributes))).ok());
+  for (const std::size_t count : {max_attributes + 1, std::size_t{200000}}) {
+    const auto result = parse(body(tag(count)));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().display_text().rfind("not a Final Draft file: an element has more than 1000 attributes", 0), 0u)
+        << result.error().display_text();
+  }
+  // Equals signs in values, comments and character data are not attributes.
+  const std::string many(5000, '=');
+  EXPECT_TRUE(parse(body("<!--" + many + "--><Paragraph a=\"" + many + "\"><Text><![CDATA[" + many +
+                         "]]>" + many + "</Text></Paragraph>")).ok());
 }
 
 TEST(FdxRead, RevisionsPageBreaksAndNumbers) {
@@ -300,7 +360,9 @@ TEST(FdxRead, SurvivesDamagedDocuments) {
     }
     const auto result = parse(text);
     if (!result.ok()) {
-      EXPECT_EQ(result.error().text.rfind("not a Final Draft file: ", 0), 0u);
+      EXPECT_EQ(result.error().display_text().rfind("not a Final Draft file: ", 0), 0u);
+    } else {
+      for (const Block& b : result->blocks) ASSERT_TRUE(text::is_valid_utf8(b.text)) << text;
     }
   }
   // Deep nesting stays within the reader's limits.

@@ -213,7 +213,9 @@ Script round_trip_script() {
                    block(K::Shot, "ANGLE ON BOB"),
                    block(K::Centered, "INTERMISSION"),
                    block(K::Lyric, "la la\tla"),
-                   block(K::Action, "  indented  ")};
+                   block(K::Action, "  indented  "),
+                   block(K::Action, "two\n  lines"),
+                   block(K::Transition, "FADE OUT.")};
   script.settings.revision = 3;
   script.settings.mark_revisions = true;
   script.vocabulary.set(false, Keyword::More, "(more)");
@@ -238,7 +240,7 @@ Block same_emphasis(Block b) {
 TEST(FdxRoundTrip, KeepsWhatTheFormatHolds) {
   const Script original = round_trip_script();
   const auto read = parse(write(original));
-  ASSERT_TRUE(read.ok()) << read.error().text;
+  ASSERT_TRUE(read.ok()) << read.error().display_text();
   const Script& back = read.value();
   ASSERT_EQ(back.blocks.size(), original.blocks.size());
   for (std::size_t i = 0; i < original.blocks.size(); ++i) {
@@ -283,7 +285,7 @@ TEST(FdxRoundTrip, RandomTextsAlwaysReadBack) {
     }
     script.title.fields = {TitleField{"Title", script.blocks[0].text, {}, std::nullopt, std::nullopt, false}};
     const auto back = parse(write(script));
-    ASSERT_TRUE(back.ok()) << back.error().text;
+    ASSERT_TRUE(back.ok()) << back.error().display_text();
   }
 }
 

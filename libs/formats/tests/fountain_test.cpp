@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "qirt/core/emphasis.hpp"
+#include "qirt/core/text.hpp"
 #include "qirt/core/title_page.hpp"
 
 namespace qirt::fountain {
@@ -98,6 +100,71 @@ TEST(FountainRead, Grammar) {
   for (const auto& c : cases) {
     EXPECT_EQ(simple(parse(c.text)), c.blocks) << c.name;
   }
+}
+
+// What files from other programs and older editors hold.
+TEST(FountainRead, FilesFromOtherPrograms) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<B> blocks;
+  };
+  const Case cases[] = {
+      // Windows-1252: "café", curly quotes and a dash, one byte each.
+      {"not UTF-8 reads as Windows-1252", "\nShe orders a caf\xE9 \x93to go\x94 \x97 fast.",
+       {{K::Action, "She orders a café “to go” — fast."}}},
+      {"UTF-8 stays UTF-8", "\nShe orders a café.", {{K::Action, "She orders a café."}}},
+      {"a byte-order mark is not text", "\xEF\xBB\xBFINT. HALL - DAY\n\nx",
+       {{K::SceneHeading, "INT. HALL - DAY"}, {K::Action, "x"}}},
+      {"classic Mac line ends", "\rBOB\rHi.\r\rCUT TO:\r",
+       {{K::Character, "BOB"}, {K::Dialogue, "Hi."}, {K::Transition, "CUT TO:"}}},
+      {"a stray carriage return beside line feeds stays", "\na\rb\nc", {{K::Action, "a\rb\nc"}}},
+      // Notes never reach the page.
+      {"inline note at the end", "\nHe waits. [[check this]]", {{K::Action, "He waits."}}},
+      {"inline note between words", "\nHe [[really?]] waits.", {{K::Action, "He waits."}}},
+      {"note over two lines", "\nHe waits. [[check\nthis]] Then he sits.\nLater.",
+       {{K::Action, "He waits. Then he sits.\nLater."}}},
+      {"note of two paragraphs after a heading", "INT. A\n\n[[first\n  \nsecond]]\n\nx",
+       {{K::SceneHeading, "INT. A", false, false, "first\n\nsecond"}, {K::Action, "x"}}},
+      {"inline note on a heading line", "INT. A [[check the date]]\n\nx",
+       {{K::SceneHeading, "INT. A", false, false, "check the date"}, {K::Action, "x"}}},
+      {"note inside a speech", "\nBOB\nHi. [[louder]]\n[[aside]]\nStill me.",
+       {{K::Character, "BOB"}, {K::Dialogue, "Hi.\nStill me."}}},
+      {"an empty line ends the search: text", "\nx [[not\n\na note]]",
+       {{K::Action, "x [[not"}, {K::Action, "a note]]"}}},
+      {"an unclosed note is text", "\nx [[open", {{K::Action, "x [[open"}}},
+      {"the first [[ that closes opens the note", "\n[[a\n\n[[b]] c", {{K::Action, "[[a"}, {K::Action, "c"}}},
+      // Dialogue holds an empty line as a line of two spaces.
+      {"two spaces continue a speech", "\nBOB\nHi.\n  \nStill me.\n\nAfter",
+       {{K::Character, "BOB"}, {K::Dialogue, "Hi.\n\nStill me."}, {K::Action, "After"}}},
+      {"two spaces before the speech ends add nothing", "\nBOB\nHi.\n  \n\nAfter",
+       {{K::Character, "BOB"}, {K::Dialogue, "Hi."}, {K::Action, "After"}}},
+      {"three spaces end it", "\nBOB\nHi.\n   \nAfter", {{K::Character, "BOB"}, {K::Dialogue, "Hi."}, {K::Action, "After"}}},
+      {"a forced action keeps its indent", "\n!   THE END", {{K::Action, "   THE END"}}},
+  };
+  for (const auto& c : cases) {
+    const Script script = parse(c.text);
+    EXPECT_EQ(simple(script), c.blocks) << c.name;
+    for (const Block& b : script.blocks) EXPECT_TRUE(text::is_valid_utf8(b.text)) << c.name;
+  }
+}
+
+TEST(FountainRead, FileQuirksKeepTheTitlePageAndTheScript) {
+  const std::string lf =
+      "Title: Night Bus\nCredit: by\nAuthor: A. Writer\n\nINT. BUS - NIGHT\n\nRain.\n\n"
+      "AMNA\n(quiet)\nWe're late.\n\nCUT TO:\n";
+  std::string cr = lf;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  const Script want = parse(lf);
+  ASSERT_EQ(want.title.fields.size(), 3u);
+  ASSERT_EQ(want.blocks.size(), 6u);
+  EXPECT_EQ(parse(cr), want);
+  EXPECT_EQ(parse("\xEF\xBB\xBF" + lf), want);
+  EXPECT_EQ(parse("\xEF\xBB\xBF" + cr), want);
+
+  const Script latin = parse("Title: Caf\xE9 Noir\n\nx");
+  ASSERT_EQ(latin.title.fields.size(), 1u);
+  EXPECT_EQ(latin.title.fields[0].value, "Café Noir");
 }
 
 TEST(FountainRead, TitlePage) {
@@ -200,6 +267,10 @@ TEST(FountainWrite, Elements) {
       {block(K::SceneHeading, "...LATER"), ". ...LATER\n"},
       {block(K::Centered, "THE END"), "> THE END <\n"},
       {block(K::Lyric, "la la\nlee"), "~la la\n~lee\n"},
+      {block(K::Lyric, ""), "~\n"},
+      {block(K::Centered, "THE\nEND"), "> THE <\n> END <\n"},
+      {block(K::Centered, "A\nB").with_marks({Mark{0, 3, bold}}), "> **A** <\n> **B** <\n"},
+      {block(K::Action, "   THE END"), "!   THE END\n"},
       {block(K::Shot, "ANGLE"), "ANGLE\n"},
       {block(K::Action, "2*3_4"), "2\\*3\\_4\n"},
       {block(K::Action, "a big day").with_marks({Mark{2, 5, bold}}), "a **big** day\n"},
@@ -298,6 +369,38 @@ TEST(FountainRoundTrip, KeepsKindsTextsEmphasisDualNumbersAndBreaks) {
 
 // With no title page, a first block that reads as "Key: value" must not turn
 // into a title field.
+// What the reader once lost: each block comes back whole (a centred block
+// with a line break as one centred block per line, as lyrics do).
+TEST(FountainRoundTrip, CentredLinesIndentsEmptyLyricsAndTitleValues) {
+  struct Case {
+    const char* name;
+    std::vector<Block> blocks;
+    std::vector<B> back;
+  };
+  const Case cases[] = {
+      {"centred over two lines", {block(K::Centered, "THE\nEND"), block(K::Action, "x")},
+       {{K::Centered, "THE"}, {K::Centered, "END"}, {K::Action, "x"}}},
+      {"forced action keeps its indent", {block(K::Action, "   THE END"), block(K::Action, "  INT. no")},
+       {{K::Action, "   THE END"}, {K::Action, "  INT. no"}}},
+      {"empty lyric", {block(K::Action, "x"), block(K::Lyric, ""), block(K::Lyric, "la")},
+       {{K::Action, "x"}, {K::Lyric, ""}, {K::Lyric, "la"}}},
+  };
+  for (const auto& c : cases) {
+    Script script;
+    script.blocks = c.blocks;
+    EXPECT_EQ(simple(parse(write(script))), c.back) << c.name << "\n" << write(script);
+  }
+
+  Script titled;
+  titled.title.fields = {title_page_field("Title", "Dawn\n\nPart Two\n  \n"), title_page_field("Author", "A")};
+  titled.blocks = {block(K::Action, "x")};
+  const Script back = parse(write(titled));
+  ASSERT_EQ(back.title.fields.size(), 2u) << write(titled);
+  EXPECT_EQ(back.title.fields[0].value, "Dawn\nPart Two");
+  EXPECT_EQ(back.title.fields[1].value, "A");
+  EXPECT_EQ(simple(back), (std::vector<B>{{K::Action, "x"}}));
+}
+
 TEST(FountainRoundTrip, FirstLineLikeATitleKeyStaysInTheBody) {
   const std::vector<Block> cases[] = {
       {block(K::Transition, "CUT TO:"), block(K::Action, "x")},
@@ -360,7 +463,7 @@ TEST(FountainRead, SurvivesRandomText) {
   const std::string pieces[] = {"\n", "\n\n", "\r\n", "INT. ", "EXT. ", "BOB", "^", "@", "!", ".", "..",
                                 ">", "<", "~", "#", "=", "===", "[[", "]]", "/*", "*/", "*", "**",
                                 "_", "\\", "(", ")", ":", "Title:", " ", "\t", "abc", "علی", "#1#",
-                                "\xC3", std::string(1, '\0')};
+                                "\xC3", std::string(1, '\0'), "\r", "  ", "\xEF\xBB\xBF", "\x93"};
   std::mt19937 random(5);
   for (int i = 0; i < 3000; ++i) {
     std::string text;
@@ -368,6 +471,7 @@ TEST(FountainRead, SurvivesRandomText) {
     for (int k = 0; k < n; ++k) text += pieces[random() % std::size(pieces)];
     const Script script = parse(text);
     for (const Block& b : script.blocks) {
+      ASSERT_TRUE(text::is_valid_utf8(b.text) && text::is_valid_utf8(b.note)) << text;
       for (const Mark& m : b.marks) {
         ASSERT_LE(m.start, m.end);
         ASSERT_LE(m.end, b.text.size());

@@ -81,6 +81,21 @@ bool contains_ascii_icase(std::string_view text, std::string_view word) {
   return false;
 }
 
+// The entries of a speech (from its first unplaced entry) to keep on this
+// page before it breaks: all `r` when a lock ends the run there, else the
+// longest keep of at least two entries that leaves at least two for the next
+// page and does not end on a parenthetical line. None when no keep fits.
+template <class EndsOnParenthetical, class Fits>
+std::optional<std::size_t> speech_keep(std::size_t r, bool to_end, EndsOnParenthetical ends_on_parenthetical,
+                                       Fits fits) {
+  if (!to_end && fits(r)) return r;
+  const std::size_t kmax = r >= 2 ? r - 2 : 0;
+  for (std::size_t k = kmax; k >= 2; --k) {
+    if (!ends_on_parenthetical(k) && fits(k)) return k;
+  }
+  return std::nullopt;
+}
+
 // A speech on an empty page that is still too tall for any allowed keep: the
 // most of its first `r` lines that fit, at least one, so the page always moves on.
 std::size_t forced_keep(const std::vector<float>& heights, std::size_t r, float avail) {
@@ -276,10 +291,29 @@ Paginator::LookAhead Paginator::look_ahead(const std::vector<PaginationUnit>& un
   return look;
 }
 
+std::ostream& operator<<(std::ostream& out, const UnitStart& s) {
+  out << "UnitStart(pages " << s.pages << ", items " << s.items << ", layouts " << s.layouts << ", y " << s.y
+      << (s.holds_text ? ", text" : "") << ", star ";
+  if (s.star_layout) return out << *s.star_layout << ")";
+  return out << "none)";
+}
+
+UnitStart Paginator::state() const {
+  return UnitStart{pages.size(), pages.empty() ? 0 : pages.back().items.size(), layouts.size(), y,
+                   page_holds_text(), star_layout};
+}
+
 void Paginator::paginate(const std::vector<PaginationUnit>& units) {
   push_page();
   y = top;
-  for (std::size_t i = 0; i < units.size(); ++i) {
+  place_units(units, 0, [](std::size_t) { return false; });
+}
+
+std::size_t Paginator::place_units(const std::vector<PaginationUnit>& units, std::size_t from,
+                                   const std::function<bool(std::size_t)>& stop_before) {
+  for (std::size_t i = from; i < units.size(); ++i) {
+    if (i > from && stop_before(i)) return i;
+    unit_starts.push_back(state());
     const PaginationUnit& unit = units[i];
     const std::size_t b = unit.first_block();
     const Block& first = script.blocks[b];
@@ -313,6 +347,8 @@ void Paginator::paginate(const std::vector<PaginationUnit>& units) {
       place_dual(std::get<PaginationUnit::Dual>(unit.value));
     }
   }
+  unit_starts.push_back(state());
+  return units.size();
 }
 
 bool Paginator::locked(std::size_t block) const {
@@ -479,14 +515,9 @@ void Paginator::place_speech(std::size_t cue, std::size_t end, const LookAhead& 
     }
     const float avail = limit() - y - space - cue_height - layout_height(*more);
     const std::size_t r = stop - a;
-    const std::size_t kmax = r >= 2 ? r - 2 : 0;
-    std::optional<std::size_t> keep;
-    if (!to_end && rest <= avail) keep = r;
-    for (std::size_t k = kmax; k >= 3 && !keep; --k) {
-      if (is_parenthetical(a + k - 1)) continue;
-      if (heights[k] <= avail) keep = k;
-    }
-    if (!keep && kmax >= 2 && !is_parenthetical(a + 1) && heights[2] <= avail) keep = 2;
+    std::optional<std::size_t> keep = speech_keep(
+        r, to_end, [&](std::size_t k) { return is_parenthetical(a + k - 1); },
+        [&](std::size_t k) { return heights[k] <= avail; });
     if (!keep) {
       if (!top_of_page) {
         push_page();
@@ -527,12 +558,11 @@ void Paginator::place_drama_speech(std::size_t cue, std::size_t end, const LookA
   auto is_parenthetical = [&](std::size_t entry) {
     return script.blocks[lines[entry].first].kind == BlockKind::Parenthetical;
   };
-  auto place_from = [&](float start, float space, float cue_height, std::size_t to) {
+  auto place_from = [&](float start, float cue_height, std::size_t to) {
     if (first) place_piece(cue, DisplayItemKind::Text, cue, 0, placed_line_count(cue), x_c, start);
     y = start;
     place_speech_lines(slice(a, to));
     y = std::max(y, start + cue_height);
-    (void)space;
   };
   while (true) {
     const std::size_t stop = next_stop(stops, a, lines.size());
@@ -544,19 +574,14 @@ void Paginator::place_drama_speech(std::size_t cue, std::size_t end, const LookA
     const float rest = heights.back();
     const float extra = top_of_page ? 0.0f : look_height;
     if (to_end && y + space + std::max(cue_height, rest) + extra <= limit()) {
-      place_from(y + space, space, cue_height, lines.size());
+      place_from(y + space, cue_height, lines.size());
       return;
     }
     const float avail = limit() - y - space;
     const std::size_t r = stop - a;
-    const std::size_t kmax = r >= 2 ? r - 2 : 0;
-    auto fits = [&](std::size_t k) { return std::max(cue_height, heights[k]) <= avail; };
-    std::optional<std::size_t> keep;
-    if (!to_end && fits(r)) keep = r;
-    for (std::size_t k = kmax; k >= 3 && !keep; --k) {
-      if (!is_parenthetical(a + k - 1) && fits(k)) keep = k;
-    }
-    if (!keep && kmax >= 2 && !is_parenthetical(a + 1) && fits(2)) keep = 2;
+    std::optional<std::size_t> keep = speech_keep(
+        r, to_end, [&](std::size_t k) { return is_parenthetical(a + k - 1); },
+        [&](std::size_t k) { return std::max(cue_height, heights[k]) <= avail; });
     if (!keep) {
       if (!top_of_page) {
         push_page();
@@ -566,7 +591,7 @@ void Paginator::place_drama_speech(std::size_t cue, std::size_t end, const LookA
       keep = forced_keep(heights, r, avail);
     }
     const std::size_t k = *keep;
-    place_from(y + space, space, cue_height, a + k);
+    place_from(y + space, cue_height, a + k);
     if (a + k >= lines.size()) return;
     push_page();
     y = top;

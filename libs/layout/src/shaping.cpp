@@ -3,6 +3,7 @@
 #include "qirt/core/emphasis.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/core/text.hpp"
+#include "qirt/layout/repagination.hpp"
 
 #include <unicode/uchar.h>
 
@@ -76,10 +77,22 @@ void Typesetter::use_urdu_setup(UrduFace face, Spacing spacing) {
   urdu_spacing_ = spacing;
   setup_ = fonts::urdu_font_setup(base_setup_, face, spacing);
   cache_.clear();
+  pagination_memo_.reset();
 }
 
 void Typesetter::prune_cache() {
-  std::erase_if(cache_, [&](const auto& entry) { return entry.second.generation != generation_; });
+  // What pagination took over from the previous run without shaping it
+  // again is still in use.
+  std::vector<const ShapedText*> kept;
+  if (pagination_memo_) {
+    const auto& layouts = pagination_memo_->layouts;
+    for (std::size_t l = pagination_memo_->base; l < layouts.size(); ++l) kept.push_back(layouts[l].get());
+    std::sort(kept.begin(), kept.end());
+  }
+  std::erase_if(cache_, [&](const auto& entry) {
+    return entry.second.generation != generation_ &&
+           !std::binary_search(kept.begin(), kept.end(), entry.second.text.get());
+  });
 }
 
 SharedText Typesetter::shape(const std::string& text, const std::vector<Mark>& marks, bool rtl,

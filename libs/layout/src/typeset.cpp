@@ -1,5 +1,7 @@
 #include "qirt/layout/typeset.hpp"
 
+#include "qirt/layout/repagination.hpp"
+
 #include "qirt/core/drama.hpp"
 #include "qirt/core/heading.hpp"
 #include "qirt/core/lang.hpp"
@@ -299,13 +301,10 @@ std::vector<std::optional<std::size_t>> page_scenes(const std::vector<Page>& pag
   return out;
 }
 
-TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
-  const std::size_t n = script.blocks.size();
-  typesetter.use_urdu_setup(script.settings.urdu_face, script.settings.urdu_spacing);
-  typesetter.begin_run();
-  const PageSize page = page_size(script.settings.paper);
+namespace {
 
-  const auto units = pagination_units(script.blocks);
+BlockFlags block_flags(const Script& script, const std::vector<PaginationUnit>& units) {
+  const std::size_t n = script.blocks.size();
   BlockFlags flags;
   flags.dual_column.assign(n, 2);
   for (const auto& unit : units) {
@@ -325,13 +324,65 @@ TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
   for (std::size_t b = 0; b < n; ++b) {
     if (flags.drama[b]) flags.continued[b] = false;
   }
-  const auto headers = drama::scene_headers(script, flags.drama);
+  return flags;
+}
+
+// A dual pair taller than an empty page's body could only run off the page:
+// such a pair is set as its two speeches, one after the other, which break
+// across pages like any speech. Whether any pair was split.
+bool split_tall_pairs(std::vector<PaginationUnit>& units, const std::vector<SharedText>& layouts,
+                      PageSize page, float line_height) {
+  auto column_height = [&](std::size_t from, std::size_t to) {
+    float h = 0;
+    for (std::size_t b = from; b < to; ++b) h += height_of(*layouts[b], line_height);
+    return h;
+  };
+  std::vector<PaginationUnit> out;
+  out.reserve(units.size());
+  bool split = false;
+  for (const PaginationUnit& unit : units) {
+    const auto* dual = std::get_if<PaginationUnit::Dual>(&unit.value);
+    if (dual && page_top + std::max(column_height(dual->left_start, dual->left_end),
+                                    column_height(dual->right_start, dual->right_end)) >
+                    page.height - page_bottom) {
+      out.emplace_back(PaginationUnit::Speech{dual->left_start, dual->left_end});
+      out.emplace_back(PaginationUnit::Speech{dual->right_start, dual->right_end});
+      split = true;
+    } else {
+      out.push_back(unit);
+    }
+  }
+  if (split) units = std::move(out);
+  return split;
+}
+
+}  // namespace
+
+TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
+  const std::size_t n = script.blocks.size();
+  typesetter.use_urdu_setup(script.settings.urdu_face, script.settings.urdu_spacing);
+  typesetter.begin_run();
+  const PageSize page = page_size(script.settings.paper);
+  const float lh = typesetter.setup().font_size * typesetter.setup().latin_line_height;
+
+  auto units = pagination_units(script.blocks);
+  BlockFlags flags = block_flags(script, units);
+  auto headers = drama::scene_headers(script, flags.drama);
 
   TypesetScript out;
   std::vector<SharedText> layouts;
   layouts.reserve(n + 16);
   out.block_maps.reserve(n);
   shape_blocks(script, flags, page.width, headers, typesetter, out.block_maps, layouts);
+  if (split_tall_pairs(units, layouts, page, lh)) {
+    // The split speeches take the ordinary columns, so their blocks are
+    // shaped again at those widths; the others come from the cache.
+    flags = block_flags(script, units);
+    headers = drama::scene_headers(script, flags.drama);
+    out.block_maps.clear();
+    layouts.clear();
+    shape_blocks(script, flags, page.width, headers, typesetter, out.block_maps, layouts);
+  }
 
   std::vector<std::optional<std::string>> scene_number(n);
   {
@@ -342,12 +393,13 @@ TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
     }
   }
 
-  const float lh = typesetter.setup().font_size * typesetter.setup().latin_line_height;
   Paginator paginator(script, typesetter, std::move(flags), std::move(layouts), std::move(scene_number), page, lh);
   paginator.y = 0;
   Furnisher furnish{script, typesetter, paginator, lh};
   furnish.title_page();
-  paginator.paginate(units);
+  const PaginationContext context{script.settings, script.vocabulary, page.width, page.height, lh,
+                                  typesetter.setup().font_size, 0};
+  repaginate(paginator, units, context, pagination_inputs(script, paginator), typesetter.pagination_memo());
   furnish.end_mark();
   label_pages(paginator.pages, script);
   if (script.settings.episode_header) {

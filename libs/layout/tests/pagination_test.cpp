@@ -153,12 +153,20 @@ TEST(PaginationTable, UnitsTallerThanAPageStillEnd) {
   EXPECT_EQ(summary(ts), "T0[0-54] | T0[54-60] T1[0-1] P");
 }
 
-TEST(PaginationTable, DualPairTallerThanAPageOverflowsAtTheTop) {
+TEST(PaginationTable, DualPairTallerThanAPageIsSetAsTwoSpeeches) {
+  // Side by side it would run off the page: the two speeches follow each
+  // other in the ordinary columns and the first breaks like any speech.
   auto right = cue("zed");
   right.dual = true;
   const auto ts = run(script_of({cue("ali"), dialogue_lines(60), right, dialogue_lines(2), action_lines(1)}));
-  EXPECT_EQ(summary(ts), "T0[0-1] T1[0-60] T2[0-1] T3[0-2] | T4[0-1] P");
-  EXPECT_EQ(ts.pages[0].items[2].x, 396.0f);
+  EXPECT_EQ(summary(ts), "T0[0-1] T1[0-52] M0 | C0 T1[52-60] T2[0-1] T3[0-2] T4[0-1] P");
+  EXPECT_EQ(ts.pages[1].items[2].x, 266.4f);
+  EXPECT_EQ(ts.pages[1].items[3].x, 180.0f);
+
+  // A pair that fits an empty page still moves there whole, side by side.
+  const auto fits = run(script_of({action_lines(40), cue("ali"), dialogue_lines(30), right, dialogue_lines(2)}));
+  EXPECT_EQ(summary(fits), "T0[0-40] | T1[0-1] T2[0-30] T3[0-1] T4[0-2] P");
+  EXPECT_EQ(fits.pages[1].items[2].x, 396.0f);
 }
 
 TEST(PaginationTable, ScenePerPageAndBothPapers) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 #include <zlib.h>
@@ -350,6 +351,33 @@ TEST(Pdf, PageMatchesTheScreenRasterWithinTolerance) {
   EXPECT_LT(total / blocks, 0.5);
   EXPECT_LT(far, blocks / 200);
   EXPECT_LT(worst, 96);
+}
+
+TEST(Pdf, DualPairTallerThanAPageShowsEveryWord) {
+  // Two speeches side by side, each far taller than one page: set as two
+  // ordinary speeches, they break across pages and no word runs off.
+  Script script;
+  std::string left, right;
+  for (int k = 0; k < 700; ++k) {
+    left += (k ? " " : "") + std::string("left") + std::to_string(k);
+    right += (k ? " " : "") + std::string("right") + std::to_string(k);
+  }
+  script.blocks.push_back(Block::make(BlockKind::Character, "AMNA"));
+  script.blocks.push_back(Block::make(BlockKind::Dialogue, left));
+  Block answer = Block::make(BlockKind::Character, "BILAL");
+  answer.dual = true;
+  script.blocks.push_back(answer);
+  script.blocks.push_back(Block::make(BlockKind::Dialogue, right));
+  const TypesetScript ts = typeset(script);
+  EXPECT_GT(ts.pages.size(), 2u);
+  const TempFile pdf(export_ok(ts));
+  std::istringstream words(run("pdftotext -q '" + pdf.path.string() + "' -"));
+  std::set<std::string> seen;
+  for (std::string word; words >> word;) seen.insert(word);
+  for (int k = 0; k < 700; ++k) {
+    EXPECT_TRUE(seen.count("left" + std::to_string(k))) << "left" << k;
+    EXPECT_TRUE(seen.count("right" + std::to_string(k))) << "right" << k;
+  }
 }
 
 }  // namespace

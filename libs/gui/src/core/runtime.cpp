@@ -1,8 +1,11 @@
 #include "qirt/gui/runtime.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <condition_variable>
 #include <set>
+
+#include <spdlog/spdlog.h>
 
 namespace qirt::gui {
 
@@ -132,7 +135,13 @@ void Runtime::process() {
   while (!queue_.empty()) {
     std::any m = std::move(queue_.front());
     queue_.pop_front();
-    if (!program_->accepts(m)) continue;  // a widget built for another message type
+    if (!program_->accepts(m)) {
+      // A widget or task built for another message type: a fault in the program.
+      spdlog::error("a message of type {} reached a program that takes another type; it is dropped",
+                    m.type().name());
+      assert(!"a message of another type than the program's");
+      continue;
+    }
     run_task(program_->update(std::move(m)));
     changed = true;
   }
@@ -151,6 +160,10 @@ void Runtime::rebuild() {
     title_ = std::move(title);
     titled_ = true;
     backend_.set_title(title_);
+  }
+  if (WindowColors colors = program_->window_colors(); colors != window_colors_) {
+    window_colors_ = colors;
+    backend_.set_window_colors(colors);
   }
   theme_ = program_->theme();
   float scale = program_->scale_factor();
@@ -200,7 +213,8 @@ void Runtime::refresh_subscriptions() {
           try {
             worker(link);
           } catch (...) {
-            // A worker that fails just ends its channel.
+            // A worker that fails ends its channel.
+            detail::log_failure("a channel's worker", std::current_exception());
           }
         }).detach();
         break;

@@ -1,6 +1,35 @@
 #include "qirt/gui/task.hpp"
 
+#include <spdlog/spdlog.h>
+
 namespace qirt::gui {
+
+namespace detail {
+
+std::string log_failure(const char* where, std::exception_ptr failure) {
+  std::string what = "an exception that is not a std::exception";
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  spdlog::error("{} failed: {}", where, what);
+  return what;
+}
+
+}  // namespace detail
+
+namespace appearance {
+
+Task<bool> system_is_light() {
+  return Task<bool>([](TaskContext& ctx, Task<bool>::Emit emit, Task<bool>::Done done) {
+    emit(ctx.platform().system_is_light());
+    done();
+  });
+}
+
+}  // namespace appearance
 
 namespace window {
 

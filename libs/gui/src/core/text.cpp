@@ -47,6 +47,10 @@ PangoFontDescription* description(const Font& font, float size) {
   pango_font_description_set_family(d, font.family.c_str());
   pango_font_description_set_weight(d, pango_weight(font.weight));
   pango_font_description_set_style(d, font.style == Font::Style::Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  static_assert(PANGO_STRETCH_ULTRA_CONDENSED == static_cast<int>(Font::Stretch::UltraCondensed) &&
+                PANGO_STRETCH_NORMAL == static_cast<int>(Font::Stretch::Normal) &&
+                PANGO_STRETCH_ULTRA_EXPANDED == static_cast<int>(Font::Stretch::UltraExpanded));
+  pango_font_description_set_stretch(d, static_cast<PangoStretch>(font.stretch));
   pango_font_description_set_absolute_size(d, size * kScale);
   return d;
 }
@@ -56,6 +60,7 @@ void append_key(std::string& key, const Font& f) {
   key += '\x1f';
   key += static_cast<char>('0' + static_cast<int>(f.weight));
   key += static_cast<char>('0' + static_cast<int>(f.style));
+  key += static_cast<char>('0' + static_cast<int>(f.stretch));
 }
 
 // Floats go in as their bytes: exact, and far cheaper than formatting them.

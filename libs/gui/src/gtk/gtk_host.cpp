@@ -193,8 +193,12 @@ class Host final : public GtkHost, public Backend, public Platform {
   void save_file(SaveFileDialog d, std::function<void(std::optional<std::filesystem::path>)> done) override;
   void pick_folder(FolderDialog d, std::function<void(std::optional<std::filesystem::path>)> done) override;
   void message(MessageDialog d, std::function<void(MessageAnswer)> done) override;
+  bool system_is_light() override;
+
+  void set_window_colors(WindowColors colors) override;
 
  private:
+  static void on_appearance_setting(GObject*, GParamSpec*, gpointer self);
   static void draw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self);
   static gboolean on_event(GtkEventControllerLegacy*, GdkEvent* event, gpointer self);
   static gboolean on_close_request(GtkWindow*, gpointer self);
@@ -254,6 +258,11 @@ class Host final : public GtkHost, public Backend, public Platform {
   std::filesystem::path icon_dir_;
   GDBusConnection* portal_bus_ = nullptr;
   guint portal_signal_ = 0;
+  // GTK's dark preference is one setting for the whole program: the system's
+  // value is kept here while the program's window colours override it.
+  std::optional<bool> system_prefers_dark_;
+  WindowColors window_colors_ = WindowColors::System;
+  bool writing_colors_ = false;
 };
 
 Host::~Host() {
@@ -264,6 +273,7 @@ Host::~Host() {
   }
   GtkSettings* gs = gtk_settings_get_default();
   if (gs) g_signal_handlers_disconnect_by_data(gs, this);
+  if (gs && system_prefers_dark_) g_object_set(gs, "gtk-application-prefer-dark-theme", *system_prefers_dark_, nullptr);
   runtime_.reset();  // stops its own timers through us first
   for (auto& [_, t] : timers_)
     if (t.source) g_source_remove(t.source);
@@ -318,22 +328,20 @@ Result<void> Host::open(std::unique_ptr<AnyProgram> program, HostHooks hooks) {
   g_signal_connect(area_, "resize", gcb(+[](GtkDrawingArea*, int w, int h, gpointer self) {
                      static_cast<Host*>(self)->dispatch(WindowResized{{static_cast<float>(w), static_cast<float>(h)}});
                    }), this);
-  auto appearance = +[](GObject*, GParamSpec*, gpointer self) {
-    static_cast<Host*>(self)->dispatch(AppearanceChanged{system_prefers_light()});
-  };
   if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
     portal_bus_ = bus;
     portal_signal_ = g_dbus_connection_signal_subscribe(
         bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Settings", "SettingChanged",
         "/org/freedesktop/portal/desktop", "org.freedesktop.appearance", G_DBUS_SIGNAL_FLAGS_NONE,
         +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*, gpointer self) {
-          static_cast<Host*>(self)->dispatch(AppearanceChanged{system_prefers_light()});
+          auto* h = static_cast<Host*>(self);
+          h->dispatch(AppearanceChanged{h->system_is_light()});
         },
         this, nullptr);
   }
   GtkSettings* gs = gtk_settings_get_default();
-  g_signal_connect(gs, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(appearance), this);
-  g_signal_connect(gs, "notify::gtk-theme-name", G_CALLBACK(appearance), this);
+  g_signal_connect(gs, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(on_appearance_setting), this);
+  g_signal_connect(gs, "notify::gtk-theme-name", G_CALLBACK(on_appearance_setting), this);
 
   im_ = gtk_im_multicontext_new();
   g_signal_connect(im_, "commit", gcb(+[](GtkIMContext*, const char* str, gpointer self) {
@@ -909,13 +917,18 @@ KeyPressed key_press(unsigned keyval, unsigned keycode, unsigned state, bool alt
 
 }  // namespace gtk_keys
 
-bool system_prefers_light() {
+namespace {
+
+// The portal's colour scheme when it has one, else GTK's dark preference
+// (`prefer_dark`, or the setting as it stands) and the theme's name.
+bool prefers_light(std::optional<bool> prefer_dark) {
   if (auto scheme = portal_color_scheme(); scheme && *scheme != 0) return *scheme == 2;
   GtkSettings* s = gtk_settings_get_default();
   if (!s) return true;
   gboolean dark = FALSE;
   char* theme = nullptr;
   g_object_get(s, "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &theme, nullptr);
+  if (prefer_dark) dark = *prefer_dark;
   bool dark_theme = false;
   if (theme) {
     std::string name(theme);
@@ -924,6 +937,40 @@ bool system_prefers_light() {
     g_free(theme);
   }
   return !dark && !dark_theme;
+}
+
+}  // namespace
+
+bool system_prefers_light() { return prefers_light(std::nullopt); }
+
+bool Host::system_is_light() { return prefers_light(system_prefers_dark_); }
+
+void Host::set_window_colors(WindowColors colors) {
+  window_colors_ = colors;
+  GtkSettings* gs = gtk_settings_get_default();
+  if (!gs) return;
+  if (!system_prefers_dark_) {
+    gboolean dark = FALSE;
+    g_object_get(gs, "gtk-application-prefer-dark-theme", &dark, nullptr);
+    system_prefers_dark_ = dark != FALSE;
+  }
+  bool dark = colors == WindowColors::System ? *system_prefers_dark_ : colors == WindowColors::Dark;
+  writing_colors_ = true;
+  g_object_set(gs, "gtk-application-prefer-dark-theme", dark, nullptr);
+  writing_colors_ = false;
+}
+
+void Host::on_appearance_setting(GObject* settings, GParamSpec* spec, gpointer self) {
+  auto* h = static_cast<Host*>(self);
+  if (h->writing_colors_) return;  // our own window colours, not the system's
+  if (h->system_prefers_dark_ && std::string_view(g_param_spec_get_name(spec)) == "gtk-application-prefer-dark-theme") {
+    // The system changed its preference under ours: keep its value, and ours on the window.
+    gboolean dark = FALSE;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, nullptr);
+    h->system_prefers_dark_ = dark != FALSE;
+    h->set_window_colors(h->window_colors_);
+  }
+  h->dispatch(AppearanceChanged{h->system_is_light()});
 }
 
 Result<void> run_any(std::unique_ptr<AnyProgram> program, const Settings& settings, const WindowSettings& window,

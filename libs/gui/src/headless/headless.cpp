@@ -32,6 +32,12 @@ void Headless::send(const std::vector<Event>& events) {
   for (const Event& e : events) send(e);
 }
 
+void Headless::set_system_light(bool light) {
+  if (settings_.system_light == light) return;
+  settings_.system_light = light;
+  send(AppearanceChanged{light});
+}
+
 uint64_t Headless::start_timer(Duration period, std::function<void(ClockInstant)> tick) {
   uint64_t id = next_timer_++;
   timers_.emplace(id, Timer{period, now_ + period, std::move(tick)});

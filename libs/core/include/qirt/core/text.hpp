@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qirt::text {
 
@@ -17,6 +18,15 @@ void append(std::string& out, char32_t c);
 std::string encode(char32_t c);
 
 bool is_valid_utf8(std::string_view s);
+// The text with every malformed byte replaced by U+FFFD (as `decode` reads it).
+std::string to_valid_utf8(std::string_view s);
+// The text without one leading byte-order mark (U+FEFF), which files and
+// clipboards put in front of the text but is not part of it.
+std::string_view without_bom(std::string_view s);
+
+// The pieces between line feeds, empty ones kept: a text ending in "\n" has
+// an empty last line, and an empty text is one empty line.
+std::vector<std::string_view> split_lines(std::string_view s);
 // True at 0, at s.size() and at every byte that is not a continuation byte.
 bool is_char_boundary(std::string_view s, std::size_t at);
 // The nearest boundary at or before / at or after `at` (clamped to the text).

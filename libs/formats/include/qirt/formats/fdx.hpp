@@ -37,21 +37,28 @@ struct XmlElement {
   bool operator==(const XmlElement&) const = default;
 };
 
+// The most attributes a start tag may carry; a Final Draft file never comes
+// near it, and the XML parser's cost grows with the square of the count.
+inline constexpr std::size_t max_attributes = 1000;
+
 // The whole text as a tree. Document type declarations are refused, no entity
-// is expanded beyond the predefined ones and nothing is fetched from the
-// network. A malformed text gives an error with the parser's description and
-// its position.
+// is expanded beyond the predefined ones, nothing is fetched from the network
+// and a start tag with more than `max_attributes` attributes is refused before
+// parsing. Bytes that are not UTF-8 in text or attributes become U+FFFD. A
+// malformed text gives an error with the parser's description and its position.
 std::variant<XmlElement, FdxError> read_xml(std::string_view text);
 
 // The document text to a script; its error's `display_text` tells why the
 // text is not a Final Draft document.
-Result<Script> parse(std::string_view text);
+Result<Script, FdxError> parse(std::string_view text);
 
 // The first child element named `name`, or null.
 const XmlElement* child_element(const XmlElement& element, std::string_view name);
 
-// A paragraph's text from its `Text` children, with one mark per styled run;
-// line ends normalised to "\n".
+// A paragraph's text from its `Text` children, with one mark per styled run
+// (an "AllCaps" run upper-cased); line ends normalised to "\n", and white
+// space holding a line break at either end (a pretty-printed file's
+// indentation) left out.
 std::pair<std::string, std::vector<Mark>> paragraph_text(const XmlElement& paragraph);
 
 // One body `Paragraph` to a block; none when its text is blank.

@@ -6,11 +6,22 @@
 //   using State = ...;                       (default-constructible, copyable)
 //   void draw(const State&, canvas::Frame&, const Theme&, Rectangle bounds, Cursor) const;
 //   std::pair<EventStatus, std::optional<M>> update(State&, const Event&, Rectangle bounds, Cursor) const;
+//     or, for a program that needs the time or counts clicks,
+//   std::pair<EventStatus, std::optional<M>> update(State&, const Event&, Rectangle bounds, Cursor,
+//                                                   const CanvasInput&) const;
 //   Interaction mouse_interaction(const State&, Rectangle bounds, Cursor) const;
 
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::gui {
+
+// What a canvas program learns besides the event: the event's instant on the
+// host's clock (the headless host's in tests) and the desktop's click settings.
+struct CanvasInput {
+  ClockInstant now;
+  ClickSettings clicks;
+  bool operator==(const CanvasInput&) const = default;
+};
 
 template <class Message, class P>
 class Canvas : public Widget {
@@ -37,7 +48,13 @@ class Canvas : public Widget {
   }
   EventStatus update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem&, Clipboard&, Shell& shell,
                 const Rectangle&) override {
-    auto [status, message] = program_.update(tree.state_as<State>(), event, layout.bounds(), cursor);
+    State& state = tree.state_as<State>();
+    auto [status, message] = [&] {
+      if constexpr (requires { program_.update(state, event, layout.bounds(), cursor, CanvasInput{}); })
+        return program_.update(state, event, layout.bounds(), cursor, CanvasInput{shell.now(), shell.click_settings()});
+      else
+        return program_.update(state, event, layout.bounds(), cursor);
+    }();
     if (message) shell.publish(std::move(*message));
     if (status == EventStatus::Captured) shell.request_redraw();
     return status;

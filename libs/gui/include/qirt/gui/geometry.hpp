@@ -157,9 +157,13 @@ enum class Axis : uint8_t { Horizontal, Vertical };
 struct Font {
   enum class Weight : uint8_t { Normal, Medium, Semibold, Bold };
   enum class Style : uint8_t { Normal, Italic };
+  enum class Stretch : uint8_t {
+    UltraCondensed, ExtraCondensed, Condensed, SemiCondensed, Normal, SemiExpanded, Expanded, ExtraExpanded, UltraExpanded
+  };
   std::string family = "Figtree";
   Weight weight = Weight::Normal;
   Style style = Style::Normal;
+  Stretch stretch = Stretch::Normal;
   bool operator==(const Font&) const = default;
   static Font with_family(std::string f) { Font x; x.family = std::move(f); return x; }
 };

@@ -14,6 +14,7 @@ struct HeadlessSettings {
   Size window{800, 600};
   float device_scale = 1;
   ClickSettings clicks{};  // as the desktop would give them
+  bool system_light = true;  // the system's appearance
 };
 
 class Headless final : public Backend, public Platform {
@@ -64,6 +65,10 @@ class Headless final : public Backend, public Platform {
   MemoryClipboard& memory_clipboard() { return clipboard_; }
   const std::vector<std::string>& window_actions() const { return actions_; }
   bool closed() const { return closed_; }
+  // The system switches between light and dark: asked from now on, and
+  // reported to the appearance subscriptions when it changed.
+  void set_system_light(bool light);
+  std::optional<WindowColors> window_colors() const { return window_colors_; }
   std::deque<std::optional<std::filesystem::path>>& path_answers() { return path_answers_; }
   std::deque<MessageAnswer>& message_answers() { return message_answers_; }
   CairoCache& cache() { return cache_; }
@@ -74,6 +79,7 @@ class Headless final : public Backend, public Platform {
   void request_frame(RedrawRequest request) override { redraw_.merge(request); }
   void set_cursor(Interaction i) override { cursor_ = i; }
   void set_title(const std::string& t) override { title_ = t; }
+  void set_window_colors(WindowColors c) override { window_colors_ = c; }
   void set_input_method(const InputMethodRequest& r) override { ime_ = r; }
   uint64_t start_timer(Duration period, std::function<void(ClockInstant)> tick) override;
   void stop_timer(uint64_t id) override { timers_.erase(id); }
@@ -94,6 +100,7 @@ class Headless final : public Backend, public Platform {
   void save_file(SaveFileDialog, std::function<void(std::optional<std::filesystem::path>)> done) override;
   void pick_folder(FolderDialog, std::function<void(std::optional<std::filesystem::path>)> done) override;
   void message(MessageDialog, std::function<void(MessageAnswer)> done) override;
+  bool system_is_light() override { return settings_.system_light; }
 
  private:
   explicit Headless(HeadlessSettings settings);
@@ -108,6 +115,7 @@ class Headless final : public Backend, public Platform {
   RedrawRequest redraw_;
   Interaction cursor_ = Interaction::None;
   std::string title_;
+  std::optional<WindowColors> window_colors_;
   std::optional<InputMethodRequest> ime_;
   MemoryClipboard clipboard_;
   std::vector<std::string> actions_;

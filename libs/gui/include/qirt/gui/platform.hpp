@@ -22,6 +22,10 @@ struct Screenshot {
 
 enum class WindowMode : uint8_t { Windowed, Fullscreen };
 
+// The colours the window's own parts take: the system's, or light or dark
+// whatever the system says (to match a light or dark application).
+enum class WindowColors : uint8_t { System, Light, Dark };
+
 struct FileFilter {
   std::string name;
   std::vector<std::string> patterns;  // e.g. "*.qirt"
@@ -63,6 +67,8 @@ class Platform {
   virtual void save_file(SaveFileDialog dialog, std::function<void(std::optional<std::filesystem::path>)> done) = 0;
   virtual void pick_folder(FolderDialog dialog, std::function<void(std::optional<std::filesystem::path>)> done) = 0;
   virtual void message(MessageDialog dialog, std::function<void(MessageAnswer)> done) = 0;
+  // Whether the system asks for a light appearance now.
+  virtual bool system_is_light() = 0;
 };
 
 }  // namespace qirt::gui

@@ -48,13 +48,15 @@ struct Program {
   std::function<std::string(const State&)> title;
   std::function<Theme(const State&)> theme;
   std::function<float(const State&)> scale_factor;
+  // The colours the window's own parts (frame, shadow, native dialogs) take.
+  std::function<WindowColors(const State&)> window_colors;
 };
 
 class AnyProgram {
  public:
   virtual ~AnyProgram() = default;
   virtual Task<std::any> boot() = 0;
-  // False when the message is not of the program's type (it is dropped).
+  // False when the message is not of the program's type (a fault the runtime reports).
   virtual bool accepts(const std::any& message) const = 0;
   virtual Task<std::any> update(std::any message) = 0;
   virtual Element view() = 0;
@@ -62,6 +64,7 @@ class AnyProgram {
   virtual std::string title() = 0;
   virtual Theme theme() = 0;
   virtual float scale_factor() = 0;
+  virtual WindowColors window_colors() = 0;
 };
 
 template <class State, class Message>
@@ -82,6 +85,7 @@ class ProgramAdapter final : public AnyProgram {
   std::string title() override { return p_.title ? p_.title(*state_) : std::string(); }
   Theme theme() override { return p_.theme ? p_.theme(*state_) : Theme::light(); }
   float scale_factor() override { return p_.scale_factor ? p_.scale_factor(*state_) : 1.f; }
+  WindowColors window_colors() override { return p_.window_colors ? p_.window_colors(*state_) : WindowColors::System; }
   const State& state() const { return *state_; }
 
  private:
@@ -98,6 +102,7 @@ class Backend {
   virtual void request_frame(RedrawRequest request) = 0;
   virtual void set_cursor(Interaction interaction) = 0;
   virtual void set_title(const std::string& title) = 0;
+  virtual void set_window_colors(WindowColors colors) = 0;
   virtual void set_input_method(const InputMethodRequest& request) = 0;
   // A periodic timer whose ticks keep the rhythm of its start.
   virtual uint64_t start_timer(Duration period, std::function<void(ClockInstant)> tick) = 0;
@@ -179,6 +184,7 @@ class Runtime final : public TaskContext {
   Theme theme_ = Theme::light();
   std::string title_;
   bool titled_ = false;
+  std::optional<WindowColors> window_colors_;
   Cursor cursor_;
   Interaction interaction_ = Interaction::None;
   std::optional<InputMethodRequest> input_method_;

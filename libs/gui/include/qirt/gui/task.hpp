@@ -5,10 +5,12 @@
 
 #include <any>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -135,6 +137,10 @@ Task<std::any> Task<T>::erase() const {
 
 namespace detail {
 
+// Logs what a background body threw (its what() when it is an exception), so
+// that no failure goes without a trace; gives that text for the caller's fallback.
+std::string log_failure(const char* where, std::exception_ptr failure);
+
 // A one-shot channel: at most one value, then closed. Closing without a
 // value (the sending thread ended) is seen as such by the receiver.
 template <class R>
@@ -180,7 +186,33 @@ class Sender {
 
 namespace task {
 
-// An executor job: `work` runs on the worker pool, `map` turns its result into the output.
+// An executor job: `work` runs on the worker pool, `map` turns its result into
+// the output. When either throws, the failure is logged and `on_failure` makes
+// the output from its text.
+template <class T, class W, class M, class F>
+Task<T> perform(W work, M map, F on_failure) {
+  return Task<T>([work = std::move(work), map = std::move(map), on_failure = std::move(on_failure)](
+                     TaskContext& ctx, typename Task<T>::Emit emit, typename Task<T>::Done done) {
+    Poster post = ctx.poster();
+    ctx.execute([work, map, on_failure, emit, done, post] {
+      auto result = std::make_shared<std::optional<T>>();
+      auto failure = std::make_shared<std::optional<std::string>>();
+      try {
+        *result = map(work());
+      } catch (...) {
+        *failure = detail::log_failure("an executor job", std::current_exception());
+      }
+      post([result, failure, on_failure, emit, done] {
+        if (*result) emit(std::move(**result));
+        else if (*failure) emit(on_failure(std::move(**failure)));
+        done();
+      });
+    });
+  });
+}
+
+// The same for a job whose failure has no output of its own: it is logged and
+// the task ends without output.
 template <class T, class W, class M>
 Task<T> perform(W work, M map) {
   return Task<T>([work = std::move(work), map = std::move(map)](TaskContext& ctx, typename Task<T>::Emit emit,
@@ -191,7 +223,7 @@ Task<T> perform(W work, M map) {
       try {
         *result = map(work());
       } catch (...) {
-        // A failed job ends without output.
+        detail::log_failure("an executor job", std::current_exception());
       }
       post([result, emit, done] {
         if (*result) emit(std::move(**result));
@@ -224,9 +256,11 @@ Task<T> thread_job(B body, M map, T fallback) {
           body(std::move(sender));
         } catch (...) {
           // The sender, if still held, is dropped: the fallback goes out.
+          detail::log_failure("a thread job", std::current_exception());
         }
       }).detach();
     } catch (...) {
+      detail::log_failure("starting a thread job", std::current_exception());
       channel->close(std::nullopt);
     }
   });
@@ -297,6 +331,14 @@ template <class T> Task<T> write(std::string text) {
 }
 
 }  // namespace clipboard
+
+namespace appearance {
+
+// The system's light (true) or dark preference, asked once; the
+// `subscription::appearance_changes` stream reports later changes.
+Task<bool> system_is_light();
+
+}  // namespace appearance
 
 namespace dialog {
 

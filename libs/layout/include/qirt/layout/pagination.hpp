@@ -8,6 +8,7 @@
 #include "qirt/layout/shaping.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -49,6 +50,21 @@ using SpeechLine = std::pair<std::size_t, std::size_t>;
 // (block, first line, end line) with the end exclusive.
 using LineGroup = std::tuple<std::size_t, std::size_t, std::size_t>;
 
+// Where pagination stood as a unit began: with the units that follow, all
+// that placing them depends on, and where to go on from.
+struct UnitStart {
+  std::size_t pages = 0;    // pages made so far, the current one included
+  std::size_t items = 0;    // items on the current page
+  std::size_t layouts = 0;  // layouts so far
+  float y = 0;
+  bool holds_text = false;
+  std::optional<std::size_t> star_layout;
+
+  bool operator==(const UnitStart&) const = default;
+};
+
+std::ostream& operator<<(std::ostream&, const UnitStart&);
+
 // The state of one pagination run.
 struct Paginator {
   Paginator(const Script& script, Typesetter& typesetter, BlockFlags flags,
@@ -67,7 +83,17 @@ struct Paginator {
   float y = 0;
   float line_height = 12;
 
+  // Where each unit placed so far began, then where the last one ended.
+  std::vector<UnitStart> unit_starts;
+
   void paginate(const std::vector<PaginationUnit>& units);
+  // Places units[from ..] on the current page and after, noting where each
+  // began; stops before the first unit j > from that `stop_before(j)`
+  // accepts and returns j, or units.size() after the last unit (whose end is
+  // then noted too).
+  std::size_t place_units(const std::vector<PaginationUnit>& units, std::size_t from,
+                          const std::function<bool(std::size_t)>& stop_before);
+  UnitStart state() const;
 
   void place_piece(std::size_t layout, DisplayItemKind kind, std::size_t block, std::size_t first,
                    std::size_t end, float x, float target);

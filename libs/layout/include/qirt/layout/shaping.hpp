@@ -38,6 +38,8 @@ struct ShapedText {
 
 using SharedText = std::shared_ptr<const ShapedText>;
 
+struct PaginationMemo;
+
 struct ShapeKey {
   std::string text;
   std::vector<Mark> marks;
@@ -91,6 +93,11 @@ class Typesetter {
   void begin_run() { ++generation_; }
   void prune_cache();
 
+  // The last typesetting run's pagination, which the next run starts from.
+  std::shared_ptr<PaginationMemo>& pagination_memo() { return pagination_memo_; }
+  // The next run paginates from the first page.
+  void forget_previous_run() { pagination_memo_.reset(); }
+
  private:
   struct Entry {
     SharedText text;
@@ -113,6 +120,7 @@ class Typesetter {
   std::uint64_t generation_ = 0;
   UrduFace urdu_face_ = UrduFace::Gulzar;
   Spacing urdu_spacing_ = Spacing::Normal;
+  std::shared_ptr<PaginationMemo> pagination_memo_;
 };
 
 // Per-block flags of one typesetting run, one entry per block.

@@ -1,0 +1,71 @@
+#pragma once
+// Pagination after an edit: the pages before the first changed unit are taken
+// over from the previous run, pagination starts again there and stops as soon
+// as it stands where the previous run stood at the start of a unit that did
+// not change; the rest of the previous pages follow with their indices moved
+// up to date. The result equals paginating from the first unit, item for item.
+
+#include "qirt/core/model.hpp"
+#include "qirt/layout/pagination.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qirt {
+
+// What pagination reads of one block, apart from its index.
+struct PaginationInput {
+  const ShapedText* layout = nullptr;  // the shared layout: the same one means the same lines
+  BlockKind kind = BlockKind::Action;
+  bool page_break_before = false;
+  bool revised = false;  // revision asterisks: a revised block with visible text
+  bool commercial_break = false;
+  std::optional<PageLock> page_lock;
+  std::uint8_t dual_column = 2;
+  bool continued = false;
+  bool rtl = false;
+  bool drama = false;
+  std::optional<std::string> scene_number;
+
+  bool operator==(const PaginationInput&) const = default;
+};
+
+// What every page depends on.
+struct PaginationContext {
+  ScriptSettings settings;
+  Vocabulary vocabulary;
+  float page_width = 0, page_height = 0;
+  float line_height = 0;
+  float font_size = 0;
+  std::size_t pages_before = 0;  // the title page, when the script has one
+
+  bool operator==(const PaginationContext&) const = default;
+};
+
+// One pagination as it ended, kept for the next run to start from.
+struct PaginationMemo {
+  PaginationContext context;
+  std::vector<PaginationUnit> units;
+  std::vector<PaginationInput> inputs;  // one per block
+  std::vector<UnitStart> starts;        // one per unit, then the end
+  std::vector<Page> pages;              // as pagination left them: no labels or numbers yet
+  std::vector<SharedText> layouts;      // blocks, title page, then what pagination made
+  std::size_t base = 0;                 // layouts before pagination: blocks and title page
+};
+
+}  // namespace qirt
+
+namespace qirt::typeset {
+
+std::vector<PaginationInput> pagination_inputs(const Script& script, const Paginator& paginator);
+
+// Paginates `units` into `paginator`, whose pages before pagination (the
+// title page) and layouts before pagination (blocks and title page) are in
+// place, taking over what `memo` shows the edit left as it was; then `memo`
+// holds this run.
+void repaginate(Paginator& paginator, const std::vector<PaginationUnit>& units, PaginationContext context,
+                std::vector<PaginationInput> inputs, std::shared_ptr<PaginationMemo>& memo);
+
+}  // namespace qirt::typeset

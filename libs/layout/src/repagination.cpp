@@ -1,0 +1,219 @@
+#include "qirt/layout/repagination.hpp"
+
+#include "qirt/core/drama.hpp"
+#include "qirt/core/text.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace qirt::typeset {
+
+namespace {
+
+std::size_t last_block(const PaginationUnit& unit) {
+  return std::visit(
+      [](const auto& u) -> std::size_t {
+        using T = std::decay_t<decltype(u)>;
+        if constexpr (std::is_same_v<T, PaginationUnit::Single>) return u.block;
+        else if constexpr (std::is_same_v<T, PaginationUnit::Speech>) return u.end - 1;
+        else return u.right_end - 1;
+      },
+      unit.value);
+}
+
+std::size_t moved(std::size_t index, std::ptrdiff_t by) {
+  return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(index) + by);
+}
+
+PaginationUnit shifted(const PaginationUnit& unit, std::ptrdiff_t by) {
+  return std::visit(
+      [&](const auto& u) -> PaginationUnit {
+        using T = std::decay_t<decltype(u)>;
+        if constexpr (std::is_same_v<T, PaginationUnit::Single>) {
+          return PaginationUnit::Single{moved(u.block, by)};
+        } else if constexpr (std::is_same_v<T, PaginationUnit::Speech>) {
+          return PaginationUnit::Speech{moved(u.cue, by), moved(u.end, by)};
+        } else {
+          return PaginationUnit::Dual{moved(u.left_start, by), moved(u.left_end, by), moved(u.right_start, by),
+                                      moved(u.right_end, by)};
+        }
+      },
+      unit.value);
+}
+
+// One resumed run: the previous run, and how its indices map to this one's.
+struct Resume {
+  Paginator& paginator;
+  const std::vector<PaginationUnit>& units;
+  const std::vector<PaginationInput>& inputs;
+  const PaginationMemo& old;
+  std::size_t base = 0;           // this run's layouts before pagination
+  std::size_t first_changed = 0;  // blocks before it are the same, at the same index
+  std::size_t same_units = 0;     // leading units that are the same
+  std::size_t same_tail = 0;      // trailing units that are the same, moved by `block_shift`
+  std::ptrdiff_t block_shift = 0;
+
+  void compare() {
+    const std::size_t n_new = inputs.size(), n_old = old.inputs.size();
+    const std::size_t n_min = std::min(n_new, n_old);
+    while (first_changed < n_min && inputs[first_changed] == old.inputs[first_changed]) ++first_changed;
+    const std::size_t u_min = std::min(units.size(), old.units.size());
+    while (same_units < u_min && units[same_units] == old.units[same_units] &&
+           last_block(units[same_units]) < first_changed) {
+      ++same_units;
+    }
+    std::size_t same_blocks = 0;
+    while (same_blocks < n_min - first_changed &&
+           inputs[n_new - 1 - same_blocks] == old.inputs[n_old - 1 - same_blocks]) {
+      ++same_blocks;
+    }
+    block_shift = static_cast<std::ptrdiff_t>(n_new) - static_cast<std::ptrdiff_t>(n_old);
+    while (same_tail < u_min - same_units) {
+      const PaginationUnit& unit = units[units.size() - 1 - same_tail];
+      if (unit.first_block() < n_new - same_blocks) break;
+      if (!(unit == shifted(old.units[old.units.size() - 1 - same_tail], block_shift))) break;
+      ++same_tail;
+    }
+  }
+
+  // The pages and state before unit `r`, which is not past the changed ones.
+  void restore(std::size_t r) {
+    const UnitStart& at = old.starts[r];
+    auto layout_of = [&](std::size_t l) { return l < old.inputs.size() ? l : l - old.base + base; };
+    for (std::size_t p = old.context.pages_before; p < at.pages; ++p) {
+      Page page = old.pages[p];
+      if (p + 1 == at.pages) page.items.resize(at.items);
+      for (DisplayItem& item : page.items) item.layout = layout_of(item.layout);
+      paginator.pages.push_back(std::move(page));
+    }
+    paginator.layouts.insert(paginator.layouts.end(), old.layouts.begin() + static_cast<std::ptrdiff_t>(old.base),
+                             old.layouts.begin() + static_cast<std::ptrdiff_t>(at.layouts));
+    auto state_of = [&](UnitStart s) {
+      s.layouts = layout_of(s.layouts);
+      if (s.star_layout) s.star_layout = layout_of(*s.star_layout);
+      return s;
+    };
+    for (std::size_t k = 0; k < r; ++k) paginator.unit_starts.push_back(state_of(old.starts[k]));
+    paginator.star_layout = state_of(at).star_layout;
+    paginator.y = at.y;
+  }
+
+  std::size_t old_unit(std::size_t j) const { return j + old.units.size() - units.size(); }
+
+  // Whether pagination, about to place unit j, stands where the previous run
+  // stood before the same unit, with the same units still to come.
+  bool converged(std::size_t j) const {
+    if (j - 1 < units.size() - same_tail) return false;
+    const UnitStart& then = old.starts[old_unit(j)];
+    const UnitStart now = paginator.state();
+    return now.y == then.y && now.holds_text == then.holds_text &&
+           now.star_layout.has_value() == then.star_layout.has_value();
+  }
+
+  // Everything the previous run placed from unit j on, moved to this run's indices.
+  void take_over(std::size_t j) {
+    const std::size_t from = old_unit(j);
+    const UnitStart& then = old.starts[from];
+    const UnitStart now = paginator.state();
+    const std::optional<std::size_t> star = paginator.star_layout;
+    auto layout_of = [&](std::size_t l) -> std::size_t {
+      if (l < old.inputs.size()) return moved(l, block_shift);
+      if (l >= then.layouts) return l - then.layouts + now.layouts;
+      return *star;  // made before: only the revision asterisk is shared
+    };
+    auto move_items = [&](auto first, auto last, Page& into) {
+      for (auto it = first; it != last; ++it) {
+        DisplayItem item = *it;
+        item.index = moved(item.index, block_shift);
+        item.layout = layout_of(item.layout);
+        into.items.push_back(item);
+      }
+    };
+    const Page& current = old.pages[then.pages - 1];
+    move_items(current.items.begin() + static_cast<std::ptrdiff_t>(then.items), current.items.end(),
+               paginator.pages.back());
+    std::uint32_t number = paginator.pages.back().number;
+    for (std::size_t p = then.pages; p < old.pages.size(); ++p) {
+      Page page;
+      page.numbered = true;
+      page.number = ++number;
+      page.items.reserve(old.pages[p].items.size());
+      move_items(old.pages[p].items.begin(), old.pages[p].items.end(), page);
+      paginator.pages.push_back(std::move(page));
+    }
+    paginator.layouts.insert(paginator.layouts.end(),
+                             old.layouts.begin() + static_cast<std::ptrdiff_t>(then.layouts), old.layouts.end());
+    for (std::size_t k = from; k < old.starts.size(); ++k) {
+      UnitStart s = old.starts[k];
+      if (s.pages == then.pages) s.items = s.items - then.items + now.items;
+      s.pages = s.pages - then.pages + now.pages;
+      s.layouts = s.layouts - then.layouts + now.layouts;
+      if (s.star_layout) s.star_layout = layout_of(*s.star_layout);
+      paginator.unit_starts.push_back(s);
+    }
+    paginator.star_layout = paginator.unit_starts.back().star_layout;
+    paginator.y = paginator.unit_starts.back().y;
+  }
+
+  void run() {
+    compare();
+    const bool unchanged = same_units == units.size() && units.size() == old.units.size();
+    // The unit before the first changed one looks ahead at it, so it is placed again.
+    const std::size_t r = unchanged ? units.size() : (same_units > 0 ? same_units - 1 : 0);
+    if (r == 0) {
+      paginator.push_page();
+      paginator.y = paginator.top;
+    } else {
+      restore(r);
+    }
+    const std::size_t stopped = paginator.place_units(units, r, [&](std::size_t j) { return converged(j); });
+    if (stopped < units.size()) take_over(stopped);
+  }
+};
+
+}  // namespace
+
+std::vector<PaginationInput> pagination_inputs(const Script& script, const Paginator& paginator) {
+  const std::size_t n = script.blocks.size();
+  auto flag = [](const std::vector<bool>& list, std::size_t b) { return b < list.size() && list[b]; };
+  std::vector<PaginationInput> inputs(n);
+  for (std::size_t b = 0; b < n; ++b) {
+    const Block& block = script.blocks[b];
+    PaginationInput& in = inputs[b];
+    in.layout = paginator.layouts[b].get();
+    in.kind = block.kind;
+    in.page_break_before = block.page_break_before;
+    in.revised = block.revision.has_value() && !text::trim(block.text).empty();
+    in.commercial_break = drama::is_commercial_break(block);
+    in.page_lock = block.page_lock;
+    in.dual_column = b < paginator.flags.dual_column.size() ? paginator.flags.dual_column[b] : 2;
+    in.continued = flag(paginator.flags.continued, b);
+    in.rtl = flag(paginator.flags.rtl, b);
+    in.drama = flag(paginator.flags.drama, b);
+    if (b < paginator.scene_number.size()) in.scene_number = paginator.scene_number[b];
+  }
+  return inputs;
+}
+
+void repaginate(Paginator& paginator, const std::vector<PaginationUnit>& units, PaginationContext context,
+                std::vector<PaginationInput> inputs, std::shared_ptr<PaginationMemo>& memo) {
+  context.pages_before = paginator.pages.size();
+  const std::size_t base = paginator.layouts.size();
+  paginator.unit_starts.clear();
+  if (memo && memo->context == context) {
+    Resume{paginator, units, inputs, *memo, base}.run();
+  } else {
+    paginator.paginate(units);
+  }
+  auto next = std::make_shared<PaginationMemo>();
+  next->context = std::move(context);
+  next->units = units;
+  next->inputs = std::move(inputs);
+  next->starts = paginator.unit_starts;
+  next->pages = paginator.pages;
+  next->layouts = paginator.layouts;
+  next->base = base;
+  memo = std::move(next);
+}
+
+}  // namespace qirt::typeset

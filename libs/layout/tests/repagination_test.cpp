@@ -1,0 +1,183 @@
+// Typesetting again after an edit takes over the pages the edit left as they
+// were; the result must be exactly that of paginating from the first page.
+// Random bilingual scripts take random edits, and after each one the
+// incremental result is compared with a full run, dump for dump.
+
+#include "qirt/layout/repagination.hpp"
+#include "qirt/layout/typeset.hpp"
+#include "typeset_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace qirt {
+namespace {
+
+using testing::block;
+using testing::full_dump;
+using testing::urdu_words;
+using testing::words;
+
+struct Dice {
+  std::mt19937 random;
+  explicit Dice(unsigned seed) : random(seed) {}
+  std::size_t below(std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(random); }
+  bool chance(int percent) { return below(100) < std::size_t(percent); }
+};
+
+// Mostly short texts, now and then one long enough to break across pages.
+std::string some_text(Dice& dice, bool urdu) {
+  const std::size_t count = dice.chance(8) ? 40 + dice.below(200) : 1 + dice.below(25);
+  std::string text = urdu ? urdu_words(count) : words(count);
+  text += " " + std::to_string(dice.below(1000));
+  return text;
+}
+
+Block some_block(Dice& dice, bool drama_script) {
+  static constexpr BlockKind kinds[] = {BlockKind::SceneHeading, BlockKind::Action,   BlockKind::Action,
+                                        BlockKind::Character,    BlockKind::Character, BlockKind::Parenthetical,
+                                        BlockKind::Dialogue,     BlockKind::Dialogue,  BlockKind::Dialogue,
+                                        BlockKind::Transition,   BlockKind::Shot,      BlockKind::Centered,
+                                        BlockKind::Lyric};
+  const BlockKind kind = kinds[dice.below(std::size(kinds))];
+  const bool urdu = drama_script ? !dice.chance(10) : dice.chance(40);
+  std::string text = kind == BlockKind::Character     ? (urdu ? "آمنہ" : "amna")
+                     : kind == BlockKind::Parenthetical ? "(softly)"
+                     : kind == BlockKind::Centered && dice.chance(30) ? "BREAK"
+                                                                      : some_text(dice, urdu);
+  Block b = block(kind, std::move(text));
+  b.dual = kind == BlockKind::Character && dice.chance(30);
+  b.page_break_before = dice.chance(3);
+  if (dice.chance(10)) b.revision = 1;
+  if (dice.chance(15)) b.marks.push_back(Mark{0, 4, Emphasis{dice.chance(50), dice.chance(50), dice.chance(30)}});
+  return b;
+}
+
+Script some_script(Dice& dice, std::size_t blocks) {
+  Script s;
+  const bool drama_script = dice.chance(25);
+  s.settings.language = drama_script ? Language::Urdu : Language::Bilingual;
+  if (drama_script) s.settings.urdu_format = Format::Drama;
+  s.settings.scene_numbers = dice.chance(70);
+  s.settings.revision = 1;
+  if (dice.chance(40)) s.title.fields = {TitleField{"title", "THE RIVER / دریا", {}, {}, {}, false}};
+  for (std::size_t k = 0; k < blocks; ++k) s.blocks.push_back(some_block(dice, drama_script));
+  return s;
+}
+
+// One edit of the kinds a writer makes: typing, deleting, new and removed
+// blocks, kind changes, dual and break flags, revisions and page locks.
+void edit(Dice& dice, Script& s) {
+  const bool drama_script = s.settings.urdu_format == Format::Drama;
+  if (s.blocks.empty()) {
+    s.blocks.push_back(some_block(dice, drama_script));
+    return;
+  }
+  const std::size_t at = dice.below(s.blocks.size());
+  Block& b = s.blocks[at];
+  switch (dice.below(10)) {
+    case 0:
+    case 1: b.text += dice.chance(50) ? " کتاب" : " wordsmith"; break;
+    case 2:  // the last word deleted
+      b.text.resize(b.text.find_last_of(' ') == std::string::npos ? 0 : b.text.find_last_of(' '));
+      b.marks.clear();
+      break;
+    case 3: s.blocks.insert(s.blocks.begin() + std::ptrdiff_t(at), some_block(dice, drama_script)); break;
+    case 4: s.blocks.erase(s.blocks.begin() + std::ptrdiff_t(at)); break;
+    case 5: b.kind = some_block(dice, drama_script).kind; break;
+    case 6: b.dual = !b.dual; break;
+    case 7: b.page_break_before = !b.page_break_before; break;
+    case 8:
+      if (b.revision) b.revision.reset();
+      else b.revision = 1;
+      break;
+    case 9:
+      if (b.page_lock) b.page_lock.reset();
+      else b.page_lock = PageLock{std::to_string(1 + dice.below(9)), dice.chance(30)};
+      break;
+  }
+}
+
+// Pages, items, labels and every layout's text, box and line boxes, exactly:
+// what a wrong index or a layout out of place would change. (The glyphs of
+// each layout follow from these inputs and are compared by the shaping tests.)
+std::string page_dump(const TypesetScript& ts) {
+  std::ostringstream out;
+  out.precision(9);
+  for (const Page& page : ts.pages) out << page << '\n';
+  for (std::uint64_t p : ts.block_pages) out << p << ' ';
+  out << '\n';
+  for (const OffsetMap& map : ts.block_maps) {
+    out << "map " << map.text_len;
+    for (auto [a, b] : map.pairs) out << ' ' << a << ':' << b;
+    out << '\n';
+  }
+  for (const SharedText& t : ts.layouts) {
+    out << t->text << " w" << t->width << ' ' << t->align << " rtl" << t->rtl << " s" << t->font_size;
+    for (const Mark& m : t->marks) out << ' ' << m.start << '-' << m.end;
+    for (const LineBox& line : t->layout.lines) {
+      out << " [" << line.top << ' ' << line.bottom << ' ' << line.baseline << ' ' << line.x << ' ' << line.start
+          << '-' << line.end << ']';
+    }
+    out << '\n';
+  }
+  return out.str();
+}
+
+TEST(Repagination, EveryEditGivesExactlyTheFullRunsPages) {
+  Typesetter incremental = testing::make_typesetter();
+  Typesetter full = testing::make_typesetter();
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    Dice dice(seed);
+    Script s = some_script(dice, 30 + dice.below(60));
+    for (int step = 0; step < 40; ++step) {
+      const std::string got = page_dump(typeset::typeset_script(s, incremental));
+      full.forget_previous_run();
+      const std::string expected = page_dump(typeset::typeset_script(s, full));
+      ASSERT_EQ(got, expected) << "seed " << seed << ", step " << step;
+      edit(dice, s);
+    }
+  }
+}
+
+TEST(Repagination, PagesAfterTheEditAreTakenOverWithTheirNumbersAndLabels) {
+  // A long script with page locks: an edit on an early page pushes one
+  // block over, so a later page opens differently and the labels that
+  // follow change; an edit on a late page leaves the early pages alone.
+  Script s;
+  s.settings.scene_numbers = true;
+  for (int k = 0; k < 60; ++k) {
+    s.blocks.push_back(block(BlockKind::SceneHeading, "INT. ROOM " + std::to_string(k)));
+    s.blocks.push_back(testing::action_lines(4 + std::size_t(k % 5)));
+    s.blocks.push_back(block(BlockKind::Character, "AMNA"));
+    s.blocks.push_back(testing::dialogue_lines(2 + std::size_t(k % 7)));
+  }
+  s.blocks[40].page_lock = PageLock{"3", false};
+  s.blocks[120].page_lock = PageLock{"9", false};
+  Typesetter incremental = testing::make_typesetter();
+  Typesetter full = testing::make_typesetter();
+  typeset::typeset_script(s, incremental);
+  const auto check = [&](const char* what) {
+    const TypesetScript got = typeset::typeset_script(s, incremental);
+    full.forget_previous_run();
+    EXPECT_EQ(full_dump(got), full_dump(typeset::typeset_script(s, full))) << what;
+  };
+  s.blocks[5].text += " " + words(12);
+  check("two more lines on page 1");
+  s.blocks[200].text += " " + words(40);
+  check("a longer speech near the end");
+  s.blocks.insert(s.blocks.begin() + 10, block(BlockKind::Action, words(30)));
+  check("a block inserted");
+  s.blocks.erase(s.blocks.begin() + 3);
+  check("a block removed");
+  s.blocks[100].revision = 1;
+  s.settings.revision = 1;
+  check("a revision");
+  s.blocks[60].kind = BlockKind::Dialogue;
+  check("a kind change that joins two units");
+  check("nothing changed");
+}
+
+}  // namespace
+}  // namespace qirt

@@ -1,0 +1,119 @@
+// A key must never leave the process except inside curl's standard input: not
+// in the child's command line or environment, not in any log line, not in any
+// file under the user's folders.
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "child_run.hpp"
+#include "online_fixture.hpp"
+#include "qirt/online/eleven.hpp"
+#include "qirt/online/gemini.hpp"
+
+namespace qirt {
+namespace {
+
+const std::string sentinel = "SENTINELkey0123456789abcdefXYZ";
+
+std::string read_whole(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The curl processes this test process has started and not yet reaped.
+std::vector<pid_t> curl_children() {
+  std::vector<pid_t> out;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string stat = read_whole(e.path() / "stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (parent == ::getpid() && read_whole(e.path() / "comm").starts_with("curl")) out.push_back(std::stoi(name));
+  }
+  return out;
+}
+
+using Secrecy = OnServer;
+
+TEST_F(Secrecy, TheKeyStaysOutOfArgvEnvironmentLogsAndFiles) {
+  const auto home = testing::fresh_folder("qirt-secrecy-home");
+  const auto saved = testing::private_home(home);
+  std::vector<std::pair<std::string, std::optional<std::string>>> previous;
+  for (const auto& [name, value] : saved) {
+    const char* old = std::getenv(name.c_str());
+    previous.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::ostringstream log_text;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log_text);
+  auto logger = std::make_shared<spdlog::logger>("secrecy", sink);
+  logger->set_level(spdlog::level::trace);
+  auto before = spdlog::default_logger();
+  spdlog::set_default_logger(logger);
+  spdlog::set_level(spdlog::level::trace);
+
+  server->route("GET", "/v1/user/subscription",
+                {.body = R"({"character_count":1,"character_limit":2})", .delay = 1.5});
+  server->route("POST", "/v1beta/models/gemini-2.5-flash:generateContent",
+                {.body = R"({"candidates":[{"content":{"parts":[{"text":"ok"}]}}]})", .delay = 1.5});
+
+  for (int client = 0; client < 2; ++client) {
+    std::thread call([&] {
+      if (client == 0) {
+        EXPECT_TRUE(eleven::fetch_subscription(at, sentinel));
+      } else {
+        EXPECT_TRUE(gemini::generate(at, sentinel, "gemini-2.5-flash", "s", "u", 0.5f));
+      }
+    });
+    std::vector<pid_t> seen;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (seen.empty() && std::chrono::steady_clock::now() < until) {
+      seen = curl_children();
+      if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(seen.empty()) << "no curl child was seen while the server held the reply";
+    for (const pid_t pid : seen) {
+      const auto proc = std::filesystem::path("/proc") / std::to_string(pid);
+      const std::string cmdline = read_whole(proc / "cmdline");
+      EXPECT_NE(cmdline.find("--config"), std::string::npos);
+      EXPECT_EQ(cmdline.find(sentinel), std::string::npos);
+      EXPECT_EQ(read_whole(proc / "environ").find(sentinel), std::string::npos);
+    }
+    call.join();
+  }
+
+  spdlog::set_default_logger(before);
+  EXPECT_EQ(log_text.str().find(sentinel), std::string::npos);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(home)) {
+    if (e.is_regular_file()) {
+      EXPECT_EQ(read_whole(e.path()).find(sentinel), std::string::npos) << e.path();
+    }
+  }
+  // The server's own request log holds it: the key did travel, in its header.
+  EXPECT_EQ(server->requests().at(0).header("xi-api-key"), sentinel);
+  EXPECT_EQ(debug_text(CurlRequest{sentinel, "/p", std::nullopt, 20}).find(sentinel), std::string::npos);
+
+  for (const auto& [name, value] : previous) {
+    if (value) {
+      ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
+}  // namespace qirt
