@@ -46,7 +46,7 @@ void BM_ExportPdf120Pages(benchmark::State& state) {
   for (auto _ : state) {
     auto pdf = pdf::export_script_pdf(ts, meta);
     if (!pdf.ok()) {
-      state.SkipWithError(pdf.error().text.c_str());
+      state.SkipWithError(pdf::describe_error(pdf.error()).c_str());
       break;
     }
     bytes = pdf->size();

@@ -209,6 +209,7 @@ struct App {
   std::optional<Toast> toast;
   std::vector<Task> queued_tasks;
   UpdateState update_state;
+  OnlineServices online;
 
   // ---- online features
   ReadThroughState readthrough;

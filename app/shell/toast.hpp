@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "qirt/gui/geometry.hpp"
+#include "qirt/online/updates.hpp"
 
 namespace qirt {
 
@@ -28,11 +29,13 @@ struct RestoreEpisode { bool operator==(const RestoreEpisode&) const = default; 
 struct RenameVersion { std::uint64_t version = 0; bool operator==(const RenameVersion&) const = default; };
 struct UndoDeleteVersion { bool operator==(const UndoDeleteVersion&) const = default; };
 struct SaveImportAs { bool operator==(const SaveImportAs&) const = default; };
+// A newer release found by the update check; its button is the update button.
+struct Release { UpdateInfo release; bool operator==(const Release&) const = default; };
 }  // namespace toast_action
 using ToastAction = std::variant<toast_action::ShowInFolder, toast_action::RecoverSession, toast_action::Release,
                                  toast_action::RestartToUpdate, toast_action::Download, toast_action::RestoreEpisode,
                                  toast_action::RenameVersion, toast_action::UndoDeleteVersion,
-                                 toast_action::SaveImportAs>;
+                                 toast_action::SaveImportAs, toast_action::Release>;
 
 enum class ToastKind : std::uint8_t { Problem = 0, Success = 1 };
 

@@ -3,11 +3,14 @@
 // service's results and join with the online services.
 
 #include "app/shell/messages/payload.hpp"
+#include "qirt/online/gemini.hpp"
 
 namespace qirt::msg {
 
 struct AiKeyChanged { QIRT_PAYLOAD(AiKeyChanged); std::string text; };
 struct SetAiModel { QIRT_PAYLOAD(SetAiModel); std::uint8_t model = 0; };
 struct RunAiAction { QIRT_PAYLOAD(RunAiAction); std::uint8_t action = 0; };
+struct AiModelsLoaded { QIRT_PAYLOAD(AiModelsLoaded); GeminiResult<std::vector<GeminiModel>> result; };
+struct AiAnswerReady { QIRT_PAYLOAD(AiAnswerReady); GeminiResult<std::string> result; };
 
 }  // namespace qirt::msg

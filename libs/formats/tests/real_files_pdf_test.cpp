@@ -30,7 +30,7 @@ std::string printed_text(const std::string& fountain) {
                                fonts::default_font_setup());
   const TypesetScript typeset = typeset::typeset_script(fountain::parse(fountain), typesetter);
   auto pdf = pdf::export_script_pdf(typeset, PdfMeta{});
-  EXPECT_TRUE(pdf.ok()) << (pdf.ok() ? "" : pdf.error().text);
+  EXPECT_TRUE(pdf.ok()) << (pdf.ok() ? "" : pdf::describe_error(pdf.error()));
   if (!pdf.ok()) return {};
   const fs::path path = fs::temp_directory_path() /
                         ("qirt-real-files-" + std::to_string(::getpid()) + ".pdf");

@@ -14,7 +14,7 @@ std::ostream& operator<<(std::ostream& os, AiAction a) {
   return os << names[static_cast<std::size_t>(a)];
 }
 
-std::string debug_text(const ModelsState& m) {
+std::string debug_text(const AiModels& m) {
   if (std::holds_alternative<ModelsNotLoaded>(m)) return "NotLoaded";
   if (std::holds_alternative<ModelsChecking>(m)) return "Checking";
   if (const auto* failed = std::get_if<ModelsFailed>(&m)) return "Failed(" + debug_text(failed->error) + ")";
@@ -27,25 +27,25 @@ std::string debug_text(const ModelsState& m) {
   return out + "])";
 }
 
-std::string debug_text(const CachedKey& k) {
+std::string debug_text(const KeySlot& k) {
   if (std::holds_alternative<KeyNotRead>(k)) return "NotRead";
   if (std::holds_alternative<KeyAbsent>(k)) return "Absent";
   return "Present(<key>)";
 }
 
-std::string debug_text(const PendingAiRequest& r) {
+std::string debug_text(const AiRequest& r) {
   std::ostringstream out;
-  out << "PendingAiRequest { text: <" << r.text.size() << " bytes>, block: " << r.block << ", start: " << r.start
+  out << "AiRequest { text: <" << r.text.size() << " bytes>, block: " << r.block << ", start: " << r.start
       << ", end: " << r.end << ", action: " << r.action << " }";
   return out.str();
 }
 
 std::string debug_text(const AiState& s) {
   std::ostringstream out;
-  out << "AiState { models: " << debug_text(s.models) << ", key_input: <key>, key_message: "
-      << (s.key_message ? "Some(" + json::quote(*s.key_message) + ")" : std::string("None"))
+  out << "AiState { models: " << debug_text(s.models) << ", key_input: <key>, key_note: "
+      << (s.key_note ? "Some(" + json::quote(*s.key_note) + ")" : std::string("None"))
       << ", request: " << (s.request ? "Some(" + debug_text(*s.request) + ")" : std::string("None"))
-      << ", cached_key: " << debug_text(s.cached_key) << ", model_choice: " << s.model_choice << " }";
+      << ", key: " << debug_text(s.key) << ", model_choice: " << s.model_choice << " }";
   return out.str();
 }
 

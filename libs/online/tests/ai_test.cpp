@@ -67,8 +67,8 @@ TEST(AiPrompts, SystemInstructionAndSpeakerNames) {
 TEST(AiState, DebugTextHidesKeysAndTexts) {
   AiState s;
   s.key_input = "typed-secret-key";
-  s.cached_key = KeyPresent{"stored-secret-key"};
-  s.request = PendingAiRequest{"private words", 3, 0, 13, AiAction::Improve};
+  s.key = KeyPresent{"stored-secret-key"};
+  s.request = AiRequest{"private words", 3, 0, 13, AiAction::Improve};
   const std::string text = debug_text(s);
   EXPECT_EQ(text.find("secret"), std::string::npos) << text;
   EXPECT_EQ(text.find("private"), std::string::npos) << text;

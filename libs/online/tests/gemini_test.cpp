@@ -155,6 +155,25 @@ TEST_F(GeminiOnServer, GenerateSendsTheTemplateAndReadsTheAnswer) {
   EXPECT_FALSE(log[0].header("Accept").has_value() && *log[0].header("Accept") == "audio/mpeg");
 }
 
+// Request bodies read back to exactly the texts they were made from.
+TEST_F(GeminiOnServer, BodiesReadBackToTheirInputs) {
+  const std::string path = "/v1beta/models/gemini-2.5-flash:generateContent";
+  server->route("POST", path, {.body = R"({"candidates":[{"content":{"parts":[{"text":"ok"}]}}]})"});
+  const std::string texts[] = {std::string("a\0b\x01\x1f", 5), "\"quoted\" \\ back/slash \n\r\t",
+                               "اردو \U0001F600 \u200F", ""};
+  for (const std::string& t : texts) {
+    server->clear_requests();
+    ASSERT_TRUE(gemini::generate(at, gemini_test_key, "gemini-2.5-flash", t, t + "!", 0.3f));
+    const auto body = json::parse_document(server->requests().at(0).body);
+    ASSERT_TRUE(body) << server->requests().at(0).body;
+    const Json& system = (*body->get_object("systemInstruction"))[0].value;
+    EXPECT_EQ(*(*system.as_array())[0].get_string("text"), t);
+    const Json& contents = (*body->get_array("contents"))[0];
+    EXPECT_EQ(*(*contents.get_array("parts"))[0].get_string("text"), t + "!");
+    EXPECT_EQ(*body->get_object("generationConfig")->at(0).value.as_number(), 0.3);
+  }
+}
+
 TEST_F(GeminiOnServer, AnswersWithoutText) {
   const std::string path = "/v1beta/models/gemini-2.5-flash:generateContent";
   struct Case {

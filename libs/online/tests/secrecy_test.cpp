@@ -65,9 +65,9 @@ TEST_F(Secrecy, TheKeyStaysOutOfArgvEnvironmentLogsAndFiles) {
   spdlog::set_level(spdlog::level::trace);
 
   server->route("GET", "/v1/user/subscription",
-                {.body = R"({"character_count":1,"character_limit":2})", .delay = 1.5});
+                {.body = R"({"character_count":1,"character_limit":2})", .delay = 3});
   server->route("POST", "/v1beta/models/gemini-2.5-flash:generateContent",
-                {.body = R"({"candidates":[{"content":{"parts":[{"text":"ok"}]}}]})", .delay = 1.5});
+                {.body = R"({"candidates":[{"content":{"parts":[{"text":"ok"}]}}]})", .delay = 3});
 
   for (int client = 0; client < 2; ++client) {
     std::thread call([&] {

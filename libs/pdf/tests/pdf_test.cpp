@@ -31,7 +31,7 @@ TypesetScript typeset(const Script& script) { return typeset::typeset_script(scr
 std::vector<std::uint8_t> export_ok(const TypesetScript& ts, const PdfMeta& meta = {},
                                     const ShapedText* watermark = nullptr) {
   auto bytes = export_script_pdf(ts, meta, watermark);
-  EXPECT_TRUE(bytes.ok()) << (bytes.ok() ? "" : bytes.error().text);
+  EXPECT_TRUE(bytes.ok()) << (bytes.ok() ? "" : describe_error(bytes.error()));
   return bytes.ok() ? *bytes : std::vector<std::uint8_t>{};
 }
 
@@ -111,11 +111,11 @@ TEST(Pdf, PageSizeThatIsNotPositiveAndFiniteIsRefused) {
     ts.page_width = w, ts.page_height = h;
     auto bytes = export_script_pdf(ts, {});
     ASSERT_FALSE(bytes.ok());
-    EXPECT_EQ(bytes.error().text.rfind("invalid page size ", 0), 0u) << bytes.error().text;
+    EXPECT_EQ(describe_error(bytes.error()).rfind("invalid page size ", 0), 0u) << describe_error(bytes.error());
   }
   TypesetScript ts = typeset(testing::bilingual_script(1));
   ts.page_width = 0;
-  EXPECT_EQ(export_script_pdf(ts, {}).error().text, "invalid page size 0x792");
+  EXPECT_EQ(describe_error(export_script_pdf(ts, {}).error()), "invalid page size 0x792");
 }
 
 TEST(Pdf, DrawingThatCairoRefusesIsAFailureNotABlankPage) {
@@ -133,7 +133,7 @@ TEST(Pdf, DrawingThatCairoRefusesIsAFailureNotABlankPage) {
     urdu->x = std::numeric_limits<float>::infinity();
     auto bytes = export_script_pdf(ts, {});
     ASSERT_FALSE(bytes.ok()) << (last ? "last" : "middle");
-    EXPECT_EQ(bytes.error().text.rfind("PDF serialization failed: ", 0), 0u) << bytes.error().text;
+    EXPECT_EQ(describe_error(bytes.error()).rfind("PDF serialization failed: ", 0), 0u) << describe_error(bytes.error());
   }
 }
 

@@ -17,6 +17,23 @@ StoreError error_of(sqlite3* db, int rc) {
   return StoreError::sqlite(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
 }
 
+// The largest text or blob the store reads or writes: far more than any
+// script or its image, far less than what would exhaust memory.
+constexpr int max_value_bytes = 256 << 20;
+
+// A file is outside input: nothing stored in it may run as code of its own
+// (triggers, views, functions called from its schema), and no statement may
+// grow past sizes the store never needs.
+void harden(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, max_value_bytes);
+  sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1 << 20);
+  sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 100);
+}
+
 // Opens without URI parsing; on failure the half-made handle is closed.
 Result<Connection> open_with(const std::string& name, int flags) {
   sqlite3* db = nullptr;
@@ -24,6 +41,7 @@ Result<Connection> open_with(const std::string& name, int flags) {
   Connection conn(db);
   if (rc != SQLITE_OK) return error_of(db, rc);
   sqlite3_extended_result_codes(db, 1);
+  harden(db);
   return conn;
 }
 
@@ -108,6 +126,10 @@ Status Statement::bind(int index, std::int64_t value) {
 }
 
 Status Statement::bind(int index, std::string_view text) {
+  // The readers refuse such text, so writing it would leave a file that
+  // never opens again.
+  if (!qirt::text::is_valid_utf8(text))
+    return StoreError::sqlite(SQLITE_MISMATCH, "text that is not valid UTF-8 cannot be saved");
   const int rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   if (rc != SQLITE_OK) return error_of(db_, rc);
   return {};
@@ -240,6 +262,7 @@ Result<Connection> open_for_write(const std::string& path) {
     if (tables > 0) {
       STORE_TRY_ASSIGN(const bool script, has_script_tables(db));
       if (!script) return StoreError::not_a_script();
+      STORE_TRY(check_shape(db));
     }
   }
   STORE_TRY(apply_file_schema(db));
@@ -260,6 +283,7 @@ Result<Connection> open_script(const std::string& path) {
   sqlite3_busy_timeout(db.raw(), busy_timeout_ms);
   STORE_TRY_ASSIGN(const bool script, has_script_tables(db));
   if (!script) return StoreError::not_a_script();
+  STORE_TRY(check_shape(db));
   return db;
 }
 

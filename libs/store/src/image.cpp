@@ -36,6 +36,7 @@ Result<Script> load_image(std::span<const std::uint8_t> image) {
   const int rc = sqlite3_deserialize(db.raw(), "main", buffer, size, size,
                                      SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
   if (rc != SQLITE_OK) return db.last_error();
+  STORE_TRY(check_shape(db));
   return in_read_transaction(db, [&] { return read_script(db); });
 }
 

@@ -1,6 +1,7 @@
 #include "qirt/store/schema.hpp"
 
 #include <array>
+#include <map>
 #include <limits>
 #include <utility>
 
@@ -115,6 +116,106 @@ Status migrate(const Connection& db) {
     STORE_TRY(exec(db, sql));
   }
   return {};
+}
+
+namespace {
+
+struct ColumnShape {
+  std::string name;
+  std::string type;
+  std::optional<std::string> fallback;  // the declared default, as written
+  std::int64_t hidden = 0;              // 2 and 3: generated
+};
+
+using Shapes = std::map<std::string, std::vector<ColumnShape>, std::less<>>;
+
+Result<std::vector<ColumnShape>> columns_of(const Connection& db, std::string_view table) {
+  STORE_TRY_ASSIGN(auto q, Statement::prepare(db, "SELECT name, type, dflt_value, hidden FROM pragma_table_xinfo(?1)"));
+  STORE_TRY(q.bind(1, table));
+  std::vector<ColumnShape> columns;
+  for (;;) {
+    STORE_TRY_ASSIGN(const bool row, q.step());
+    if (!row) return columns;
+    ColumnShape c;
+    STORE_TRY_ASSIGN(c.name, q.text(0));
+    STORE_TRY_ASSIGN(c.type, q.text(1));
+    STORE_TRY_ASSIGN(c.fallback, q.optional_text(2));
+    STORE_TRY_ASSIGN(c.hidden, q.integer(3));
+    columns.push_back(std::move(c));
+  }
+}
+
+// The tables as the file schema and every migration leave them, read from a
+// database made that way, so the check never drifts from what is written.
+Result<Shapes> make_format_shapes() {
+  STORE_TRY_ASSIGN(Connection db, open_memory());
+  STORE_TRY(apply_file_schema(db));
+  STORE_TRY(migrate(db));
+  STORE_TRY_ASSIGN(auto q, Statement::prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table'"));
+  Shapes shapes;
+  for (;;) {
+    STORE_TRY_ASSIGN(const bool row, q.step());
+    if (!row) return shapes;
+    STORE_TRY_ASSIGN(auto name, q.text(0));
+    STORE_TRY_ASSIGN(shapes[name], columns_of(db, name));
+  }
+}
+
+const Result<Shapes>& format_shapes() {
+  static const Result<Shapes> shapes = make_format_shapes();
+  return shapes;
+}
+
+StoreError refused(const std::string& what) {
+  return StoreError::sqlite(0, "this file holds " + what + ", which Qirt scripts never have, so Qirt leaves it alone");
+}
+
+const ColumnShape* find_column(const std::vector<ColumnShape>& columns, std::string_view name) {
+  for (const auto& c : columns)
+    if (qirt::text::ascii_iequal(c.name, name)) return &c;
+  return nullptr;
+}
+
+bool written_type(std::string_view type) {
+  return qirt::text::ascii_iequal(type, "INTEGER") || qirt::text::ascii_iequal(type, "TEXT") ||
+         qirt::text::ascii_iequal(type, "BLOB");
+}
+
+Status check_table(const Connection& db, const std::string& table, const Shapes& format) {
+  STORE_TRY_ASSIGN(const auto columns, columns_of(db, table));
+  const auto known = format.find(table);
+  for (const auto& c : columns) {
+    const std::string where = c.name + " in table " + table;
+    if (c.hidden == 2 || c.hidden == 3) return refused("a generated column (" + where + ")");
+    if (known == format.end()) continue;
+    const ColumnShape* expected = find_column(known->second, c.name);
+    if (expected == nullptr ? !written_type(c.type) : !qirt::text::ascii_iequal(c.type, expected->type))
+      return refused("a column of type " + (c.type.empty() ? std::string("none") : c.type) + " (" + where + ")");
+    // Older shapes created some columns without their default; any other
+    // default would be computed for every row stored before its column.
+    if (expected != nullptr && c.fallback && c.fallback != expected->fallback)
+      return refused("a column with the default " + c.fallback.value_or("NULL") + " (" + where + ")");
+  }
+  return {};
+}
+
+}  // namespace
+
+Status check_shape(const Connection& db) {
+  const auto& format = format_shapes();
+  if (!format) return format.error();
+  STORE_TRY_ASSIGN(auto q, Statement::prepare(db, "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view', 'trigger')"));
+  for (;;) {
+    STORE_TRY_ASSIGN(const bool row, q.step());
+    if (!row) return {};
+    STORE_TRY_ASSIGN(const auto type, q.text(0));
+    STORE_TRY_ASSIGN(const auto name, q.text(1));
+    if (type == "trigger") return refused("a trigger (" + name + ")");
+    if (type == "view") return refused("a view (" + name + ")");
+    // SQLite's own tables (the AUTOINCREMENT counters, statistics).
+    if (qirt::text::ascii_istarts_with(name, "sqlite_")) continue;
+    STORE_TRY(check_table(db, name, *format));
+  }
 }
 
 Result<bool> column_exists(const Connection& db, std::string_view table, std::string_view column) {

@@ -33,15 +33,14 @@ std::string text_of(const EpisodeImage& e) {
   return s->blocks[0].text;
 }
 
-// Logs every insert and delete on episodes into a table of its own.
+// Marks every stored episode row as seen, in a column of the test's own that
+// the store never writes: a row the store writes again loses the mark, a row
+// it deletes is gone. (The store runs no trigger a file holds.)
 void watch_episodes(const std::string& path) {
   RawDb raw(path);
-  raw.exec("CREATE TABLE IF NOT EXISTS episode_log (what TEXT, pos INTEGER);"
-           "CREATE TRIGGER IF NOT EXISTS log_ins AFTER INSERT ON episodes BEGIN "
-           "INSERT INTO episode_log VALUES ('insert', NEW.pos); END;"
-           "CREATE TRIGGER IF NOT EXISTS log_del AFTER DELETE ON episodes BEGIN "
-           "INSERT INTO episode_log VALUES ('delete', OLD.pos); END;"
-           "DELETE FROM episode_log;");
+  if (raw.one("SELECT count(*) FROM pragma_table_info('episodes') WHERE name = 'seen'") == "0")
+    raw.exec("ALTER TABLE episodes ADD COLUMN seen INTEGER");
+  raw.exec("UPDATE episodes SET seen = 1");
 }
 
 class FileTest : public ::testing::Test {
@@ -123,7 +122,8 @@ TEST_F(FileTest, SeveralEpisodesRoundTripAndReadBackAsTheirScripts) {
   watch_episodes(path);
   ASSERT_TRUE(save_file(path, doc->script, doc->serial));
   RawDb raw(path);
-  EXPECT_EQ(raw.one("SELECT count(*) FROM episode_log"), "0");
+  EXPECT_EQ(raw.one("SELECT count(*) FROM episodes WHERE seen = 1"), "5");
+  EXPECT_EQ(raw.one("SELECT count(*) FROM episodes"), "5");
 }
 
 TEST_F(FileTest, SerialOfOneEpisode) {
@@ -151,13 +151,14 @@ TEST_F(FileTest, UnchangedEpisodesAreNotRewrittenAndMovesTouchOnlyWhatMoved) {
   ASSERT_TRUE(save_file(path, named("B edited"), serial));
   {
     RawDb raw(path);
-    EXPECT_EQ(raw.rows("SELECT what, pos FROM episode_log"), Rows{});
+    EXPECT_EQ(raw.rows("SELECT pos, seen FROM episodes ORDER BY pos"), (Rows{{"0", "1"}, {"2", "1"}}));
   }
   // B moves to the front: A goes to pos 1, C stays at pos 2.
   StoredSerial moved{{}, {a, c}, 2, 4};
   ASSERT_TRUE(save_file(path, named("B"), moved));
   RawDb raw(path);
-  EXPECT_EQ(raw.rows("SELECT what, pos FROM episode_log ORDER BY rowid"), (Rows{{"delete", "0"}, {"insert", "1"}}));
+  // Pos 0 deleted, pos 1 written, pos 2 untouched.
+  EXPECT_EQ(raw.rows("SELECT pos, seen FROM episodes ORDER BY pos"), (Rows{{"1", "NULL"}, {"2", "1"}}));
   auto doc = load_serial(path);
   ASSERT_TRUE(doc && doc->serial);
   EXPECT_EQ(*doc->serial, moved);
@@ -175,7 +176,7 @@ TEST_F(FileTest, EpisodesWithAnOldHashAreRewrittenAndSavingWithoutASerialDropsTh
   ASSERT_TRUE(save_file(path, named("B"), serial));
   {
     RawDb raw(path);
-    EXPECT_EQ(raw.rows("SELECT what, pos FROM episode_log"), (Rows{{"insert", "0"}}));
+    EXPECT_EQ(raw.rows("SELECT pos, seen FROM episodes"), (Rows{{"0", "NULL"}}));
     EXPECT_EQ(raw.one("SELECT hash FROM episodes"), std::to_string(static_cast<std::int64_t>(a.hash)));
   }
   ASSERT_TRUE(save_file(path, named("B"), std::nullopt));

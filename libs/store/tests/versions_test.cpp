@@ -260,12 +260,12 @@ TEST_F(VersionsTest, AFailedAddLeavesTheTableAsItWas) {
   ASSERT_TRUE(add_named_version(path, words("a"), "a", 0));
   {
     RawDb raw(path);
-    raw.exec("CREATE TRIGGER full AFTER INSERT ON snapshots WHEN NEW.label = 'boom' "
-             "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    // One version per episode: the insert of the second fails.
+    raw.exec("CREATE UNIQUE INDEX one_version ON snapshots (episode)");
   }
   auto failed = add_version(path, words("b"), "boom", 0, VersionKind::Export);
   ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error().text(), "disk full");
+  EXPECT_EQ(failed.error().text(), "UNIQUE constraint failed: snapshots.episode");
   EXPECT_EQ(labels(0), (std::vector<std::string>{"a"}));
 }
 

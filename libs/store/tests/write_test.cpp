@@ -135,8 +135,8 @@ TEST(WriteTables, FailureInsideTheTransactionLeavesTheFileAsItWas) {
   write_file(path, testing::full_script());
   {
     RawDb raw(path);
-    // A trigger makes the profiles insert fail half-way through the write.
-    raw.exec("CREATE TRIGGER no_profiles BEFORE INSERT ON profiles BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    // Only one profile may be stored: the second insert fails half-way through the write.
+    raw.exec("DELETE FROM profiles; CREATE UNIQUE INDEX one_profile ON profiles (length(name) > 0)");
   }
   auto db = open_for_write(path);
   ASSERT_TRUE(db);
@@ -145,7 +145,7 @@ TEST(WriteTables, FailureInsideTheTransactionLeavesTheFileAsItWas) {
   Script again = testing::full_script();
   written = in_transaction(*db, [&] { return write_tables(*db, again); });
   ASSERT_FALSE(written);
-  EXPECT_EQ(written.error().text(), "disk full");
+  EXPECT_EQ(written.error().text(), "UNIQUE constraint failed: index 'one_profile'");
   EXPECT_FALSE(db->in_transaction());
   RawDb raw(path);
   EXPECT_EQ(raw.one("SELECT count(*) FROM blocks"), "0");

@@ -41,7 +41,7 @@ struct ModelsFailed {
   GeminiError error;
   bool operator==(const ModelsFailed&) const = default;
 };
-using ModelsState = std::variant<ModelsNotLoaded, ModelsChecking, ModelsLoaded, ModelsFailed>;
+using AiModels = std::variant<ModelsNotLoaded, ModelsChecking, ModelsLoaded, ModelsFailed>;
 
 // The Google AI key as last read from the keyring.
 struct KeyNotRead {
@@ -54,32 +54,32 @@ struct KeyPresent {
   std::string key;
   bool operator==(const KeyPresent&) const = default;
 };
-using CachedKey = std::variant<KeyNotRead, KeyAbsent, KeyPresent>;
+using KeySlot = std::variant<KeyNotRead, KeyAbsent, KeyPresent>;
 
 // The one request in flight: the text it was made on, where that text lies.
-struct PendingAiRequest {
+struct AiRequest {
   std::string text;
   std::size_t block = 0;
   std::size_t start = 0;
   std::size_t end = 0;
   AiAction action = AiAction::RomanToUrdu;
-  bool operator==(const PendingAiRequest&) const = default;
+  bool operator==(const AiRequest&) const = default;
 };
 
 struct AiState {
-  ModelsState models;
+  AiModels models;
   std::string key_input;
-  std::optional<std::string> key_message;
-  std::optional<PendingAiRequest> request;
-  CachedKey cached_key;
+  std::optional<std::string> key_note;
+  std::optional<AiRequest> request;
+  KeySlot key;
   ModelChoice model_choice = ModelChoice::Fast;
   bool operator==(const AiState&) const = default;
 };
 
 // Keys and key input print as <key>; request texts by their length.
-std::string debug_text(const ModelsState&);
-std::string debug_text(const CachedKey&);
-std::string debug_text(const PendingAiRequest&);
+std::string debug_text(const AiModels&);
+std::string debug_text(const KeySlot&);
+std::string debug_text(const AiRequest&);
 std::string debug_text(const AiState&);
 std::ostream& operator<<(std::ostream&, const AiState&);
 

@@ -8,6 +8,7 @@
 
 #include "qirt/core/result.hpp"
 #include "qirt/layout/locate.hpp"
+#include "qirt/pdf/draw.hpp"
 #include "qirt/layout/page_model.hpp"
 #include "qirt/layout/shaping.hpp"
 
@@ -33,14 +34,6 @@ struct PdfPart {
   const std::vector<HighlightRect>* highlights = nullptr;
 };
 
-struct PdfError {
-  enum class Kind : std::uint8_t { PageSize, Font, Serialize };
-  Kind kind = Kind::Serialize;
-  float width = 0, height = 0;  // PageSize
-  std::string writer_error;     // Serialize
-  bool operator==(const PdfError&) const = default;
-};
-
 }  // namespace qirt
 
 namespace qirt::pdf {
@@ -51,14 +44,14 @@ inline constexpr const char* creator = "Qirt";
 // "PDF serialization failed: …".
 std::string describe_error(const PdfError& error);
 
-// The bytes of the PDF file; a failure carries the text of its PdfError.
-// Only the meta's title and author are used here.
-Result<std::vector<std::uint8_t>> export_pdf(const std::vector<PdfPart>& parts,
+// The bytes of the PDF file, or what stopped it (`describe_error` gives the
+// writer its text). Only the meta's title and author are used here.
+Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart>& parts,
                                              const PdfMeta& meta,
                                              const ShapedText* watermark = nullptr);
 
 // One script, no bookmark, the meta's highlights.
-Result<std::vector<std::uint8_t>> export_script_pdf(const TypesetScript& typeset,
+Result<std::vector<std::uint8_t>, PdfError> export_script_pdf(const TypesetScript& typeset,
                                                     const PdfMeta& meta,
                                                     const ShapedText* watermark = nullptr);
 

@@ -28,6 +28,14 @@ extern const std::string_view image_schema;
 Status apply_file_schema(const Connection& db);
 Status migrate(const Connection& db);
 
+// Refuses, with a text that names what it found, a database that holds what
+// no script has and SQLite would run or compute while the store reads or
+// writes it: a trigger, a view, a generated column, or, in one of the store's
+// own tables, a column whose declared type or default is not the format's
+// (a stored value would change its class, a missing one cost more than the
+// file holds). The file is only read.
+Status check_shape(const Connection& db);
+
 Result<bool> column_exists(const Connection& db, std::string_view table, std::string_view column);
 Result<bool> table_exists(const Connection& db, std::string_view table);
 

@@ -1,0 +1,24 @@
+#pragma once
+// The background jobs of the online features: each runs one blocking call of
+// the online library on a thread of its own and comes back as one message. A
+// job whose thread ends without an answer reports "stopped".
+
+#include <string>
+
+#include "app/shell/task.hpp"
+#include "qirt/online/ai.hpp"
+#include "qirt/online/endpoints.hpp"
+#include "qirt/online/updates.hpp"
+
+namespace qirt::online_jobs {
+
+// Gives `AiModelsLoaded`.
+Task list_models(const Endpoints& at, std::string key);
+// Gives `AiAnswerReady`.
+Task ai_request(const Endpoints& at, std::string key, std::string model_id, AiPrompt prompt);
+// Gives `UpdateCheckFinished` with the manual byte.
+Task update_check(const Endpoints& at, std::uint8_t manual);
+// Gives `UpdateDownloadFinished`.
+Task update_download(UpdateInfo release);
+
+}  // namespace qirt::online_jobs

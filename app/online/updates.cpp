@@ -1,0 +1,138 @@
+#include "app/online/updates.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "app/online/jobs.hpp"
+#include "app/online/status.hpp"
+#include "app/online/texts.hpp"
+#include "app/shell/arms.hpp"
+#include "app/shell/messages/updates.hpp"
+#include "app/shell/update.hpp"
+
+namespace qirt::updates {
+
+namespace {
+
+using Phase = UpdateState::Phase;
+
+std::int64_t unix_now(const App& app) {
+  if (app.online.unix_now) return app.online.unix_now();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::uint64_t stamp(const App& app) {
+  const std::int64_t now = unix_now(app);
+  return now < 0 ? 0 : static_cast<std::uint64_t>(now);
+}
+
+}  // namespace
+
+bool daily_check_due(const App& app) {
+  if (!app.check_updates || !app.prefs_path || app.update_state.phase == Phase::Checking) return false;
+  const std::int64_t now = unix_now(app);
+  if (now < 0) return app.last_update_check != 0;
+  const auto seconds = static_cast<std::uint64_t>(now);
+  if (seconds < app.last_update_check) return true;
+  return seconds - app.last_update_check >= 86400;
+}
+
+Task start_update_check(App& app, std::uint8_t manual) {
+  if (app.update_state.phase == Phase::Checking) return Task::none();
+  app.update_state = UpdateState{Phase::Checking, std::nullopt};
+  return online_jobs::update_check(app.online.endpoints, manual);
+}
+
+void finish_update_check(App& app, std::uint8_t manual, Result<std::optional<UpdateInfo>> outcome) {
+  const bool urdu = app.ui_urdu;
+  if (!outcome) {
+    spdlog::warn("update check failed: {}", outcome.error().text);
+    app.update_state = UpdateState{Phase::Failed, std::nullopt};
+    if (manual) online::show_toast(app, std::string(online_text::check_failed.in(urdu)), ToastKind::Problem);
+    return;
+  }
+  app.last_update_check = stamp(app);
+  if (!*outcome) {
+    app.update_state = UpdateState{Phase::UpToDate, std::nullopt};
+    if (manual) online::show_toast(app, online_text::latest_version(urdu, build::version), ToastKind::Success);
+    return;
+  }
+  const UpdateInfo release = **outcome;
+  app.update_state = UpdateState{Phase::Available, release};
+  if ((!manual && app.toast) || release.version == app.skipped_update) return;
+  online::show_staying_toast(app, online_text::version_out(urdu, release.version), ToastKind::Success,
+                             toast_action::Release{release});
+}
+
+Task get_update(App& app, UpdateInfo release) {
+  if (app.update_state.phase == Phase::Downloading) return Task::none();
+  // This copy never installs itself: the release's page opens instead, and
+  // nothing downloaded is run.
+  if (!release.checksum || std::holds_alternative<NotUpdatable>(install_kind())) {
+    return main::update(app, msg::OpenLink{release.address});
+  }
+  app.update_state = UpdateState{Phase::Downloading, release};
+  return online_jobs::update_download(std::move(release));
+}
+
+Task install_downloaded_update(App& app, Result<PreparedUpdate> result) {
+  if (app.update_state.phase != Phase::Downloading) return Task::none();
+  app.update_state.phase = Phase::Available;
+  if (!result) spdlog::warn("update failed: {}", result.error().text);
+  // No install follows on this platform: a download never reaches here from
+  // the update button, and a finished one is not run.
+  return Task::none();
+}
+
+std::pair<std::string, Message> update_action_message(bool urdu, const UpdateInfo& release) {
+  if (release.checksum && !std::holds_alternative<NotUpdatable>(install_kind())) {
+    return {std::string(online_text::update.in(urdu)), Message(msg::GetUpdate{release})};
+  }
+  return {std::string(online_text::download.in(urdu)), Message(msg::OpenLink{release.address})};
+}
+
+}  // namespace qirt::updates
+
+namespace qirt::arms {
+
+Task updates(App& app, Message& message) {
+  switch (message.tag()) {
+    case MessageTag::CheckForUpdates:
+      if (const auto* p = message.get<msg::CheckForUpdates>()) return updates::start_update_check(app, p->asked_by_user);
+      return Task::none();
+    case MessageTag::UpdateCheckFinished:
+      if (auto* p = message.get<msg::UpdateCheckFinished>()) {
+        updates::finish_update_check(app, p->asked_by_user, std::move(p->outcome));
+      }
+      return Task::none();
+    case MessageTag::DailyUpdateTick:
+      return updates::daily_check_due(app) ? updates::start_update_check(app, 0) : Task::none();
+    case MessageTag::SetDailyUpdateCheck:
+      if (const auto* p = message.get<msg::SetDailyUpdateCheck>()) {
+        app.check_updates = p->on;
+        return updates::daily_check_due(app) ? updates::start_update_check(app, 0) : Task::none();
+      }
+      return Task::none();
+    case MessageTag::OpenLink:
+      if (const auto* p = message.get<msg::OpenLink>()) {
+        updates::open_url(p->address, app.online.open_url);
+        if (app.toast && app.toast->action && std::holds_alternative<toast_action::Release>(*app.toast->action)) {
+          app.toast.reset();
+        }
+      }
+      return Task::none();
+    case MessageTag::GetUpdate:
+      if (auto* p = message.get<msg::GetUpdate>()) return updates::get_update(app, std::move(p->release));
+      return Task::none();
+    case MessageTag::UpdateDownloadFinished:
+      if (auto* p = message.get<msg::UpdateDownloadFinished>()) {
+        return updates::install_downloaded_update(app, std::move(p->result));
+      }
+      return Task::none();
+    default:
+      // InstallUpdate waits for a downloaded installer, which this copy never
+      // has; RunCommand belongs to the menus.
+      return Task::none();
+  }
+}
+
+}  // namespace qirt::arms

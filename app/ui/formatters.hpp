@@ -1,0 +1,94 @@
+#pragma once
+// Messages that carry a number, a name, a version or an error, built once for
+// both languages: the pieces or the template come from the chosen `UiText`,
+// numbers from ui/numbers.hpp, and the code joins them in a fixed order (three
+// messages swap their values in Urdu). Names are wrapped in U+2068/U+2069 and
+// versions in U+2066/U+2069 where a message says so.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "qirt/core/checks.hpp"
+#include "app/ui/texts.hpp"
+
+namespace qirt::i18n {
+
+using ui::UiText;
+
+std::string isolate_name(std::string_view name);
+std::string isolate_version(std::string_view version);
+// `text` with every occurrence of `placeholder` replaced by `value`.
+std::string fill(std::string_view text, std::string_view placeholder, std::string_view value);
+
+std::string most_written_hours(const UiText& t, bool urdu, std::uint32_t first_hour, std::uint32_t second_hour);
+std::string check_message(const UiText& t, bool urdu, const Finding& finding);
+std::string days_text(const UiText& t, bool urdu, std::uint32_t n);
+std::string episode_of(const UiText& t, bool urdu, std::uint32_t n, std::uint32_t m);
+std::string go_to_page(const UiText& t, bool urdu, std::uint32_t page);
+std::string revision_marking(const UiText& t, bool urdu, std::uint8_t level);
+std::string omit_scene_label(const UiText& t, bool urdu, std::string_view label, bool omit);
+std::string page_short(const UiText& t, bool urdu, std::string_view label);
+std::string line_count(const UiText& t, bool urdu, std::uint32_t n);
+std::string streak_text(const UiText& t, bool urdu, std::uint32_t n);
+std::string latest_version(const UiText& t, bool urdu, std::string_view version);
+std::string episode_cut(const UiText& t, bool urdu, std::uint32_t n);
+std::string version_out(const UiText& t, bool urdu, std::string_view version);
+std::string page_count(const UiText& t, bool urdu, std::uint32_t n);
+std::string sprint_done(const UiText& t, bool urdu, std::uint32_t words, std::uint32_t minutes);
+std::string word_count(const UiText& t, bool urdu, std::uint32_t n);
+std::string word_delta(const UiText& t, bool urdu, std::int64_t difference);
+std::string duration_minutes(const UiText& t, bool urdu, std::uint64_t characters, float speed);
+std::string voice_fallback(const UiText& t, bool urdu, std::string_view old_voice, std::string_view new_voice);
+std::string scene_count(const UiText& t, bool urdu, std::uint32_t n);
+std::string start_sprint(const UiText& t, bool urdu, std::uint32_t minutes);
+std::string update_ready(const UiText& t, bool urdu, std::string_view version);
+std::string nothing_changed_since(const UiText& t, bool urdu, std::uint32_t changed, std::string_view version_name);
+std::string tried_fraction(const UiText& t, bool urdu, std::uint32_t tried, std::uint32_t n);
+std::string episode_added(const UiText& t, bool urdu, std::uint32_t n);
+std::string now_episode(const UiText& t, bool urdu, std::uint32_t n);
+std::string export_failed(const UiText& t, bool urdu, std::string_view error);
+std::string inpage_opened(const UiText& t, bool urdu, std::uint32_t unrecognised);
+std::string tried_count(const UiText& t, bool urdu, std::uint32_t tried, std::uint32_t n);
+std::string open_count(const UiText& t, bool urdu, std::uint32_t n);
+std::string page_of(const UiText& t, bool urdu, std::string_view label, std::string_view last_label);
+std::string scene_omitted(const UiText& t, bool urdu, std::string_view label, bool omitted);
+std::string join_parts(const UiText& t, bool urdu, std::uint32_t rewritten, std::uint32_t added, std::uint32_t cut);
+std::string episode_count(const UiText& t, bool urdu, std::uint32_t n);
+std::string longest_streak(const UiText& t, bool urdu, std::uint32_t n);
+std::string stopped_at_line(const UiText& t, bool urdu, std::uint32_t at, std::uint32_t n);
+// `time` as minutes, ":" and two-digit seconds; `gain` the words since the start.
+std::string words_left(const UiText& t, bool urdu, std::string_view time, std::int64_t gain);
+std::string alternate_count(const UiText& t, bool urdu, std::uint32_t n);
+std::string kept_as_alternate(const UiText& t, bool urdu, std::uint32_t n);
+std::string more_in_episode(const UiText& t, bool urdu, std::uint32_t n, std::string_view episodes, bool several);
+std::string version_out_named(const UiText& t, bool urdu, std::string_view version);
+std::string episodes_exported(const UiText& t, bool urdu, std::uint32_t n);
+std::string downloading_version(const UiText& t, bool urdu, std::string_view version);
+std::string replaced_in_episodes(const UiText& t, bool urdu, std::uint32_t n, std::uint32_t m);
+std::string time_ago(const UiText& t, bool urdu, std::uint32_t n, std::string_view singular, std::string_view plural);
+std::string day_label(const UiText& t, bool urdu, std::uint16_t day);
+std::string n_of_m(const UiText& t, bool urdu, std::uint32_t n, std::uint32_t m);
+std::string draft_label(const UiText& t, bool urdu, std::uint32_t n, std::string_view second);
+std::string episode_label(const UiText& t, bool urdu, std::uint32_t n);
+std::string goal_of_words(const UiText& t, bool urdu, std::uint32_t n);
+std::string page_of_count(const UiText& t, bool urdu, std::uint32_t n, std::uint32_t m);
+std::string at_of(const UiText& t, bool urdu, std::uint32_t at, std::uint32_t n);
+std::string renamed_in_places(const UiText& t, bool urdu, std::string_view old_name, std::string_view new_name,
+                              std::uint32_t places);
+std::string about_minutes(const UiText& t, bool urdu, std::uint32_t minutes);
+std::string exported_note(const UiText& t, bool urdu, std::string_view file_name);
+std::string replaced_count(const UiText& t, bool urdu, std::uint32_t n);
+std::string speech_count(const UiText& t, bool urdu, std::uint32_t n);
+std::string today_of(const UiText& t, bool urdu, std::uint32_t written, std::uint32_t goal);
+std::string words_of(const UiText& t, bool urdu, std::uint32_t n, std::uint32_t m);
+std::string characters_left(const UiText& t, bool urdu, std::uint32_t left, std::uint32_t limit);
+
+}  // namespace qirt::i18n
+
+namespace qirt::ui {
+
+// "⌘", "⌥" and "⇧" as "Ctrl ", "Alt " and "Shift ", in the order written.
+std::string shortcut_label(std::string_view shortcut);
+
+}  // namespace qirt::ui
