@@ -103,7 +103,7 @@ Result<OpenedScript> open_script_file(const std::filesystem::path& path) {
   if (!bytes) return bytes.error();
   if (kind == FileKind::Fdx) {
     auto script = fdx::parse(valid_utf8(std::move(*bytes)));
-    if (!script) return script.error();
+    if (!script) return script.error().error();
     return OpenedScript{std::move(*script), std::nullopt};
   }
   if (kind == FileKind::InPage) {

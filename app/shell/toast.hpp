@@ -17,25 +17,19 @@ namespace qirt {
 namespace toast_action {
 struct ShowInFolder { std::string path; bool operator==(const ShowInFolder&) const = default; };
 struct RecoverSession { std::string recovery_path; bool operator==(const RecoverSession&) const = default; };
-// A release offered by the update check: "Update" with a checksum, else "Download".
-struct Release {
-  std::string version, address;
-  std::optional<std::string> checksum;
-  bool operator==(const Release&) const = default;
-};
 struct RestartToUpdate { bool operator==(const RestartToUpdate&) const = default; };
 struct Download { std::string address; bool operator==(const Download&) const = default; };
 struct RestoreEpisode { bool operator==(const RestoreEpisode&) const = default; };
 struct RenameVersion { std::uint64_t version = 0; bool operator==(const RenameVersion&) const = default; };
 struct UndoDeleteVersion { bool operator==(const UndoDeleteVersion&) const = default; };
 struct SaveImportAs { bool operator==(const SaveImportAs&) const = default; };
-// A newer release found by the update check; its button is the update button.
+// A newer release found by the update check: "Update" with a checksum, else "Download".
 struct Release { UpdateInfo release; bool operator==(const Release&) const = default; };
 }  // namespace toast_action
 using ToastAction = std::variant<toast_action::ShowInFolder, toast_action::RecoverSession, toast_action::Release,
                                  toast_action::RestartToUpdate, toast_action::Download, toast_action::RestoreEpisode,
                                  toast_action::RenameVersion, toast_action::UndoDeleteVersion,
-                                 toast_action::SaveImportAs, toast_action::Release>;
+                                 toast_action::SaveImportAs>;
 
 enum class ToastKind : std::uint8_t { Problem = 0, Success = 1 };
 

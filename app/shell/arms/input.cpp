@@ -21,8 +21,8 @@ Task dismiss_toast(App& app) {
   app.toast.reset();
   // A dismissed update offer is not offered again, unless its download runs.
   if (t.action)
-    if (const auto* release = std::get_if<toast_action::Release>(&*t.action); release && app.update_state.phase != 4)
-      app.skipped_update = release->version;
+    if (const auto* release = std::get_if<toast_action::Release>(&*t.action); release && app.update_state.phase != UpdateState::Phase::Downloading)
+      app.skipped_update = release->release.version;
   return Task::none();
 }
 
