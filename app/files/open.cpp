@@ -9,6 +9,7 @@
 #include "app/shell/document.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/toast.hpp"
+#include "app/ui/numbers.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/formats/fdx.hpp"
@@ -50,22 +51,13 @@ std::uint64_t unix_seconds() {
   return since.count() < 0 ? 0 : static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
 }
 
-std::string grouped(std::size_t n) {
-  std::string digits = std::to_string(n), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 std::string inpage_note(std::size_t unmapped, bool urdu) {
   if (unmapped == 0)
     return urdu ? "اِن پیج سے کھولا گیا۔ منظر کے عنوان اور نام دیکھ لیں، پھر قرت اسکرپٹ کے طور پر محفوظ کریں۔"
                 : "Opened from InPage. Check the scene headings and names, then save it as a Qirt script.";
-  // Urdu digits join with the interface's number formatting.
-  return urdu ? "اِن پیج سے کھولا گیا۔ نہ پہچانے گئے حروف: " + grouped(unmapped) + " (� کی صورت میں)۔"
-              : "Opened from InPage. Characters not recognised: " + grouped(unmapped) + " (shown as �).";
+  const std::string count = i18n::format_count(urdu, static_cast<std::uint32_t>(std::min<std::size_t>(unmapped, UINT32_MAX)));
+  return urdu ? "اِن پیج سے کھولا گیا۔ نہ پہچانے گئے حروف: " + count + " (� کی صورت میں)۔"
+              : "Opened from InPage. Characters not recognised: " + count + " (shown as �).";
 }
 
 }  // namespace
