@@ -94,6 +94,10 @@ std::optional<BlockKind> kind_at(const std::vector<Block>& blocks,
   return blocks[*index].kind;
 }
 
+// The Arabic block alone (U+0600–U+06FF), narrower on purpose than the text
+// engine's Arabic script (typeset::is_arabic_script): the two-spellings rule
+// tells names of different scripts apart by this block, and a wider range
+// would change which pairs of names it compares.
 bool has_arabic(std::u32string_view s) {
   return std::any_of(s.begin(), s.end(), [](char32_t c) { return c >= 0x0600 && c <= 0x06FF; });
 }

@@ -50,8 +50,6 @@ void set_selection(Editor& editor, std::size_t anchor_block, std::size_t anchor_
   set_ends(editor, TextPos{anchor_block, anchor_offset}, TextPos{caret_block, caret_offset});
 }
 
-TextPos selection_start(TextPos anchor, TextPos caret) { return caret < anchor ? caret : anchor; }
-TextPos selection_end(TextPos anchor, TextPos caret) { return caret < anchor ? anchor : caret; }
 
 }  // namespace qirt::editor
 
@@ -112,7 +110,7 @@ void move_caret_vertically(Editor& editor, const TypesetScript& ts, bool down, b
   const float x = editor.sticky_x.value_or(rect->x);
   TextPos target;
   if (const auto line = locate::line_above_or_below(ts, *rect, down, x)) {
-    const BlockOffset at = locate::offset_at_x_in_line(ts, *line, x);
+    const TextPos at = locate::offset_at_x_in_line(ts, *line, x);
     target = {at.block, at.offset};
   } else if (down) {
     const std::size_t last = editor.script.blocks.size() - 1;

@@ -1,10 +1,9 @@
 // Backspace, Delete, Ctrl+Backspace and the text behind copy and cut.
-#include <unicode/brkiter.h>
-#include <unicode/utext.h>
 
 #include <algorithm>
 #include <memory>
 
+#include "qirt/base/breaks.hpp"
 #include "qirt/core/emphasis.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/editor/editor.hpp"
@@ -13,44 +12,16 @@ namespace qirt::editor {
 
 namespace {
 
-// A grapheme or word break iterator over UTF-8 text, its offsets in bytes.
-class Breaks {
- public:
-  enum class Unit { Grapheme, Word };
-  Breaks(Unit unit, std::string_view t) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale& root = icu::Locale::getRoot();
-    iter_.reset(unit == Unit::Grapheme ? icu::BreakIterator::createCharacterInstance(root, status)
-                                       : icu::BreakIterator::createWordInstance(root, status));
-    text_ = utext_openUTF8(nullptr, t.data(), static_cast<std::int64_t>(t.size()), &status);
-    if (U_FAILURE(status) || !iter_) {
-      iter_.reset();
-      return;
-    }
-    iter_->setText(text_, status);
-    if (U_FAILURE(status)) iter_.reset();
-  }
-  ~Breaks() { utext_close(text_); }
-  Breaks(const Breaks&) = delete;
-  Breaks& operator=(const Breaks&) = delete;
-
-  // The last boundary before `at`, falling back to the previous character.
-  std::size_t before(std::string_view t, std::size_t at) {
-    if (!iter_) return text::prev_char(t, at);
-    const std::int32_t p = iter_->preceding(static_cast<std::int32_t>(at));
-    return p == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(p);
-  }
-  // The first boundary after `at`, falling back to the next character.
-  std::size_t after(std::string_view t, std::size_t at) {
-    if (!iter_) return text::next_char(t, at);
-    const std::int32_t p = iter_->following(static_cast<std::int32_t>(at));
-    return p == icu::BreakIterator::DONE ? t.size() : static_cast<std::size_t>(p);
-  }
-
- private:
-  std::unique_ptr<icu::BreakIterator> iter_;
-  UText* text_ = nullptr;
-};
+// The grapheme or word boundary before or after `at`, by character where ICU
+// has no iterator.
+std::size_t boundary_before(text::Breaks& breaks, std::string_view t, std::size_t at) {
+  if (!breaks.ok()) return text::prev_char(t, at);
+  return breaks.before(at).value_or(0);
+}
+std::size_t boundary_after(text::Breaks& breaks, std::string_view t, std::size_t at) {
+  if (!breaks.ok()) return text::next_char(t, at);
+  return breaks.after(at).value_or(t.size());
+}
 
 // Block `second` appended to a copy of block `first`; when `first` is empty,
 // `second` alone takes both places.
@@ -99,7 +70,8 @@ void delete_backward(Editor& editor) {
   const TextPos at = clamp_position(editor.script, editor.caret);
   if (at.offset > 0) {
     const std::string& t = editor.script.blocks[at.block].text;
-    const std::size_t p = Breaks(Breaks::Unit::Grapheme, t).before(t, at.offset);
+    text::Breaks graphemes(text::Breaks::Unit::Grapheme, t);
+    const std::size_t p = boundary_before(graphemes, t, at.offset);
     delete_range_in_block(editor, at.block, p, at.offset);
   } else if (at.block > 0) {
     const std::size_t b = at.block;
@@ -116,7 +88,8 @@ void delete_forward(Editor& editor) {
   const TextPos at = clamp_position(editor.script, editor.caret);
   const std::string& t = editor.script.blocks[at.block].text;
   if (at.offset < t.size()) {
-    const std::size_t p = Breaks(Breaks::Unit::Grapheme, t).after(t, at.offset);
+    text::Breaks graphemes(text::Breaks::Unit::Grapheme, t);
+    const std::size_t p = boundary_after(graphemes, t, at.offset);
     delete_range_in_block(editor, at.block, at.offset, p);
   } else if (at.block + 1 < editor.script.blocks.size()) {
     join(editor, at.block, at);
@@ -137,9 +110,9 @@ void delete_word_backward(Editor& editor) {
   const std::string& full = editor.script.blocks[at.block].text;
   const std::string_view t = text::trim_end(std::string_view(full).substr(0, at.offset));
   std::size_t s = 0;
-  Breaks words(Breaks::Unit::Word, t);
+  text::Breaks words(text::Breaks::Unit::Word, t);
   for (std::size_t end = t.size(); end > 0;) {
-    const std::size_t begin = words.before(t, end);
+    const std::size_t begin = boundary_before(words, t, end);
     if (!text::trim(t.substr(begin, end - begin)).empty()) {
       s = begin;
       break;

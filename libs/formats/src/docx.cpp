@@ -13,6 +13,7 @@
 
 #include "qirt/core/emphasis.hpp"
 #include "qirt/core/text.hpp"
+#include "qirt/layout/shaping.hpp"
 #include "xml_text.hpp"
 
 namespace qirt::docx {
@@ -412,11 +413,6 @@ bool is_strong(char32_t c) {
   return (c >= 0xAA && u_isUAlphabetic(u)) || (c >= 0xB2 && (U_GET_GC_MASK(u) & U_GC_N_MASK) != 0);
 }
 
-bool is_arabic(char32_t c) {
-  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
-         (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
-}
-
 std::string_view style_name(std::uint8_t kind) {
   static constexpr std::string_view kinds[] = {"SceneHeading", "Action",     "Character",
                                                "Parenthetical", "Dialogue",  "Transition",
@@ -597,7 +593,7 @@ std::vector<ScriptRun> script_runs(std::string_view text) {
     const char32_t c = text::decode(text, at);
     if (runs.empty()) runs.push_back(ScriptRun{start, start, false});
     if (is_strong(c)) {
-      const bool arabic = is_arabic(c);
+      const bool arabic = typeset::is_arabic_script(c);
       if (script && *script != arabic) runs.push_back(ScriptRun{start, start, arabic});
       script = arabic;
       runs.back().arabic = arabic;

@@ -29,9 +29,6 @@ std::ostream& operator<<(std::ostream& out, const HighlightRect& h) {
 std::ostream& operator<<(std::ostream& out, const LayoutCursor& c) {
   return out << "LayoutCursor{" << c.index << ", " << c.affinity << "}";
 }
-std::ostream& operator<<(std::ostream& out, const BlockOffset& b) {
-  return out << "(" << b.block << ", " << b.offset << ")";
-}
 std::ostream& operator<<(std::ostream& out, const BlockRange& r) {
   return out << "(" << r.block << ", " << r.start << ".." << r.end << ")";
 }
@@ -478,7 +475,7 @@ std::vector<LineRef> page_lines(const TypesetScript& ts, std::size_t page) {
   return out;
 }
 
-BlockOffset offset_at_x_in_line(const TypesetScript& ts, const LineRef& line, float x) {
+TextPos offset_at_x_in_line(const TypesetScript& ts, const LineRef& line, float x) {
   const ShapedText* text = block_layout(ts, line.block);
   if (!text) return {line.block, 0};
   const auto c = cursor::from_point(*text, double(x) - line.x,
@@ -486,7 +483,7 @@ BlockOffset offset_at_x_in_line(const TypesetScript& ts, const LineRef& line, fl
   return {line.block, std::size_t(ts.block_maps[line.block].to_block(c.index))};
 }
 
-std::optional<BlockOffset> hit_test(const TypesetScript& ts, std::size_t page, float x, float y) {
+std::optional<TextPos> hit_test(const TypesetScript& ts, std::size_t page, float x, float y) {
   const auto lines = page_lines(ts, page);
   const auto line = nearest_line(ts, lines, x, y);
   if (!line || !block_layout(ts, line->block)) return std::nullopt;
@@ -652,7 +649,7 @@ std::vector<HighlightRect> title_field_selection_rects(const TypesetScript& ts,
   return out;
 }
 
-std::optional<BlockOffset> hit_test_title_field(const TypesetScript& ts, std::size_t page,
+std::optional<TextPos> hit_test_title_field(const TypesetScript& ts, std::size_t page,
                                                 float x, float y) {
   if (page >= ts.pages.size()) return std::nullopt;
   const DisplayItem* best_item = nullptr;
@@ -676,7 +673,7 @@ std::optional<BlockOffset> hit_test_title_field(const TypesetScript& ts, std::si
   const LineBox& line = text.line(best_line);
   const auto c = cursor::from_point(text, double(x) - best_item->x, (double(line.top) + line.bottom) / 2);
   const OffsetMap& map = ts.field_maps[best_item->index];
-  return BlockOffset{std::size_t(best_item->index),
+  return TextPos{std::size_t(best_item->index),
                      std::size_t(std::min(map.to_block(c.index), map.text_len))};
 }
 

@@ -3,6 +3,7 @@
 #include "qirt/core/emphasis.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/core/text.hpp"
+#include "qirt/core/workers.hpp"
 #include "qirt/layout/repagination.hpp"
 
 #include <unicode/uchar.h>
@@ -12,7 +13,6 @@
 #include <bit>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 namespace qirt {
 
@@ -57,7 +57,7 @@ std::size_t ShapeKeyHash::operator()(const ShapeKey& key) const {
 }
 
 Typesetter::Typesetter(FontCollection fonts, FontSetup setup)
-    : Typesetter(std::move(fonts), std::move(setup), typeset::workers_for(std::thread::hardware_concurrency())) {}
+    : Typesetter(std::move(fonts), std::move(setup), workers::pool_size()) {}
 
 Typesetter::Typesetter(FontCollection fonts, FontSetup setup, std::uint16_t worker_threads)
     : engine_(std::move(fonts)),
@@ -65,11 +65,7 @@ Typesetter::Typesetter(FontCollection fonts, FontSetup setup, std::uint16_t work
       base_setup_(setup),
       setup_(std::move(setup)) {}
 
-std::uint64_t Typesetter::layouts_built() const {
-  std::uint64_t built = engine_.layouts_built();
-  for (const auto& engine : worker_engines_) built += engine->layouts_built();
-  return built;
-}
+std::uint64_t Typesetter::layouts_built() const { return engine_.layouts_built() + built_on_workers_; }
 
 void Typesetter::use_urdu_setup(UrduFace face, Spacing spacing) {
   if (face == urdu_face_ && spacing == urdu_spacing_) return;
@@ -77,16 +73,24 @@ void Typesetter::use_urdu_setup(UrduFace face, Spacing spacing) {
   urdu_spacing_ = spacing;
   setup_ = fonts::urdu_font_setup(base_setup_, face, spacing);
   cache_.clear();
+  forget_previous_run();
+}
+
+void Typesetter::forget_previous_run() {
+  shape_memo_ = {};
   pagination_memo_.reset();
+  last_run_.reset();
 }
 
 void Typesetter::prune_cache() {
-  // What pagination took over from the previous run without shaping it
-  // again is still in use.
+  // What a typesetting run took over from the previous one without asking
+  // the cache is still in use. Finding it costs a sort, so after such a run
+  // the cache is pruned only once it holds twice what the run uses.
   std::vector<const ShapedText*> kept;
   if (pagination_memo_) {
     const auto& layouts = pagination_memo_->layouts;
-    for (std::size_t l = pagination_memo_->base; l < layouts.size(); ++l) kept.push_back(layouts[l].get());
+    if (cache_.size() <= 2 * layouts.size() + 64) return;
+    for (const SharedText& layout : layouts) kept.push_back(layout.get());
     std::sort(kept.begin(), kept.end());
   }
   std::erase_if(cache_, [&](const auto& entry) {
@@ -140,28 +144,31 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
   return out;
 }
 
+namespace {
+
+// The engine of a pool thread, made on its first shaping and kept for the
+// next, as long as the fonts stay the same.
+TextEngine& pool_engine(const FontCollection& fonts) {
+  thread_local std::unique_ptr<TextEngine> engine;
+  if (!engine || engine->fonts().impl() != fonts.impl()) engine = std::make_unique<TextEngine>(fonts);
+  return *engine;
+}
+
+}  // namespace
+
 void Typesetter::shape_in_parallel(const std::vector<ShapeKey>& keys, const std::vector<std::size_t>& missing,
                                    std::vector<SharedText>& made) {
-  while (worker_engines_.size() < worker_threads_) {
-    worker_engines_.push_back(std::make_unique<TextEngine>(engine_.fonts()));
-  }
-  // Every thread takes the next unshaped text; each writes only its own
-  // slots of `made`, and the cache is filled afterwards on this thread.
-  std::atomic<std::size_t> next{0};
-  auto work = [&](TextEngine& engine) {
-    for (std::size_t at = next++; at < missing.size(); at = next++) {
-      const ShapeKey& key = keys[missing[at]];
-      made[missing[at]] = std::make_shared<const ShapedText>(
-          build_with(engine, key.text, key.marks, key.rtl, key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
-    }
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(worker_threads_);
-  for (std::uint16_t t = 0; t < worker_threads_; ++t) {
-    threads.emplace_back(work, std::ref(*worker_engines_[t]));
-  }
-  work(engine_);
-  for (auto& thread : threads) thread.join();
+  // Each job writes only its own slot of `made`; the cache is filled
+  // afterwards on this thread.
+  std::atomic<std::uint64_t> built{0};
+  workers::run(missing.size(), worker_threads_, [&](std::size_t at, unsigned worker) {
+    const ShapeKey& key = keys[missing[at]];
+    TextEngine& engine = worker == 0 ? engine_ : pool_engine(engine_.fonts());
+    made[missing[at]] = std::make_shared<const ShapedText>(
+        build_with(engine, key.text, key.marks, key.rtl, key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
+    if (worker != 0) ++built;
+  });
+  built_on_workers_ += built;
 }
 
 ShapedText Typesetter::build_layout(const std::string& t, const std::vector<Mark>& m, bool rtl,
@@ -277,14 +284,29 @@ ShapedText Typesetter::build_with(TextEngine& engine, const std::string& t, cons
   return out;
 }
 
+ShapedBlock ShapedBlock::of(const Block& b) {
+  ShapedBlock out;
+  out.kind = b.kind;
+  out.text = b.text;
+  out.marks = b.marks;
+  out.dual = b.dual;
+  out.page_break_before = b.page_break_before;
+  out.revision = b.revision;
+  out.scene_number = b.scene_number;
+  out.page_lock = b.page_lock;
+  out.story_day = b.story_day;
+  return out;
+}
+
+bool ShapedBlock::reads_as(const Block& b) const {
+  return kind == b.kind && dual == b.dual && page_break_before == b.page_break_before && revision == b.revision &&
+         story_day == b.story_day && text == b.text && marks == b.marks && scene_number == b.scene_number &&
+         page_lock == b.page_lock;
+}
+
 }  // namespace qirt
 
 namespace qirt::typeset {
-
-std::uint16_t workers_for(unsigned parallelism) {
-  if (parallelism == 0) return 0;
-  return static_cast<std::uint16_t>(std::min(parallelism - 1, 4u));
-}
 
 bool is_arabic_script(char32_t c) {
   return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
@@ -388,13 +410,51 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
                   std::vector<SharedText>& layouts) {
   const float size = typesetter.setup().font_size;
   auto flag = [](const std::vector<bool>& list, std::size_t i) { return i < list.size() && list[i]; };
-  // Every block's display text first, then all shaping at once, so that a
-  // cold script is shaped on the workers.
+  const std::size_t n = script.blocks.size();
+  // A block read as the last run read it, with the same flags, takes over
+  // its layout: looked for at the same index, then at the same distance
+  // from the end (blocks inserted or removed before it).
+  ShapeMemo& memo = typesetter.shape_memo();
+  const std::string_view continued_ltr = script.vocabulary.word(false, Keyword::Continued);
+  const std::string_view continued_rtl = script.vocabulary.word(true, Keyword::Continued);
+  if (memo.font_size != size || memo.continued_ltr != continued_ltr || memo.continued_rtl != continued_rtl) {
+    memo = ShapeMemo{size, std::string(continued_ltr), std::string(continued_rtl), {}};
+  }
+  std::vector<ShapedBlock> previous = std::move(memo.blocks);
+  memo.blocks.assign(n, ShapedBlock{});
+  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(previous.size());
+  auto take_over = [&](std::size_t i, std::size_t j, const ShapedBlock& now) {
+    if (j >= previous.size()) return false;
+    ShapedBlock& then = previous[j];
+    if (!then.layout || then.drama || then.rtl != now.rtl || then.continued != now.continued ||
+        then.column != now.column || !then.reads_as(script.blocks[i])) {
+      return false;
+    }
+    memo.blocks[i] = std::move(then);
+    return true;
+  };
+
+  // Every other block's display text first, then all shaping at once, so
+  // that a cold script is shaped on the workers.
   std::vector<ShapeKey> keys;
-  keys.reserve(script.blocks.size());
-  for (std::size_t i = 0; i < script.blocks.size(); ++i) {
+  std::vector<std::size_t> shaped;  // the block of each key
+  keys.reserve(n);
+  block_maps.resize(block_maps.size() + n);
+  const std::size_t first_map = block_maps.size() - n;
+  for (std::size_t i = 0; i < n; ++i) {
     const Block& block = script.blocks[i];
     const bool rtl = flag(flags.rtl, i);
+    ShapedBlock now;
+    now.rtl = rtl;
+    now.continued = flag(flags.continued, i);
+    now.drama = flag(flags.drama, i);
+    now.column = i < flags.dual_column.size() ? flags.dual_column[i] : 2;
+    if (!now.drama && (take_over(i, i, now) ||
+                       (shift != 0 && i >= std::size_t(std::max<std::ptrdiff_t>(shift, 0)) &&
+                        take_over(i, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - shift), now)))) {
+      block_maps[first_map + i] = memo.blocks[i].map;
+      continue;
+    }
     DisplayText display;
     float width = 0;
     LineAlign align = LineAlign::Start;
@@ -422,10 +482,20 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
         display.marks.push_back(Mark{0, display.text.size(), Emphasis{true, false, false}});
       }
     }
-    block_maps.push_back(display.map);
+    block_maps[first_map + i] = display.map;
+    ShapedBlock& record = memo.blocks[i];
+    record = ShapedBlock::of(block);
+    record.rtl = now.rtl;
+    record.continued = now.continued;
+    record.drama = now.drama;
+    record.column = now.column;
+    record.map = std::move(display.map);
     keys.push_back(ShapeKey{std::move(display.text), std::move(display.marks), rtl, width, align, size});
+    shaped.push_back(i);
   }
-  for (auto& shaped : typesetter.shape_all(keys)) layouts.push_back(std::move(shaped));
+  std::vector<SharedText> made = typesetter.shape_all(keys);
+  for (std::size_t k = 0; k < made.size(); ++k) memo.blocks[shaped[k]].layout = std::move(made[k]);
+  for (const ShapedBlock& record : memo.blocks) layouts.push_back(record.layout);
 }
 
 std::vector<OffsetMap> title_field_maps(const TitlePage& title) {

@@ -358,7 +358,27 @@ bool split_tall_pairs(std::vector<PaginationUnit>& units, const std::vector<Shar
 
 }  // namespace
 
+namespace {
+
+// Whether a run would read exactly what the last one read, and so make the same.
+bool reads_as_last_run(const Script& script, Typesetter& typesetter) {
+  const auto& last = typesetter.last_run();
+  if (!last || last->settings != script.settings || last->title != script.title ||
+      last->vocabulary != script.vocabulary) {
+    return false;
+  }
+  const auto& blocks = typesetter.shape_memo().blocks;
+  if (blocks.size() != script.blocks.size()) return false;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (!blocks[b].reads_as(script.blocks[b])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
+  if (reads_as_last_run(script, typesetter)) return typesetter.last_run()->result;
   const std::size_t n = script.blocks.size();
   typesetter.use_urdu_setup(script.settings.urdu_face, script.settings.urdu_spacing);
   typesetter.begin_run();
@@ -426,6 +446,7 @@ TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
   out.top = page_top;
   out.bottom = page_bottom;
   out.header_y = page_header_y;
+  typesetter.last_run() = std::make_shared<LastRun>(LastRun{script.title, script.settings, script.vocabulary, out});
   return out;
 }
 

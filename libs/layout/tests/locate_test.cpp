@@ -62,7 +62,7 @@ TEST(Locate, EveryCaretBoxMapsBackToItsPosition) {
       EXPECT_LT(caret->top, caret->bottom);
       const auto hit = hit_test(ts, caret->page, caret->x, (caret->top + caret->bottom) / 2);
       ASSERT_TRUE(hit) << "block " << b << " offset " << offset;
-      EXPECT_EQ(*hit, (BlockOffset{b, offset})) << "block " << b << " at " << caret->x;
+      EXPECT_EQ(*hit, (TextPos{b, offset})) << "block " << b << " at " << caret->x;
     }
   }
 }
@@ -185,10 +185,10 @@ TEST(Locate, ClicksResolveToTheNearestTextLine) {
   ASSERT_FALSE(lines.empty());
   const LineRef& heading = lines.front();
   // In the left margin beside the heading: its start.
-  EXPECT_EQ(hit_test(ts, 0, 10, (heading.top + heading.bottom) / 2), (BlockOffset{0, 0}));
+  EXPECT_EQ(hit_test(ts, 0, 10, (heading.top + heading.bottom) / 2), (TextPos{0, 0}));
   // Far right of the heading: its end.
   EXPECT_EQ(hit_test(ts, 0, 600, (heading.top + heading.bottom) / 2),
-            (BlockOffset{0, std::string("INT. KITCHEN - NIGHT").size()}));
+            (TextPos{0, std::string("INT. KITCHEN - NIGHT").size()}));
   // Below the last line of the page: that last line.
   const LineRef& last = lines.back();
   const auto below = hit_test(ts, 0, 10, 780);
@@ -239,7 +239,7 @@ TEST(Locate, LinesAboveAndBelowTheCaret) {
   const auto top = caret_rect(ts, 0, 0);
   EXPECT_FALSE(line_above_or_below(ts, *top, false, top->x)) << "up from page 0's first line";
   // The offset at the caret's x on the line below is on that line.
-  const BlockOffset on = offset_at_x_in_line(ts, *below, caret->x);
+  const TextPos on = offset_at_x_in_line(ts, *below, caret->x);
   EXPECT_EQ(on.block, 1u);
   EXPECT_GT(on.offset, 0u);
 }
@@ -375,7 +375,7 @@ TEST(Locate, TitleFieldsCaretSelectionAndScoredHits) {
   const auto caret = title_field_caret_rect(ts, 0, 3);
   ASSERT_TRUE(caret) << "the title page holds the title field";
   EXPECT_EQ(hit_test_title_field(ts, caret->page, caret->x, (caret->top + caret->bottom) / 2),
-            (BlockOffset{0, 3}));
+            (TextPos{0, 3}));
   EXPECT_EQ(title_field_selection_rects(ts, 0, 0, 7).size(), 1u);
   EXPECT_TRUE(title_field_selection_rects(ts, 0, 5, 2).empty());
   EXPECT_FALSE(title_field_caret_rect(ts, 9, 0));

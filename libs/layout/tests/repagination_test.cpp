@@ -141,6 +141,18 @@ TEST(Repagination, EveryEditGivesExactlyTheFullRunsPages) {
   }
 }
 
+TEST(Repagination, OneThreadAndThePoolShapeTheSameScripts) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  for (unsigned seed = 11; seed <= 13; ++seed) {
+    Dice dice(seed);
+    const Script s = some_script(dice, 120);
+    Typesetter alone(fonts, fonts::default_font_setup(), 0);
+    Typesetter pool(fonts, fonts::default_font_setup());
+    EXPECT_EQ(full_dump(typeset::typeset_script(s, pool)), full_dump(typeset::typeset_script(s, alone)))
+        << "seed " << seed;
+  }
+}
+
 TEST(Repagination, PagesAfterTheEditAreTakenOverWithTheirNumbersAndLabels) {
   // A long script with page locks: an edit on an early page pushes one
   // block over, so a later page opens differently and the labels that

@@ -1,4 +1,5 @@
 #include "qirt/layout/typeset.hpp"
+#include "qirt/core/workers.hpp"
 
 #include "typeset_fixture.hpp"
 
@@ -449,9 +450,7 @@ TEST(TypesetShaping, EditsReshapedFromEarlierRunsMatchShapingAfresh) {
 }
 
 TEST(TypesetThreads, WorkersFollowTheParallelism) {
-  for (auto [parallelism, workers] : {std::pair{0u, 0}, {1u, 0}, {2u, 1}, {5u, 4}, {64u, 4}}) {
-    EXPECT_EQ(typeset::workers_for(parallelism), workers) << parallelism;
-  }
+  EXPECT_EQ(Typesetter(FontCollection(false), fonts::default_font_setup()).worker_threads(), workers::pool_size());
   EXPECT_EQ(Typesetter(FontCollection(false), fonts::default_font_setup(), 9).worker_threads(), 4u);
 }
 

@@ -2,28 +2,24 @@
 
 #include "tiles.hpp"
 
+#include "qirt/core/workers.hpp"
+
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace qirt {
 
-Renderer::Renderer() : Renderer(render::workers_for(std::thread::hardware_concurrency())) {}
+Renderer::Renderer() : Renderer(workers::pool_size()) {}
 
 Renderer::Renderer(std::uint16_t worker_threads)
     : worker_threads_(std::min<std::uint16_t>(worker_threads, 4)) {
-  for (unsigned t = 0; t < std::max<unsigned>(1, worker_threads_); ++t)
+  for (unsigned t = 0; t <= worker_threads_; ++t)
     faces_.push_back(std::make_shared<cairo_fonts::FaceCache>());
 }
 
 }  // namespace qirt
 
 namespace qirt::render {
-
-std::uint16_t workers_for(unsigned parallelism) {
-  if (parallelism == 0) return 0;
-  return std::uint16_t(std::min(parallelism - 1, 4u));
-}
 
 Rgb highlight_colour(const std::optional<PageColours>& colours) {
   if (colours && int(colours->paper.r) + colours->paper.g + colours->paper.b <= 383)

@@ -1,7 +1,8 @@
 #include "tiles.hpp"
 
+#include "qirt/core/workers.hpp"
+
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <cstdint>
 #include <mutex>
@@ -9,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 
 namespace qirt::raster {
 
@@ -89,55 +89,42 @@ Result<std::vector<std::uint8_t>> draw_image(std::uint32_t width, std::uint32_t 
   const std::size_t stride = std::size_t(width) * 4;
   if (stride > std::size_t(INT32_MAX))
     return make_error("could not allocate a " + size_text(width, height) + " pixel image");
-  std::atomic<std::size_t> next{0};
   std::mutex failure_mutex;
   std::optional<Error> failure;
-  auto run = [&](unsigned thread) {
-    for (std::size_t i = next++; i < tiles.size(); i = next++) {
-      {
-        std::lock_guard lock(failure_mutex);
-        if (failure) return;
-      }
-      const Tile& tile = tiles[i];
-      // Each tile draws straight into its part of the image.
-      std::uint8_t* origin = pixels.data() + (std::size_t(tile.y) * width + tile.x) * 4;
-      cairo_surface_t* surface = cairo_image_surface_create_for_data(
-          origin, CAIRO_FORMAT_ARGB32, int(tile.width), int(tile.height), int(stride));
-      if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        std::lock_guard lock(failure_mutex);
-        failure = make_error("could not allocate a " + size_text(tile.width, tile.height) +
-                             " pixel drawing surface");
-        return;
-      }
-      cairo_surface_set_device_offset(surface, -double(tile.x), -double(tile.y));
-      cairo_t* cr = cairo_create(surface);
-      draw(cr, tile, thread);
-      const cairo_status_t status = cairo_status(cr);
-      cairo_destroy(cr);
-      if (status != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        std::lock_guard lock(failure_mutex);
-        failure = make_error(std::string("drawing failed: ") + cairo_status_to_string(status));
-        return;
-      }
-      cairo_surface_flush(surface);
-      cairo_surface_destroy(surface);
-      convert_tile(tile, width, alpha, pixels.data());
+  auto draw_tile = [&](std::size_t i, unsigned thread) {
+    {
+      std::lock_guard lock(failure_mutex);
+      if (failure) return;
     }
+    const Tile& tile = tiles[i];
+    // Each tile draws straight into its part of the image.
+    std::uint8_t* origin = pixels.data() + (std::size_t(tile.y) * width + tile.x) * 4;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        origin, CAIRO_FORMAT_ARGB32, int(tile.width), int(tile.height), int(stride));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface);
+      std::lock_guard lock(failure_mutex);
+      failure = make_error("could not allocate a " + size_text(tile.width, tile.height) +
+                           " pixel drawing surface");
+      return;
+    }
+    cairo_surface_set_device_offset(surface, -double(tile.x), -double(tile.y));
+    cairo_t* cr = cairo_create(surface);
+    draw(cr, tile, thread);
+    const cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    if (status != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface);
+      std::lock_guard lock(failure_mutex);
+      failure = make_error(std::string("drawing failed: ") + cairo_status_to_string(status));
+      return;
+    }
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    convert_tile(tile, width, alpha, pixels.data());
   };
 
-  std::vector<std::thread> threads;
-  const std::size_t wanted = std::min<std::size_t>(workers, tiles.size());
-  for (std::size_t t = 0; t < wanted; ++t) {
-    try {
-      threads.emplace_back(run, unsigned(t));
-    } catch (const std::system_error&) {
-      break;  // fewer workers; the calling thread picks up what is left
-    }
-  }
-  if (threads.empty()) run(0);
-  for (auto& thread : threads) thread.join();
+  workers::run(tiles.size(), workers, draw_tile);
   if (failure) return *failure;
   return pixels;
 }

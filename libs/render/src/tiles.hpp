@@ -35,12 +35,12 @@ enum class Alpha : std::uint8_t { Straight, Opaque };
 
 // Called once per tile with a fresh context whose user space is the whole
 // image's pixel space (the tile's offset is already applied), and the number
-// of the thread drawing it (0 .. workers − 1, or 0 on the calling thread).
+// of the thread drawing it (0 on the calling thread, 1 .. workers on the pool's).
 using DrawTile = std::function<void(cairo_t*, const Tile&, unsigned thread)>;
 
 // width × height × 4 bytes of RGBA; every tile is drawn by `draw` and copied
 // in, converting cairo's premultiplied pixels to straight alpha, or to opaque
-// pixels when every pixel is known to be covered. Uses `workers` threads (0:
+// pixels when every pixel is known to be covered. Uses `workers` threads of the process's pool (0:
 // the calling thread only). A surface or buffer that cannot be allocated is an
 // error naming the size.
 Result<std::vector<std::uint8_t>> draw_image(std::uint32_t width, std::uint32_t height,

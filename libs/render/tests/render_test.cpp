@@ -1,4 +1,5 @@
 #include "qirt/render/render.hpp"
+#include "qirt/core/workers.hpp"
 
 #include "page_fixture.hpp"
 
@@ -41,12 +42,7 @@ TypesetScript one_line(const std::string& text, std::vector<Mark> marks = {}, bo
 }
 
 TEST(Render, WorkerThreadsFollowTheParallelism) {
-  EXPECT_EQ(workers_for(0), 0);
-  EXPECT_EQ(workers_for(1), 0);
-  EXPECT_EQ(workers_for(3), 2);
-  EXPECT_EQ(workers_for(5), 4);
-  EXPECT_EQ(workers_for(64), 4);
-  EXPECT_LE(Renderer().worker_threads(), 4);
+  EXPECT_EQ(Renderer().worker_threads(), workers::pool_size());
   EXPECT_EQ(Renderer(9).worker_threads(), 4);
 }
 

@@ -1,12 +1,14 @@
 #include "qirt/store/file.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -128,6 +130,41 @@ Result<std::string> create_temporary_beside(const std::filesystem::path& target)
   return os_error("cannot create a file beside " + target.string(), EEXIST);
 }
 
+// The process whose Save As made `entry`, when it is one of our temporaries
+// of the target (".<name>.saving-<pid>-<count>-<random>", or its journal).
+std::optional<pid_t> temporary_owner(std::string_view entry, std::string_view prefix) {
+  if (entry.substr(0, prefix.size()) != prefix) return std::nullopt;
+  entry.remove_prefix(prefix.size());
+  if (entry.size() > 8 && entry.substr(entry.size() - 8) == "-journal") entry.remove_suffix(8);
+  std::int64_t pid = 0;
+  for (int part = 0; part < 3; ++part) {
+    const auto dash = part < 2 ? entry.find('-') : entry.size();
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto number = parse_u64(entry.substr(0, dash));
+    if (!number || entry.substr(0, dash).front() == '+') return std::nullopt;
+    if (part == 0) pid = static_cast<std::int64_t>(std::min<std::uint64_t>(*number, INT32_MAX));
+    entry.remove_prefix(dash == entry.size() ? dash : dash + 1);
+  }
+  if (pid <= 0) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
+bool process_alive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// A Save As killed half-way leaves its temporary and journal beside the
+// target; the next Save As to that target removes those whose process is
+// gone. Our own process's are left to it: another thread may be saving.
+void remove_stale_temporaries(const std::filesystem::path& target) {
+  const auto dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  const std::string prefix = "." + target.filename().string() + ".saving-";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto owner = temporary_owner(it->path().filename().string(), prefix);
+    if (!owner || *owner == ::getpid() || process_alive(*owner)) continue;
+    ::unlink(it->path().c_str());
+  }
+}
+
 void remove_quietly(const std::string& path) {
   ::unlink(path.c_str());
   ::unlink((path + "-journal").c_str());
@@ -188,6 +225,7 @@ Status save_file(const std::string& path, const Script& script, const std::optio
 
 Status save_file_as(const std::string& path, const Script& script, const std::optional<StoredSerial>& serial) {
   const std::filesystem::path target(path);
+  remove_stale_temporaries(target);
   STORE_TRY_ASSIGN(const std::string temporary, create_temporary_beside(target));
   // Keep the permissions of a file that is being replaced.
   struct stat old {};

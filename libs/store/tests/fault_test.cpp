@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "qirt/store/file.hpp"
@@ -238,6 +239,36 @@ TEST(Faults, SaveAsOverAFileWithAStaleJournalKeepsTheNewScript) {
   ASSERT_TRUE(loaded) << loaded.error().text();
   EXPECT_TRUE(*loaded == mine) << "the old journal was played back into the new file";
   EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+}
+
+TEST(Faults, TheNextSaveAsRemovesWhatKilledOnesLeftBesideTheTarget) {
+  TempDir dir;
+  const auto path = dir.file("killed.qirt");
+  ASSERT_TRUE(save_file(path, long_script("alpha", 10), std::nullopt));
+  const Script big = long_script("beta", 3000);
+  for (int round = 0; round < 3; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) (void)save_file_as(path, big, std::nullopt);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
+  // A live process's temporary, another target's, and a file that only looks like ours stay.
+  const std::string mine = ".killed.qirt.saving-" + std::to_string(::getpid()) + "-0-1";
+  const std::string kept[] = {mine, ".other.qirt.saving-1-0-1", ".killed.qirt.saving-notes",
+                              "killed.qirt.saving-2-0-1"};
+  for (const auto& name : kept) testing::write_bytes(dir.file(name), {1, 2, 3});
+  ASSERT_TRUE(save_file_as(path, long_script("gamma", 10), std::nullopt));
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    left.insert(entry.path().filename().string());
+  std::set<std::string> expected(std::begin(kept), std::end(kept));
+  expected.insert("killed.qirt");
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(*load_script(path), long_script("gamma", 10));
 }
 
 TEST(Faults, ASaveKilledInPlaceLeavesTheOldOrTheNewScript) { kill_during_saves(true); }

@@ -1,7 +1,7 @@
 #include "qirt/gui/text_editor.hpp"
 
-#include <unicode/ubrk.h>
-#include <unicode/utext.h>
+#include "qirt/base/breaks.hpp"
+#include "qirt/base/utf8.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -42,45 +42,6 @@ std::vector<TextLine> split_lines(std::string_view text) {
   return out;
 }
 
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) s += static_cast<char>(c);
-  else if (c < 0x800) s += static_cast<char>(0xC0 | (c >> 6)), s += static_cast<char>(0x80 | (c & 0x3F));
-  else if (c < 0x10000)
-    s += static_cast<char>(0xE0 | (c >> 12)), s += static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-        s += static_cast<char>(0x80 | (c & 0x3F));
-  else
-    s += static_cast<char>(0xF0 | (c >> 18)), s += static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F)), s += static_cast<char>(0x80 | (c & 0x3F));
-  return s;
-}
-
-// A break iterator over one line of UTF-8; offsets are byte offsets.
-class Breaks {
- public:
-  Breaks(UBreakIteratorType type, const std::string& text) {
-    UErrorCode e = U_ZERO_ERROR;
-    ut_ = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &e);
-    bi_ = ubrk_open(type, "", nullptr, 0, &e);
-    ubrk_setUText(bi_, ut_, &e);
-    ok_ = U_SUCCESS(e);
-  }
-  ~Breaks() {
-    if (bi_) ubrk_close(bi_);
-    if (ut_) utext_close(ut_);
-  }
-  bool ok() const { return ok_; }
-  int32_t following(size_t at) { return ubrk_following(bi_, static_cast<int32_t>(at)); }
-  int32_t preceding(size_t at) { return ubrk_preceding(bi_, static_cast<int32_t>(at)); }
-  int32_t status() { return ubrk_getRuleStatus(bi_); }
-
- private:
-  UText* ut_ = nullptr;
-  UBreakIterator* bi_ = nullptr;
-  bool ok_ = false;
-};
-
-bool is_word_status(int32_t s) { return s >= UBRK_WORD_NONE_LIMIT; }
 
 }  // namespace
 
@@ -138,29 +99,27 @@ void TextEditorContent::edited(size_t first, size_t removed, size_t inserted) {
 
 size_t TextEditorContent::grapheme_step(size_t line, size_t column, bool forward) const {
   const std::string& s = lines_[line].text;
-  Breaks b(UBRK_CHARACTER, s);
-  int32_t r = forward ? b.following(column) : b.preceding(column);
-  if (!b.ok() || r == UBRK_DONE) return forward ? s.size() : 0;
-  return static_cast<size_t>(r);
+  text::Breaks b(text::Breaks::Unit::Grapheme, s);
+  return (forward ? b.after(column) : b.before(column)).value_or(forward ? s.size() : 0);
 }
 
 size_t TextEditorContent::word_step(size_t line, size_t column, bool forward) const {
   const std::string& s = lines_[line].text;
-  Breaks b(UBRK_WORD, s);
+  text::Breaks b(text::Breaks::Unit::Word, s);
   if (!b.ok()) return forward ? s.size() : 0;
   size_t pos = column;
   for (;;) {
     if (forward) {
-      int32_t next = b.following(pos);
-      if (next == UBRK_DONE) return s.size();
-      if (is_word_status(b.status())) return static_cast<size_t>(next);
-      pos = static_cast<size_t>(next);
+      auto next = b.after(pos);
+      if (!next) return s.size();
+      if (b.ends_word()) return *next;
+      pos = *next;
     } else {
-      int32_t prev = b.preceding(pos);
-      if (prev == UBRK_DONE) return 0;
-      b.following(static_cast<size_t>(prev));
-      if (is_word_status(b.status())) return static_cast<size_t>(prev);
-      pos = static_cast<size_t>(prev);
+      auto prev = b.before(pos);
+      if (!prev) return 0;
+      b.after(*prev);  // the piece that follows the boundary: a word or not
+      if (b.ends_word()) return *prev;
+      pos = *prev;
     }
   }
 }
@@ -299,14 +258,12 @@ void TextEditorContent::perform(const EditorAction& a) {
                  },
                  [&](const action::SelectWord&) {
                    const std::string& s = lines_[cursor_.line].text;
-                   Breaks b(UBRK_WORD, s);
+                   text::Breaks b(text::Breaks::Unit::Word, s);
                    size_t col = cursor_.column;
-                   int32_t end = col >= s.size() ? static_cast<int32_t>(s.size()) : b.following(col);
-                   int32_t start = end > 0 ? b.preceding(static_cast<size_t>(end)) : 0;
-                   if (end == UBRK_DONE) end = static_cast<int32_t>(s.size());
-                   if (start == UBRK_DONE) start = 0;
-                   anchor_ = TextPosition{cursor_.line, static_cast<size_t>(start)};
-                   cursor_ = {cursor_.line, static_cast<size_t>(end)};
+                   size_t end = col >= s.size() ? s.size() : b.after(col).value_or(s.size());
+                   size_t start = end > 0 ? b.before(end).value_or(0) : 0;
+                   anchor_ = TextPosition{cursor_.line, start};
+                   cursor_ = {cursor_.line, end};
                  },
                  [&](const action::SelectLine&) {
                    anchor_ = TextPosition{cursor_.line, 0};
@@ -326,7 +283,7 @@ void TextEditorContent::perform(const EditorAction& a) {
                                       return;
                                     }
                                     delete_selection();
-                                    insert_text(utf8(i.character));
+                                    insert_text(text::encode(i.character));
                                   },
                                   [&](const edit::Paste& p) {
                                     delete_selection();

@@ -2,6 +2,8 @@
 // threads reach it only through the poster, which queues idle callbacks.
 
 #include "qirt/gui/gtk/gtk_host.hpp"
+
+#include "qirt/base/utf8.hpp"
 #include "qirt/gui/gtk/gtk_keys.hpp"
 
 #include <gtk/gtk.h>
@@ -63,11 +65,6 @@ std::optional<NamedKey> named_key(guint keyval) {
   return std::nullopt;
 }
 
-std::string utf8(gunichar c) {
-  char buf[8];
-  int n = g_unichar_to_utf8(c, buf);
-  return std::string(buf, static_cast<size_t>(n));
-}
 
 const char* cursor_name(Interaction i) {
   switch (i) {
@@ -887,7 +884,7 @@ namespace gtk_keys {
 
 Key logical_key(unsigned keyval) {
   if (auto named = named_key(keyval)) return Key::named(*named);
-  if (gunichar c = gdk_keyval_to_unicode(keyval); c >= 0x20 && c != 0x7f) return Key::character(utf8(c));
+  if (gunichar c = gdk_keyval_to_unicode(keyval); c >= 0x20 && c != 0x7f) return Key::character(text::encode(c));
   return Key::unidentified();
 }
 
@@ -910,7 +907,7 @@ KeyPressed key_press(unsigned keyval, unsigned keycode, unsigned state, bool alt
   } else if (!k.modifiers.control && !k.modifiers.alt && !k.modifiers.logo) {
     // Shortcuts type nothing; control characters are no text.
     gunichar c = gdk_keyval_to_unicode(keyval);
-    if (c >= 0x20 && c != 0x7f) k.text = utf8(c);
+    if (c >= 0x20 && c != 0x7f) k.text = text::encode(c);
   }
   return k;
 }

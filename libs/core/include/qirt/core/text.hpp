@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qirt/base/utf8.hpp"  // append, encode
+
 namespace qirt::text {
 
 // The character starting at byte `at`, and moves `at` past it. A malformed
@@ -14,8 +16,6 @@ namespace qirt::text {
 char32_t decode(std::string_view s, std::size_t& at);
 // The character ending just before byte `at`, and moves `at` to its start.
 char32_t decode_before(std::string_view s, std::size_t& at);
-void append(std::string& out, char32_t c);
-std::string encode(char32_t c);
 
 bool is_valid_utf8(std::string_view s);
 // The text with every malformed byte replaced by U+FFFD (as `decode` reads it).

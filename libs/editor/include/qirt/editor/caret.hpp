@@ -26,8 +26,8 @@ void set_selection(Editor& editor, std::size_t anchor_block, std::size_t anchor_
                    std::size_t caret_block, std::size_t caret_offset);
 
 // The earlier and the later of two positions (block first, then offset).
-TextPos selection_start(TextPos anchor, TextPos caret);
-TextPos selection_end(TextPos anchor, TextPos caret);
+inline TextPos selection_start(TextPos anchor, TextPos caret) { return Selection{anchor, caret}.start(); }
+inline TextPos selection_end(TextPos anchor, TextPos caret) { return Selection{anchor, caret}.end(); }
 
 }  // namespace qirt::editor
 

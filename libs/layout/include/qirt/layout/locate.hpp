@@ -9,6 +9,7 @@
 // Page coordinates are points, origin at the page's top-left corner, y down.
 // Every function only reads the typeset script and may run on any thread.
 
+#include "qirt/core/position.hpp"
 #include "qirt/layout/page_model.hpp"
 #include "qirt/layout/shaping.hpp"
 
@@ -56,12 +57,6 @@ struct LayoutCursor {
   bool operator==(const LayoutCursor&) const = default;
 };
 
-struct BlockOffset {
-  std::size_t block = 0;
-  std::size_t offset = 0;
-  bool operator==(const BlockOffset&) const = default;
-};
-
 struct BlockRange {
   std::size_t block = 0;
   std::size_t start = 0, end = 0;
@@ -73,7 +68,6 @@ std::ostream& operator<<(std::ostream&, const LineRef&);
 std::ostream& operator<<(std::ostream&, const CaretRect&);
 std::ostream& operator<<(std::ostream&, const HighlightRect&);
 std::ostream& operator<<(std::ostream&, const LayoutCursor&);
-std::ostream& operator<<(std::ostream&, const BlockOffset&);
 std::ostream& operator<<(std::ostream&, const BlockRange&);
 
 }  // namespace qirt
@@ -123,10 +117,10 @@ namespace qirt::locate {
 inline constexpr float caret_width = 1.25f;
 
 std::vector<LineRef> page_lines(const TypesetScript& ts, std::size_t page);
-std::optional<BlockOffset> hit_test(const TypesetScript& ts, std::size_t page, float x, float y);
+std::optional<TextPos> hit_test(const TypesetScript& ts, std::size_t page, float x, float y);
 std::optional<BlockRange> word_at_point(const TypesetScript& ts, std::size_t page, float x,
                                         float y);
-BlockOffset offset_at_x_in_line(const TypesetScript& ts, const LineRef& line, float x);
+TextPos offset_at_x_in_line(const TypesetScript& ts, const LineRef& line, float x);
 std::optional<CaretRect> caret_rect(const TypesetScript& ts, std::size_t block,
                                     std::size_t offset);
 std::optional<CaretRect> caret_rect_with_affinity(const TypesetScript& ts, std::size_t block,
@@ -144,7 +138,7 @@ std::optional<CaretRect> title_field_caret_rect(const TypesetScript& ts, std::si
 std::vector<HighlightRect> title_field_selection_rects(const TypesetScript& ts,
                                                        std::size_t field, std::size_t start,
                                                        std::size_t end);
-std::optional<BlockOffset> hit_test_title_field(const TypesetScript& ts, std::size_t page,
+std::optional<TextPos> hit_test_title_field(const TypesetScript& ts, std::size_t page,
                                                 float x, float y);
 
 }  // namespace qirt::locate

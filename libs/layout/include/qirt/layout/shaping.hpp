@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,40 @@ struct ShapedText {
 using SharedText = std::shared_ptr<const ShapedText>;
 
 struct PaginationMemo;
+struct LastRun;
+
+// One block as the last typesetting run read it, and what shaping made of it.
+struct ShapedBlock {
+  // The block's fields that typesetting reads.
+  BlockKind kind = BlockKind::Action;
+  std::string text;
+  std::vector<Mark> marks;
+  bool dual = false;
+  bool page_break_before = false;
+  std::optional<std::uint8_t> revision;
+  std::optional<std::string> scene_number;
+  std::optional<PageLock> page_lock;
+  std::optional<std::uint16_t> story_day;
+  // How it was shaped. A drama block's text depends on the blocks around
+  // it, so its layout is never taken over.
+  bool rtl = false;
+  bool continued = false;
+  bool drama = false;
+  std::uint8_t column = 2;
+  SharedText layout;
+  OffsetMap map;
+
+  static ShapedBlock of(const Block& block);
+  // The same fields as the block.
+  bool reads_as(const Block& block) const;
+};
+
+// The last run's blocks, with the sizes and words their shapes depended on.
+struct ShapeMemo {
+  float font_size = 0;
+  std::string continued_ltr, continued_rtl;
+  std::vector<ShapedBlock> blocks;
+};
 
 struct ShapeKey {
   std::string text;
@@ -58,19 +93,19 @@ struct ShapeKeyHash {
 
 class Typesetter {
  public:
-  // Shapes a cold script's blocks on `typeset::workers_for` the machine's
-  // parallelism worker threads.
+  // Shapes a cold script's blocks on the process's worker pool.
   Typesetter(FontCollection fonts, FontSetup setup);
-  // With `worker_threads` workers; 0 shapes everything on the caller's thread.
+  // With at most `worker_threads` of the pool's workers; 0 shapes everything
+  // on the caller's thread.
   Typesetter(FontCollection fonts, FontSetup setup, std::uint16_t worker_threads);
 
   // Cached shaping, opaque black; the entry is stamped with this run's generation.
   SharedText shape(const std::string& text, const std::vector<Mark>& marks, bool rtl, float width,
                    LineAlign align, float font_size);
   // Cached shaping of many layouts at once, in the order asked. When many
-  // are missing from the cache, the workers shape them side by side, each
-  // with its own engine over the same fonts; the results are the same as
-  // one `shape` after another.
+  // are missing from the cache, the pool's workers shape them side by side,
+  // each with its own engine over the same fonts, made once and kept; the
+  // results are the same as one `shape` after another.
   std::vector<SharedText> shape_all(const std::vector<ShapeKey>& keys);
   // Shaping without the cache.
   ShapedText build_layout(const std::string& text, const std::vector<Mark>& marks, bool rtl,
@@ -93,10 +128,13 @@ class Typesetter {
   void begin_run() { ++generation_; }
   void prune_cache();
 
-  // The last typesetting run's pagination, which the next run starts from.
+  // What the last typesetting run made, which the next run starts from:
+  // its blocks' layouts, its pagination, and its whole result.
+  ShapeMemo& shape_memo() { return shape_memo_; }
   std::shared_ptr<PaginationMemo>& pagination_memo() { return pagination_memo_; }
-  // The next run paginates from the first page.
-  void forget_previous_run() { pagination_memo_.reset(); }
+  std::shared_ptr<LastRun>& last_run() { return last_run_; }
+  // The next run shapes and paginates every block as if it were the first.
+  void forget_previous_run();
 
  private:
   struct Entry {
@@ -110,9 +148,7 @@ class Typesetter {
                          std::vector<SharedText>& made);
 
   TextEngine engine_;
-  // The workers' engines, made on first use and kept: a fresh engine loads
-  // and measures its fonts again. Each is used by one thread at a time.
-  std::vector<std::unique_ptr<TextEngine>> worker_engines_;
+  std::uint64_t built_on_workers_ = 0;
   std::uint16_t worker_threads_ = 0;
   FontSetup base_setup_;
   FontSetup setup_;
@@ -120,7 +156,9 @@ class Typesetter {
   std::uint64_t generation_ = 0;
   UrduFace urdu_face_ = UrduFace::Gulzar;
   Spacing urdu_spacing_ = Spacing::Normal;
+  ShapeMemo shape_memo_;
   std::shared_ptr<PaginationMemo> pagination_memo_;
+  std::shared_ptr<LastRun> last_run_;
 };
 
 // Per-block flags of one typesetting run, one entry per block.
@@ -136,10 +174,6 @@ struct BlockFlags {
 namespace qirt::typeset {
 
 inline constexpr float infinite_width = std::numeric_limits<float>::infinity();
-
-// Shaping workers for a machine of `parallelism` hardware threads (0 when it
-// is unknown): one thread stays free for the caller, at most four.
-std::uint16_t workers_for(unsigned parallelism);
 
 // Cache misses of one run below which the workers are not started: a
 // keystroke reshapes one block, and starting threads would cost more.

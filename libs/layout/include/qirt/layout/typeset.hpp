@@ -23,6 +23,15 @@ struct AffineTransform {
   bool operator==(const AffineTransform&) const = default;
 };
 
+// The last typesetting run: what it read besides the blocks (which the
+// typesetter's shape memo keeps), and what it made.
+struct LastRun {
+  TitlePage title;
+  ScriptSettings settings;
+  Vocabulary vocabulary;
+  TypesetScript result;
+};
+
 }  // namespace qirt
 
 namespace qirt::typeset {

@@ -41,8 +41,7 @@ struct PageImage {
 // Made once and kept: its font faces carry over from one drawing to the next.
 class Renderer {
  public:
-  // min(available parallelism − 1, 4) worker threads; none when the
-  // parallelism is unknown.
+  // As many workers as the process's pool has (workers::pool_size).
   Renderer();
   explicit Renderer(std::uint16_t worker_threads);
 
@@ -54,8 +53,9 @@ class Renderer {
   // None: white paper and the text's own colours.
   std::optional<PageColours> page_colours;
 
-  // The font faces of one drawing thread: each worker has faces of its own,
-  // since cairo serialises drawing with one font across threads.
+  // The font faces of one drawing thread (0 the caller, 1 .. worker_threads
+  // the pool's): each has faces of its own, since cairo serialises drawing
+  // with one font across threads.
   cairo_fonts::FaceCache& faces(unsigned thread = 0) const {
     return *faces_[thread < faces_.size() ? thread : 0];
   }
@@ -72,9 +72,6 @@ namespace qirt::render {
 
 // Largest image side in pixels.
 inline constexpr std::uint32_t max_side = 65535;
-
-// The workers for a given parallelism: min(n − 1, 4), 0 when n is 0.
-std::uint16_t workers_for(unsigned parallelism);
 
 // The highlight colour on a paper: dark olive on a dark paper (red + green +
 // blue at most 383), light yellow otherwise.

@@ -1,0 +1,37 @@
+#include "app/ui/kind_labels.hpp"
+
+#include <array>
+#include <string>
+
+#include "app/shell/messages/editing.hpp"
+#include "app/ui/formatters.hpp"
+
+namespace qirt::ui {
+namespace {
+
+constexpr std::array<std::string_view, 9> kEnglish = {"Scene Heading", "Action",     "Character", "Parenthetical", "Dialogue",
+                                                      "Transition",    "Shot",       "Centered",  "Lyric"};
+constexpr std::array<std::string_view, 9> kUrdu = {"منظر", "ایکشن", "کردار", "قوسین", "مکالمہ",
+                                                   "منتقلی", "شاٹ", "درمیان", "گیت"};
+
+}  // namespace
+
+std::string_view kind_name(BlockKind kind, bool urdu) {
+  const auto i = static_cast<std::size_t>(kind);
+  if (i >= kEnglish.size()) return {};
+  return urdu ? kUrdu[i] : kEnglish[i];
+}
+
+std::vector<ContextMenuItem> kind_labels(std::span<const BlockKind> kinds, bool urdu, std::string_view label_template) {
+  std::vector<ContextMenuItem> items;
+  for (BlockKind kind : kinds) {
+    const auto position = static_cast<std::uint8_t>(kind);
+    // The icon comes from the view builders' menu icons when they are built.
+    items.push_back(ContextMenuItem{i18n::fill(label_template, "{kind}", kind_name(kind, urdu)),
+                                    Message(msg::SetBlockKind{position}), std::nullopt,
+                                    "Ctrl " + std::to_string(position + 1)});
+  }
+  return items;
+}
+
+}  // namespace qirt::ui

@@ -1,0 +1,127 @@
+#include "qirt/core/workers.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace qirt::workers {
+
+namespace {
+
+// One call of `run`: its jobs, taken one at a time by whoever is free.
+struct Batch {
+  const std::function<void(std::size_t, unsigned)>* job = nullptr;
+  std::size_t jobs = 0;
+  std::atomic<std::size_t> next{0};
+  unsigned seats = 0;   // helpers still wanted
+  unsigned joined = 0;  // helpers that took a seat
+  unsigned active = 0;  // helpers still working on it
+  std::exception_ptr failure;
+  std::mutex failure_mutex;
+
+  void work(unsigned worker) {
+    for (std::size_t k = next++; k < jobs; k = next++) {
+      try {
+        (*job)(k, worker);
+      } catch (...) {
+        std::lock_guard lock(failure_mutex);
+        if (!failure) failure = std::current_exception();
+      }
+    }
+  }
+};
+
+thread_local bool on_pool_thread = false;
+
+class Pool {
+ public:
+  explicit Pool(unsigned size) {
+    for (unsigned t = 0; t < size; ++t) {
+      try {
+        threads_.emplace_back([this] { serve(); });
+      } catch (const std::system_error&) {
+        break;  // fewer helpers; callers do the rest themselves
+      }
+    }
+  }
+
+  unsigned size() const { return unsigned(threads_.size()); }
+
+  void run(Batch& batch, unsigned helpers) {
+    batch.seats = std::min(helpers, size());
+    if (batch.seats == 0) {
+      batch.work(0);
+      return;
+    }
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(&batch);
+    }
+    wake_.notify_all();
+    batch.work(0);
+    std::unique_lock lock(mutex_);
+    // No helper may sit down once the caller is done with its share.
+    std::erase(queue_, &batch);
+    done_.wait(lock, [&] { return batch.active == 0; });
+  }
+
+ private:
+  void serve() {
+    on_pool_thread = true;
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [&] { return !queue_.empty(); });
+      Batch& batch = *queue_.front();
+      const unsigned worker = ++batch.joined;
+      ++batch.active;
+      if (--batch.seats == 0) queue_.pop_front();
+      lock.unlock();
+      batch.work(worker);
+      lock.lock();
+      if (--batch.active == 0) done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<Batch*> queue_;
+  std::vector<std::thread> threads_;
+};
+
+Pool& pool() {
+  // Never destroyed: its threads wait for work until the process ends.
+  static Pool* const instance = new Pool(pool_size());
+  return *instance;
+}
+
+}  // namespace
+
+std::uint16_t count_for(unsigned parallelism) {
+  if (parallelism == 0) return 0;
+  return static_cast<std::uint16_t>(std::min(parallelism - 1, 4u));
+}
+
+std::uint16_t pool_size() {
+  static const std::uint16_t size = count_for(std::thread::hardware_concurrency());
+  return size;
+}
+
+void run(std::size_t jobs, unsigned helpers, const std::function<void(std::size_t, unsigned)>& job) {
+  Batch batch;
+  batch.job = &job;
+  batch.jobs = jobs;
+  if (helpers == 0 || jobs <= 1 || on_pool_thread || pool_size() == 0) {
+    batch.work(0);
+  } else {
+    pool().run(batch, static_cast<unsigned>(std::min<std::size_t>(helpers, jobs - 1)));
+  }
+  if (batch.failure) std::rethrow_exception(batch.failure);
+}
+
+}  // namespace qirt::workers

@@ -1,0 +1,73 @@
+#include "qirt/core/workers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace qirt {
+namespace {
+
+TEST(Workers, CountLeavesOneThreadForTheCallerAndStopsAtFour) {
+  const std::pair<unsigned, unsigned> cases[] = {{0, 0}, {1, 0}, {2, 1}, {4, 3}, {5, 4}, {64, 4}};
+  for (auto [parallelism, count] : cases) EXPECT_EQ(workers::count_for(parallelism), count) << parallelism;
+  EXPECT_LE(workers::pool_size(), 4u);
+}
+
+// Every job runs once; a worker number is never in use on two threads at once.
+void check_run(std::size_t jobs, unsigned helpers) {
+  std::vector<std::atomic<int>> runs(jobs);
+  std::vector<std::atomic<int>> busy(5);
+  std::atomic<bool> shared{false};
+  std::atomic<unsigned> highest{0};
+  workers::run(jobs, helpers, [&](std::size_t k, unsigned worker) {
+    if (busy.at(worker)++ != 0) shared = true;
+    ++runs[k];
+    unsigned seen = highest.load();
+    while (worker > seen && !highest.compare_exchange_weak(seen, worker)) {
+    }
+    --busy[worker];
+  });
+  for (std::size_t k = 0; k < jobs; ++k) EXPECT_EQ(runs[k].load(), 1) << k;
+  EXPECT_FALSE(shared);
+  EXPECT_LE(highest.load(), std::min<unsigned>(helpers, workers::pool_size()));
+}
+
+TEST(Workers, EveryJobRunsOnceOnWorkersOfItsOwn) {
+  for (std::size_t jobs : {0, 1, 2, 7, 1000}) {
+    for (unsigned helpers : {0u, 1u, 4u}) check_run(jobs, helpers);
+  }
+}
+
+TEST(Workers, CallsFromManyThreadsAndFromInsideAJobAllFinish) {
+  std::atomic<int> total{0};
+  std::vector<std::thread> callers;
+  for (int t = 0; t < 4; ++t) {
+    callers.emplace_back([&] {
+      for (int round = 0; round < 50; ++round) {
+        workers::run(8, 4, [&](std::size_t, unsigned) {
+          // A job that fans out again runs the inner jobs itself.
+          workers::run(3, 4, [&](std::size_t, unsigned) { ++total; });
+        });
+      }
+    });
+  }
+  for (auto& caller : callers) caller.join();
+  EXPECT_EQ(total.load(), 4 * 50 * 8 * 3);
+}
+
+TEST(Workers, AJobsExceptionReachesTheCallerAfterTheOthersEnd) {
+  std::atomic<int> finished{0};
+  EXPECT_THROW(workers::run(20, 4,
+                            [&](std::size_t k, unsigned) {
+                              if (k == 3) throw std::runtime_error("job 3");
+                              ++finished;
+                            }),
+               std::runtime_error);
+  EXPECT_EQ(finished.load(), 19);
+}
+
+}  // namespace
+}  // namespace qirt
