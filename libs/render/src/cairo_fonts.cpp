@@ -81,6 +81,10 @@ const Face* FaceCache::face_for(const GlyphRun& run) {
   }
   auto face = std::make_unique<Face>();
   const FT_Face ft = owned->face;
+  if (ft->units_per_EM > 0 && ft->bbox.yMax > ft->bbox.yMin) {
+    face->ink_top = float(ft->bbox.yMax) / float(ft->units_per_EM);
+    face->ink_bottom = float(ft->bbox.yMin) / float(ft->units_per_EM);
+  }
   if (ft->units_per_EM > 0 && ft->underline_thickness > 0) {
     face->underline_position = float(ft->underline_position) / float(ft->units_per_EM);
     face->underline_thickness = float(ft->underline_thickness) / float(ft->units_per_EM);

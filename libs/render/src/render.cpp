@@ -109,7 +109,40 @@ Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScrip
       renderer.page_colours ? std::optional<Rgb>(renderer.page_colours->ink) : std::nullopt;
   const double s = scale, top = first_row;
 
-  auto draw = [&](cairo_t* cr, const raster::Tile&, unsigned thread) {
+  // Where each placed line can leave ink, in rows of this strip, so that a
+  // tile draws only the lines that reach it: the lines' runs' fonts'
+  // bounding boxes, moved by their glyphs' offsets, with room for a
+  // synthetic bold stroke and for a variable face's other instances.
+  struct LineRows {
+    std::size_t item = 0, line = 0;
+    double top = 0, bottom = 0;
+  };
+  std::vector<LineRows> line_rows;
+  const bool cull = page < ts.pages.size() && renderer.worker_threads() > 0;
+  if (cull) {
+    for (std::size_t i = 0; i < ts.pages[page].items.size(); ++i) {
+      const DisplayItem& item = ts.pages[page].items[i];
+      if (item.layout >= ts.layouts.size() || !ts.layouts[item.layout]) continue;
+      const ShapedText& text = *ts.layouts[item.layout];
+      const std::size_t end = std::min<std::size_t>(item.end_line, text.line_count());
+      for (std::size_t k = item.first_line; k < end; ++k) {
+        const LineBox& line = text.line(k);
+        double ink_from = line.top, ink_to = line.bottom;
+        for (const GlyphRun& run : line.runs) {
+          const cairo_fonts::Face* face = renderer.faces(0).face_for(run);
+          double shift = 0;
+          for (const Glyph& g : run.glyphs) shift = std::max(shift, double(std::abs(g.y_offset)));
+          const double size = run.font_size, room = 0.5 * size + shift + 1;
+          const double ink_top = face ? face->ink_top : 2.0, ink_bottom = face ? face->ink_bottom : -2.0;
+          ink_from = std::min(ink_from, run.baseline - ink_top * size - room);
+          ink_to = std::max(ink_to, run.baseline - ink_bottom * size + room);
+        }
+        line_rows.push_back({i, k, (item.y + ink_from) * s - first_row, (item.y + ink_to) * s - first_row});
+      }
+    }
+  }
+
+  auto draw = [&](cairo_t* cr, const raster::Tile& tile, unsigned thread) {
     set_rgb(cr, paper);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_fill(cr);
@@ -123,12 +156,23 @@ Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScrip
     }
 
     if (page >= ts.pages.size()) return;
-    for (const DisplayItem& item : ts.pages[page].items) {
-      if (item.layout >= ts.layouts.size() || !ts.layouts[item.layout]) continue;
+    auto draw_lines = [&](const DisplayItem& item, std::size_t from, std::size_t to) {
       cairo_matrix_t transform;
       cairo_matrix_init(&transform, s, 0, 0, s, item.x * s, item.y * s - top);
-      draw_layout_lines(cr, renderer.faces(thread), *ts.layouts[item.layout], item.first_line,
-                        item.end_line, transform, ink);
+      draw_layout_lines(cr, renderer.faces(thread), *ts.layouts[item.layout], from, to, transform, ink);
+    };
+    if (!cull) {
+      for (const DisplayItem& item : ts.pages[page].items) {
+        if (item.layout >= ts.layouts.size() || !ts.layouts[item.layout]) continue;
+        draw_lines(item, item.first_line, item.end_line);
+      }
+      return;
+    }
+    // In item order, and within an item in line order, as without culling.
+    const double rows_from = tile.y, rows_to = double(tile.y) + tile.height;
+    for (const LineRows& rows : line_rows) {
+      if (rows.bottom < rows_from || rows.top > rows_to) continue;
+      draw_lines(ts.pages[page].items[rows.item], rows.line, rows.line + 1);
     }
   };
 

@@ -114,6 +114,29 @@ TEST(Render, StripsAreRowsOfTheWholePageWhateverTheWorkers) {
   }
 }
 
+TEST(Render, PagesOnWorkersAreTheSamePixelsAsOnOneThread) {
+  // Each worker draws only the lines whose ink can reach its band: tall
+  // Nastaliq lines, emphasis and lines packed close must still come out
+  // exactly as when one thread draws everything.
+  TypesetScript ts = blank_script();
+  const std::string urdu = "یہ کبھی کافی نہیں ہوتا۔ تم جانتے تھے جب تم نے اسے شہر بھیجا تھا، بِسْمِ اللّٰہ";
+  float top = 40;
+  for (int k = 0; k < 14; ++k) {
+    const bool rtl = k % 2 == 1;
+    std::vector<Mark> marks = {Mark{0, 20, Emphasis{k % 3 == 0, k % 3 == 1, true}}};
+    place(ts, 0, shape(rtl ? urdu : "Rain hammers the tin roof while AMNA counts the coins twice", marks, rtl),
+          108, top);
+    top += rtl ? 37 : 13;  // lines close enough to cross band edges
+  }
+  for (float scale : {1.0f, 4.0f / 3.0f, 2.5f}) {
+    const auto alone = *render_page(Renderer(0), ts, 0, scale);
+    for (int workers : {1, 4}) {
+      EXPECT_EQ(render_page(Renderer(std::uint16_t(workers)), ts, 0, scale)->pixels, alone.pixels)
+          << workers << " workers at " << scale;
+    }
+  }
+}
+
 TEST(Render, HighlightsOfThisPageOnlyInThePaperColoursShade) {
   TypesetScript ts = blank_script(2);
   struct Case {

@@ -8,12 +8,18 @@ namespace {
 constexpr float kLinePixels = 60;  // one wheel step
 constexpr float kMinScroller = 16;
 
+enum class BarAxis : uint8_t { X, Y };
+float along(Point p, BarAxis a) { return a == BarAxis::X ? p.x : p.y; }
+float along(Vector v, BarAxis a) { return a == BarAxis::X ? v.x : v.y; }
+float start(const Rectangle& r, BarAxis a) { return a == BarAxis::X ? r.x : r.y; }
+float extent(const Rectangle& r, BarAxis a) { return a == BarAxis::X ? r.width : r.height; }
+
 bool scrolls_vertically(ScrollDirection d) { return d != ScrollDirection::Horizontal; }
 bool scrolls_horizontally(ScrollDirection d) { return d != ScrollDirection::Vertical; }
 
 // Where a scroller of `length` on a rail from `start` over `extent` sits for a
 // fraction of the way along it.
-float along(float start, float extent, float length, float fraction) {
+float scroller_at(float start, float extent, float length, float fraction) {
   return start + fraction * (extent - length);
 }
 
@@ -24,6 +30,10 @@ std::optional<float> fraction_at(float pointer, float held, float start, float e
   float ratio = travel > 0 ? (pointer - start - held) / travel : 0;
   if (std::isnan(ratio)) return std::nullopt;
   return std::clamp(ratio, 0.f, 1.f);
+}
+void set_along(ScrollableBase::State& st, BarAxis a, float value) {
+  if (a == BarAxis::X) st.set_x(value);
+  else st.set_y(value);
 }
 }  // namespace
 
@@ -101,7 +111,7 @@ ScrollableBase::Bars ScrollableBase::scrollbars(const State& st, const Rectangle
     Rectangle rail{b.right() - bar_.margin - bar_.width, b.y, bar_.width, std::max(0.f, b.height - h_band)};
     float h = std::min(rail.height, std::max(kMinScroller, rail.height * b.height / st.content.height));
     float w = std::min(bar_.scroller_width, bar_.width);
-    Rectangle scroller{rail.x + (rail.width - w) / 2, along(rail.y, rail.height, h, at.y / max.y), w, h};
+    Rectangle scroller{rail.x + (rail.width - w) / 2, scroller_at(rail.y, rail.height, h, at.y / max.y), w, h};
     bars.vertical = Bar{rail, scroller};
   }
   if (horizontal) {
@@ -109,7 +119,7 @@ ScrollableBase::Bars ScrollableBase::scrollbars(const State& st, const Rectangle
     Rectangle rail{b.x, b.bottom() - s.margin - s.width, std::max(0.f, b.width - v_band), s.width};
     float w = std::min(rail.width, std::max(kMinScroller, rail.width * b.width / st.content.width));
     float h = std::min(s.scroller_width, s.width);
-    Rectangle scroller{along(rail.x, rail.width, w, at.x / max.x), rail.y + (rail.height - h) / 2, w, h};
+    Rectangle scroller{scroller_at(rail.x, rail.width, w, at.x / max.x), rail.y + (rail.height - h) / 2, w, h};
     bars.horizontal = Bar{rail, scroller};
   }
   return bars;
@@ -190,28 +200,20 @@ bool ScrollableBase::wheel(State& st, const WheelScrolled& w, Shell& shell) {
 
 bool ScrollableBase::press_on_bars(State& st, const Bars& bars, Point c, Shell& shell) {
   Vector max = st.max_offset();
-  if (bars.vertical && bars.vertical->rail.contains(c)) {
-    const Bar& bar = *bars.vertical;
-    float h = bar.scroller.height;
-    if (c.y >= bar.scroller.y && c.y < bar.scroller.bottom()) {
-      st.grab = c.y - bar.scroller.y;
-    } else {
-      // A click on the rail brings the scroller's middle to the cursor and holds it there.
-      if (auto f = fraction_at(c.y, h / 2, bar.rail.y, bar.rail.height, h)) st.set_y(*f * max.y);
-      st.grab = h / 2;
+  auto press = [&](const Bar& bar, BarAxis axis, std::optional<float>& grab) {
+    const float p = along(c, axis), from = start(bar.scroller, axis), length = extent(bar.scroller, axis);
+    if (p >= from && p < from + length) {
+      grab = p - from;
+      return;
     }
-  } else if (bars.horizontal && bars.horizontal->rail.contains(c)) {
-    const Bar& bar = *bars.horizontal;
-    float w = bar.scroller.width;
-    if (c.x >= bar.scroller.x && c.x < bar.scroller.right()) {
-      st.grab_x = c.x - bar.scroller.x;
-    } else {
-      if (auto f = fraction_at(c.x, w / 2, bar.rail.x, bar.rail.width, w)) st.set_x(*f * max.x);
-      st.grab_x = w / 2;
-    }
-  } else {
-    return false;
-  }
+    // A click on the rail brings the scroller's middle to the cursor and holds it there.
+    if (auto f = fraction_at(p, length / 2, start(bar.rail, axis), extent(bar.rail, axis), length))
+      set_along(st, axis, *f * along(max, axis));
+    grab = length / 2;
+  };
+  if (bars.vertical && bars.vertical->rail.contains(c)) press(*bars.vertical, BarAxis::Y, st.grab);
+  else if (bars.horizontal && bars.horizontal->rail.contains(c)) press(*bars.horizontal, BarAxis::X, st.grab_x);
+  else return false;
   shell.request_redraw();
   notify(st, shell);
   return true;
@@ -219,15 +221,14 @@ bool ScrollableBase::press_on_bars(State& st, const Bars& bars, Point c, Shell& 
 
 bool ScrollableBase::drag(State& st, const Bars& bars, Point c, Shell& shell) {
   Vector max = st.max_offset();
-  if (st.grab && bars.vertical) {
-    const Bar& bar = *bars.vertical;
-    if (auto f = fraction_at(c.y, *st.grab, bar.rail.y, bar.rail.height, bar.scroller.height)) st.set_y(*f * max.y);
-  } else if (st.grab_x && bars.horizontal) {
-    const Bar& bar = *bars.horizontal;
-    if (auto f = fraction_at(c.x, *st.grab_x, bar.rail.x, bar.rail.width, bar.scroller.width)) st.set_x(*f * max.x);
-  } else {
-    return false;
-  }
+  auto follow = [&](const Bar& bar, BarAxis axis, float held) {
+    if (auto f = fraction_at(along(c, axis), held, start(bar.rail, axis), extent(bar.rail, axis),
+                             extent(bar.scroller, axis)))
+      set_along(st, axis, *f * along(max, axis));
+  };
+  if (st.grab && bars.vertical) follow(*bars.vertical, BarAxis::Y, *st.grab);
+  else if (st.grab_x && bars.horizontal) follow(*bars.horizontal, BarAxis::X, *st.grab_x);
+  else return false;
   shell.request_redraw();
   notify(st, shell);
   return true;

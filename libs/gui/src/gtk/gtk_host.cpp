@@ -196,6 +196,14 @@ class Host final : public GtkHost, public Backend, public Platform {
 
  private:
   static void on_appearance_setting(GObject*, GParamSpec*, gpointer self);
+  // Tells the program when the system's appearance changed (a new theme name
+  // of the same lightness is no change).
+  void report_appearance() {
+    const bool light = system_is_light();
+    if (reported_light_ == light) return;
+    reported_light_ = light;
+    dispatch(AppearanceChanged{light});
+  }
   static void draw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self);
   static gboolean on_event(GtkEventControllerLegacy*, GdkEvent* event, gpointer self);
   static gboolean on_close_request(GtkWindow*, gpointer self);
@@ -260,6 +268,7 @@ class Host final : public GtkHost, public Backend, public Platform {
   std::optional<bool> system_prefers_dark_;
   WindowColors window_colors_ = WindowColors::System;
   bool writing_colors_ = false;
+  std::optional<bool> reported_light_;
 };
 
 Host::~Host() {
@@ -325,6 +334,7 @@ Result<void> Host::open(std::unique_ptr<AnyProgram> program, HostHooks hooks) {
   g_signal_connect(area_, "resize", gcb(+[](GtkDrawingArea*, int w, int h, gpointer self) {
                      static_cast<Host*>(self)->dispatch(WindowResized{{static_cast<float>(w), static_cast<float>(h)}});
                    }), this);
+  reported_light_ = system_is_light();  // the start; the program asks for it itself
   if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
     portal_bus_ = bus;
     portal_signal_ = g_dbus_connection_signal_subscribe(
@@ -332,7 +342,7 @@ Result<void> Host::open(std::unique_ptr<AnyProgram> program, HostHooks hooks) {
         "/org/freedesktop/portal/desktop", "org.freedesktop.appearance", G_DBUS_SIGNAL_FLAGS_NONE,
         +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*, gpointer self) {
           auto* h = static_cast<Host*>(self);
-          h->dispatch(AppearanceChanged{h->system_is_light()});
+          h->report_appearance();
         },
         this, nullptr);
   }
@@ -967,7 +977,7 @@ void Host::on_appearance_setting(GObject* settings, GParamSpec* spec, gpointer s
     h->system_prefers_dark_ = dark != FALSE;
     h->set_window_colors(h->window_colors_);
   }
-  h->dispatch(AppearanceChanged{h->system_is_light()});
+  h->report_appearance();
 }
 
 Result<void> run_any(std::unique_ptr<AnyProgram> program, const Settings& settings, const WindowSettings& window,

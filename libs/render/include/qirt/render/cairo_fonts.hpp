@@ -24,6 +24,10 @@ struct Face {
   cairo_font_face_t* face = nullptr;  // owned by the cache
   float underline_position = -0.1f;   // per unit of font size, upwards from the baseline
   float underline_thickness = 0.05f;  // per unit of font size
+  // The font's bounding box over all its glyphs, per unit of font size,
+  // upwards from the baseline: nothing it draws reaches beyond.
+  float ink_top = 2.0f;
+  float ink_bottom = -2.0f;
 };
 
 class FaceCache {
