@@ -77,9 +77,12 @@ Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart
     return fail_serialize(status);
   }
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator);
-  if (meta.title) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, meta.title->c_str());
+  if (meta.title)
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                   text_layer_form(*meta.title).c_str());
   if (meta.author)
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, meta.author->c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR,
+                                   text_layer_form(*meta.author).c_str());
 
   std::optional<PdfError> failure;
   auto cache = std::make_unique<PdfFontCache>();
@@ -94,7 +97,8 @@ Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart
     const TypesetScript& ts = *part.typeset;
     if (part.heading && !part.typeset->pages.empty()) {
       const std::string link = "page=" + std::to_string(before + 1) + " pos=[0 0]";
-      cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, part.heading->c_str(),
+      cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT,
+                                    text_layer_form(*part.heading).c_str(),
                                     link.c_str(), cairo_pdf_outline_flags_t(0));
     }
     const float w = ts.page_width, h = ts.page_height;

@@ -17,11 +17,8 @@ namespace {
 
 using testing::run;
 using testing::TempFile;
+using testing::typesetter;
 
-Typesetter& typesetter() {
-  static Typesetter t = testing::make_typesetter();
-  return t;
-}
 
 std::shared_ptr<const FontFile> font_file(const std::string& name, std::uint64_t id) {
   const std::filesystem::path path = std::filesystem::path(QIRT_FONTS_DIR) / name;

@@ -18,6 +18,12 @@ inline Typesetter make_typesetter() {
                     fonts::default_font_setup());
 }
 
+// One typesetter for all the tests of a binary: loading the fonts is slow.
+inline Typesetter& typesetter() {
+  static Typesetter t = make_typesetter();
+  return t;
+}
+
 inline Block block(BlockKind kind, std::string text) { return Block::make(kind, std::move(text)); }
 
 // `scenes` bilingual scenes: an English heading and action, an Urdu speech.
