@@ -4,6 +4,8 @@
 #include "app/online/status.hpp"
 #include "app/online/texts.hpp"
 #include "app/shell/messages/ai.hpp"
+#include "app/ui/online_errors.hpp"
+#include "app/ui/texts.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/formats/fountain.hpp"
@@ -91,12 +93,12 @@ Task key_changed(App& app, Message& message) {
 Task save_key(App& app, Message&) {
   const std::string key(text::trim(app.ai.key_input));
   if (!gemini::is_plausible_key(key)) {
-    app.ai.key_note = std::string(online_text::not_a_key.in(app.ui_urdu));
+    app.ai.key_note = online_text::slot(app.ui_urdu, ui::slot::that_doesn_t_look_like_287);
     return Task::none();
   }
   const auto stored = keys::store_google_ai_key(key);
   if (!stored) {
-    app.ai.key_note = std::string(online_text::key_not_kept.in(app.ui_urdu)) + ": " + stored.error().text;
+    app.ai.key_note = online_text::slot(app.ui_urdu, ui::slot::the_key_couldn_t_be_288) + ": " + stored.error().text;
     return Task::none();
   }
   app.ai.key = KeyPresent{key};
@@ -146,17 +148,17 @@ Task run_action(App& app, Message& message) {
   if (!key) {
     app.context_menu.reset();
     app.ai_settings_open = true;
-    success(app, online_text::add_key.in(urdu));
+    success(app, online_text::slot(urdu, ui::slot::add_your_google_ai_key));
     return ai::ensure_models_loaded(app);
   }
   if (app.ai.request) {
-    success(app, online_text::still_busy.in(urdu));
+    success(app, online_text::slot(urdu, ui::slot::gemini_is_still_on_the));
     return Task::none();
   }
   const TextPos start = editor::selection_start(app.editor.anchor, app.editor.caret);
   const TextPos end = editor::selection_end(app.editor.anchor, app.editor.caret);
   if (start.block != end.block) {
-    problem(app, online_text::one_paragraph.in(urdu));
+    problem(app, online_text::slot(urdu, ui::slot::select_within_one_paragraph_or));
     return Task::none();
   }
   const Script& script = app.editor.script;
@@ -167,7 +169,7 @@ Task run_action(App& app, Message& message) {
   const std::size_t to = whole ? block.text.size() : std::min(end.offset, block.text.size());
   const std::string sent = block.text.substr(from, to - from);
   if (action != AiAction::Continue && text::trim(sent).empty()) {
-    problem(app, online_text::need_text.in(urdu));
+    problem(app, online_text::slot(urdu, ui::slot::select_some_text_or_put));
     return Task::none();
   }
   const auto speaker = speaker_above(script, start.block);
@@ -177,19 +179,19 @@ Task run_action(App& app, Message& message) {
   if (const auto* loaded = std::get_if<ModelsLoaded>(&app.ai.models)) {
     const GeminiModel* model = gemini::choose_model(loaded->models, app.ai.model_choice);
     if (!model) {
-      problem(app, online_text::gemini_error_text(urdu, GeminiError{GeminiError::Kind::NoModel, {}}));
+      problem(app, i18n::gemini_error_text(ui::ui_text(urdu), urdu, GeminiError{GeminiError::Kind::NoModel, {}}));
       return Task::none();
     }
     app.ai.request = AiRequest{sent, start.block, from, to, action};
-    success(app, online_text::writing.in(urdu));
+    success(app, online_text::slot(urdu, ui::slot::gemini_is_writing));
     return online_jobs::ai_request(app.online.endpoints, *key, model->id, std::move(prompt));
   }
   if (std::holds_alternative<ModelsNotLoaded>(app.ai.models)) return ai::fetch_models(app, action);
   if (std::holds_alternative<ModelsChecking>(app.ai.models)) {
-    success(app, online_text::still_busy.in(urdu));
+    success(app, online_text::slot(urdu, ui::slot::gemini_is_still_on_the));
     return Task::none();
   }
-  problem(app, online_text::gemini_error_text(urdu, std::get<ModelsFailed>(app.ai.models).error));
+  problem(app, i18n::gemini_error_text(ui::ui_text(urdu), urdu, std::get<ModelsFailed>(app.ai.models).error));
   return Task::none();
 }
 
@@ -201,10 +203,10 @@ Task answer_ready(App& app, Message& message) {
   const bool urdu = app.ui_urdu;
   if (!p->result) {
     if (p->result.error().kind == GeminiError::Kind::BadKey) app.ai.models = ModelsFailed{p->result.error()};
-    problem(app, online_text::gemini_error_text(urdu, p->result.error()));
+    problem(app, i18n::gemini_error_text(ui::ui_text(urdu), urdu, p->result.error()));
     return Task::none();
   }
-  const std::string no_answer = online_text::gemini_error_text(urdu, GeminiError{GeminiError::Kind::Other, {}});
+  const std::string no_answer = i18n::gemini_error_text(ui::ui_text(urdu), urdu, GeminiError{GeminiError::Kind::Other, {}});
   const std::string answer(text::trim(*p->result));
   if (answer.empty()) {
     problem(app, no_answer);
@@ -218,7 +220,7 @@ Task answer_ready(App& app, Message& message) {
                     std::string_view(script.blocks[request->block].text)
                             .substr(request->start, request->end - request->start) == request->text;
   if (!fits) {
-    problem(app, online_text::text_changed.in(urdu));
+    problem(app, online_text::slot(urdu, ui::slot::the_text_changed_while_gemini));
     return Task::none();
   }
   if (request->action == AiAction::Continue) {
@@ -234,7 +236,7 @@ Task answer_ready(App& app, Message& message) {
   } else {
     editor::replace_in_block(app.editor, request->block, request->start, request->end, answer);
   }
-  success(app, online_text::done.in(urdu));
+  success(app, online_text::done(urdu));
   return Task::none();
 }
 

@@ -8,6 +8,8 @@
 #include "app/shell/arms.hpp"
 #include "app/shell/messages/updates.hpp"
 #include "app/shell/update.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/texts.hpp"
 
 namespace qirt::updates {
 
@@ -47,19 +49,19 @@ void finish_update_check(App& app, std::uint8_t manual, Result<std::optional<Upd
   if (!outcome) {
     spdlog::warn("update check failed: {}", outcome.error().text);
     app.update_state = UpdateState{Phase::Failed, std::nullopt};
-    if (manual) online::show_toast(app, std::string(online_text::check_failed.in(urdu)), ToastKind::Problem);
+    if (manual) online::show_toast(app, online_text::slot(urdu, ui::slot::couldn_t_check_for_a), ToastKind::Problem);
     return;
   }
   app.last_update_check = stamp(app);
   if (!*outcome) {
     app.update_state = UpdateState{Phase::UpToDate, std::nullopt};
-    if (manual) online::show_toast(app, online_text::latest_version(urdu, build::version), ToastKind::Success);
+    if (manual) online::show_toast(app, i18n::latest_version(ui::ui_text(urdu), urdu, build::version), ToastKind::Success);
     return;
   }
   const UpdateInfo release = **outcome;
   app.update_state = UpdateState{Phase::Available, release};
   if ((!manual && app.toast) || release.version == app.skipped_update) return;
-  online::show_staying_toast(app, online_text::version_out(urdu, release.version), ToastKind::Success,
+  online::show_staying_toast(app, i18n::version_out_named(ui::ui_text(urdu), urdu, release.version), ToastKind::Success,
                              toast_action::Release{release});
 }
 
@@ -85,9 +87,9 @@ Task install_downloaded_update(App& app, Result<PreparedUpdate> result) {
 
 std::pair<std::string, Message> update_action_message(bool urdu, const UpdateInfo& release) {
   if (release.checksum && !std::holds_alternative<NotUpdatable>(install_kind())) {
-    return {std::string(online_text::update.in(urdu)), Message(msg::GetUpdate{release})};
+    return {online_text::slot(urdu, ui::slot::update), Message(msg::GetUpdate{release})};
   }
-  return {std::string(online_text::download.in(urdu)), Message(msg::OpenLink{release.address})};
+  return {online_text::slot(urdu, ui::slot::download), Message(msg::OpenLink{release.address})};
 }
 
 }  // namespace qirt::updates

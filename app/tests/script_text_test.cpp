@@ -137,5 +137,15 @@ TEST_F(ScriptText, LetterClasses) {
   EXPECT_FALSE(ui::starts_with_arabic_letter("12 گھر"));
 }
 
+TEST_F(ScriptText, LabelFigtreeBreaksRightToLeftTextWithLatinFirst) {
+  gui::Element rtl_latin = ui::label_figtree("آپ کا نام Ali Khan ہے", 12, gui::Color::black, 60);
+  EXPECT_NE(dynamic_cast<gui::RichText*>(&rtl_latin.widget()), nullptr);
+  gui::Element ltr_mixed = ui::label_figtree("INT. گھر", 12, gui::Color::black, 60);
+  EXPECT_NE(dynamic_cast<gui::RichText*>(&ltr_mixed.widget()), nullptr);
+  gui::Element urdu = ui::label_figtree("آپ کا نام", 12, gui::Color::black, 60);
+  EXPECT_EQ(dynamic_cast<gui::RichText*>(&urdu.widget()), nullptr);
+  EXPECT_NE(dynamic_cast<gui::Text*>(&urdu.widget()), nullptr);
+}
+
 }  // namespace
 }  // namespace qirt

@@ -69,7 +69,7 @@ TEST_F(UpdateArms, FeedResultsAndTheirToasts) {
   EXPECT_FALSE(app.toast);
   (void)finish(std::optional<UpdateInfo>(), 1);
   ASSERT_TRUE(app.toast);
-  EXPECT_EQ(app.toast->text, "Qirt 0.14.1 is the latest version.");
+  EXPECT_EQ(app.toast->text, "Qirt \u20660.14.1\u2069 is the latest");
 
   now = 200000;
   (void)finish(Error{"offline"}, 0);
@@ -91,7 +91,7 @@ TEST_F(UpdateArms, FeedResultsAndTheirToasts) {
   app.skipped_update.clear();
   (void)finish(std::optional<UpdateInfo>(release), 0);
   ASSERT_TRUE(app.toast);
-  EXPECT_EQ(app.toast->text, "Qirt 0.15.0 is out.");
+  EXPECT_EQ(app.toast->text, "Qirt \u20660.15.0\u2069 is out");
   EXPECT_FALSE(app.toast->expires);
 }
 
@@ -126,7 +126,7 @@ TEST_F(UpdateArms, CheckThroughTheFeedOnTheServer) {
   runner.settle(app, check(1));
   ASSERT_EQ(app.update_state.phase, Phase::Available);
   EXPECT_EQ(app.update_state.release->version, "0.15.0");
-  EXPECT_EQ(app.toast->text, "Qirt 0.15.0 is out.");
+  EXPECT_EQ(app.toast->text, "Qirt \u20660.15.0\u2069 is out");
 }
 
 }  // namespace

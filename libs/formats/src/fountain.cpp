@@ -23,13 +23,38 @@ bool is_blank(std::string_view line) { return text::trim(line).empty(); }
 
 // ---- reading ---------------------------------------------------------------
 
+// Whether a text that is not valid UTF-8 is still UTF-8 at heart: more of its
+// bytes above 0x7F form UTF-8 characters than stand alone (a file cut short
+// in the middle of a character, say). A Windows-1252 text has next to no
+// byte pairs that read as UTF-8.
+bool mostly_utf8(std::string_view text) {
+  std::size_t characters = 0, malformed = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t from = at;
+    const char32_t c = text::decode(text, at);
+    const bool real_replacement = at - from == 3 && c == 0xFFFD;
+    if (c == 0xFFFD && !real_replacement) {
+      ++malformed;
+    } else {
+      ++characters;
+    }
+  }
+  return characters > malformed;
+}
+
 // The file's text as UTF-8 without its byte-order mark. A text that is not
-// UTF-8 throughout comes from an older editor that saved it in Windows-1252
-// (which Latin-1 text reads as too): read byte by byte in that set, it keeps
-// every character instead of putting malformed bytes into the script.
+// UTF-8 comes from an older editor that saved it in Windows-1252 (which
+// Latin-1 text reads as too): read byte by byte in that set, it keeps every
+// character instead of putting malformed bytes into the script. A UTF-8 text
+// with a few malformed bytes keeps its characters, the bytes becoming U+FFFD.
 std::string decoded(std::string_view input) {
   const std::string_view text = text::without_bom(input);
-  return text::is_valid_utf8(text) ? std::string(text) : formats_detail::decode_windows_1252(text);
+  if (text::is_valid_utf8(text)) return std::string(text);
+  return mostly_utf8(text) ? text::to_valid_utf8(text) : formats_detail::decode_windows_1252(text);
 }
 
 // Line ends to "\n": "\r\n" becomes "\n"; a text with carriage returns and no

@@ -114,6 +114,8 @@ TEST(FountainRead, FilesFromOtherPrograms) {
       {"not UTF-8 reads as Windows-1252", "\nShe orders a caf\xE9 \x93to go\x94 \x97 fast.",
        {{K::Action, "She orders a café “to go” — fast."}}},
       {"UTF-8 stays UTF-8", "\nShe orders a café.", {{K::Action, "She orders a café."}}},
+      {"UTF-8 cut short in a character keeps the rest", "\nعلی آیا\n\nکیوں\xDB",
+       {{K::Action, "علی آیا"}, {K::Action, "کیوں\uFFFD"}}},
       {"a byte-order mark is not text", "\xEF\xBB\xBFINT. HALL - DAY\n\nx",
        {{K::SceneHeading, "INT. HALL - DAY"}, {K::Action, "x"}}},
       {"classic Mac line ends", "\rBOB\rHi.\r\rCUT TO:\r",

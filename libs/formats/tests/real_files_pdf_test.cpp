@@ -2,6 +2,8 @@
 // exported to PDF, and the PDF's text read back with pdftotext.
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +69,43 @@ TEST(RealFilesPdf, NotesNeverReachThePage) {
   EXPECT_NE(text.find("He waits."), std::string::npos) << text;
   EXPECT_NE(text.find("She sits. She stands."), std::string::npos) << text;
   EXPECT_NE(text.find("Hello."), std::string::npos) << text;
+}
+
+bool installed_font_covers(char32_t c) {
+  char command[80];
+  std::snprintf(command, sizeof command, "fc-list ':charset=%x' family 2>/dev/null", unsigned(c));
+  std::string out;
+  if (FILE* pipe = ::popen(command, "r")) {
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return !out.empty();
+}
+
+TEST(RealFilesPdf, TextOurFontsLackIsPrintedAndWhatNoFontHasIsNamedOnce) {
+  if (!have("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+  const auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink));
+  // U+10FFFD is a private character no font draws; it comes twice.
+  const std::string text = printed_text(
+      "INT. HALL - DAY\n\nЖили были. \U0010FFFD\n\n你好世界 \U0010FFFD\n");
+  const std::vector<std::string> warnings = sink->last_formatted();
+  spdlog::set_default_logger(previous);
+
+  const bool cyrillic = installed_font_covers(U'Ж');
+  if (cyrillic) {
+    EXPECT_NE(text.find("Жили были."), std::string::npos) << text;
+  }
+  if (installed_font_covers(U'你')) {
+    EXPECT_NE(text.find("你好世界"), std::string::npos) << text;
+  }
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("U+10FFFD"), std::string::npos) << warnings[0];
+  if (cyrillic) {
+    EXPECT_EQ(warnings[0].find("U+0416"), std::string::npos) << warnings[0];
+  }
 }
 
 }  // namespace

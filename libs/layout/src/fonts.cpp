@@ -102,6 +102,8 @@ FontCollection load_font_collection(const std::optional<std::filesystem::path>& 
       spdlog::warn("skipping font {}: {}", path.string(), added.error().text);
     }
   }
+  // Text our fonts cannot show would otherwise vanish from the page.
+  fonts.add_system_fallback();
   return fonts;
 }
 

@@ -65,9 +65,30 @@ Result<long> count_faces(const std::vector<std::uint8_t>& bytes) {
 
 // ---- font collection ------------------------------------------------------
 
+namespace {
+
+// The system's font folders, without its configuration files: its faces
+// become available, its synthesis and substitution rules do not.
+void add_system_folders(FcConfig* config) {
+  std::vector<std::filesystem::path> dirs = {"/usr/share/fonts", "/usr/local/share/fonts"};
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    dirs.emplace_back(std::filesystem::path(home) / ".local/share/fonts");
+    dirs.emplace_back(std::filesystem::path(home) / ".fonts");
+  }
+  for (const auto& dir : dirs) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) {
+      FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str()));
+    }
+  }
+}
+
+}  // namespace
+
 struct FontCollection::Impl {
   FcConfig* config = nullptr;
   bool system_fonts = false;
+  bool fallback = false;  // the system's faces added for what ours lack
   std::vector<FontFile> files;
   std::map<std::string, std::shared_ptr<const FontFile>, std::less<>> by_path;
 
@@ -79,20 +100,7 @@ struct FontCollection::Impl {
 FontCollection::FontCollection(bool system_fonts) : impl_(std::make_shared<Impl>()) {
   impl_->config = FcConfigCreate();
   impl_->system_fonts = system_fonts;
-  if (!system_fonts) return;
-  // The system's font folders, without its configuration files: fallback
-  // faces become available, synthesis and substitution rules do not.
-  std::vector<std::filesystem::path> dirs = {"/usr/share/fonts", "/usr/local/share/fonts"};
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    dirs.emplace_back(std::filesystem::path(home) / ".local/share/fonts");
-    dirs.emplace_back(std::filesystem::path(home) / ".fonts");
-  }
-  for (const auto& dir : dirs) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(dir, ec)) {
-      FcConfigAppFontAddDir(impl_->config, reinterpret_cast<const FcChar8*>(dir.c_str()));
-    }
-  }
+  if (system_fonts) add_system_folders(impl_->config);
 }
 
 Status FontCollection::add_font_file(const std::filesystem::path& path,
@@ -107,6 +115,58 @@ Status FontCollection::add_font_file(const std::filesystem::path& path,
   impl_->by_path[path.string()] = std::make_shared<const FontFile>(file);
   impl_->files.push_back(std::move(file));
   return {};
+}
+
+namespace {
+
+// Every family name the faces of a set declare (a face may declare several).
+std::vector<std::string> families_of(const FcFontSet* set) {
+  std::vector<std::string> families;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcChar8* family = nullptr;
+    for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+      families.emplace_back(reinterpret_cast<const char*>(family));
+    }
+  }
+  return families;
+}
+
+std::string xml_escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void FontCollection::add_system_fallback() {
+  if (impl_->system_fonts || impl_->fallback) return;
+  impl_->fallback = true;
+  // Rules for what is added from here on (the registered files are in
+  // already): no installed face of one of our families, so that such a
+  // family always means our file; and the system's caches, so that the
+  // folders are not scanned font by font.
+  std::string rules = "<fontconfig><cachedir>/var/cache/fontconfig</cachedir>"
+                      "<cachedir prefix=\"xdg\">fontconfig</cachedir><selectfont><rejectfont>";
+  for (const std::string& family : families_of(FcConfigGetFonts(impl_->config, FcSetApplication))) {
+    rules += "<pattern><patelt name=\"family\"><string>" + xml_escaped(family) +
+             "</string></patelt></pattern>";
+  }
+  rules += "</rejectfont></selectfont></fontconfig>";
+  if (!FcConfigParseAndLoadFromMemory(impl_->config, reinterpret_cast<const FcChar8*>(rules.c_str()),
+                                      FcFalse)) {
+    return;
+  }
+  add_system_folders(impl_->config);
 }
 
 bool FontCollection::system_fonts() const { return impl_->system_fonts; }
@@ -349,7 +409,13 @@ struct TextEngine::State {
   }
   ~State() {
     if (context) g_object_unref(context);
-    if (font_map) g_object_unref(font_map);
+    if (font_map) {
+      // The font map keeps a reference to the configuration that its own
+      // finalisation never drops (Pango 1.50); handing it back here lets the
+      // collection free the configuration and every face it registered.
+      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(font_map), nullptr);
+      g_object_unref(font_map);
+    }
   }
   State(const State&) = delete;
   State& operator=(const State&) = delete;

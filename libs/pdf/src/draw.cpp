@@ -28,6 +28,21 @@ Result<cairo_font_face_t*, PdfError> font_for_run(PdfFontCache& cache, const Gly
   return face->face;
 }
 
+std::string text_layer_form(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t from = at;
+    const char32_t c = text::decode(text, at);
+    if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) {
+      text::append(out, U'\uFFFD');
+    } else {
+      out.append(text, from, at - from);
+    }
+  }
+  return out;
+}
+
 // A context that refused a drawing (a point or transform that is not finite)
 // draws nothing more: the export has failed, whatever step notices it.
 std::optional<PdfError> surface_error(cairo_t* cr) {
@@ -127,9 +142,16 @@ void show_text_run(cairo_t* cr, const std::string& text, const GlyphRun& run, do
       cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
       return;
     }
-  cairo_show_text_glyphs(cr, text.data() + from, int(run_end - from), glyphs.data(),
-                         int(glyphs.size()), clusters.data(), int(clusters.size()),
-                         cairo_text_cluster_flags_t(0));
+  std::string layer;
+  for (std::size_t at = from; auto& cl : clusters) {
+    const std::string piece =
+        text_layer_form(std::string_view(text).substr(at, std::size_t(cl.num_bytes)));
+    at += std::size_t(cl.num_bytes);
+    cl.num_bytes = int(piece.size());
+    layer += piece;
+  }
+  cairo_show_text_glyphs(cr, layer.data(), int(layer.size()), glyphs.data(), int(glyphs.size()),
+                         clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
 }
 
 // One right-to-left glyph as a drawing recorded once per export.
@@ -243,15 +265,21 @@ Result<void, PdfError> draw_invisible_text(cairo_t* cr, PdfFontCache& cache, con
     glyphs.push_back({c->glyph, pen, span.baseline});
     pen += c->advance * size;
   }
-  for (const Char& c : chars) clusters.push_back({c.bytes, 1});
+  std::string layer;
+  for (std::size_t at = start; const Char& c : chars) {
+    const std::string piece =
+        text_layer_form(std::string_view(text).substr(at, std::size_t(c.bytes)));
+    at += std::size_t(c.bytes);
+    clusters.push_back({int(piece.size()), 1});
+    layer += piece;
+  }
 
   // Multiplying by white leaves every backdrop as it was, so nothing of
   // the layer shows, while it stays ordinary text for readers and search.
   cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
-  cairo_show_text_glyphs(cr, text.data() + start, int(span.end - start), glyphs.data(),
-                         int(glyphs.size()), clusters.data(), int(clusters.size()),
-                         CAIRO_TEXT_CLUSTER_FLAG_BACKWARD);
+  cairo_show_text_glyphs(cr, layer.data(), int(layer.size()), glyphs.data(), int(glyphs.size()),
+                         clusters.data(), int(clusters.size()), CAIRO_TEXT_CLUSTER_FLAG_BACKWARD);
   cairo_restore(cr);
   return {};
 }

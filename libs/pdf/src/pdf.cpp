@@ -1,9 +1,13 @@
 #include "qirt/pdf/pdf.hpp"
 
+#include "qirt/layout/coverage.hpp"
 #include "qirt/layout/typeset.hpp"
+
+#include <spdlog/spdlog.h>
 
 #include <cairo-pdf.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -49,6 +53,21 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
 
 bool valid_size(float w, float h) { return std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0; }
 
+// A character no font on the machine has is left blank; the export goes on
+// and says once which characters they were.
+void warn_of_missing_characters(const std::vector<PdfPart>& parts) {
+  std::vector<char32_t> missing;
+  for (const PdfPart& part : parts) {
+    if (!part.typeset) continue;
+    for (const char32_t c : typeset::missing_characters(*part.typeset)) {
+      if (std::find(missing.begin(), missing.end(), c) == missing.end()) missing.push_back(c);
+    }
+  }
+  if (!missing.empty()) {
+    spdlog::warn("PDF export: no font has {}; left blank", typeset::describe_characters(missing));
+  }
+}
+
 }  // namespace
 
 Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart>& parts, const PdfMeta& meta,
@@ -58,6 +77,7 @@ Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart
     if (!valid_size(part.typeset->page_width, part.typeset->page_height))
       return PdfError{PdfError::Kind::PageSize, part.typeset->page_width, part.typeset->page_height, {}};
   }
+  warn_of_missing_characters(parts);
 
   std::vector<std::uint8_t> bytes;
   float first_w = 612, first_h = 792;
@@ -77,9 +97,12 @@ Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart
     return fail_serialize(status);
   }
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator);
-  if (meta.title) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, meta.title->c_str());
+  if (meta.title)
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                   text_layer_form(*meta.title).c_str());
   if (meta.author)
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, meta.author->c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR,
+                                   text_layer_form(*meta.author).c_str());
 
   std::optional<PdfError> failure;
   auto cache = std::make_unique<PdfFontCache>();
@@ -94,7 +117,8 @@ Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart
     const TypesetScript& ts = *part.typeset;
     if (part.heading && !part.typeset->pages.empty()) {
       const std::string link = "page=" + std::to_string(before + 1) + " pos=[0 0]";
-      cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, part.heading->c_str(),
+      cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT,
+                                    text_layer_form(*part.heading).c_str(),
                                     link.c_str(), cairo_pdf_outline_flags_t(0));
     }
     const float w = ts.page_width, h = ts.page_height;

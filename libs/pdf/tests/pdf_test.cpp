@@ -377,5 +377,39 @@ TEST(Pdf, DualPairTallerThanAPageShowsEveryWord) {
   }
 }
 
+TEST(Pdf, NoncharactersExportAndReadAsTheReplacementCharacter) {
+  // Each noncharacter kind, in English and in Urdu text, in the title and in a bookmark.
+  struct Case {
+    BlockKind kind;
+    std::string text, reads;
+  };
+  const std::string fffd = "\uFFFD";
+  const Case cases[] = {
+      {BlockKind::Action, "alpha\uFDD0beta", "alpha" + fffd + "beta"},
+      {BlockKind::Action, "gamma\uFFFEdelta\uFFFFepsilon", "gamma" + fffd + "delta" + fffd + "epsilon"},
+      {BlockKind::Action, "zeta\U0001FFFEeta\U0010FFFFtheta", "zeta" + fffd + "eta" + fffd + "theta"},
+      {BlockKind::Dialogue, "میں\uFDEFکل", "میں" + fffd + "کل"},
+      {BlockKind::Dialogue, "واپس\U0010FFFEآؤں", "واپس" + fffd + "آؤں"},
+  };
+  Script script;
+  script.settings.language = Language::Bilingual;
+  for (const Case& c : cases) {
+    script.blocks.push_back(Block::make(BlockKind::Character, "AMNA"));
+    script.blocks.push_back(Block::make(c.kind, c.text));
+  }
+  const TypesetScript ts = typeset(script);
+  PdfMeta meta;
+  meta.title = "Raat\uFFFF";
+  const std::vector<HighlightRect> none;
+  auto bytes = export_pdf({{std::string("Episode\uFDD0"), &ts, &none}}, meta);
+  ASSERT_TRUE(bytes.ok()) << describe_error(bytes.error());
+  const TempFile pdf(*bytes);
+  const std::string flat = bare(run("pdftotext -q -enc UTF-8 '" + pdf.path.string() + "' -"));
+  for (const Case& c : cases) EXPECT_NE(flat.find(bare(c.reads)), std::string::npos) << c.reads << " in " << flat;
+  EXPECT_NE(run("pdfinfo '" + pdf.path.string() + "'").find("Raat" + fffd), std::string::npos);
+  const std::string xml = run("pdftohtml -q -xml -stdout -i '" + pdf.path.string() + "'");
+  EXPECT_NE(xml.find(">Episode" + fffd + "</item>"), std::string::npos) << xml;
+}
+
 }  // namespace
 }  // namespace qirt::pdf

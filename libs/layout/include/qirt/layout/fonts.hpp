@@ -39,8 +39,9 @@ namespace qirt::fonts {
 inline constexpr std::uintmax_t max_font_file_bytes = 64u << 20;
 
 // Every font file directly in `folder` (sorted by path), each registered with
-// all its faces. The system's fonts join only when the folder lacks the
-// Courier Prime files or "QIRT_SYSTEM_FONTS" is set. Never fails: a file that
+// all its faces. The system's fonts join in full only when the folder lacks
+// the Courier Prime files or "QIRT_SYSTEM_FONTS" is set; otherwise they serve
+// only the characters the folder's fonts lack. Never fails: a file that
 // is not a regular file, too large, unreadable or not a font is skipped with
 // the warning "skipping font {path}: {reason}".
 FontCollection load_font_collection(const std::optional<std::filesystem::path>& folder);

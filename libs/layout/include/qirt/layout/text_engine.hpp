@@ -42,8 +42,10 @@ struct FontFile {
 
 // The font faces a layout may use: a private fontconfig configuration holding
 // exactly the registered files, plus the system's font folders when enabled
-// (never the system's configuration rules, so no synthesis rules either).
-// Cheap to copy; copies share the same configuration.
+// (never the system's configuration rules, so no synthesis rules either), or
+// else the system's installed faces as a fallback for characters the
+// registered ones lack. Cheap to copy; copies share the same configuration,
+// which the last copy frees.
 class FontCollection {
  public:
   explicit FontCollection(bool system_fonts);
@@ -51,6 +53,14 @@ class FontCollection {
   // Registers every face of one font file. The bytes are checked with
   // FreeType first; a file that yields no face is refused with the reason.
   Status add_font_file(const std::filesystem::path& path, std::vector<std::uint8_t> bytes);
+
+  // Adds the system's installed faces, except those of a family some
+  // registered face declares, for the characters no registered face covers:
+  // a face of a family the layout asks for always ranks before them, so
+  // text our fonts cover is set in them with their metrics. Call it once the
+  // files are registered and before an engine uses the collection; it does
+  // nothing when the system's fonts are enabled in full.
+  void add_system_fallback();
 
   bool system_fonts() const;
   const std::vector<FontFile>& files() const;

@@ -81,6 +81,11 @@ Result<void, PdfError> draw_lines(cairo_t* surface, const ShapedText& shaped, st
 Result<void, PdfError> draw_invisible_text(cairo_t* surface, PdfFontCache& cache,
                                            const std::string& text, const InvisibleTextSpan& span);
 
+// The form a piece of the layout text takes in the text layer: cairo refuses
+// a noncharacter (U+FDD0 to U+FDEF, the last two code points of every plane)
+// as text, so it stands there as U+FFFD; its glyph is drawn as the font has it.
+std::string text_layer_form(std::string_view text);
+
 // The error of a surface that refused a drawing (a point or transform that is
 // not finite): it draws nothing more, so the export has failed.
 std::optional<PdfError> surface_error(cairo_t* surface);

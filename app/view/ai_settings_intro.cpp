@@ -1,0 +1,60 @@
+#include "app/view/ai_settings_intro.hpp"
+
+#include <algorithm>
+
+#include "app/shell/message.hpp"
+#include "app/ui/primitives.hpp"
+#include "app/ui/script_text.hpp"
+#include "app/ui/style.hpp"
+#include "app/ui/texts.hpp"
+#include "app/ui/theme.hpp"
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/image.hpp"
+
+namespace qirt::ai {
+
+namespace {
+
+// A box with an arrow leaving its top right corner, drawn in outline.
+const gui::SvgHandle& external_link_icon() {
+  static const gui::SvgHandle icon = gui::SvgHandle::from_text(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20" fill="none" )"
+      R"(stroke="#000" stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round">)"
+      R"(<path d="M11 4H5.5A1.5 1.5 0 0 0 4 5.5v9A1.5 1.5 0 0 0 5.5 16h9a1.5 1.5 0 0 0 1.5-1.5V9"/>)"
+      R"(<path d="M12 3h5v5"/><path d="M17 3l-7.5 7.5"/></svg>)");
+  return icon;
+}
+
+gui::Element key_button(bool rtl) {
+  const ui::Palette& p = theme::current_palette();
+  std::vector<gui::Element> parts;
+  parts.push_back(ui::label(ui::ui_text(rtl)[ui::slot::get_a_key], 12.0f, p.text_secondary, false));
+  parts.push_back(ui::icon(external_link_icon(), 20.0f, [](const gui::Theme&, gui::SvgStatus) {
+    return gui::SvgStyle{theme::current_palette().text_secondary};
+  }));
+  if (rtl) std::reverse(parts.begin(), parts.end());
+  gui::Flex row = gui::row(std::move(parts));
+  row.spacing(4.0f).align(gui::Alignment::Center);
+  gui::Button<Message> b = gui::button<Message>(std::move(row));
+  b.padding(gui::Padding{2, 0, 2, 0}).style(style::link_button).on_press(Message(MessageTag::OpenAiKeyPage));
+  return b;
+}
+
+}  // namespace
+
+gui::Element settings_intro_view(bool rtl, bool show_key_button) {
+  std::vector<gui::Element> items;
+  items.push_back(ui::align_to_start(
+      rtl, ui::label_figtree(ui::ui_text(rtl)[ui::slot::turn_roman_urdu_into_urdu], 12.0f,
+                             theme::current_palette().text_muted, 360.0f)));
+  if (show_key_button) items.push_back(ui::align_to_start(rtl, key_button(rtl)));
+  gui::Flex column = gui::column(std::move(items));
+  column.spacing(6.0f);
+  gui::Container padded(std::move(column));
+  padded.padding(gui::Padding{8, 12, 8, 12});
+  return padded;
+}
+
+}  // namespace qirt::ai
