@@ -107,6 +107,10 @@ void store(std::string_view model_id, std::string_view voice_id, bool urdu, std:
   if (!written || ::rename(temporary.c_str(), path->c_str()) != 0) ::unlink(temporary.c_str());
 }
 
+void remove(std::string_view model_id, std::string_view voice_id, bool urdu, std::string_view text) {
+  if (auto path = key(model_id, voice_id, urdu, text)) ::unlink(path->c_str());
+}
+
 bool is_cached(std::string_view model_id, std::string_view voice_id, bool urdu, std::string_view text) {
   auto path = key(model_id, voice_id, urdu, text);
   if (!path) return false;

@@ -29,6 +29,8 @@ std::optional<std::string> load(std::string_view model_id, std::string_view voic
 // never sees half a clip.
 void store(std::string_view model_id, std::string_view voice_id, bool urdu, std::string_view text,
            std::string_view bytes);
+// Forgets a clip that turned out not to play, so it is fetched anew.
+void remove(std::string_view model_id, std::string_view voice_id, bool urdu, std::string_view text);
 // A regular file exists at `key`.
 bool is_cached(std::string_view model_id, std::string_view voice_id, bool urdu, std::string_view text);
 
