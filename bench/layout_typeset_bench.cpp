@@ -77,6 +77,20 @@ void BM_TypesetCold(benchmark::State& state) {
 }
 BENCHMARK(BM_TypesetCold)->Unit(benchmark::kMillisecond);
 
+// A short script of ten blocks from nothing: the typesetter and its text
+// engine are made inside the measured run (the font files are read once).
+void BM_TypesetShortCold(benchmark::State& state) {
+  const FontCollection fonts = page_fonts();
+  Script s = script();
+  s.blocks.resize(10);
+  for (auto _ : state) {
+    Typesetter typesetter(fonts, fonts::default_font_setup());
+    const auto typeset = typeset::typeset_script(s, typesetter);
+    benchmark::DoNotOptimize(typeset.pages.data());
+  }
+}
+BENCHMARK(BM_TypesetShortCold)->Unit(benchmark::kMillisecond);
+
 // Typesetting again with nothing changed: every layout comes from the
 // cache, so this is the floor a keystroke cannot go below.
 void BM_TypesetUnchanged(benchmark::State& state) {

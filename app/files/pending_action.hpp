@@ -1,5 +1,6 @@
 #pragma once
-// What waits on the save-changes prompt and runs once it is answered.
+// What waits on the save-changes prompt and runs once it is answered; the
+// variant's position is its code.
 
 #include <cstdint>
 #include <string>
@@ -8,7 +9,7 @@
 namespace qirt {
 
 namespace pending {
-struct BlankScript { bool operator==(const BlankScript&) const = default; };
+struct NewBlank { bool operator==(const NewBlank&) const = default; };
 struct ShowOpenDialog { bool operator==(const ShowOpenDialog&) const = default; };
 struct Open {
   std::string path;
@@ -19,14 +20,17 @@ struct NewFromTemplate {
   std::uint8_t template_kind = 0;
   bool operator==(const NewFromTemplate&) const = default;
 };
-struct CloseWindow { bool operator==(const CloseWindow&) const = default; };
+struct Close {
+  std::uint64_t window = 0;
+  bool operator==(const Close&) const = default;
+};
 struct SaveVersion { bool operator==(const SaveVersion&) const = default; };
 struct InstallUpdate { bool operator==(const InstallUpdate&) const = default; };
 }  // namespace pending
 
 struct PendingAction {
-  std::variant<pending::BlankScript, pending::ShowOpenDialog, pending::Open, pending::NewFromTemplate,
-               pending::CloseWindow, pending::SaveVersion, pending::InstallUpdate>
+  std::variant<pending::NewBlank, pending::ShowOpenDialog, pending::Open, pending::NewFromTemplate, pending::Close,
+               pending::SaveVersion, pending::InstallUpdate>
       action;
   bool operator==(const PendingAction&) const = default;
 };

@@ -29,6 +29,8 @@
 #include "qirt/layout/shaping.hpp"
 #include "qirt/layout/typeset.hpp"
 #include "qirt/render/render.hpp"
+#include "qirt/store/file.hpp"
+#include "qirt/store/versions.hpp"
 
 namespace qirt {
 
@@ -65,6 +67,8 @@ struct App {
   Renderer renderer;
   std::optional<std::filesystem::path> path;
   std::shared_ptr<const Script> pending_episode;
+  // The open episode's id while a serial is open (the serial record joins with the serial issue).
+  std::optional<std::int64_t> current_episode_id;
   std::uint64_t document_generation = 0;
   std::optional<std::uint64_t> last_background_save;
   bool saving = false;
@@ -72,6 +76,9 @@ struct App {
   std::optional<Completions> completions;
   std::optional<std::filesystem::path> recovery_path;
   std::optional<std::tuple<std::string, std::int64_t, std::string>> daily_version_mark;  // file, episode, day
+  std::optional<store::StoredVersion> deleted_version;  // kept so that a deletion can be undone
+  // The episodes around the open one while a serial is open.
+  std::optional<store::StoredSerial> serial;
 
   // ---- pages view and geometry
   float zoom = 1.0f;
@@ -152,6 +159,10 @@ struct App {
   std::optional<std::pair<std::string, std::string>> rename_box;  // name before, new name
   std::optional<std::string> profile_character;
   std::optional<std::string> version_rename_text;
+  std::optional<std::vector<store::VersionInfo>> versions_panel;  // rows, while the panel is open
+  // The side screens; their records (home cards, comparison) join with their issues.
+  bool home_open = false;
+  bool comparison_open = false;
   std::optional<std::uint64_t> scene_note_block;
   std::optional<std::uint64_t> alternates_block;
   bool guide_open = false;
@@ -192,6 +203,7 @@ struct App {
   std::vector<std::string> visited_topics;
   std::optional<std::filesystem::path> prefs_path;
   std::optional<Prefs> saved_prefs;
+  std::optional<gui::ClockInstant> prefs_failed_at;  // the last failed write, retried after 1 s
 
   // ---- status, tasks and updates
   std::optional<Toast> toast;

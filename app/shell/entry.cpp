@@ -1,28 +1,60 @@
 #include "app/shell/entry.hpp"
 
+#include <glib-unix.h>
+
+#include <csignal>
 #include <cstdio>
 
-#include "app/shell/update.hpp"
+#include <spdlog/spdlog.h>
+
+#include "app/files/prefs_file.hpp"
+#include "app/shell/startup.hpp"
+#include "app/ui/numbers.hpp"
 #include "qirt/gui/gtk/gtk_host.hpp"
-#include "qirt/gui/text_widget.hpp"
-#include "qirt/layout/fonts.hpp"
+#include "qirt/render/icon.hpp"
 
 namespace qirt::main {
 
-int run(int, char**) {
-  const std::filesystem::path fonts = QIRT_SOURCE_FONTS_DIR;
-  gui::Program<App, Message> program;
-  program.boot = [fonts] {
-    App app(Typesetter(fonts::load_font_collection(fonts), fonts::default_font_setup()));
-    return std::pair{std::move(app), Task::none()};
+namespace {
+
+// SIGTERM and SIGINT end the run as a closed window does (status 0); this
+// run's recovery copy stays for the next start to offer.
+gboolean on_terminate(gpointer host) {
+  static_cast<gui::GtkHost*>(host)->close();
+  return G_SOURCE_REMOVE;
+}
+
+std::optional<gui::Image> window_icon() {
+  auto pixels = icon::render_icon(64);
+  if (!pixels || pixels->size() != 64u * 64u * 4u) return std::nullopt;
+  return gui::Image::from_rgba(64, 64, std::move(*pixels));
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  install_logger();
+  const std::filesystem::path fonts = assets_folder();
+  gui::Settings settings = toolkit_settings(fonts);
+
+  std::optional<Prefs> prefs;
+  if (auto path = prefs::prefs_path()) prefs = prefs::load_prefs(*path, i18n::system_language_is_urdu());
+  gui::WindowSettings window;
+  window.size = window_size_from(prefs);
+  window.min_size = {880, 560};
+  window.icon = window_icon();
+  // The close button asks the application, which prompts to save first.
+  window.intercept_close = true;
+
+  BootOptions options = boot_options(argc, argv, fonts);
+  gui::HostHooks hooks;
+  hooks.started = [](gui::GtkHost& host) {
+    g_unix_signal_add(SIGTERM, on_terminate, &host);
+    g_unix_signal_add(SIGINT, on_terminate, &host);
   };
-  program.update = [](App& app, Message m) { return main::update(app, std::move(m)); };
-  program.view = [](const App&) -> gui::Element { return gui::text("Qirt"); };
-  program.title = [](const App&) { return std::string("Qirt"); };
-  gui::Settings settings;
-  settings.font_dirs.push_back(fonts / "ui");
-  auto result = gui::run(std::move(program), settings, gui::WindowSettings{});
+  auto result = gui::run(program(std::move(options)), settings, window, std::move(hooks));
   if (!result) {
+    spdlog::error("{}", result.error().text);
     std::fprintf(stderr, "qirt: %s\n", result.error().text.c_str());
     return 1;
   }

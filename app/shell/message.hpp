@@ -65,10 +65,11 @@ std::string_view group_name(MessageGroup group);
 std::ostream& operator<<(std::ostream& out, MessageTag tag);
 std::ostream& operator<<(std::ostream& out, MessageGroup group);
 
+// The tag is checked first, so that no other type is ever asked for its equality.
 template <class P>
-concept MessagePayload = std::copy_constructible<P> && std::equality_comparable<P> && requires {
+concept MessagePayload = requires {
   { P::tag } -> std::convertible_to<MessageTag>;
-};
+} && std::copy_constructible<P> && std::equality_comparable<P>;
 
 namespace detail {
 struct PayloadBox {

@@ -24,3 +24,40 @@ struct PageEntry {
 using BandSignatures = std::array<std::uint64_t, bands_per_page>;
 
 }  // namespace qirt
+
+namespace qirt {
+struct App;
+struct TypesetScript;
+}  // namespace qirt
+
+namespace qirt::main {
+
+struct BandRows {
+  std::uint32_t first = 0, end = 0;
+  bool operator==(const BandRows&) const = default;
+};
+// Band i of an image `height` rows high: B = floor(height / 8) rounded down to
+// even; bands 0-6 are B rows, band 7 the rest.
+std::array<BandRows, bands_per_page> band_rows(std::uint32_t height);
+
+// Pixels per point of the page images: ui scale × effective zoom × 4/3 × 2 / 100.
+float raster_scale(const App& app);
+
+// The pages to draw: from the first one on screen to one past the last, clamped to the cache.
+struct PageRange {
+  std::size_t first = 0, last = 0;  // inclusive; empty when first > last
+  bool operator==(const PageRange&) const = default;
+};
+PageRange visible_pages(float scroll_y, float viewport_height, float stride, std::size_t page_count);
+
+// The band summaries of every page of a layout.
+std::vector<BandSignatures> band_signatures(const TypesetScript& layout);
+
+// Redraws the dirty bands of the visible pages (whole pages whose size changed).
+void render_visible_pages(App& app);
+// Everything dirty, signatures and scene tops rebuilt, the visible pages redrawn.
+void invalidate_page_rasters(App& app);
+// The vertical position of every scene heading in the pages view.
+std::vector<float> scene_tops(const App& app);
+
+}  // namespace qirt::main

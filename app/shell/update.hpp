@@ -17,5 +17,11 @@ namespace main {
 // preferences file and the queued tasks.
 Task update(App& app, Message message);
 
+// Stamps `position_stamp` and records where the caret is in the open file.
+void record_reading_position(App& app);
+
+// The preferences record as the state holds it now.
+Prefs prefs_from_app(const App& app);
+
 }  // namespace main
 }  // namespace qirt

@@ -231,6 +231,8 @@ gui::EventStatus TextArea::update(gui::Tree& tree, const gui::Event& event, gui:
     if (st.area_focus && st.area_focus->is_window_focused) {
       st.area_focus->last_redraw = r->now;
       shell.request_redraw_at(field::next_blink_edge(st.area_focus->updated_at, r->now));
+    } else {
+      shell.request_input_method(gui::InputMethodRequest::disabled());  // loses to any enabled request
     }
   } else if (std::holds_alternative<gui::WindowFocused>(event)) {
     if (st.area_focus) st.area_focus->is_window_focused = true, st.area_focus->updated_at = now;
@@ -285,7 +287,7 @@ gui::EventStatus TextArea::update(gui::Tree& tree, const gui::Event& event, gui:
 
   const TextAreaStatus now_status = status(st, layout, cursor);
   if (std::holds_alternative<gui::RedrawRequested>(event)) last_status_ = now_status;
-  else if (!last_status_ || *last_status_ != now_status) shell.request_redraw();
+  else if (last_status_ && *last_status_ != now_status) shell.request_redraw();
   if (st.area_focus && st.area_focus->is_window_focused) {
     const auto geometry = area::selection_geometry(*content_, right_to_left_);
     gui::Point at{0, 0};

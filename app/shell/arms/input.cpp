@@ -1,7 +1,91 @@
+// Input, window and timer messages, and the toast's close button. Keys and
+// pointer messages on the pages go to the editing interactions; the QA steps
+// to the QA run; both join here with their features.
+
+#include <chrono>
+
 #include "app/shell/arms.hpp"
+#include "app/shell/messages/input.hpp"
+#include "app/shell/toast.hpp"
+#include "app/shell/update.hpp"
 
 namespace qirt::arms {
 
-Task input(App&, Message&) { return Task::none(); }
+namespace {
+
+constexpr auto blink = std::chrono::milliseconds(530);
+
+Task dismiss_toast(App& app) {
+  if (!app.toast) return Task::none();
+  Toast t = std::move(*app.toast);
+  app.toast.reset();
+  // A dismissed update offer is not offered again, unless its download runs.
+  if (t.action)
+    if (const auto* release = std::get_if<toast_action::Release>(&*t.action); release && app.update_state.phase != UpdateState::Phase::Downloading)
+      app.skipped_update = release->release.version;
+  return Task::none();
+}
+
+Task caret_blink(App& app) {
+  if (!app.caret_shown) {
+    app.caret_shown = true;
+    return Task::none();
+  }
+  const auto now = app.clock();
+  const auto since = now < app.last_input ? gui::Duration::zero() : now - app.last_input;
+  app.caret_shown = since < blink;
+  return Task::none();
+}
+
+Task window_focused(App& app, const msg::WindowFocused& m) {
+  app.window_focused = m.focused != 0;
+  app.caret_shown = true;
+  app.last_input = app.clock();
+  if (m.focused == 0) main::record_reading_position(app);
+  return Task::none();
+}
+
+Task run_menu_item(App& app, msg::RunMenuItem& m) {
+  app.context_menu.reset();
+  return main::update(app, std::move(m.item));
+}
+
+Task on_latest_window(std::function<Task(std::uint64_t)> then) {
+  return gui::window::latest().then([then = std::move(then)](std::optional<std::uint64_t> id) {
+    return id ? then(*id) : Task::none();
+  });
+}
+
+}  // namespace
+
+Task input(App& app, Message& message) {
+  switch (message.tag()) {
+    case MessageTag::DismissToast:
+      return dismiss_toast(app);
+    case MessageTag::ModifiersChanged:
+      if (const auto* m = message.get<msg::ModifiersChanged>()) app.modifiers = m->modifiers;
+      return Task::none();
+    case MessageTag::RunMenuItem:
+      if (auto* m = message.get<msg::RunMenuItem>()) return run_menu_item(app, *m);
+      return Task::none();
+    case MessageTag::ToastTick:
+      main::expire_toast(app);
+      return Task::none();
+    case MessageTag::CaretBlink:
+      return caret_blink(app);
+    case MessageTag::WindowFocused:
+      if (const auto* m = message.get<msg::WindowFocused>()) return window_focused(app, *m);
+      return Task::none();
+    case MessageTag::WindowResized:
+      if (const auto* m = message.get<msg::WindowResized>()) app.pending_window_size = WindowSize{m->width, m->height};
+      return Task::none();
+    case MessageTag::TitleBarPressed:
+      return on_latest_window([](std::uint64_t id) { return gui::window::begin_move<Message>(id); });
+    case MessageTag::TitleBarDoubleClicked:
+      return on_latest_window([](std::uint64_t id) { return gui::window::toggle_maximize<Message>(id); });
+    default:
+      return Task::none();
+  }
+}
 
 }  // namespace qirt::arms

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <unistd.h>
 
 #include "app/shell/app.hpp"
 #include "qirt/layout/fonts.hpp"
@@ -29,5 +30,38 @@ inline App plain_app(const ManualClock& clock) {
   app.position_stamp = app.clock();
   return app;
 }
+
+}  // namespace qirt::testing
+
+#include "app/shell/document.hpp"
+#include "qirt/formats/fountain.hpp"
+
+namespace qirt::testing {
+
+inline constexpr const char* short_script =
+    "INT. TEA STALL - NIGHT\n\nAhmed pours tea.\n\nAHMED\nOne more cup.\n\nZARA\nAlways one more.\n\n"
+    "EXT. ROAD - DAWN\n\nThe road is empty.\n";
+
+// A state with `text` (Fountain) installed as the open document at `path`.
+inline App app_with_script(const ManualClock& clock, const std::string& text = short_script,
+                           std::optional<std::filesystem::path> path = std::nullopt) {
+  App app = plain_app(clock);
+  main::install_opened_document(app, fountain::parse(text), std::move(path), std::nullopt);
+  return app;
+}
+
+// A fresh folder under the temporary folder, removed when it goes.
+struct TempFolder {
+  std::filesystem::path path;
+  explicit TempFolder(const std::string& name)
+      : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
 
 }  // namespace qirt::testing

@@ -263,7 +263,9 @@ std::unique_ptr<gui::Headless> area_window(std::shared_ptr<gui::TextEditorConten
 
 TEST(TextAreaPixels, CaretBlinksAndHidesWithTheWindow) {
   auto content = std::make_shared<gui::TextEditorContent>("");
-  auto h = area_window(content, editable);
+  auto h = area_window(content, [](std::shared_ptr<gui::TextEditorContent> c) {
+    return TextArea(std::move(c)).on_edit([](EditorAction) { return std::string("edit"); });
+  });
   auto dark = [&] { return dark_columns(h->frame(), 12, 1, 199); };
   EXPECT_THAT(dark(), IsEmpty());
   h->send({move(100, 12), press(), release()});

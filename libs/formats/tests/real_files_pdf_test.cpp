@@ -14,6 +14,7 @@
 
 #include "qirt/formats/fountain.hpp"
 #include "qirt/layout/fonts.hpp"
+#include "qirt/layout/installed_fonts.hpp"
 #include "qirt/layout/typeset.hpp"
 #include "qirt/pdf/pdf.hpp"
 
@@ -71,18 +72,6 @@ TEST(RealFilesPdf, NotesNeverReachThePage) {
   EXPECT_NE(text.find("Hello."), std::string::npos) << text;
 }
 
-bool installed_font_covers(char32_t c) {
-  char command[80];
-  std::snprintf(command, sizeof command, "fc-list ':charset=%x' family 2>/dev/null", unsigned(c));
-  std::string out;
-  if (FILE* pipe = ::popen(command, "r")) {
-    char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return !out.empty();
-}
-
 TEST(RealFilesPdf, TextOurFontsLackIsPrintedAndWhatNoFontHasIsNamedOnce) {
   if (!have("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
   auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
@@ -94,11 +83,11 @@ TEST(RealFilesPdf, TextOurFontsLackIsPrintedAndWhatNoFontHasIsNamedOnce) {
   const std::vector<std::string> warnings = sink->last_formatted();
   spdlog::set_default_logger(previous);
 
-  const bool cyrillic = installed_font_covers(U'Ж');
+  const bool cyrillic = testing::installed_font_covers(U'Ж');
   if (cyrillic) {
     EXPECT_NE(text.find("Жили были."), std::string::npos) << text;
   }
-  if (installed_font_covers(U'你')) {
+  if (testing::installed_font_covers(U'你')) {
     EXPECT_NE(text.find("你好世界"), std::string::npos) << text;
   }
   ASSERT_EQ(warnings.size(), 1u);

@@ -60,12 +60,25 @@ Typesetter::Typesetter(FontCollection fonts, FontSetup setup)
     : Typesetter(std::move(fonts), std::move(setup), workers::pool_size()) {}
 
 Typesetter::Typesetter(FontCollection fonts, FontSetup setup, std::uint16_t worker_threads)
-    : engine_(std::move(fonts)),
+    : fonts_(std::move(fonts)),
       worker_threads_(std::min<std::uint16_t>(worker_threads, 4)),
       base_setup_(setup),
       setup_(std::move(setup)) {}
 
-std::uint64_t Typesetter::layouts_built() const { return engine_.layouts_built() + built_on_workers_; }
+namespace {
+
+// The text engine of the calling thread, made on its first shaping and kept
+// for the next, by every typesetter on that thread, as long as the fonts
+// stay the same: a fresh engine loads and measures its fonts again.
+TextEngine& thread_engine(const FontCollection& fonts) {
+  thread_local std::unique_ptr<TextEngine> engine;
+  if (!engine || engine->fonts().impl() != fonts.impl()) engine = std::make_unique<TextEngine>(fonts);
+  return *engine;
+}
+
+}  // namespace
+
+std::uint64_t Typesetter::layouts_built() const { return layouts_built_; }
 
 void Typesetter::use_urdu_setup(UrduFace face, Spacing spacing) {
   if (face == urdu_face_ && spacing == urdu_spacing_) return;
@@ -133,7 +146,9 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
     for (std::size_t k : missing) {
       const ShapeKey& key = keys[k];
       out[k] = std::make_shared<const ShapedText>(
-          build_with(engine_, key.text, key.marks, key.rtl, key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
+          build_with(thread_engine(fonts_), key.text, key.marks, key.rtl, key.width, key.align, key.font_size,
+                     Rgba{0, 0, 0, 255}));
+      ++layouts_built_;
     }
   }
   for (std::size_t k : missing) cache_.emplace(keys[k], Entry{out[k], generation_});
@@ -144,36 +159,22 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
   return out;
 }
 
-namespace {
-
-// The engine of a pool thread, made on its first shaping and kept for the
-// next, as long as the fonts stay the same.
-TextEngine& pool_engine(const FontCollection& fonts) {
-  thread_local std::unique_ptr<TextEngine> engine;
-  if (!engine || engine->fonts().impl() != fonts.impl()) engine = std::make_unique<TextEngine>(fonts);
-  return *engine;
-}
-
-}  // namespace
-
 void Typesetter::shape_in_parallel(const std::vector<ShapeKey>& keys, const std::vector<std::size_t>& missing,
                                    std::vector<SharedText>& made) {
   // Each job writes only its own slot of `made`; the cache is filled
   // afterwards on this thread.
-  std::atomic<std::uint64_t> built{0};
-  workers::run(missing.size(), worker_threads_, [&](std::size_t at, unsigned worker) {
+  workers::run(missing.size(), worker_threads_, [&](std::size_t at, unsigned) {
     const ShapeKey& key = keys[missing[at]];
-    TextEngine& engine = worker == 0 ? engine_ : pool_engine(engine_.fonts());
-    made[missing[at]] = std::make_shared<const ShapedText>(
-        build_with(engine, key.text, key.marks, key.rtl, key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
-    if (worker != 0) ++built;
+    made[missing[at]] = std::make_shared<const ShapedText>(build_with(
+        thread_engine(fonts_), key.text, key.marks, key.rtl, key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
   });
-  built_on_workers_ += built;
+  layouts_built_ += missing.size();
 }
 
 ShapedText Typesetter::build_layout(const std::string& t, const std::vector<Mark>& m, bool rtl,
                                     float w, LineAlign a, float s, Rgba colour) {
-  return build_with(engine_, t, m, rtl, w, a, s, colour);
+  ++layouts_built_;
+  return build_with(thread_engine(fonts_), t, m, rtl, w, a, s, colour);
 }
 
 ShapedText Typesetter::build_with(TextEngine& engine, const std::string& t, const std::vector<Mark>& m,

@@ -3,6 +3,7 @@
 
 #include "qirt/layout/fonts.hpp"
 #include "qirt/layout/text_engine.hpp"
+#include "qirt/layout/installed_fonts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,6 @@
 
 namespace qirt {
 namespace {
-
-// Whether some installed face covers the character, as the system sees it.
-bool installed_font_covers(char32_t c) {
-  char command[80];
-  std::snprintf(command, sizeof command, "fc-list ':charset=%x' family 2>/dev/null", unsigned(c));
-  std::string out;
-  if (FILE* pipe = ::popen(command, "r")) {
-    char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return !out.empty();
-}
 
 LayoutRequest page_line(std::string text) {
   LayoutRequest r;
@@ -47,7 +35,7 @@ TEST(FallbackFonts, UncoveredScriptsGetAnInstalledFaceAndOursKeepTheirs) {
   };
   const Case cases[] = {{"Cyrillic", U'Ж', "Жилибыли"}, {"CJK", U'你', "你好世界"}};
   for (const Case& c : cases) {
-    if (!installed_font_covers(c.probe)) {
+    if (!testing::installed_font_covers(c.probe)) {
       std::printf("no installed font covers %s; skipped\n", c.name);
       continue;
     }

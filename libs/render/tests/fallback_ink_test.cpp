@@ -4,6 +4,7 @@
 #include "qirt/render/render.hpp"
 
 #include "page_fixture.hpp"
+#include "qirt/layout/installed_fonts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,6 @@
 
 namespace qirt::render {
 namespace {
-
-bool installed_font_covers(char32_t c) {
-  char command[80];
-  std::snprintf(command, sizeof command, "fc-list ':charset=%x' family 2>/dev/null", unsigned(c));
-  std::string out;
-  if (FILE* pipe = ::popen(command, "r")) {
-    char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return !out.empty();
-}
 
 int dark_pixels(const PageImage& image, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
                 std::uint32_t y1) {
@@ -43,7 +32,7 @@ TEST(FallbackInk, CyrillicAndCjkLinesAreVisible) {
   const Case cases[] = {{"Cyrillic", U'Ж', "Жили были"}, {"CJK", U'你', "你好世界"}};
   const Renderer renderer(1);
   for (const Case& c : cases) {
-    if (!installed_font_covers(c.probe)) {
+    if (!testing::installed_font_covers(c.probe)) {
       std::printf("no installed font covers %s; skipped\n", c.name);
       continue;
     }

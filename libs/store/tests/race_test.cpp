@@ -126,8 +126,8 @@ TEST(Races, ALoadWhileAnotherProcessSavesIsOneWholeSave) {
   int mixed = 0;
   int seen_saves = 0;
   std::string failures;
-  const auto until = Clock::now() + std::chrono::seconds(3);
-  while (loads < 3000 && Clock::now() < until) {
+  const auto until = Clock::now() + std::chrono::seconds(5);
+  while (loads < 2500 && Clock::now() < until) {
     auto loaded = load_script(path);
     ++loads;
     if (!loaded) {

@@ -120,7 +120,7 @@ class Typesetter {
   // Layouts actually built (cache misses and uncached builds) since creation.
   std::uint64_t layouts_built() const;
   std::uint16_t worker_threads() const { return worker_threads_; }
-  const FontCollection& fonts() const { return engine_.fonts(); }
+  const FontCollection& fonts() const { return fonts_; }
 
   // Steps of a typesetting run: adopt a script's Urdu face and spacing
   // (emptying the cache when they change), start a run, drop what it left unused.
@@ -147,8 +147,9 @@ class Typesetter {
   void shape_in_parallel(const std::vector<ShapeKey>& keys, const std::vector<std::size_t>& missing,
                          std::vector<SharedText>& made);
 
-  TextEngine engine_;
-  std::uint64_t built_on_workers_ = 0;
+  // Shaping runs on each thread's own text engine over these fonts.
+  FontCollection fonts_;
+  std::uint64_t layouts_built_ = 0;
   std::uint16_t worker_threads_ = 0;
   FontSetup base_setup_;
   FontSetup setup_;

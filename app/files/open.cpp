@@ -1,0 +1,135 @@
+#include "app/files/open.hpp"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "app/editing/caret_scroll.hpp"
+#include "app/files/prefs_file.hpp"
+#include "app/shell/document.hpp"
+#include "app/shell/geometry.hpp"
+#include "app/shell/toast.hpp"
+#include "app/ui/numbers.hpp"
+#include "qirt/core/text.hpp"
+#include "qirt/editor/caret.hpp"
+#include "qirt/formats/fdx.hpp"
+#include "qirt/formats/fountain.hpp"
+#include "qirt/formats/inpage.hpp"
+
+namespace qirt::files {
+
+namespace {
+
+Result<std::string> read_bytes(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return make_error(std::make_error_code(std::errc::is_a_directory).message());
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return make_error(std::error_code(errno, std::generic_category()).message());
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) return make_error(std::error_code(errno, std::generic_category()).message());
+  return buf.str();
+}
+
+std::string valid_utf8(std::string bytes) {
+  if (text::is_valid_utf8(bytes)) return bytes;
+  std::string out;
+  for (std::size_t at = 0; at < bytes.size();) text::append(out, text::decode(bytes, at));
+  return out;
+}
+
+std::size_t replacement_chars(const Script& script) {
+  std::size_t n = 0;
+  for (const Block& b : script.blocks)
+    for (std::size_t at = 0; at < b.text.size();)
+      if (text::decode(b.text, at) == U'\uFFFD') ++n;
+  return n;
+}
+
+std::uint64_t unix_seconds() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  return since.count() < 0 ? 0 : static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
+}
+
+std::string inpage_note(std::size_t unmapped, bool urdu) {
+  if (unmapped == 0)
+    return urdu ? "اِن پیج سے کھولا گیا۔ منظر کے عنوان اور نام دیکھ لیں، پھر قرت اسکرپٹ کے طور پر محفوظ کریں۔"
+                : "Opened from InPage. Check the scene headings and names, then save it as a Qirt script.";
+  const std::string count = i18n::format_count(urdu, static_cast<std::uint32_t>(std::min<std::size_t>(unmapped, UINT32_MAX)));
+  return urdu ? "اِن پیج سے کھولا گیا۔ نہ پہچانے گئے حروف: " + count + " (� کی صورت میں)۔"
+              : "Opened from InPage. Characters not recognised: " + count + " (shown as �).";
+}
+
+}  // namespace
+
+FileKind file_kind(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  if (ext.size() <= 1) return FileKind::Other;
+  ext.erase(0, 1);
+  if (!text::is_valid_utf8(ext)) return FileKind::Other;
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (ext == "qirt") return FileKind::Qirt;
+  if (ext == "fountain" || ext == "spmd" || ext == "txt") return FileKind::Fountain;
+  if (ext == "fdx") return FileKind::Fdx;
+  if (ext == "docx") return FileKind::Docx;
+  if (ext == "inp") return FileKind::InPage;
+  return FileKind::Other;
+}
+
+Result<OpenedScript> open_script_file(const std::filesystem::path& path) {
+  const FileKind kind = file_kind(path);
+  if (kind == FileKind::Docx)
+    return make_error("Qirt exports Word files but cannot open them; open the .qirt, .fdx or .fountain");
+  if (kind == FileKind::Qirt) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      auto bytes = read_bytes(path);
+      return make_error(bytes ? std::string("not a file") : bytes.error().text);
+    }
+    auto loaded = store::load_serial(path.string());
+    if (!loaded) return make_error(loaded.error().text());
+    return OpenedScript{std::move(loaded->script), std::move(loaded->serial)};
+  }
+  auto bytes = read_bytes(path);
+  if (!bytes) return bytes.error();
+  if (kind == FileKind::Fdx) {
+    auto script = fdx::parse(valid_utf8(std::move(*bytes)));
+    if (!script) return script.error().error();
+    return OpenedScript{std::move(*script), std::nullopt};
+  }
+  if (kind == FileKind::InPage) {
+    auto lines = inpage::extract_text(*bytes);
+    if (!lines) return make_error("no InPage text found: open the file in InPage, then copy the text or save it as text");
+    return OpenedScript{inpage::lines_to_blocks(*lines), std::nullopt};
+  }
+  return OpenedScript{fountain::parse(valid_utf8(std::move(*bytes))), std::nullopt};
+}
+
+Task open_path(App& app, const std::filesystem::path& path) {
+  auto opened = open_script_file(path);
+  const std::string path_string = path.string();
+  if (!opened) {
+    std::erase_if(app.recent, [&](const std::string& r) { return prefs::same_path(r, path_string); });
+    main::show_toast(app, (app.ui_urdu ? "فائل نہیں کھل سکی: " : "Couldn’t open that file: ") + opened.error().text,
+                     ToastKind::Problem);
+    return Task::none();
+  }
+  const bool inpage = file_kind(path) == FileKind::InPage;
+  const std::size_t unmapped = inpage ? replacement_chars(opened->script) : 0;
+  home::push_recent_file(app.recent, path_string);
+  home::stamp_opened(app.opened, app.recent, path_string, unix_seconds());
+  main::install_opened_document(app, std::move(opened->script), path, std::move(opened->serial));
+  if (inpage)
+    main::show_toast(app, inpage_note(unmapped, app.ui_urdu), unmapped == 0 ? ToastKind::Success : ToastKind::Problem);
+  for (const ReadingPlace& place : app.reading_places) {
+    if (!prefs::same_path(place.path, path_string)) continue;
+    // Switching to the place's episode joins with the serial's episode switch.
+    editor::move_caret_to(app.editor, place.block, place.offset, false);
+    app.pending_caret_fraction = place.fraction;
+    return main::scroll_caret_to_fraction(app, place.fraction);
+  }
+  return main::scroll_pages_to(0);
+}
+
+}  // namespace qirt::files

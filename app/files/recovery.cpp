@@ -1,0 +1,64 @@
+#include "app/files/recovery.hpp"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "app/files/open.hpp"
+#include "app/files/prefs_file.hpp"
+
+namespace qirt::files {
+
+std::optional<std::filesystem::path> recovery_folder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data && std::filesystem::path(data).is_absolute())
+    return std::filesystem::path(data) / "qirt" / "recovery";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "qirt" / "recovery";
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> new_session_path() {
+  auto folder = recovery_folder();
+  if (!folder) return std::nullopt;
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  const long long seconds = since.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::seconds>(since).count();
+  return *folder / ("session-" + std::to_string(seconds) + "-" + std::to_string(::getpid()) + ".qirt");
+}
+
+std::optional<std::filesystem::path> find_leftover_session(const std::optional<std::filesystem::path>& exclude,
+                                                           const std::optional<std::filesystem::path>& folder) {
+  if (!folder) return std::nullopt;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(*folder, ec);
+  if (ec) return std::nullopt;
+  std::optional<std::filesystem::path> kept;
+  std::optional<std::filesystem::file_time_type> kept_time;
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const auto& path = it->path();
+    if (file_kind(path) != FileKind::Qirt) continue;
+    if (exclude && prefs::same_path(path.string(), exclude->string())) continue;
+    std::error_code time_ec;
+    auto time = std::filesystem::last_write_time(path, time_ec);
+    const bool readable = !time_ec;
+    if (!kept || (!kept_time && readable) || (readable && kept_time && time >= *kept_time) ||
+        (!readable && !kept_time)) {
+      kept = path;
+      kept_time = readable ? std::optional(time) : std::nullopt;
+    }
+  }
+  return kept;
+}
+
+void remove_recovery_copy(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  std::filesystem::path sidecar = path;
+  sidecar.replace_extension("origin");
+  std::filesystem::remove(sidecar, ec);
+}
+
+}  // namespace qirt::files

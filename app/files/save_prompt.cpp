@@ -1,0 +1,96 @@
+#include "app/files/save_prompt.hpp"
+
+#include "app/files/open.hpp"
+#include "app/files/recovery.hpp"
+#include "app/shell/document.hpp"
+#include "app/shell/geometry.hpp"
+#include "app/shell/jobs.hpp"
+#include "app/shell/messages/open_home.hpp"
+#include "app/shell/messages/saving.hpp"
+#include "app/shell/update.hpp"
+
+namespace qirt::files {
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+Task open_file_dialog() {
+  gui::OpenFileDialog dialog;
+  dialog.filters = {gui::FileFilter{"Qirt / Final Draft / Fountain / InPage",
+                                    {"*.qirt", "*.fdx", "*.fountain", "*.spmd", "*.txt", "*.inp"}}};
+  return jobs::open_file_job(std::move(dialog), [](std::optional<std::filesystem::path> path) -> Message {
+    if (!path) return msg::OpenFileChosen{};
+    return msg::OpenFileChosen{msg::FileChoice{path->string(), static_cast<std::uint8_t>(file_kind(*path))}};
+  });
+}
+
+Task prompt_save_changes(App& app, PendingAction action) {
+  if (app.editor.revision == app.editor.saved_revision) return continue_pending_action(app, std::move(action));
+  const std::string name = main::document_display_name(app);
+  gui::MessageDialog dialog;
+  if (app.ui_urdu) {
+    dialog.title = "«" + name + "» میں تبدیلیاں محفوظ کریں؟";
+    dialog.text = "محفوظ نہ کرنے پر آپ کی تبدیلیاں ضائع ہو جائیں گی۔";
+    dialog.buttons = {"محفوظ کریں", "محفوظ نہ کریں", "منسوخ"};
+  } else {
+    dialog.title = "Save changes to “" + name + "”?";
+    dialog.text = "Your changes will be lost if you don’t save them.";
+    dialog.buttons = {"Save", "Don’t Save", "Cancel"};
+  }
+  // GCC 12 reports moving the variant inside the payload as maybe-uninitialized; it is not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+  return jobs::message_job(std::move(dialog), [action = std::move(action)](gui::MessageAnswer answer) -> Message {
+    const std::uint8_t choice = answer == gui::MessageAnswer::First ? 0 : answer == gui::MessageAnswer::Second ? 1 : 2;
+    msg::SaveChangesAnswered answered;
+    answered.action = action;
+    answered.answer = choice;
+    return answered;
+  });
+#pragma GCC diagnostic pop
+}
+
+Task continue_pending_action(App& app, PendingAction action) {
+  if (!std::holds_alternative<pending::SaveVersion>(action.action)) main::record_reading_position(app);
+  return std::visit(
+      Overloaded{
+          [&](const pending::NewBlank&) -> Task {
+            Script blank;
+            blank.settings = app.editor.script.settings;
+            app.editor = Editor(std::move(blank));
+            app.title_field_style_open = false;
+            main::reset_document_state(app);
+            return main::scroll_pages_to(0);
+          },
+          [&](const pending::ShowOpenDialog&) -> Task { return open_file_dialog(); },
+          [&](const pending::Open& open) -> Task { return open_path(app, open.path); },
+          [&](const pending::NewFromTemplate& t) -> Task {
+            main::new_document_from_template(app, t.template_kind);
+            return main::scroll_pages_to(0);
+          },
+          [&](const pending::Close& close) -> Task {
+            if (app.recovery_path) remove_recovery_copy(*app.recovery_path);
+            return gui::window::close<Message>(close.window);
+          },
+          // Saving a version and installing an update join with their features.
+          [&](const pending::SaveVersion&) -> Task { return Task::none(); },
+          [&](const pending::InstallUpdate&) -> Task { return Task::none(); },
+      },
+      action.action);
+}
+
+Task save_and_continue(App& app, PendingAction action, std::uint8_t answer) {
+  if (answer == 1) return continue_pending_action(app, std::move(action));
+  // Saving before the action joins with the save commands; until then Save keeps the document open.
+  return Task::none();
+}
+
+}  // namespace qirt::files

@@ -1,0 +1,126 @@
+#include "app/shell/boot.hpp"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "app/files/open.hpp"
+#include "app/files/prefs_file.hpp"
+#include "app/files/recovery.hpp"
+#include "app/online/updates.hpp"
+#include "app/shell/document.hpp"
+#include "app/ui/numbers.hpp"
+#include "app/shell/geometry.hpp"
+#include "app/shell/messages/appearance.hpp"
+#include "app/shell/qa.hpp"
+#include "app/shell/raster_cache.hpp"
+#include "app/shell/toast.hpp"
+#include "qirt/formats/fountain.hpp"
+#include "qirt/layout/fonts.hpp"
+
+namespace qirt::main {
+
+namespace {
+
+void apply_prefs(App& app, const Prefs& p) {
+  app.ui_urdu = p.ui;
+  app.rail_shown = p.rail;
+  app.zoom = p.zoom;
+  app.rail_width = std::clamp(p.rail_width, 232.0f, 440.0f);
+  app.rail_tab = static_cast<std::uint8_t>(p.rail_tab);
+  app.appearance = static_cast<std::uint8_t>(p.appearance);
+  app.typewriter = p.typewriter;
+  app.daily_goal = p.daily_goal;
+  app.night_page = p.night_page;
+  app.ui_scale = p.ui_scale;
+  app.visited_topics = p.tried;
+  if (p.read_narrator) app.readthrough.narrator = p.read_narrator;
+  app.readthrough.fast = p.read_fast;
+  app.readthrough.speed = p.read_speed;
+  app.tutorial_seen = p.tutorial_seen;
+  app.contrast = p.contrast;
+  app.urdu_keys = p.urdu_keys;
+  app.urdu_layout = static_cast<std::uint8_t>(p.urdu_layout);
+  app.check_updates = p.check_updates;
+  app.last_update_check = p.last_update_check;
+  app.skipped_update = p.skipped_update;
+  app.recent = p.recent;
+  app.reading_places = p.place;
+  app.opened = p.opened;
+  app.window_size = p.window;
+}
+
+bool is_regular_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+BootOptions boot_options(int argc, char** argv, std::filesystem::path fonts) {
+  BootOptions o;
+  for (int i = 1; i < argc; ++i) o.args.emplace_back(argv[i]);
+  o.fonts = std::move(fonts);
+  o.system_urdu = i18n::system_language_is_urdu();
+  o.prefs_path = prefs::prefs_path();
+  o.recovery_path = files::new_session_path();
+  o.recovery_folder = files::recovery_folder();
+  if (const char* qa = std::getenv("QIRT_QA"); qa && *qa) {
+    std::error_code ec;
+    std::filesystem::create_directories(qa, ec);
+    if (std::filesystem::is_directory(qa, ec)) o.qa_folder = std::filesystem::path(qa);
+  }
+  return o;
+}
+
+std::pair<App, Task> boot(BootOptions options) {
+  // 1-2: fonts, the typesetter, an empty placeholder laid out, the renderer.
+  App app(Typesetter(fonts::load_font_collection(options.fonts), fonts::default_font_setup()));
+  app.clock = options.clock;
+  if (options.unix_now) app.online.unix_now = options.unix_now;
+  // 3-7: the stamps, this run's recovery copy, the QA run, the system language.
+  app.last_input = app.clock();
+  app.recovery_path = options.recovery_path;
+  if (options.qa_folder) app.qa = std::make_unique<QaRun>(QaRun{*options.qa_folder, 0});
+  app.ui_urdu = options.system_urdu;
+  app.position_stamp = app.clock();
+  // 9: the sample is the open document unless a file replaces it.
+  install_opened_document(app, fountain::parse(sample_script()), std::nullopt, std::nullopt);
+
+  std::vector<Task> tasks;
+  if (!app.qa) {
+    // 11: the preferences, then the first document.
+    if (options.prefs_path) {
+      Prefs p = prefs::load_prefs(*options.prefs_path, options.system_urdu);
+      apply_prefs(app, p);
+      apply_page_tint(app);
+      invalidate_page_rasters(app);
+      app.prefs_path = options.prefs_path;
+      app.saved_prefs = std::move(p);
+      std::optional<std::filesystem::path> first;
+      if (!options.args.empty() && is_regular_file(options.args.front())) first = options.args.front();
+      else if (!app.recent.empty() && is_regular_file(app.recent.front())) first = app.recent.front();
+      if (first) {
+        tasks.push_back(files::open_path(app, *first));
+      } else {
+        const std::uint8_t kind = new_document_from_template(app, app.ui_urdu ? 3 : 0);
+        app.starting_points_open = true;
+        app.starting_point_cursor = kind;
+      }
+    }
+    // 12: the recovery prompt for unsaved work of an earlier run.
+    if (auto leftover = files::find_leftover_session(app.recovery_path, options.recovery_folder)) {
+      show_toast_with_action(app,
+                             app.ui_urdu ? "پچھلے سیشن کی غیر محفوظ تبدیلیاں مل گئیں۔"
+                                         : "Qirt found unsaved changes from your last session.",
+                             toast_action::RecoverSession{leftover->string()}, true);
+    }
+    // 13: the daily update check.
+    if (updates::daily_check_due(app)) tasks.push_back(updates::start_update_check(app, 0));
+  }
+  // 14: the system's colour mode.
+  tasks.push_back(gui::appearance::system_is_light().map(
+      [](bool light) -> Message { return msg::SystemThemeChanged{static_cast<std::uint8_t>(light ? 1 : 0)}; }));
+  return {std::move(app), batch(std::move(tasks))};
+}
+
+}  // namespace qirt::main

@@ -1,0 +1,139 @@
+#include "app/shell/document.hpp"
+
+#include "app/editing/templates.hpp"
+#include "app/files/open.hpp"
+#include "app/files/prefs_file.hpp"
+#include "app/shell/overlays.hpp"
+#include "app/shell/raster_cache.hpp"
+#include "app/shell/update.hpp"
+#include "qirt/core/lang.hpp"
+#include "qirt/core/text.hpp"
+#include "qirt/layout/typeset.hpp"
+
+namespace qirt::main {
+
+namespace {
+
+// An imported script carries no settings: it takes the open document's, and a
+// language from its blocks' directions (85 % of the directed blocks decide).
+void adapt_imported_settings(Script& script, const ScriptSettings& current, FileKind kind) {
+  script.settings = current;
+  std::size_t ltr = 0, rtl = 0;
+  for (const Block& b : script.blocks) {
+    switch (lang::base_direction(b.text)) {
+      case BaseDirection::LeftToRight: ++ltr; break;
+      case BaseDirection::RightToLeft: ++rtl; break;
+      case BaseDirection::Neutral: break;
+    }
+  }
+  const std::size_t total = ltr + rtl;
+  Language language = Language::Bilingual;
+  if (total == 0 || ltr * 100 >= total * 85) language = Language::English;
+  else if (rtl * 100 >= total * 85) language = Language::Urdu;
+  script.settings.language = language;
+  if (kind == FileKind::InPage && language == Language::Urdu) {
+    script.settings.numerals = Numerals::Urdu;
+    script.settings.paper = Paper::A4;
+  }
+}
+
+bool same_optional_path(const std::optional<std::filesystem::path>& a, const std::optional<std::filesystem::path>& b) {
+  if (!a || !b) return !a && !b;
+  return prefs::same_path(a->string(), b->string());
+}
+
+void close_side_screens(App& app) {
+  app.home_open = false;
+  app.report_open = false;
+  app.comparison_open = false;
+}
+
+}  // namespace
+
+void install_opened_document(App& app, Script script, std::optional<std::filesystem::path> path,
+                             std::optional<store::StoredSerial> serial) {
+  record_reading_position(app);
+  app.pending_caret_fraction.reset();
+  if (!same_optional_path(path, app.path)) app.deleted_version.reset();
+  if (!path || files::file_kind(*path) != FileKind::Qirt)
+    adapt_imported_settings(script, app.editor.script.settings, path ? files::file_kind(*path) : FileKind::Other);
+  close_side_screens(app);
+  app.current_episode_id = serial ? std::optional<std::int64_t>(serial->episode_id) : std::nullopt;
+  app.serial = std::move(serial);
+  app.pending_episode.reset();
+  app.editor = Editor(std::move(script));
+  app.title_field_style_open = false;
+  ++app.document_generation;
+  for (std::size_t i = 0; i < app.editor.script.blocks.size(); ++i) {
+    if (app.editor.script.blocks[i].kind == BlockKind::SceneHeading) {
+      app.editor.anchor = app.editor.caret = TextPos{i, 0};
+      break;
+    }
+  }
+  app.path = std::move(path);
+  app.scroll_y = 0;
+  app.completions.reset();
+  retypeset(app);
+}
+
+std::uint8_t new_document_from_template(App& app, std::uint8_t kind) {
+  Script script = title_page::template_fields(kind);
+  std::size_t caret = 0;
+  const auto& blocks = script.blocks;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (blocks[i].kind != BlockKind::SceneHeading) continue;
+    caret = i;
+    if (!blocks[i].text.empty() && i + 1 < blocks.size() && blocks[i + 1].text.empty()) caret = i + 1;
+    break;
+  }
+  app.editor = Editor(std::move(script));
+  app.title_field_style_open = false;
+  app.editor.anchor = app.editor.caret = TextPos{caret, 0};
+  reset_document_state(app);
+  if (kind == 2 || kind == 4) {
+    app.serial = store::StoredSerial{{}, {}, 0, 1};
+    app.current_episode_id = 0;
+  }
+  return kind;
+}
+
+void reset_document_state(App& app) {
+  app.deleted_version.reset();
+  close_side_screens(app);
+  app.serial.reset();
+  app.current_episode_id.reset();
+  app.pending_episode.reset();
+  ++app.document_generation;
+  app.path.reset();
+  app.scroll_y = 0;
+  retypeset(app);
+}
+
+void retypeset(App& app) {
+  app.layout = typeset::typeset_script(app.editor.script, app.typesetter);
+  invalidate_page_rasters(app);
+}
+
+void relayout_document(App& app) {
+  TypesetScript next = typeset::typeset_script(app.editor.script, app.typesetter);
+  // Compared while the old layout still holds its texts, so a new text can
+  // never share the address of one it replaces.
+  std::vector<BandSignatures> signatures = band_signatures(next);
+  app.pages.resize(next.pages.size());
+  for (std::size_t p = 0; p < next.pages.size(); ++p) {
+    const bool known = p < app.band_signatures.size();
+    for (std::size_t b = 0; b < bands_per_page; ++b)
+      if (!known || app.band_signatures[p][b] != signatures[p][b]) app.pages[p].dirty_bands[b] = true;
+  }
+  app.layout = std::move(next);
+  app.band_signatures = std::move(signatures);
+  app.scene_tops = scene_tops(app);
+}
+
+std::string document_display_name(const App& app) {
+  if (auto title = app.editor.script.title.title(); title && !title->empty()) return std::string(*title);
+  if (app.path && app.path->has_stem() && !app.path->stem().empty()) return path_text(app.path->stem());
+  return app.ui_urdu ? "بے عنوان" : "Untitled";
+}
+
+}  // namespace qirt::main

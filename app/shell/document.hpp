@@ -1,0 +1,32 @@
+#pragma once
+// Putting a script in front of the writer: installing a loaded one, starting
+// one from a template, laying the open one out again, naming it.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/shell/app.hpp"
+#include "app/shell/path_text.hpp"
+#include "qirt/store/file.hpp"
+
+namespace qirt::main {
+
+// Installs a loaded script (a file of any kind, a recovery copy, a restored
+// version, the sample) as the open document.
+void install_opened_document(App& app, Script script, std::optional<std::filesystem::path> path,
+                             std::optional<store::StoredSerial> serial);
+// Replaces the document by a new script of template `kind` (0 to 5); returns the kind.
+std::uint8_t new_document_from_template(App& app, std::uint8_t kind);
+// Drops what belonged to the previous document and lays the script out again.
+void reset_document_state(App& app);
+
+// Lays the open script out again and invalidates every page raster.
+void retypeset(App& app);
+// Lays the open script out again and marks dirty only the bands whose content changed.
+void relayout_document(App& app);
+
+// The title from the title page, else the file's stem, else "Untitled" / "بے عنوان".
+std::string document_display_name(const App& app);
+
+}  // namespace qirt::main

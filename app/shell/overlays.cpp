@@ -1,0 +1,56 @@
+#include "app/shell/overlays.hpp"
+
+#include "app/shell/raster_cache.hpp"
+
+namespace qirt::main {
+
+void close_overlays(App& app) {
+  app.keywords_from_settings = false;
+  app.command_query.reset();
+  app.versions_panel.reset();
+  app.title_field_style_open = false;
+  app.keywords_open = false;
+  app.scene_note_block.reset();
+  app.profile_character.reset();
+  app.checks_open = false;
+  app.guide_open = false;
+  app.alternates_block.reset();
+  app.episode_list_open = false;
+  app.scene_menu.reset();
+  app.hovered_colour = 6;
+  if (app.export_open) {
+    app.export_open = false;
+    if (app.export_shading_shown) {
+      app.renderer.set_highlights({});
+      app.export_shading_shown = false;
+      invalidate_page_rasters(app);
+    }
+  }
+  app.shortcuts_open = false;
+  app.starting_points_open = false;
+  app.rename_box.reset();
+  app.settings_open = false;
+  app.ai_settings_open = false;
+  app.about_open = false;
+  app.element_menu_open = false;
+  app.context_menu.reset();
+  app.ime_preedit.clear();
+}
+
+bool leave_screens(App& app) {
+  const bool any = app.home_open || app.report_open || app.comparison_open;
+  app.home_open = false;
+  app.report_open = false;
+  app.comparison_open = false;
+  if (any) render_visible_pages(app);
+  return any;
+}
+
+bool is_overlay_open(const App& app) {
+  return app.command_query || app.versions_panel || app.keywords_open || app.scene_note_block ||
+         app.profile_character || app.export_open || app.shortcuts_open || app.guide_open ||
+         app.starting_points_open || app.rename_box || app.find_mode != 2 || app.context_menu ||
+         app.element_menu_open || app.settings_open || app.ai_settings_open || app.about_open;
+}
+
+}  // namespace qirt::main

@@ -1,0 +1,165 @@
+#include "app/shell/raster_cache.hpp"
+
+#include <cmath>
+#include <cstring>
+
+#include <spdlog/spdlog.h>
+
+#include "app/shell/app.hpp"
+#include "app/shell/geometry.hpp"
+#include "qirt/layout/locate.hpp"
+
+namespace qirt::main {
+
+namespace {
+
+constexpr std::size_t max_band_updates = 64;
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+std::uint64_t float_bits(float f) {
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+std::pair<std::uint32_t, std::uint32_t> image_size(const TypesetScript& ts, float scale) {
+  auto side = [scale](float points) {
+    const float px = std::ceil(points * scale);
+    return std::isfinite(px) && px >= 1 ? static_cast<std::uint32_t>(std::min(px, 65535.0f)) : 1u;
+  };
+  return {side(ts.page_width), side(ts.page_height)};
+}
+
+gui::PageRaster to_raster(PageImage image, std::uint64_t generation) {
+  gui::PageRaster r;
+  r.width = image.width;
+  r.height = image.height;
+  r.pixels = std::move(image.pixels);
+  r.version = generation;
+  r.oldest_version = generation;
+  return r;
+}
+
+void render_page(App& app, std::size_t index, float scale, std::uint32_t width, std::uint32_t height) {
+  PageEntry& entry = app.pages[index];
+  const auto bands = band_rows(height);
+  if (entry.raster && entry.raster->width == width && entry.raster->height == height) {
+    for (std::size_t b = 0; b < bands_per_page; ++b) {
+      if (!entry.dirty_bands[b]) continue;
+      entry.dirty_bands[b] = false;
+      if (bands[b].end <= bands[b].first) continue;
+      auto strip = render::render_page_strip(app.renderer, app.layout, index, scale, bands[b].first, bands[b].end);
+      if (!strip) {
+        spdlog::warn("page {} band {} not drawn: {}", index, b, strip.error().text);
+        continue;
+      }
+      ++app.raster_generation;
+      if (entry.raster.use_count() > 1) entry.raster = std::make_shared<gui::PageRaster>(*entry.raster);
+      gui::PageRaster& r = *entry.raster;
+      const std::size_t row_bytes = std::size_t(width) * 4;
+      const std::size_t rows = std::min<std::size_t>(strip->height, bands[b].end - bands[b].first);
+      std::memcpy(r.pixels.data() + bands[b].first * row_bytes, strip->pixels.data(),
+                  std::min(rows * row_bytes, strip->pixels.size()));
+      r.version = app.raster_generation;
+      r.updates.push_back(gui::BandUpdate{app.raster_generation, bands[b].first, bands[b].end});
+      if (r.updates.size() > max_band_updates) {
+        r.oldest_version = r.updates.front().version;
+        r.updates.erase(r.updates.begin());
+      }
+    }
+    return;
+  }
+  auto image = render::render_page(app.renderer, app.layout, index, scale);
+  entry.dirty_bands.fill(false);
+  if (!image) {
+    spdlog::warn("page {} not drawn: {}", index, image.error().text);
+    entry.raster.reset();
+    return;
+  }
+  ++app.raster_generation;
+  entry.raster = std::make_shared<gui::PageRaster>(to_raster(std::move(*image), app.raster_generation));
+}
+
+}  // namespace
+
+std::array<BandRows, bands_per_page> band_rows(std::uint32_t height) {
+  const std::uint32_t b = (height / 8) & ~1u;
+  std::array<BandRows, bands_per_page> rows{};
+  for (std::uint32_t i = 0; i < 7; ++i) rows[i] = {b * i, b * (i + 1)};
+  rows[7] = {b * 7, height};
+  return rows;
+}
+
+float raster_scale(const App& app) {
+  return static_cast<float>(app.ui_scale) * (effective_zoom(app) * pixels_per_point * 2.0f) / 100.0f;
+}
+
+PageRange visible_pages(float scroll_y, float viewport_height, float stride, std::size_t page_count) {
+  if (page_count == 0 || !(stride > 0)) return {1, 0};
+  const float first = std::max(0.0f, std::floor((scroll_y - page_gap) / stride));
+  const float last = std::max(0.0f, std::ceil((scroll_y + viewport_height - page_gap) / stride)) + 1.0f;
+  const float end = static_cast<float>(page_count - 1);
+  auto index = [end](float v) { return static_cast<std::size_t>(std::isfinite(v) ? std::min(v, end) : end); };
+  if (first > end) return {1, 0};
+  return {index(first), index(last)};
+}
+
+std::vector<BandSignatures> band_signatures(const TypesetScript& ts) {
+  std::vector<BandSignatures> out(ts.pages.size());
+  const float band = ts.page_height / static_cast<float>(bands_per_page);
+  for (std::size_t p = 0; p < ts.pages.size(); ++p) {
+    BandSignatures sig{};
+    for (const DisplayItem& item : ts.pages[p].items) {
+      const ShapedText* text = item.layout < ts.layouts.size() ? ts.layouts[item.layout].get() : nullptr;
+      float top = item.y, bottom = item.y;
+      if (text && item.first_line < item.end_line && item.end_line <= text->line_count()) {
+        top += text->line(item.first_line).top;
+        bottom += text->line(item.end_line - 1).bottom;
+      }
+      // Glyphs may reach past their line box: one line height of room each way.
+      const float room = std::max(bottom - top, 12.0f);
+      std::uint64_t h = mix(mix(mix(0, static_cast<std::uint64_t>(item.kind)), item.index), reinterpret_cast<std::uintptr_t>(text));
+      h = mix(mix(mix(mix(h, item.first_line), item.end_line), float_bits(item.x)), float_bits(item.y));
+      for (std::size_t b = 0; b < bands_per_page && band > 0; ++b) {
+        const float b_top = band * static_cast<float>(b), b_bottom = b_top + band;
+        if (bottom + room > b_top && top - room < b_bottom) sig[b] = mix(sig[b], h);
+      }
+    }
+    out[p] = sig;
+  }
+  return out;
+}
+
+std::vector<float> scene_tops(const App& app) {
+  std::vector<float> tops;
+  const float s = effective_zoom(app) * pixels_per_point;
+  const auto& blocks = app.editor.script.blocks;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (blocks[i].kind != BlockKind::SceneHeading) continue;
+    auto rect = locate::caret_rect(app.layout, i, 0);
+    tops.push_back(rect ? page_top(app, rect->page) + rect->top * s : (tops.empty() ? 0.0f : tops.back()));
+  }
+  return tops;
+}
+
+void render_visible_pages(App& app) {
+  const PageRange range = visible_pages(app.scroll_y, app.viewport_height, page_stride(app), app.pages.size());
+  if (range.first > range.last) return;
+  const float scale = raster_scale(app);
+  const auto [width, height] = image_size(app.layout, scale);
+  for (std::size_t i = range.first; i <= range.last; ++i) render_page(app, i, scale, width, height);
+}
+
+void invalidate_page_rasters(App& app) {
+  app.pages.resize(app.layout.pages.size());
+  for (PageEntry& entry : app.pages) entry.dirty_bands.fill(true);
+  app.band_signatures = band_signatures(app.layout);
+  app.scene_tops = scene_tops(app);
+  render_visible_pages(app);
+}
+
+}  // namespace qirt::main

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "app/files/prefs_file.hpp"
+#include "app/shell/geometry.hpp"
+#include "app/shell/messages/input.hpp"
+#include "app/shell/update.hpp"
+#include "qirt/layout/locate.hpp"
+#include "support/fixture.hpp"
+#include "support/tasks.hpp"
+
+namespace qirt {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct WrapperTest : ::testing::Test {
+  testing::ManualClock clock;
+  testing::TempFolder folder{"qirt-wrapper"};
+  std::filesystem::path prefs_file = folder.path / "prefs.txt";
+  std::filesystem::path script_file = folder.path / "tea.fountain";
+
+  App open_app() {
+    App app = testing::app_with_script(clock, testing::short_script, script_file);
+    app.recent = {script_file.string()};
+    app.prefs_path = prefs_file;
+    app.saved_prefs = main::prefs_from_app(app);
+    return app;
+  }
+  // True when the message rewrote the preferences file; the file is taken away after.
+  bool wrote(App& app, Message m) {
+    (void)main::update(app, std::move(m));
+    const bool exists = std::filesystem::exists(prefs_file);
+    std::filesystem::remove(prefs_file);
+    return exists;
+  }
+};
+
+TEST_F(WrapperTest, PrefsWrittenOnlyWhenSomethingChanged) {
+  App app = open_app();
+  EXPECT_FALSE(wrote(app, MessageTag::ToastTick));
+  EXPECT_FALSE(wrote(app, MessageTag::CaretBlink));
+  app.rail_shown = false;
+  EXPECT_TRUE(wrote(app, MessageTag::ToastTick));
+  EXPECT_FALSE(wrote(app, MessageTag::ToastTick));
+  app.rail_shown = true;
+  EXPECT_TRUE(wrote(app, MessageTag::ToastTick)) << "toggling back writes again";
+  EXPECT_FALSE(wrote(app, MessageTag::ToastTick));
+}
+
+TEST_F(WrapperTest, NoPrefsPathNeverWrites) {
+  App app = open_app();
+  app.prefs_path.reset();
+  app.zoom = 2;
+  EXPECT_FALSE(wrote(app, MessageTag::ToastTick));
+}
+
+TEST_F(WrapperTest, RailDragKeepsTheWidthFromBeforeTheDrag) {
+  App app = open_app();
+  app.rail_dragging = true;
+  app.rail_drag_width = app.rail_width;
+  app.rail_width = 400;
+  EXPECT_FALSE(wrote(app, MessageTag::ToastTick));
+  app.rail_dragging = false;
+  EXPECT_TRUE(wrote(app, MessageTag::ToastTick));
+}
+
+TEST_F(WrapperTest, FailedWriteKeepsTheOldCopyAndRetriesAfterASecond) {
+  App app = open_app();
+  const Prefs before = *app.saved_prefs;
+  std::filesystem::create_directories(prefs_file);  // a folder where the file goes: writes fail
+  app.daily_goal = 900;
+  (void)main::update(app, MessageTag::ToastTick);
+  EXPECT_TRUE(prefs::same_prefs(*app.saved_prefs, before)) << "nothing reached the disk";
+  std::filesystem::remove(prefs_file);
+  clock.advance(500ms);
+  (void)main::update(app, MessageTag::ToastTick);
+  EXPECT_FALSE(std::filesystem::exists(prefs_file)) << "not retried within a second";
+  clock.advance(600ms);
+  (void)main::update(app, MessageTag::ToastTick);
+  EXPECT_TRUE(std::filesystem::exists(prefs_file));
+  EXPECT_EQ(app.saved_prefs->daily_goal, 900u);
+}
+
+TEST_F(WrapperTest, ReadingPlaceStampedAboutEveryFiveSeconds) {
+  App app = open_app();
+  std::vector<int> stamped_at;
+  gui::ClockInstant last = app.position_stamp;
+  for (int second = 1; second <= 12; ++second) {
+    clock.advance(1s);
+    (void)main::update(app, MessageTag::ToastTick);
+    if (app.position_stamp != last) {
+      stamped_at.push_back(second);
+      last = app.position_stamp;
+    }
+  }
+  EXPECT_EQ(stamped_at, (std::vector<int>{5, 10}));
+  ASSERT_EQ(app.reading_places.size(), 1u);
+  EXPECT_EQ(app.reading_places[0].path, script_file.string());
+}
+
+TEST_F(WrapperTest, ReadingPlaceKeptForTheSameCaretAndMovedForAnother) {
+  App app = open_app();
+  main::record_reading_position(app);
+  ASSERT_EQ(app.reading_places.size(), 1u);
+  const ReadingPlace first = app.reading_places[0];
+  main::record_reading_position(app);
+  EXPECT_EQ(app.reading_places, std::vector<ReadingPlace>{first});
+  app.editor.caret.offset += 1;
+  app.editor.anchor = app.editor.caret;
+  main::record_reading_position(app);
+  ASSERT_EQ(app.reading_places.size(), 1u);
+  EXPECT_EQ(app.reading_places[0].offset, first.offset + 1);
+  // A file not in the recent list keeps no place.
+  app.recent.clear();
+  app.reading_places.clear();
+  main::record_reading_position(app);
+  EXPECT_TRUE(app.reading_places.empty());
+}
+
+TEST_F(WrapperTest, CaretFractionAboveInAndBelowTheViewport) {
+  App app = open_app();
+  app.viewport_height = 600;
+  const float top = *main::caret_top(app);
+  struct Case {
+    float scroll;
+    float fraction;
+  };
+  // Scrolled so that the caret's middle is mid-viewport, far above it, far below it.
+  auto caret_rect = locate::caret_rect(app.layout, app.editor.caret.block, app.editor.caret.offset);
+  const float middle = top + (caret_rect->bottom - caret_rect->top) / 2 * main::effective_zoom(app) * main::pixels_per_point;
+  for (const Case& c : {Case{middle - 300, 0.5f}, Case{middle + 1000, 0.0f}, Case{middle - 5000, 1.0f}}) {
+    app.scroll_y = c.scroll;
+    app.reading_places.clear();
+    main::record_reading_position(app);
+    ASSERT_EQ(app.reading_places.size(), 1u);
+    EXPECT_NEAR(app.reading_places[0].fraction, c.fraction, 0.0011f) << c.scroll;
+  }
+}
+
+TEST_F(WrapperTest, WindowSizeFollowsOnlyAtTheNextStamp) {
+  App app = open_app();
+  (void)main::update(app, msg::WindowResized{1200, 700});
+  EXPECT_FALSE(app.window_size);
+  EXPECT_FALSE(wrote(app, MessageTag::ToastTick));
+  (void)main::update(app, msg::WindowFocused{0});
+  EXPECT_EQ(app.window_size, (WindowSize{1200, 700})) << "focus loss stamps at once";
+}
+
+TEST_F(WrapperTest, HandlerTaskThenQueuedTasksInOrder) {
+  App app = open_app();
+  app.queued_tasks.push_back(Task::done(Message(MessageTag::Save)));
+  app.queued_tasks.push_back(Task::done(Message(MessageTag::Undo)));
+  // RunMenuItem's follow-up runs through the wrapper too: its own housekeeping
+  // takes the tasks queued so far, after its own task.
+  app.toast = Toast{"offer", toast_action::Release{"2.0", "https://example.invalid/x", std::nullopt}, std::nullopt};
+  Task t = main::update(app, msg::RunMenuItem{Message(MessageTag::DismissToast)});
+  EXPECT_TRUE(app.queued_tasks.empty());
+  EXPECT_EQ(testing::emitted(t), (std::vector<Message>{MessageTag::Save, MessageTag::Undo}));
+  EXPECT_EQ(app.skipped_update, "2.0");
+  EXPECT_TRUE(std::filesystem::exists(prefs_file)) << "the follow-up's housekeeping wrote the change";
+  std::filesystem::remove(prefs_file);
+  EXPECT_FALSE(wrote(app, MessageTag::ToastTick)) << "the outer call found nothing new";
+}
+
+TEST(Batch, DropsEmptyTasksAndKeepsOrder) {
+  Task t = batch({Task::none(), Task::done(Message(MessageTag::Save)), Task::none(), Task::done(Message(MessageTag::Redo))});
+  EXPECT_EQ(testing::emitted(t), (std::vector<Message>{MessageTag::Save, MessageTag::Redo}));
+  EXPECT_TRUE(batch({Task::none(), Task::none()}).is_none());
+}
+
+}  // namespace
+}  // namespace qirt

@@ -1,0 +1,28 @@
+#pragma once
+// What a font collection holds, for the text engine that builds its font map
+// on the collection's configuration.
+
+#include "qirt/layout/text_engine.hpp"
+
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qirt {
+
+struct FontCollection::Impl {
+  FcConfig* config = nullptr;
+  bool system_fonts = false;
+  bool fallback = false;  // the system's faces added for what ours lack
+  std::vector<FontFile> files;
+  std::map<std::string, std::shared_ptr<const FontFile>, std::less<>> by_path;
+
+  ~Impl() {
+    if (config) FcConfigDestroy(config);
+  }
+};
+
+}  // namespace qirt
