@@ -25,3 +25,11 @@ std::ostream& operator<<(std::ostream& out, const ReadingSession& s) {
 }
 
 }  // namespace qirt
+
+namespace qirt::readthrough {
+
+bool needs_tick(const ReadThroughState& state) {
+  return state.sample_voice || (state.session && state.session->status.kind == ReadingStatus::Kind::Playing);
+}
+
+}  // namespace qirt::readthrough

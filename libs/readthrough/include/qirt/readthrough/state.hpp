@@ -119,3 +119,10 @@ std::ostream& operator<<(std::ostream&, const ReadingStatus&);
 std::ostream& operator<<(std::ostream&, const ReadingSession&);
 
 }  // namespace qirt
+
+namespace qirt::readthrough {
+
+// A preview plays or the session is playing: the 80 ms tick must run.
+bool needs_tick(const ReadThroughState& state);
+
+}  // namespace qirt::readthrough
