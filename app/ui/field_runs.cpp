@@ -71,6 +71,8 @@ void build_run_paragraph(FieldParagraph& cached, const FieldTextSettings& settin
   spec.wrapping = gui::Wrapping::None;
   cached.settings = settings;
   cached.paragraph = text.layout(spec);
+  cached.grapheme_starts = text::grapheme_boundaries(cached.paragraph->text());
+  cached.first_line = cached.paragraph->first_line_clusters();
 }
 
 float alignment_offset(float box_width, float min_width, FieldAlignment alignment) {
@@ -88,9 +90,9 @@ CaretMeasure measure_cursor_and_scroll_offset(const FieldParagraph& fp, float bo
   CaretMeasure out;
   if (!fp.paragraph) return out;
   const std::string& t = fp.paragraph->text();
-  const auto bounds = text::grapheme_boundaries(t);
+  const auto& bounds = fp.grapheme_starts;
   const std::size_t b = index + 1 < bounds.size() ? bounds[index] : t.size();
-  const auto clusters = fp.paragraph->first_line_clusters();
+  const auto& clusters = fp.first_line;
   if (!clusters.empty()) {
     const gui::Cluster* holder = nullptr;
     for (const auto& c : clusters)

@@ -31,6 +31,10 @@ struct FieldTextSettings {
 struct FieldParagraph {
   FieldTextSettings settings;
   std::shared_ptr<const gui::Paragraph> paragraph;
+  // Kept from the build, so measuring a caret does no text work but counting
+  // the graphemes of one cluster.
+  std::vector<std::size_t> grapheme_starts;  // of the paragraph's text, its end included
+  std::vector<gui::Cluster> first_line;
   bool operator==(const FieldParagraph&) const = default;
 };
 

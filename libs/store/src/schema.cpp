@@ -181,9 +181,18 @@ bool written_type(std::string_view type) {
          qirt::text::ascii_iequal(type, "BLOB");
 }
 
+// SQLite matches table names without regard to ASCII case: "Notes" is the
+// table every statement on notes reaches.
+std::string ascii_lower(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 Status check_table(const Connection& db, const std::string& table, const Shapes& format) {
   STORE_TRY_ASSIGN(const auto columns, columns_of(db, table));
-  const auto known = format.find(table);
+  const auto known = format.find(ascii_lower(table));
   for (const auto& c : columns) {
     const std::string where = c.name + " in table " + table;
     if (c.hidden == 2 || c.hidden == 3) return refused("a generated column (" + where + ")");
@@ -228,8 +237,9 @@ Result<bool> column_exists(const Connection& db, std::string_view table, std::st
   return value != 0;
 }
 
+// Any ASCII case: statements on the table reach it by either spelling.
 Result<bool> table_exists(const Connection& db, std::string_view table) {
-  STORE_TRY_ASSIGN(auto q, Statement::prepare(db, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1)"));
+  STORE_TRY_ASSIGN(auto q, Statement::prepare(db, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE)"));
   STORE_TRY(q.bind(1, table));
   STORE_TRY_ASSIGN(const bool row, q.step());
   if (!row) return no_row_error();

@@ -83,6 +83,9 @@ TEST(HostileFiles, WhatNoScriptHoldsIsRefusedAndTheFileLeftAsItWas) {
       {"a column of a type never written",
        "DROP TABLE scene_numbers; CREATE TABLE scene_numbers (pos INTEGER PRIMARY KEY, label NUMERIC NOT NULL);",
        "a column of type NUMERIC (label in table scene_numbers)"},
+      {"a table named in capitals",
+       "DROP TABLE notes; CREATE TABLE Notes (pos INTEGER PRIMARY KEY, note NUMERIC NOT NULL);",
+       "a column of type NUMERIC (note in table Notes)"},
       {"a known column of another type",
        "DROP TABLE notes; CREATE TABLE notes (pos INTEGER PRIMARY KEY, note BLOB NOT NULL);",
        "a column of type BLOB (note in table notes)"},
@@ -152,7 +155,9 @@ TEST(HostileFiles, OlderShapesAndExtraTablesAreNoReasonToRefuse) {
     raw.exec(
         "DROP TABLE profiles; CREATE TABLE profiles (pos INTEGER PRIMARY KEY, name text NOT NULL, note TEXT NOT NULL, "
         "also TEXT NOT NULL); INSERT INTO profiles VALUES (0, 'ZARA', '', '');"
-        "CREATE TABLE beats (id INTEGER, weight REAL, body); CREATE INDEX beat_ids ON beats (id);");
+        "CREATE TABLE beats (id INTEGER, weight REAL, body); CREATE INDEX beat_ids ON beats (id);"
+        // Named in capitals, still the table of notes that saving writes.
+        "DROP TABLE notes; CREATE TABLE Notes (pos INTEGER PRIMARY KEY, note TEXT NOT NULL);");
   }
   auto loaded = load_script(path);
   ASSERT_TRUE(loaded) << loaded.error().text();
