@@ -162,8 +162,8 @@ void speech_checks(const Script& script, const std::vector<std::optional<std::si
                    std::vector<Finding>& findings) {
   struct Open {
     std::string name;
-    std::size_t cue;
-    std::size_t words;
+    std::size_t cue = 0;
+    std::size_t words = 0;
   };
   std::optional<Open> open;
   auto close = [&] {
