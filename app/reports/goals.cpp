@@ -106,4 +106,13 @@ void finish_sprint_if_due(App& app) {
                    ToastKind::Success);
 }
 
+std::string sprint_status(const App& app) {
+  if (!app.sprint) return {};
+  const auto left = std::chrono::duration_cast<std::chrono::seconds>(app.sprint->ends_at - app.clock()).count();
+  const std::int64_t seconds = std::max<std::int64_t>(left, 0);
+  const std::string two = std::to_string(seconds % 60);
+  const std::string time = std::to_string(seconds / 60) + ":" + (two.size() < 2 ? "0" + two : two);
+  return i18n::words_left(ui::ui_text(app.ui_urdu), app.ui_urdu, time, total_words(app) - app.sprint->start_words);
+}
+
 }  // namespace qirt::goals

@@ -48,5 +48,7 @@ void document_became_open(App& app, std::int64_t before);
 void start_sprint(App& app, std::uint32_t minutes);
 void stop_sprint(App& app);
 void finish_sprint_if_due(App& app);
+// "1:05 left  ·  +120 words" for a running sprint; empty without one.
+std::string sprint_status(const App& app);
 
 }  // namespace qirt::goals

@@ -10,7 +10,7 @@
 #include "app/reports/breakdown_csv.hpp"
 #include "app/reports/report_data.hpp"
 #include "app/view/csv_field.hpp"
-#include "support/fixture.hpp"
+#include "app/tests/support/fixture.hpp"
 
 namespace qirt {
 namespace {

@@ -8,7 +8,7 @@
 #include "qirt/editor/editor.hpp"
 #include "qirt/store/file.hpp"
 #include "qirt/store/versions.hpp"
-#include "support/fixture.hpp"
+#include "app/tests/support/fixture.hpp"
 
 namespace qirt {
 namespace {
@@ -123,8 +123,12 @@ TEST(Comparison, AnEditWhileOpenRebuildsAndGoingToABlockCloses) {
   EXPECT_EQ(app.comparison->revision, app.editor.revision);
   for (const ChangeEntry& entry : app.comparison->entries) {
     if (const auto* op = std::get_if<diff::BlockChange>(&entry)) {
-      if (const auto* a = std::get_if<Added>(&op->value)) EXPECT_LT(a->newer, app.editor.script.blocks.size());
-      if (const auto* c = std::get_if<Changed>(&op->value)) EXPECT_LT(c->newer, app.editor.script.blocks.size());
+      if (const auto* a = std::get_if<Added>(&op->value)) {
+        EXPECT_LT(a->newer, app.editor.script.blocks.size());
+      }
+      if (const auto* c = std::get_if<Changed>(&op->value)) {
+        EXPECT_LT(c->newer, app.editor.script.blocks.size());
+      }
     }
   }
   EXPECT_EQ(app.comparison->added, 2u);

@@ -14,7 +14,7 @@
 #include "app/shell/update.hpp"
 #include "qirt/core/script.hpp"
 #include "qirt/store/image.hpp"
-#include "support/fixture.hpp"
+#include "app/tests/support/fixture.hpp"
 
 namespace qirt {
 namespace {
@@ -256,6 +256,30 @@ TEST_F(GoalsTest, AStoppedSprintIsSilentAndAFallingCountIsNeverNegative) {
   main::update(app, Message(MessageTag::SprintTick));
   ASSERT_TRUE(app.toast);
   EXPECT_EQ(app.toast->text, "Sprint done: 0 words in 10 minutes.");
+}
+
+TEST_F(GoalsTest, ARunningSprintsStatusCountsDownAndAddsTypedWords) {
+  EXPECT_EQ(goals::sprint_status(app), "");
+  keep_writing(100);
+  goals::start_sprint(app, 25);
+  struct Case {
+    seconds left;
+    std::size_t total;
+    bool urdu;
+    const char* status;
+  };
+  const Case cases[] = {
+      {seconds(65), 220, false, "1:05 left  ·  +120 words"},
+      {seconds(24 * 60 + 59), 100, false, "24:59 left  ·  0 words"},
+      {seconds(0), 90, false, "0:00 left  ·  0 words"},
+      {seconds(-3), 101, false, "0:00 left  ·  +1 words"},
+  };
+  for (const Case& c : cases) {
+    *monotonic.now = app.sprint->ends_at - c.left;
+    keep_writing(c.total);
+    app.ui_urdu = c.urdu;
+    EXPECT_EQ(goals::sprint_status(app), c.status);
+  }
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 
 #include "app/reports/summary.hpp"
 #include "app/shell/document.hpp"
+#include "qirt/formats/fountain.hpp"
 #include "qirt/store/image.hpp"
-#include "support/fixture.hpp"
+#include "app/tests/support/fixture.hpp"
 
 namespace qirt {
 namespace {
@@ -54,26 +55,27 @@ TEST(ReportSummary, SectionsFollowTheScriptsContent) {
       {"serial of one", "INT. ROOM - DAY\n", 1, false, false, {true, false, true, false, false, true}, 1, 0, 1},
       {"serial of two, no text", "", 2, true, false, {false, true, false, false, false, false}, 0, 0, 0},
       {"speech and a note",
-       "INT. ROOM - DAY\n\nAHMED\nHello there.\n\nEXT. سڑک - رات\n\nزارا\nسلام۔\n", 0, false, true,
+       "INT. ROOM - DAY\n\nAHMED\nHello there.\n\nEXT. سڑک - رات\n", 0, false, true,
        {true, false, true, true, true, true}, 2, 2, 2},
   };
   for (const Fixture& f : fixtures) {
     testing::ManualClock clock;
-    App app = testing::app_with_script(clock, f.fountain);
-    if (f.blank) {
-      Script blank;
-      blank.blocks = {Block{BlockKind::SceneHeading, "  "}, Block{BlockKind::Action, ""}};
-      main::install_opened_document(app, blank, std::nullopt, std::nullopt);
+    App app = testing::plain_app(clock);
+    Script script = fountain::parse(f.fountain);
+    if (f.blank) script.blocks = {Block{BlockKind::SceneHeading, "  "}, Block{BlockKind::Action, ""}};
+    if (f.heading_note) {  // bilingual: an Urdu speech in the second scene, a note on every heading
+      script.blocks.push_back(Block{BlockKind::Character, "زارا"});
+      script.blocks.push_back(Block{BlockKind::Dialogue, "سلام۔"});
+      for (Block& block : script.blocks)
+        if (block.kind == BlockKind::SceneHeading) block.note = "Shot at dusk";
     }
+    main::install_opened_document(app, script, std::nullopt, std::nullopt);
     if (f.episodes > 0) {
       app.serial = store::StoredSerial{};
       for (std::size_t e = 1; e < f.episodes; ++e)
         app.serial->after.push_back(store::EpisodeImage::make(
             static_cast<std::int64_t>(e), store::episode_image(Script{}).value()));
     }
-    if (f.heading_note)
-      for (Block& block : app.editor.script.blocks)
-        if (block.kind == BlockKind::SceneHeading) block.note = "Shot at dusk";
     const ReportData data = report::build_breakdown(app);
     EXPECT_EQ(report::report_sections(app, data), f.sections) << f.name;
     const report::ReportFigures figures = report::report_figures(app, data);
