@@ -1,0 +1,19 @@
+#pragma once
+// The voice service's account calls as background jobs, each answering with
+// one message.
+
+#include <string>
+
+#include "app/shell/task.hpp"
+#include "qirt/online/endpoints.hpp"
+
+namespace qirt::readthrough_jobs {
+
+// Gives `AccountVoicesLoaded`, sorted.
+Task account_voices(const Endpoints& at, std::string key);
+// Gives `SubscriptionLoaded`.
+Task subscription(const Endpoints& at, std::string key);
+// Gives `LibraryVoicesLoaded`.
+Task library_voices(const Endpoints& at, std::string key);
+
+}  // namespace qirt::readthrough_jobs
