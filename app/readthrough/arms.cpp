@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/readthrough/jobs.hpp"
 #include "app/readthrough/session.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/messages/read_playback.hpp"
 #include "app/shell/messages/read_voices.hpp"
+#include "app/shell/messages/pages_view.hpp"
+#include "app/shell/toast.hpp"
+#include "app/shell/update.hpp"
+#include "app/ui/online_errors.hpp"
 #include "app/ui/texts.hpp"
+#include "qirt/core/script.hpp"
+#include "qirt/editor/title.hpp"
+#include "qirt/online/updates.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/online/keys.hpp"
@@ -225,6 +233,94 @@ Task retry(App& app, Message&) {
   return s ? readthrough::play_from_line(app, s->status.failed_line) : Task::none();
 }
 
+Task set_character_voice(App& app, Message& m) {
+  auto* p = m.get<msg::SetCharacterVoice>();
+  if (!p) return Task::none();
+  std::optional<std::string_view> voice;
+  if (p->voice) voice = *p->voice;
+  title::set_character_voice(app.editor, p->character, voice);
+  app.readthrough.voice_picker = {};
+  return readthrough::replay_current_line(app);
+}
+
+Task narrator_sample(App& app, Message&) { return readthrough::play_narrator_sample(app); }
+
+Task voice_sample(App& app, Message& m) {
+  const auto* p = m.get<msg::PlayVoiceSample>();
+  return p ? readthrough::play_voice_sample(app, p->voice) : Task::none();
+}
+
+Task open_key_page(App& app, Message&) {
+  updates::open_url(app.online.endpoints.eleven_key_page, app.online.open_url);
+  return Task::none();
+}
+
+Task open_pricing(App& app, Message&) {
+  updates::open_url(app.online.endpoints.eleven_pricing_page, app.online.open_url);
+  return Task::none();
+}
+
+Task add_library_voice(App& app, Message& m) {
+  const auto* p = m.get<msg::AddLibraryVoice>();
+  auto key = readthrough::api_key(app);
+  const auto* library = app.readthrough.library_voices.get();
+  if (!p || !key || !library) return Task::none();
+  auto it = std::find_if(library->begin(), library->end(), [&](const Voice& v) { return v.voice_id == p->voice; });
+  if (it == library->end() || !it->owner_id) return Task::none();
+  app.readthrough.adding_voice = p->voice;
+  return readthrough_jobs::add_library_voice(app.online.endpoints, *key, *it->owner_id, it->voice_id, it->name,
+                                             p->character);
+}
+
+Task library_voice_added(App& app, Message& m) {
+  auto* p = m.get<msg::LibraryVoiceAdded>();
+  if (!p) return Task::none();
+  auto& rt = app.readthrough;
+  rt.adding_voice.reset();
+  if (!p->result) {
+    main::show_toast(app, i18n::eleven_error_text(ui::ui_text(app.ui_urdu), app.ui_urdu, p->result.error()),
+                     ToastKind::Problem);
+    return Task::none();
+  }
+  const std::string new_id = p->result.value();
+  std::optional<Voice> record;
+  if (rt.library_voices.is_loaded()) {
+    auto& list = rt.library_voices.value;
+    auto it = std::find_if(list.begin(), list.end(), [&](const Voice& v) { return v.voice_id == p->library_voice; });
+    if (it != list.end()) {
+      record = *it;
+      list.erase(it);
+    }
+  }
+  if (record && rt.account_voices.is_loaded()) {
+    record->voice_id = new_id;
+    record->owner_id.reset();
+    rt.account_voices.value.push_back(std::move(*record));
+    eleven::sort_voices(rt.account_voices.value);
+  }
+  if (!p->character) return main::update(app, msg::SetNarratorVoice{new_id});
+  return main::update(app, msg::SetCharacterVoice{*p->character, new_id});
+}
+
+Task step_scene(App& app, Message& m) {
+  const auto* p = m.get<msg::StepReadingScene>();
+  if (!p || !session_in(app, RK::Ready)) return Task::none();
+  const auto headings = script::scene_heading_indices(app.editor.script.blocks).size();
+  if (headings == 0) return Task::none();
+  const auto current = static_cast<std::int64_t>(readthrough::reading_scene_index(app).value_or(0));
+  const auto target = std::clamp<std::int64_t>(current + p->step, 0, static_cast<std::int64_t>(headings) - 1);
+  return readthrough::go_to_scene(app, static_cast<std::size_t>(target));
+}
+
+Task read_scene_aloud(App& app, Message& m) {
+  const auto* p = m.get<msg::ReadSceneAloud>();
+  if (!p) return Task::none();
+  readthrough::stop_reading(app);
+  Task scene = main::update(app, msg::GoToScene{p->scene});
+  Task read = readthrough::read_aloud(app);
+  return batch({std::move(scene), std::move(read)});
+}
+
 }  // namespace
 
 const std::array<Arm, 33> readthrough = {
@@ -240,27 +336,27 @@ const std::array<Arm, 33> readthrough = {
     subscription_loaded,   // 241 SubscriptionLoaded
     toggle_picker,         // 242 ToggleVoicePicker
     set_narrator,          // 243 SetNarratorVoice
-    nothing,               // 244 SetCharacterVoice
+    set_character_voice,   // 244 SetCharacterVoice
     set_fast,              // 245 SetReadFast
     set_speed,             // 246 SetReadSpeed
-    nothing,               // 247 PlayNarratorSample
-    nothing,               // 248 OpenElevenLabsKeyPage
+    narrator_sample,       // 247 PlayNarratorSample
+    open_key_page,         // 248 OpenElevenLabsKeyPage
     library_voices_loaded, // 249 LibraryVoicesLoaded
     gender_filter,         // 250 SetVoiceGenderFilter
     style_filter,          // 251 SetVoiceStyleFilter
-    nothing,               // 252 PlayVoiceSample
-    nothing,               // 253 AddLibraryVoice
-    nothing,               // 254 LibraryVoiceAdded
+    voice_sample,          // 252 PlayVoiceSample
+    add_library_voice,     // 253 AddLibraryVoice
+    library_voice_added,   // 254 LibraryVoiceAdded
     read_from_here,        // 255 ReadAloudFromHere
     step_line,             // 256 StepReadingLine
     read_on,               // 257 ReadOn
     read_next_scene,       // 258 ReadNextScene
-    nothing,               // 259 StepReadingScene
-    nothing,               // 260 ReadSceneAloud
+    step_scene,            // 259 StepReadingScene
+    read_scene_aloud,      // 260 ReadSceneAloud
     read_again,            // 261 ReadAgain
     play_line,             // 262 PlayFromLine
     retry,                 // 263 RetryReading
-    nothing,               // 264 OpenElevenLabsPricing
+    open_pricing,          // 264 OpenElevenLabsPricing
 };
 
 }  // namespace qirt::arms

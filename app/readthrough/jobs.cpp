@@ -43,4 +43,14 @@ Task library_voices(const Endpoints& at, std::string key) {
       Message(msg::LibraryVoicesLoaded{stopped}));
 }
 
+Task add_library_voice(const Endpoints& at, std::string key, std::string owner_id, std::string voice_id,
+                       std::string name, std::optional<std::string> character) {
+  using Added = ElevenResult<std::string>;
+  return job<Added>(
+      [at, key = std::move(key), owner_id = std::move(owner_id), voice_id, name = std::move(name)](
+          gui::Sender<Added> reply) { reply.send(eleven::add_library_voice(at, key, owner_id, voice_id, name)); },
+      [voice_id, character](Added r) { return Message(msg::LibraryVoiceAdded{std::move(r), voice_id, character}); },
+      Message(msg::LibraryVoiceAdded{stopped, voice_id, character}));
+}
+
 }  // namespace qirt::readthrough_jobs

@@ -26,6 +26,14 @@ void stop_reading(App& app);
 Task handle_player_events(App& app);
 // Scrolls the pages so the block is in view; none when it already is.
 Task scroll_to_block(App& app, std::size_t block);
+// Previews: a voice's sample clip (the reading, if any, waits interrupted),
+// and the narrator reading one line in a one-line session of its own.
+Task play_voice_sample(App& app, const std::string& voice_id);
+Task play_narrator_sample(App& app);
+// The index among the scene headings of the reading's first scene.
+std::optional<std::size_t> reading_scene_index(const App& app);
+// Caret, session and pages to scene heading `n`; nothing past the last.
+Task go_to_scene(App& app, std::size_t n);
 // The player, started first when needed; none when its thread cannot start.
 Result<Player> ensure_player(App& app);
 

@@ -28,5 +28,13 @@ struct AccountVoicesLoaded { QIRT_PAYLOAD(AccountVoicesLoaded); ElevenResult<std
 struct SubscriptionLoaded { QIRT_PAYLOAD(SubscriptionLoaded); ElevenResult<Subscription> result; };
 struct LibraryVoicesLoaded { QIRT_PAYLOAD(LibraryVoicesLoaded); ElevenResult<std::vector<Voice>> result; };
 struct AddLibraryVoice { QIRT_PAYLOAD(AddLibraryVoice); std::string voice; std::optional<std::string> character; };
+// The new account voice's id, the library voice it came from and the
+// character it is for (none: the narrator).
+struct LibraryVoiceAdded {
+  QIRT_PAYLOAD(LibraryVoiceAdded);
+  ElevenResult<std::string> result;
+  std::string library_voice;
+  std::optional<std::string> character;
+};
 
 }  // namespace qirt::msg
