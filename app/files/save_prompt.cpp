@@ -2,6 +2,7 @@
 
 #include "app/files/open.hpp"
 #include "app/files/recovery.hpp"
+#include "app/files/save.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/jobs.hpp"
@@ -89,8 +90,12 @@ Task continue_pending_action(App& app, PendingAction action) {
 
 Task save_and_continue(App& app, PendingAction action, std::uint8_t answer) {
   if (answer == 1) return continue_pending_action(app, std::move(action));
-  // Saving before the action joins with the save commands; until then Save keeps the document open.
-  return Task::none();
+  if (answer != 0) return Task::none();
+  // Save, then the action; an untitled script asks for a path first, and a failed save keeps the document open.
+  const auto path = savable_path(app);
+  if (!path) return open_save_as_dialog(app, std::move(action));
+  if (!save_to_path(app, *path)) return Task::none();
+  return continue_pending_action(app, std::move(action));
 }
 
 }  // namespace qirt::files
