@@ -9,6 +9,7 @@
 #include "app/files/path_escape.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/recovery.hpp"
+#include "app/files/versions.hpp"
 #include "app/files/write_ticket.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/geometry.hpp"
@@ -83,8 +84,11 @@ Task autosave(App& app) {
   const WriteTicket ticket = take_write_ticket();
   const std::uint64_t generation = app.document_generation;
   const WriteTarget kind = in_place ? WriteTarget::OwnFile : WriteTarget::OtherFile;
+  std::optional<versions::DailyVersionRequest> daily;
+  if (in_place) daily = versions::daily_version_request(app, target);
   return jobs::executor_job(
-      [target, kind, ticket, script = app.editor.script, serial = app.serial]() -> std::optional<std::string> {
+      [target, kind, ticket, daily, script = app.editor.script, serial = app.serial]() -> std::optional<std::string> {
+        if (daily) versions::add_daily_version(*daily);
         auto written = commit_document(target, script, serial, kind, ticket);
         if (!written) return written.error().text;
         return std::nullopt;

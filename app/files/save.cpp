@@ -5,6 +5,7 @@
 #include "app/files/recovery.hpp"
 #include "app/files/save_prompt.hpp"
 #include "app/files/unix_time.hpp"
+#include "app/files/versions.hpp"
 #include "app/files/write.hpp"
 #include "app/files/write_ticket.hpp"
 #include "app/shell/document.hpp"
@@ -77,6 +78,11 @@ Task save_as_chosen(App& app, const std::optional<std::filesystem::path>& chosen
   return continue_pending_action(app, std::move(*then));
 }
 
+Task save_as_to_keep_versions(App& app) {
+  app.toast.reset();
+  return open_save_as_dialog(app, PendingAction{pending::SaveVersion{}});
+}
+
 bool save_to_path(App& app, const std::filesystem::path& path) {
   const std::string name = main::path_text(path.filename());
   const FileKind kind = file_kind(path);
@@ -89,6 +95,9 @@ bool save_to_path(App& app, const std::filesystem::path& path) {
                      ToastKind::Problem);
     return false;
   }
+  // The day's first save of the open ".qirt" file keeps the text it replaces as a version.
+  if (kind == FileKind::Qirt)
+    if (auto request = versions::daily_version_request(app, path)) versions::add_daily_version(*request);
   const WriteTarget target = same_file(app.path, path) ? WriteTarget::OwnFile : WriteTarget::OtherFile;
   // Waits for an autosave of the same file in flight; its older text never lands after this.
   const auto written = commit_document(path, app.editor.script, app.serial, target, take_write_ticket());

@@ -26,6 +26,9 @@ Task open_save_as_dialog(const App& app, std::optional<PendingAction> then);
 // one; after a successful save the pending action runs.
 Task save_as_chosen(App& app, const std::optional<std::filesystem::path>& path, std::optional<PendingAction> then);
 
+// The versions toast's "Save as .qirt…": Save As, then a named version in the new file.
+Task save_as_to_keep_versions(App& app);
+
 // Writes the open script to `path`; true when it was written. Shows the toast either way.
 bool save_to_path(App& app, const std::filesystem::path& path);
 

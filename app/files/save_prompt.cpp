@@ -2,7 +2,9 @@
 
 #include "app/files/open.hpp"
 #include "app/files/recovery.hpp"
+#include "app/files/autosave.hpp"
 #include "app/files/save.hpp"
+#include "app/files/versions.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/jobs.hpp"
@@ -81,8 +83,9 @@ Task continue_pending_action(App& app, PendingAction action) {
             if (app.recovery_path) remove_recovery_copy(*app.recovery_path);
             return gui::window::close<Message>(close.window);
           },
-          // Saving a version and installing an update join with their features.
-          [&](const pending::SaveVersion&) -> Task { return Task::none(); },
+          // Installing an update does nothing on this platform.
+          [&](const pending::SaveVersion&) -> Task { return versions::save_named_version(app); },
+          [&](const pending::Recover& recover) -> Task { return recover_session(app, recover.path); },
           [&](const pending::InstallUpdate&) -> Task { return Task::none(); },
       },
       action.action);

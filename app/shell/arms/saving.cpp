@@ -26,8 +26,12 @@ Task saving(App& app, Message& message) {
         files::finish_autosave(app, m->document_generation, m->saved_revision, m->copy == 1, m->error);
       return Task::none();
     case MessageTag::RecoverSession:
-      if (const auto* m = message.get<msg::RecoverSession>()) return files::recover_session(app, m->file.path);
+      // Restoring replaces the open document, so its unsaved changes are asked about first.
+      if (const auto* m = message.get<msg::RecoverSession>())
+        return files::prompt_save_changes(app, PendingAction{pending::Recover{m->file.path}});
       return Task::none();
+    case MessageTag::SaveImportAs:
+      return files::save_as_to_keep_versions(app);
     case MessageTag::Save:
       return files::save(app);
     case MessageTag::SaveAs:
