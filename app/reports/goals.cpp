@@ -83,9 +83,8 @@ std::int64_t words_today(const App& app) {
   return 0;
 }
 
-void document_became_open(App& app, std::int64_t before) {
+void keep_sprint_to_typed_words(App& app, std::int64_t before) {
   if (app.sprint) app.sprint->start_words += total_words(app) - before;
-  tally_words_this_hour(app);
 }
 
 void start_sprint(App& app, std::uint32_t minutes) {

@@ -41,9 +41,9 @@ void exclude_untyped_words(App& app, std::int64_t before);
 // The total less today's start; may be negative; 0 without a record today.
 std::int64_t words_today(const App& app);
 
-// Another document became the open one (its total measured before): a
-// running sprint keeps counting only typed words, and the tally is taken.
-void document_became_open(App& app, std::int64_t before);
+// Another document became the open one (the total measured before): a
+// running sprint keeps counting only the words typed since it started.
+void keep_sprint_to_typed_words(App& app, std::int64_t before);
 
 void start_sprint(App& app, std::uint32_t minutes);
 void stop_sprint(App& app);

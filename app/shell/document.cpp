@@ -78,7 +78,7 @@ void install_opened_document(App& app, Script script, std::optional<std::filesys
   app.scroll_y = 0;
   app.completions.reset();
   retypeset(app);
-  goals::document_became_open(app, words_before);
+  goals::keep_sprint_to_typed_words(app, words_before);
 }
 
 std::uint8_t new_document_from_template(App& app, std::uint8_t kind) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/files/open.hpp"
 #include "app/reports/dates.hpp"
 #include "app/reports/goals.hpp"
 #include "app/shell/document.hpp"
@@ -74,9 +75,12 @@ TEST_F(GoalsTest, TalliesCreditOnlyWordsAboveTheHighWaterMark) {
 }
 
 TEST_F(GoalsTest, OpeningAFileStartsTodayAtItsWordsAndSwitchesKeepASprintToTypedWords) {
+  testing::TempFolder folder("qirt-goals-open");
+  const auto file = folder.path / "long.qirt";
+  ASSERT_TRUE(store::save_file(file.string(), words_script(20000), std::nullopt));
   goals::start_sprint(app, 25);
   keep_writing(30);
-  main::install_opened_document(app, words_script(20000), std::nullopt, std::nullopt);
+  (void)files::open_path(app, file);
   ASSERT_EQ(app.editor.script.writing.size(), 1u);
   EXPECT_EQ(app.editor.script.writing[0].start, 20000u);
   EXPECT_EQ(app.editor.script.writing[0].finish, 20000u);
