@@ -264,9 +264,12 @@ Result<PreparedUpdate> download_verified(const UpdateInfo& info, const std::file
   std::filesystem::create_directories(folder.parent_path(), ec);
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return make_error(errno_text(errno));
   struct stat info_of_folder {};
-  if (::lstat(folder.c_str(), &info_of_folder) != 0 || !S_ISDIR(info_of_folder.st_mode)) {
-    return make_error(folder.string() + " is not a folder");
+  if (::lstat(folder.c_str(), &info_of_folder) != 0 || !S_ISDIR(info_of_folder.st_mode) ||
+      info_of_folder.st_uid != ::geteuid()) {
+    return make_error(folder.string() + " is not a folder of this user");
   }
+  // Only this user may see or swap the half-written files.
+  if ((info_of_folder.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return make_error(errno_text(errno));
   std::string temporary = (folder / ("." + *name + ".XXXXXX.part")).string();
   const int fd = ::mkostemps(temporary.data(), 5, O_CLOEXEC);
   if (fd < 0) return make_error(errno_text(errno));

@@ -30,7 +30,8 @@ std::string read_whole(const std::filesystem::path& p) {
 // The curl processes this test process has started and not yet reaped.
 std::vector<pid_t> curl_children() {
   std::vector<pid_t> out;
-  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
     const std::string name = e.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::string stat = read_whole(e.path() / "stat");
@@ -65,9 +66,9 @@ TEST_F(Secrecy, TheKeyStaysOutOfArgvEnvironmentLogsAndFiles) {
   spdlog::set_level(spdlog::level::trace);
 
   server->route("GET", "/v1/user/subscription",
-                {.body = R"({"character_count":1,"character_limit":2})", .delay = 3});
+                {.body = R"({"character_count":1,"character_limit":2})", .delay = 5});
   server->route("POST", "/v1beta/models/gemini-2.5-flash:generateContent",
-                {.body = R"({"candidates":[{"content":{"parts":[{"text":"ok"}]}}]})", .delay = 3});
+                {.body = R"({"candidates":[{"content":{"parts":[{"text":"ok"}]}}]})", .delay = 5});
 
   for (int client = 0; client < 2; ++client) {
     std::thread call([&] {
@@ -77,21 +78,25 @@ TEST_F(Secrecy, TheKeyStaysOutOfArgvEnvironmentLogsAndFiles) {
         EXPECT_TRUE(gemini::generate(at, sentinel, "gemini-2.5-flash", "s", "u", 0.5f));
       }
     });
+    // Looked at while the server holds the reply; curl is alive all along.
     std::vector<pid_t> seen;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (seen.empty() && std::chrono::steady_clock::now() < until) {
+    std::string cmdline, environment;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (cmdline.empty() && std::chrono::steady_clock::now() < until) {
       seen = curl_children();
-      if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_FALSE(seen.empty()) << "no curl child was seen while the server held the reply";
-    for (const pid_t pid : seen) {
-      const auto proc = std::filesystem::path("/proc") / std::to_string(pid);
-      const std::string cmdline = read_whole(proc / "cmdline");
-      EXPECT_NE(cmdline.find("--config"), std::string::npos);
-      EXPECT_EQ(cmdline.find(sentinel), std::string::npos);
-      EXPECT_EQ(read_whole(proc / "environ").find(sentinel), std::string::npos);
+      for (const pid_t pid : seen) {
+        const auto proc = std::filesystem::path("/proc") / std::to_string(pid);
+        cmdline = read_whole(proc / "cmdline");
+        environment = read_whole(proc / "environ");
+      }
+      if (cmdline.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     call.join();
+    ASSERT_FALSE(cmdline.empty()) << "no curl child was seen while the server held the reply";
+    EXPECT_NE(cmdline.find("--config"), std::string::npos);
+    EXPECT_EQ(cmdline.find(sentinel), std::string::npos);
+    EXPECT_FALSE(environment.empty());
+    EXPECT_EQ(environment.find(sentinel), std::string::npos);
   }
 
   spdlog::set_default_logger(before);

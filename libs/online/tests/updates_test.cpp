@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "online_fixture.hpp"
 #include "qirt/online/sha256.hpp"
@@ -161,6 +163,56 @@ TEST_F(DownloadOnServer, VerifiedDownloadIsRenamedIntoAPrivateFolder) {
   struct stat info {};
   ASSERT_EQ(::stat(folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
+  // A folder left open to others is closed again before the next download.
+  ::chmod(folder.c_str(), 0777);
+  ASSERT_TRUE(updates::download_verified(UpdateInfo{"0.15.0", address(), blob_sum}, folder));
+  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(DownloadOnServer, TwoDownloadsAtOnceKeepTheirOwnHalfFiles) {
+  server->route("GET", "/downloads/qirt-0.15.0.tar.gz?sig=1", {.body = blob, .delay = 0.5});
+  const UpdateInfo info{"0.15.0", address(), blob_sum};
+  std::optional<Result<PreparedUpdate>> first, second;
+  std::thread a([&] { first = updates::download_verified(info, folder); });
+  std::thread b([&] { second = updates::download_verified(info, folder); });
+  a.join();
+  b.join();
+  ASSERT_TRUE(*first) << first->error().text;
+  ASSERT_TRUE(*second) << second->error().text;
+  std::ifstream in((*first)->installer, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), blob);
+  EXPECT_EQ(files(), (std::vector<std::filesystem::path>{"qirt-0.15.0.tar.gz"}));
+}
+
+TEST_F(DownloadOnServer, AFolderSwappedForALinkIsRefused) {
+  const auto elsewhere = folder.parent_path() / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::create_directory_symlink(elsewhere, folder);
+  const auto r = updates::download_verified(UpdateInfo{"0.15.0", address(), blob_sum}, folder);
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+TEST(DownloadFolder, InTheUsersCacheFolder) {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  const std::optional<std::string> saved_cache = cache ? std::optional<std::string>(cache) : std::nullopt;
+  const std::optional<std::string> saved_home = home ? std::optional<std::string>(home) : std::nullopt;
+  ::setenv("XDG_CACHE_HOME", "/x/cache", 1);
+  ::setenv("HOME", "/x/home", 1);
+  EXPECT_EQ(updates::download_folder(), std::filesystem::path("/x/cache/qirt/update"));
+  ::setenv("XDG_CACHE_HOME", "relative", 1);
+  EXPECT_EQ(updates::download_folder(), std::filesystem::path("/x/home/.cache/qirt/update"));
+  ::unsetenv("XDG_CACHE_HOME");
+  ::setenv("HOME", "", 1);
+  EXPECT_EQ(updates::download_folder(), std::nullopt);
+  if (saved_cache) ::setenv("XDG_CACHE_HOME", saved_cache->c_str(), 1);
+  if (saved_home) {
+    ::setenv("HOME", saved_home->c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
 }
 
 TEST_F(DownloadOnServer, FailuresLeaveNoFile) {

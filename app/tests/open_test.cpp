@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/editing/templates.hpp"
+#include "app/files/open.hpp"
+#include "app/shell/document.hpp"
+#include "support/fixture.hpp"
+
+namespace qirt {
+namespace {
+
+TEST(FileKinds, ByExtension) {
+  struct Case {
+    const char* path;
+    FileKind kind;
+  };
+  const Case cases[] = {
+      {"a.FOUNTAIN", FileKind::Fountain}, {"a.TXT", FileKind::Fountain}, {"a.Spmd", FileKind::Fountain},
+      {"a.Qirt", FileKind::Qirt},         {"a.fdx", FileKind::Fdx},      {"a.docx", FileKind::Docx},
+      {"a.inp", FileKind::InPage},        {"noext", FileKind::Other},    {"a.gz", FileKind::Other},
+      {"dir.qirt/a", FileKind::Other},    {"a.\xff", FileKind::Other},
+  };
+  for (const Case& c : cases) EXPECT_EQ(files::file_kind(c.path), c.kind) << c.path;
+}
+
+TEST(Templates, TheSixStartingPoints) {
+  auto short_film = title_page::template_fields(1);
+  ASSERT_EQ(short_film.blocks.size(), 3u);
+  EXPECT_EQ(short_film.blocks[0].text, "FADE IN:");
+  auto tv = title_page::template_fields(2);
+  ASSERT_EQ(tv.blocks.size(), 9u);
+  EXPECT_TRUE(tv.blocks[3].page_break_before);
+  EXPECT_EQ(tv.blocks[3].text, "ACT ONE");
+  EXPECT_TRUE(tv.blocks[6].page_break_before);
+  EXPECT_TRUE(tv.settings.episode_header);
+  auto drama = title_page::template_fields(4);
+  ASSERT_EQ(drama.title.fields.size(), 2u);
+  EXPECT_EQ(drama.title.fields[1].value, "قسط ۱");
+  EXPECT_EQ(drama.settings.urdu_format, Format::Drama);
+  EXPECT_EQ(drama.settings.paper, Paper::A4);
+  EXPECT_EQ(title_page::template_fields(9), title_page::template_fields(0));
+  EXPECT_EQ(title_page::template_fields(5).settings.language, Language::Bilingual);
+}
+
+TEST(NewDocument, CaretAndSerialsByTemplate) {
+  testing::ManualClock clock;
+  App app = testing::plain_app(clock);
+  const auto generation = app.document_generation;
+  main::new_document_from_template(app, 1);
+  EXPECT_EQ(app.editor.caret, (TextPos{1, 0}));
+  EXPECT_FALSE(app.serial);
+  EXPECT_GT(app.document_generation, generation);
+  for (std::uint8_t kind : {2, 4}) {
+    main::new_document_from_template(app, kind);
+    ASSERT_TRUE(app.serial) << int(kind);
+    EXPECT_EQ(app.serial->episode_id, 0);
+    EXPECT_EQ(app.serial->next_episode_id, 1);
+  }
+  main::new_document_from_template(app, 0);
+  EXPECT_FALSE(app.serial);
+  EXPECT_EQ(main::document_display_name(app), "Untitled");
+  app.ui_urdu = true;
+  EXPECT_EQ(main::document_display_name(app), "بے عنوان");
+}
+
+struct OpenTest : ::testing::Test {
+  testing::ManualClock clock;
+  testing::TempFolder folder{"qirt-open"};
+  std::filesystem::path write(const std::string& name, const std::string& text) {
+    auto p = folder.path / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+};
+
+TEST_F(OpenTest, ImportedScriptTakesItsLanguageFromItsBlocks) {
+  struct Case {
+    int urdu, english, neutral;
+    Language language;
+  };
+  const Case cases[] = {{9, 1, 0, Language::Urdu}, {8, 2, 0, Language::Bilingual}, {0, 0, 4, Language::English},
+                        {1, 9, 3, Language::English}};
+  for (const Case& c : cases) {
+    std::string text;
+    for (int i = 0; i < c.urdu; ++i) text += "!احمد چائے بناتا ہے\n\n";
+    for (int i = 0; i < c.english; ++i) text += "!Ahmed pours the tea.\n\n";
+    for (int i = 0; i < c.neutral; ++i) text += "!1234 ...\n\n";
+    App app = testing::plain_app(clock);
+    (void)files::open_path(app, write("mixed.fountain", text));
+    EXPECT_EQ(app.editor.script.settings.language, c.language) << c.urdu << "/" << c.english << "/" << c.neutral;
+  }
+}
+
+TEST_F(OpenTest, FailureToastsAndLeavesTheRecentList) {
+  App app = testing::plain_app(clock);
+  const auto before = app.document_generation;
+  auto word = write("letter.docx", "PK");
+  app.recent = {word.string(), "/elsewhere.qirt"};
+  EXPECT_TRUE(files::open_path(app, word).is_none());
+  ASSERT_TRUE(app.toast);
+  EXPECT_EQ(app.toast->text,
+            "Couldn’t open that file: Qirt exports Word files but cannot open them; open the .qirt, .fdx or .fountain");
+  EXPECT_EQ(app.recent, std::vector<std::string>{"/elsewhere.qirt"});
+  EXPECT_EQ(app.document_generation, before) << "the open document stays";
+  (void)files::open_path(app, folder.path / "gone.fountain");
+  EXPECT_EQ(app.toast->text.rfind("Couldn’t open that file: ", 0), 0u);
+  (void)files::open_path(app, write("bad.fdx", "<html></html>"));
+  EXPECT_NE(app.toast->text.find("not a Final Draft file: "), std::string::npos);
+}
+
+TEST_F(OpenTest, OpeningRecordsRecentAndReturnsToTheReadingPlace) {
+  App app = testing::plain_app(clock);
+  auto path = write("tea.fountain", testing::short_script);
+  app.recent = {path.string()};
+  app.reading_places = {ReadingPlace{std::nullopt, 2, 3, 0.25f, path.string()}};
+  Task t = files::open_path(app, path);
+  EXPECT_FALSE(t.is_none());
+  EXPECT_EQ(app.recent.front(), path.string());
+  ASSERT_FALSE(app.opened.empty());
+  EXPECT_EQ(app.opened.front().path, path.string());
+  EXPECT_EQ(app.editor.caret, (TextPos{2, 3}));
+  EXPECT_EQ(app.pending_caret_fraction, 0.25f);
+  EXPECT_EQ(app.editor.revision, app.editor.saved_revision) << "a fresh document counts as saved";
+}
+
+}  // namespace
+}  // namespace qirt

@@ -1,0 +1,169 @@
+// The `qirt` executable as a real process under an X server the test starts
+// itself (Xvfb); skipped when none can be had.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qirt/formats/fountain.hpp"
+#include "qirt/store/file.hpp"
+#include "support/fixture.hpp"
+
+// Last: Xlib's macros (Status, None, Bool) would clash with the names above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace qirt {
+namespace {
+
+using namespace std::chrono_literals;
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::vector<char*> argv, envp;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+// An X server of our own on a free display number.
+struct XServer {
+  pid_t pid = -1;
+  std::string display;
+  ~XServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  bool start() {
+    for (int n = 131; n < 170; ++n) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") || std::filesystem::exists(socket)) continue;
+      display = ":" + std::to_string(n);
+      pid = spawn({"Xvfb", display, "-screen", "0", "1400x1000x24", "-nolisten", "tcp"},
+                  {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin")});
+      if (pid < 0) return false;
+      for (int i = 0; i < 100; ++i) {
+        if (std::filesystem::exists(socket)) return true;
+        if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(50ms);
+      }
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+      pid = -1;
+    }
+    return false;
+  }
+};
+
+std::string window_name(Display* d, Window w) {
+  Atom utf8 = XInternAtom(d, "UTF8_STRING", False), net_name = XInternAtom(d, "_NET_WM_NAME", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string name;
+  if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success && data) {
+    name.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return name;
+}
+
+// The top-level window whose title is `title`, waiting up to 30 s.
+std::optional<Window> find_window(Display* d, const std::string& title) {
+  for (int i = 0; i < 300; ++i) {
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    std::optional<Window> found;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+      for (unsigned int k = 0; k < n && !found; ++k)
+        if (window_name(d, children[k]) == title) found = children[k];
+      if (children) XFree(children);
+    }
+    if (found) return found;
+    std::this_thread::sleep_for(100ms);
+  }
+  return std::nullopt;
+}
+
+void request_close(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+// The exit status, or -1 when it did not end within `limit`.
+int wait_exit(pid_t pid, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(50ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+TEST(Process, OpensAQirtFileAndEndsOnCloseAndOnSigterm) {
+  XServer x;
+  if (!x.start()) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
+  testing::TempFolder home("qirt-process");
+  const auto file = home.path / "tea.qirt";
+  ASSERT_TRUE(store::save_file(file.string(), fountain::parse("Title: Tea\n\nINT. STALL - NIGHT\n\nSteam.\n"), std::nullopt).ok());
+  const std::vector<std::string> env = {
+      "DISPLAY=" + x.display, "HOME=" + home.path.string(), "XDG_CONFIG_HOME=" + (home.path / "config").string(),
+      "XDG_DATA_HOME=" + (home.path / "data").string(), "XDG_CACHE_HOME=" + (home.path / "cache").string(),
+      "XDG_RUNTIME_DIR=" + home.path.string(), "GDK_BACKEND=x11", "NO_AT_BRIDGE=1", "GSK_RENDERER=cairo",
+      "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin")};
+  Display* d = XOpenDisplay(x.display.c_str());
+  ASSERT_NE(d, nullptr);
+
+  // A close request without unsaved changes ends the run with status 0.
+  pid_t qirt = spawn({QIRT_EXECUTABLE, file.string()}, env);
+  ASSERT_GT(qirt, 0);
+  auto window = find_window(d, "Tea — Qirt");
+  ASSERT_TRUE(window) << "no window titled \"Tea — Qirt\"";
+  request_close(d, *window);
+  EXPECT_EQ(wait_exit(qirt, 20s), 0);
+
+  // So does SIGTERM.
+  qirt = spawn({QIRT_EXECUTABLE, file.string()}, env);
+  ASSERT_GT(qirt, 0);
+  ASSERT_TRUE(find_window(d, "Tea — Qirt"));
+  kill(qirt, SIGTERM);
+  EXPECT_EQ(wait_exit(qirt, 20s), 0);
+  XCloseDisplay(d);
+}
+
+}  // namespace
+}  // namespace qirt

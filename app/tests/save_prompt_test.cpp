@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/files/recovery.hpp"
+#include "app/files/save_prompt.hpp"
+#include "app/shell/messages/open_home.hpp"
+#include "app/shell/messages/saving.hpp"
+#include "app/shell/update.hpp"
+#include "support/fixture.hpp"
+
+// GCC 12 reports moving the pending action's variant as maybe-uninitialized; it is not.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace qirt {
+namespace {
+
+// A platform that records what the tasks asked of it and answers dialogs as told.
+struct RecordingPlatform final : gui::Platform {
+  std::vector<std::string> asked;
+  gui::MessageAnswer answer = gui::MessageAnswer::Dismissed;
+  std::optional<std::uint64_t> latest_window() override { return 1; }
+  void begin_move(std::uint64_t) override { asked.push_back("move"); }
+  void toggle_maximize(std::uint64_t) override { asked.push_back("maximize"); }
+  void set_mode(std::uint64_t, gui::WindowMode) override {}
+  void screenshot(std::uint64_t, std::function<void(gui::Screenshot)>) override {}
+  void close(std::uint64_t w) override { asked.push_back("close " + std::to_string(w)); }
+  void read_clipboard(std::function<void(std::optional<std::string>)> done) override { done(std::nullopt); }
+  void write_clipboard(std::string) override {}
+  void open_file(gui::OpenFileDialog, std::function<void(std::optional<std::filesystem::path>)> done) override {
+    asked.push_back("open dialog");
+    done(std::nullopt);
+  }
+  void save_file(gui::SaveFileDialog, std::function<void(std::optional<std::filesystem::path>)> done) override { done(std::nullopt); }
+  void pick_folder(gui::FolderDialog, std::function<void(std::optional<std::filesystem::path>)> done) override { done(std::nullopt); }
+  void message(gui::MessageDialog d, std::function<void(gui::MessageAnswer)> done) override {
+    asked.push_back("prompt: " + d.title);
+    done(answer);
+  }
+  bool system_is_light() override { return true; }
+};
+
+struct Context final : gui::TaskContext {
+  RecordingPlatform platform_;
+  gui::Poster poster() override { return [](std::function<void()> f) { f(); }; }
+  void execute(std::function<void()> work) override { work(); }
+  void operate(std::function<std::unique_ptr<gui::Operation>()>, std::function<void(std::any)> done) override { done({}); }
+  gui::Platform& platform() override { return platform_; }
+};
+
+std::vector<Message> run(Context& ctx, const Task& t) {
+  std::vector<Message> out;
+  t.start(ctx, [&out](Message m) { out.push_back(std::move(m)); }, [] {});
+  return out;
+}
+
+TEST(SavePrompt, CloseWithoutChangesClosesAndDropsThisRunsCopy) {
+  testing::ManualClock clock;
+  testing::TempFolder folder("qirt-prompt");
+  App app = testing::app_with_script(clock);
+  app.recovery_path = folder.path / "session-1-2.qirt";
+  { std::ofstream(*app.recovery_path) << "copy"; }
+  Context ctx;
+  run(ctx, main::update(app, msg::CloseRequested{7}));
+  EXPECT_EQ(ctx.platform_.asked, std::vector<std::string>{"close 7"});
+  EXPECT_FALSE(std::filesystem::exists(*app.recovery_path));
+}
+
+TEST(SavePrompt, CloseWithUnsavedChangesAsksFirstAndCancelKeepsTheWindow) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, "Title: Tea\n\nINT. STALL - NIGHT\n");
+  app.editor.revision = app.editor.saved_revision + 1;
+  Context ctx;
+  ctx.platform_.answer = gui::MessageAnswer::Third;
+  auto answered = run(ctx, main::update(app, msg::CloseRequested{7}));
+  EXPECT_EQ(ctx.platform_.asked, std::vector<std::string>{"prompt: Save changes to “Tea”?"});
+  ASSERT_EQ(answered.size(), 1u);
+  const auto* a = answered[0].get<msg::SaveChangesAnswered>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->answer, 2);
+  EXPECT_EQ(a->action, (PendingAction{pending::Close{7}}));
+  run(ctx, main::update(app, answered[0]));
+  EXPECT_EQ(ctx.platform_.asked.size(), 1u) << "Cancel: the window stays";
+  // Don't Save closes.
+  run(ctx, main::update(app, msg::SaveChangesAnswered{PendingAction{pending::Close{7}}, 1}));
+  EXPECT_EQ(ctx.platform_.asked.back(), "close 7");
+}
+
+TEST(SavePrompt, NewFromTemplateAndOpenWithoutChangesHappenAtOnce) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  Context ctx;
+  run(ctx, main::update(app, msg::NewFromTemplate{1}));
+  EXPECT_TRUE(ctx.platform_.asked.empty());
+  ASSERT_EQ(app.editor.script.blocks.size(), 3u);
+  EXPECT_EQ(app.editor.caret.block, 1u) << "on the empty scene heading between FADE IN: and FADE OUT.";
+  run(ctx, main::update(app, MessageTag::OpenFile));
+  EXPECT_EQ(ctx.platform_.asked, std::vector<std::string>{"open dialog"});
+}
+
+TEST(Recovery, LeftoverIsTheNewestOtherQirtCopy) {
+  testing::TempFolder folder("qirt-recovery");
+  auto write = [&](const std::string& name, int age) {
+    auto p = folder.path / name;
+    std::ofstream(p) << name;
+    std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::hours(age));
+    return p;
+  };
+  auto old_copy = write("session-1-1.qirt", 5);
+  auto newer = write("session-2-2.qirt", 1);
+  write("session-2-2.origin", 0);
+  write("notes.txt", 0);
+  auto own = write("session-3-3.qirt", 0);
+  EXPECT_EQ(files::find_leftover_session(own, folder.path), newer);
+  EXPECT_EQ(files::find_leftover_session(std::nullopt, folder.path), own);
+  files::remove_recovery_copy(newer);
+  EXPECT_FALSE(std::filesystem::exists(newer));
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "session-2-2.origin"));
+  EXPECT_EQ(files::find_leftover_session(own, folder.path), old_copy);
+  EXPECT_EQ(files::find_leftover_session(own, folder.path / "missing"), std::nullopt);
+  auto session = files::new_session_path();
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->extension(), ".qirt");
+  EXPECT_EQ(session->filename().string().rfind("session-", 0), 0u);
+}
+
+}  // namespace
+}  // namespace qirt
