@@ -22,12 +22,22 @@ void close_stale_panels(App& app) {
   if (app.scene_note_block && !is_heading(app, *app.scene_note_block)) app.scene_note_block.reset();
 }
 
-// A reading of the script ends with the first edit; a voice sample plays on.
+// A reading of the script ends with the first edit; a voice sample, whose
+// line belongs to no block, plays on.
 void stop_reading(App& app) {
-  if (app.readthrough.reading_state != 10) app.readthrough.reading_state = 10;
+  const auto& session = app.readthrough.session;
+  if (session && !session->lines.empty() && session->lines.front().block) end_reading(app);
 }
 
 }  // namespace
+
+void end_reading(App& app) {
+  auto& rt = app.readthrough;
+  if (!rt.session) return;
+  const bool playing = rt.session->status.kind == ReadingStatus::Kind::Playing;
+  rt.session.reset();
+  if (playing && rt.player) player::send(*rt.player, player::command(PlayerCommand::Kind::Stop));
+}
 
 EditMark mark(const App& app) { return {app.editor.revision, app.editor.selection()}; }
 

@@ -24,6 +24,9 @@ inline Task after_edit(App& app, const EditMark& before) {
   return after_edit(app, before.revision, before.selection);
 }
 
+// Ends the read-through reading, telling a playing player to stop.
+void end_reading(App& app);
+
 // The scroll that brings the caret into view, or no task.
 Task keep_caret_visible(App& app);
 // Moves the highlighted completion by `step`, wrapping; always no task.

@@ -87,11 +87,11 @@ Taken context_menu(App& app, const KeyInput& k) {
 Taken title_field(App&, const KeyInput&) { return std::nullopt; }
 
 Taken stop_reading(App& app, const KeyInput& k) {
-  if (!k.key.is(NamedKey::Escape) || app.readthrough.reading_state == 10) return std::nullopt;
+  if (!k.key.is(NamedKey::Escape) || !app.readthrough.session) return std::nullopt;
   if (app.command_query || app.versions_panel || app.ai_settings_open || app.keywords_open || app.scene_note_block ||
       app.rename_box || app.export_open || app.settings_open || app.about_open)
     return std::nullopt;
-  app.readthrough.reading_state = 10;
+  end_reading(app);
   return Task::none();
 }
 

@@ -66,13 +66,18 @@ TEST(AfterEdit, AnEditClosesAStaleNotePanelAndStopsAReading) {
   ManualClock clock;
   App app = app_with_script(clock, bilingual_script);
   app.scene_note_block = 0;
-  app.readthrough.reading_state = 8;
+  app.readthrough.session = playing_reading(1);
   editor::move_caret_to(app.editor, 1, 0, false);
   const auto typed = editing::mark(app);
   editor::type_text(app.editor, "x");
   editing::after_edit(app, typed);
   EXPECT_EQ(app.scene_note_block, 0u) << "its heading is still there";
-  EXPECT_EQ(app.readthrough.reading_state, 10);
+  EXPECT_FALSE(app.readthrough.session);
+  app.readthrough.session = playing_reading(std::nullopt);
+  const auto sample = editing::mark(app);
+  editor::type_text(app.editor, "y");
+  editing::after_edit(app, sample);
+  EXPECT_TRUE(app.readthrough.session) << "a voice sample plays on";
   // The note panel has the keyboard; its heading changes kind underneath it.
   editor::move_caret_to(app.editor, 0, 0, false);
   const auto before = editing::mark(app);

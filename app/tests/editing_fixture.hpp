@@ -44,6 +44,16 @@ inline msg::PagePoint point_at(const App& app, std::size_t block, std::size_t of
   return msg::PagePoint{r ? r->page : 0, (r ? r->x : 0) + dx, r ? (r->top + r->bottom) / 2 : 0};
 }
 
+// A reading under way whose first line belongs to `block` (none: a voice sample).
+inline ReadingSession playing_reading(std::optional<std::size_t> block) {
+  ReadingSession session;
+  session.status = ReadingStatus::playing(0);
+  ReadingLine line;
+  line.block = block;
+  session.lines.push_back(line);
+  return session;
+}
+
 inline const std::string& block_text(const App& app, std::size_t b) { return app.editor.script.blocks.at(b).text; }
 
 }  // namespace qirt::testing::editing_fixture

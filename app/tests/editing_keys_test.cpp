@@ -36,10 +36,10 @@ TEST_F(KeysTest, ContextMenuEnterWithoutHighlightClosesItAndSplitsTheBlock) {
 }
 
 TEST_F(KeysTest, EscapeStopsAReadingAndLeavesTheFindBarOpen) {
-  app.readthrough.reading_state = 8;
+  app.readthrough.session = playing_reading(1);
   app.find_mode = 0;
   main::update(app, named(NamedKey::Escape));
-  EXPECT_EQ(app.readthrough.reading_state, 10);
+  EXPECT_FALSE(app.readthrough.session);
   EXPECT_EQ(app.find_mode, 0u);
 }
 
