@@ -64,10 +64,6 @@ Task appearance(App& app, Message& message) {
     case MessageTag::SetUrduKeyboardLayout:
       if (const auto* m = message.get<msg::SetUrduKeyboardLayout>()) app.urdu_layout = m->layout;
       return Task::none();
-    case MessageTag::StopSprint:
-      app.sprint.reset();
-      app.sprint_started.reset();
-      return Task::none();
     case MessageTag::SetAppearance:
       if (const auto* m = message.get<msg::SetAppearance>()) {
         app.appearance = m->appearance;
