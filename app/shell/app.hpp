@@ -20,6 +20,9 @@
 #include "app/online/ai_state.hpp"
 #include "app/online/update_state.hpp"
 #include "app/readthrough/state.hpp"
+#include "app/reports/comparison.hpp"
+#include "app/reports/goals.hpp"
+#include "app/reports/sprint.hpp"
 #include "app/shell/message.hpp"
 #include "app/shell/raster_cache.hpp"
 #include "app/shell/task.hpp"
@@ -74,6 +77,7 @@ struct App {
   bool saving = false;
   bool save_failure_shown = false;
   std::optional<Completions> completions;
+  std::uint64_t completion_selected = 0;  // the highlighted candidate
   std::optional<std::filesystem::path> recovery_path;
   std::optional<std::tuple<std::string, std::int64_t, std::string>> daily_version_mark;  // file, episode, day
   std::optional<store::StoredVersion> deleted_version;  // kept so that a deletion can be undone
@@ -92,7 +96,9 @@ struct App {
   std::vector<float> scene_tops;
   std::optional<float> pending_caret_fraction;
   std::optional<TextPos> caret_left_view;
-  std::uint8_t page_drag = 2;  // none
+  std::uint8_t page_drag = 2;  // 0 pressed, 1 dragging, 2 none
+  std::uint64_t press_page = 0;  // the last click on the pages, in page points
+  float press_x = 0, press_y = 0;
   PageTint page_tint;
   bool typewriter = false;
   bool focus_mode = false;
@@ -113,8 +119,10 @@ struct App {
   bool urdu_keys = false;
   std::uint8_t urdu_layout = 0;  // 0 CRULP, 1 InPage
   bool system_light = false;
-  std::optional<std::chrono::seconds> sprint;
-  std::optional<gui::ClockInstant> sprint_started;
+  std::optional<Sprint> sprint;
+  // The wall clock of the writing tallies' day keys; tests install their own.
+  WallClock wall_clock = system_wall_clock();
+  goals::EpisodeWordCounts episode_words;
 
   // ---- sidebar, scene list and board
   bool rail_shown = true;
@@ -163,6 +171,7 @@ struct App {
   // The side screens; their records (home cards, comparison) join with their issues.
   bool home_open = false;
   bool comparison_open = false;
+  std::optional<Comparison> comparison;  // while the comparison screen is open
   std::optional<std::uint64_t> scene_note_block;
   std::optional<std::uint64_t> alternates_block;
   bool guide_open = false;

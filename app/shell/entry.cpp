@@ -47,10 +47,18 @@ int run(int argc, char** argv) {
   window.intercept_close = true;
 
   BootOptions options = boot_options(argc, argv, fonts);
+  // A SIGTERM during start-up waits, blocked, until its handler is in place,
+  // instead of killing the run before it could end as a closed window does.
+  sigset_t terminate;
+  sigemptyset(&terminate);
+  sigaddset(&terminate, SIGTERM);
+  sigaddset(&terminate, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
   gui::HostHooks hooks;
-  hooks.started = [](gui::GtkHost& host) {
+  hooks.started = [terminate](gui::GtkHost& host) {
     g_unix_signal_add(SIGTERM, on_terminate, &host);
     g_unix_signal_add(SIGINT, on_terminate, &host);
+    pthread_sigmask(SIG_UNBLOCK, &terminate, nullptr);
   };
   auto result = gui::run(program(std::move(options)), settings, window, std::move(hooks));
   if (!result) {
