@@ -2,6 +2,7 @@
 // preferences file picks the new value up after the message (the wrapper).
 
 #include "app/editing/after_edit.hpp"
+#include "app/reports/goals.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/appearance.hpp"
@@ -65,10 +66,6 @@ Task appearance(App& app, Message& message) {
     case MessageTag::SetUrduKeyboardLayout:
       if (const auto* m = message.get<msg::SetUrduKeyboardLayout>()) app.urdu_layout = m->layout;
       return Task::none();
-    case MessageTag::StopSprint:
-      app.sprint.reset();
-      app.sprint_started.reset();
-      return Task::none();
     case MessageTag::SetAppearance:
       if (const auto* m = message.get<msg::SetAppearance>()) {
         app.appearance = m->appearance;
@@ -85,6 +82,15 @@ Task appearance(App& app, Message& message) {
         app.system_light = m->mode == 1;
         main::apply_page_tint(app);
       }
+      return Task::none();
+    case MessageTag::StartSprint:
+      if (const auto* m = message.get<msg::StartSprint>()) goals::start_sprint(app, m->minutes);
+      return Task::none();
+    case MessageTag::StopSprint:
+      goals::stop_sprint(app);
+      return Task::none();
+    case MessageTag::SprintTick:
+      goals::finish_sprint_if_due(app);
       return Task::none();
     default:
       return Task::none();
