@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "app/shell/jobs.hpp"
+#include "app/shell/messages/typing.hpp"
+
+namespace qirt {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs posted work on the test's thread once it arrives.
+struct WaitingContext final : gui::TaskContext {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::deque<std::function<void()>> posted;
+  gui::Poster poster() override {
+    return [this](std::function<void()> f) {
+      std::lock_guard lock(mutex);
+      posted.push_back(std::move(f));
+      arrived.notify_all();
+    };
+  }
+  void execute(std::function<void()> work) override {
+    std::thread(std::move(work)).detach();
+  }
+  void operate(std::function<std::unique_ptr<gui::Operation>()>, std::function<void(std::any)> done) override { done({}); }
+  gui::Platform& platform() override { throw std::logic_error("no platform"); }
+
+  std::vector<Message> run(const Task& task) {
+    std::vector<Message> out;
+    bool finished = false;
+    task.start(*this, [&out](Message m) { out.push_back(std::move(m)); }, [&finished] { finished = true; });
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!finished && std::chrono::steady_clock::now() < end) {
+      std::unique_lock lock(mutex);
+      arrived.wait_for(lock, 50ms, [this] { return !posted.empty(); });
+      while (!posted.empty()) {
+        auto f = std::move(posted.front());
+        posted.pop_front();
+        lock.unlock();
+        f();
+        lock.lock();
+      }
+    }
+    return out;
+  }
+};
+
+const Message fallback = msg::TypedText{"stopped"};
+
+TEST(Jobs, ThreadJobDeliversItsReplyOrItsFallback) {
+  WaitingContext ctx;
+  auto reply = jobs::thread_job<std::string>([](gui::Sender<std::string> s) { s.send("done"); },
+                                            [](std::string r) -> Message { return msg::TypedText{r}; }, fallback);
+  EXPECT_EQ(ctx.run(reply), std::vector<Message>{Message(msg::TypedText{"done"})});
+  auto dropped = jobs::thread_job<std::string>([](gui::Sender<std::string>) {},
+                                              [](std::string r) -> Message { return msg::TypedText{r}; }, fallback);
+  EXPECT_EQ(ctx.run(dropped), std::vector<Message>{fallback}) << "the thread ended without replying";
+  auto thrown = jobs::thread_job<std::string>([](gui::Sender<std::string>) { throw std::runtime_error("lost"); },
+                                             [](std::string r) -> Message { return msg::TypedText{r}; }, fallback);
+  EXPECT_EQ(ctx.run(thrown), std::vector<Message>{fallback});
+}
+
+TEST(Jobs, ExecutorJobMapsItsResultAndFallsBackWhenItThrows) {
+  WaitingContext ctx;
+  auto ok = jobs::executor_job([] { return 41 + 1; }, [](int n) -> Message { return msg::TypedText{std::to_string(n)}; },
+                               fallback);
+  EXPECT_EQ(ctx.run(ok), std::vector<Message>{Message(msg::TypedText{"42"})});
+  auto failing = jobs::executor_job([]() -> int { throw std::runtime_error("disk"); },
+                                    [](int n) -> Message { return msg::TypedText{std::to_string(n)}; }, fallback);
+  EXPECT_EQ(ctx.run(failing), std::vector<Message>{fallback});
+}
+
+}  // namespace
+}  // namespace qirt
