@@ -131,6 +131,26 @@ void typeset_after_keystrokes(benchmark::State& state, bool urdu) {
       benchmark::Counter(static_cast<double>(shaped), benchmark::Counter::kAvgIterations);
 }
 
+// An edit whose layout is already in the cache (a letter typed and deleted
+// again, alternately), so that the run is the edit's own bookkeeping and
+// pagination, without the shaping of the edited block.
+void BM_TypesetAfterCachedEdit(benchmark::State& state) {
+  Typesetter typesetter(page_fonts(), fonts::default_font_setup());
+  Script edited = script();
+  std::size_t target = edited.blocks.size() / 2;
+  while (edited.blocks[target].kind != BlockKind::Dialogue) ++target;
+  const std::string before = edited.blocks[target].text, after = before + " x";
+  typeset::typeset_script(edited, typesetter);
+  bool typed = false;
+  for (auto _ : state) {
+    typed = !typed;
+    edited.blocks[target].text = typed ? after : before;
+    const auto typeset = typeset::typeset_script(edited, typesetter);
+    benchmark::DoNotOptimize(typeset.pages.data());
+  }
+}
+BENCHMARK(BM_TypesetAfterCachedEdit)->Unit(benchmark::kMillisecond);
+
 void BM_TypesetAfterKeystroke(benchmark::State& state) { typeset_after_keystrokes(state, false); }
 BENCHMARK(BM_TypesetAfterKeystroke)->Unit(benchmark::kMillisecond);
 
