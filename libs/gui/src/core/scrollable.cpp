@@ -90,6 +90,8 @@ Node ScrollableBase::layout(Tree& tree, TextSystem& text, const Limits& limits) 
   Limits l = limits.width(width_).height(height_);
   Size room{scrolls_horizontally(direction_) ? kInfinity : l.max().width,
             scrolls_vertically(direction_) ? kInfinity : l.max().height};
+  if (embedded_gap_ && scrolls_vertically(direction_) && std::isfinite(room.width))
+    room.width = std::max(0.f, room.width - bar_.margin - bar_.width - *embedded_gap_);
   Node child = content_->layout(tree.children[0], text, Limits(Size{}, room));
   Size size = l.resolve(width_, height_, child.size);
   State& st = tree.state_as<State>();

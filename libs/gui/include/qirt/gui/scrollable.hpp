@@ -95,6 +95,8 @@ class ScrollableBase : public Widget {
   ScrollDirection direction_ = ScrollDirection::Vertical;
   HorizontalAnchor anchor_ = HorizontalAnchor::Left;
   ScrollbarSettings bar_, horizontal_bar_;
+  // Set: the vertical bar has its own band beside the content, this far from it.
+  std::optional<float> embedded_gap_;
   ScrollableStyleFn style_ = default_scrollable;
 
  private:
@@ -114,6 +116,9 @@ class Scrollable : public ScrollableBase {
   Scrollable& scrollbar_width(float w) { bar_.width = w; return *this; }
   Scrollable& scrollbar_margin(float m) { bar_.margin = m; return *this; }
   Scrollable& scroller_width(float w) { bar_.scroller_width = w; return *this; }
+  // The vertical bar beside the content rather than over it, `gap` apart:
+  // the content is laid out that much narrower.
+  Scrollable& embedded(float gap) { embedded_gap_ = gap; return *this; }
   Scrollable& direction(ScrollDirection d) { direction_ = d; return *this; }
   Scrollable& horizontal_scrollbar(ScrollbarSettings s) { horizontal_bar_ = s; return *this; }
   Scrollable& anchor(HorizontalAnchor a) { anchor_ = a; return *this; }

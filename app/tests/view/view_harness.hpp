@@ -1,0 +1,110 @@
+#pragma once
+// Shows one builder's element the way the window does, over the shipped
+// fonts: layout, events that collect the messages it sends, a recorded draw,
+// the inspection pass, and a rendered frame for pixel checks and PNGs.
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "../ui_support/fonts.hpp"
+#include "app/shell/message.hpp"
+#include "app/ui/theme.hpp"
+#include "qirt/gui/headless.hpp"
+#include "qirt/gui/recording.hpp"
+#include "qirt/gui/user_interface.hpp"
+
+namespace qirt::testing {
+
+// The interface language for as long as it lives.
+struct InterfaceLanguage {
+  explicit InterfaceLanguage(bool urdu) { theme::set_interface_language(urdu ? theme::kUrduInterface : 0); }
+  ~InterfaceLanguage() { theme::set_interface_language(0); }
+};
+
+class ViewHarness {
+ public:
+  explicit ViewHarness(std::function<gui::Element()> build, gui::Size window = {600, 400})
+      : build_(std::move(build)), window_(window), ui_(fonts_.system()) {
+    ui_.rebuild(build_());
+    ui_.relayout(window_);
+  }
+
+  void move(gui::Point p) { send(gui::CursorMoved{p}); }
+  void press() { send(gui::ButtonPressed{gui::MouseButton::Left}); }
+  void release() { send(gui::ButtonReleased{gui::MouseButton::Left}); }
+  void click(gui::Point p) { move(p), press(), release(); }
+  void send(const gui::Event& e) {
+    if (const auto* m = std::get_if<gui::CursorMoved>(&e)) pointer_ = m->position;
+    gui::Shell shell;
+    ui_.update(e, gui::Cursor::at(pointer_), clipboard_, shell);
+    for (std::any& m : shell.messages()) messages.push_back(std::any_cast<Message>(m));
+    ui_.rebuild(build_());  // a new view pass, as after every event
+    ui_.relayout(window_);
+  }
+
+  gui::RecordingRenderer draw() {
+    gui::RecordingRenderer r(window_);
+    ui_.draw(r, theme::toolkit_theme(), gui::TextStyle{theme::current_palette().text}, gui::Cursor::at(pointer_));
+    return r;
+  }
+  std::vector<gui::InspectedWidget> inspect() {
+    gui::Element root = build_();
+    gui::Tree tree = gui::Tree::of(root.widget());
+    gui::Node node = root->layout(tree, fonts_.system(), gui::Limits(gui::Size{}, window_));
+    return gui::inspect(root, tree, node, fonts_.system());
+  }
+  // The first widget of `kind` in depth-first order; fails the test when none.
+  gui::InspectedWidget first(const std::string& kind) {
+    for (const gui::InspectedWidget& w : inspect())
+      if (w.kind == kind) return w;
+    ADD_FAILURE() << "no " << kind;
+    return {};
+  }
+  const gui::Node& layout() const { return ui_.layout(); }
+  bool has_overlay() const { return ui_.has_overlay(); }
+  gui::Rectangle overlay_bounds() const { return ui_.overlay_bounds(); }
+
+  std::vector<Message> messages;
+
+ private:
+  ShippedFonts fonts_;
+  std::function<gui::Element()> build_;
+  gui::Size window_;
+  gui::UserInterface ui_;
+  gui::MemoryClipboard clipboard_;
+  gui::Point pointer_{-1, -1};
+};
+
+// The first recorded paragraph whose text holds `text` (Urdu texts gain a leading mark).
+inline const gui::RecordedParagraph* paragraph_with(const gui::RecordingRenderer& r, std::string_view text) {
+  for (const gui::RecordedParagraph& p : r.paragraphs())
+    if (p.text.find(text) != std::string::npos) return &p;
+  return nullptr;
+}
+
+// A frame of the element rendered by the headless host; with `png`, also written there.
+inline gui::Screenshot render(std::function<gui::Element()> build, gui::Size window,
+                              const std::filesystem::path& png = {}) {
+  gui::Program<int, Message> program;
+  program.boot = [] { return std::pair{0, gui::Task<Message>::none()}; };
+  program.update = [](int&, Message) { return gui::Task<Message>::none(); };
+  program.view = [build](const int&) { return build(); };
+  program.theme = [](const int&) { return theme::toolkit_theme(); };
+  gui::TextSettings settings;
+  settings.font_dirs = {QIRT_FONTS_DIR, std::string(QIRT_FONTS_DIR) + "/ui"};
+  auto text = gui::TextSystem::create(settings);
+  EXPECT_TRUE(text);
+  auto host = gui::Headless::start(std::move(program), text.value(), gui::HeadlessSettings{window, 1});
+  gui::Screenshot shot = host->frame();
+  if (!png.empty()) {
+    EXPECT_TRUE(gui::write_png(shot, png));
+  }
+  return shot;
+}
+
+}  // namespace qirt::testing

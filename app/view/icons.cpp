@@ -1,0 +1,60 @@
+#include "app/view/icons.hpp"
+
+#include <string>
+
+#include "app/ui/primitives.hpp"
+#include "app/ui/theme.hpp"
+
+namespace qirt::view {
+
+gui::SvgHandle stroked_icon(const char* body) {
+  return gui::SvgHandle::from_text(
+      std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 20\" fill=\"none\" stroke=\"#000\" "
+                  "stroke-width=\"1.5\" stroke-linecap=\"round\" stroke-linejoin=\"round\">") +
+      body + "</svg>");
+}
+
+namespace icons {
+const gui::SvgHandle& cross() {
+  static const gui::SvgHandle h = stroked_icon("<path d=\"M5.75 5.75L14.25 14.25M14.25 5.75L5.75 14.25\"/>");
+  return h;
+}
+const gui::SvgHandle& plus() {
+  static const gui::SvgHandle h = stroked_icon("<path d=\"M5.5 10H14.5M10 5.5V14.5\"/>");
+  return h;
+}
+const gui::SvgHandle& chevron_left() {
+  static const gui::SvgHandle h = stroked_icon("<path d=\"M12.5 5L7.5 10L12.5 15\"/>");
+  return h;
+}
+const gui::SvgHandle& chevron_right() {
+  static const gui::SvgHandle h = stroked_icon("<path d=\"M7.5 5L12.5 10L7.5 15\"/>");
+  return h;
+}
+const gui::SvgHandle& chevron_up() {
+  static const gui::SvgHandle h = stroked_icon("<path d=\"M5 12.5L10 7.5L15 12.5\"/>");
+  return h;
+}
+const gui::SvgHandle& chevron_down() {
+  static const gui::SvgHandle h = stroked_icon("<path d=\"M5 7.5L10 12.5L15 7.5\"/>");
+  return h;
+}
+}  // namespace icons
+
+gui::Color palette_colour(std::size_t slot) {
+  const ui::Palette& p = theme::current_palette();
+  const gui::Color* slots[] = {&p.background, &p.sunken, &p.surface, &p.hover, &p.pressed, &p.raised,
+                               &p.border, &p.border_strong, &p.text, &p.text_secondary, &p.text_muted,
+                               &p.accent, &p.accent_hover, &p.accent_pressed, &p.on_accent, &p.accent_wash,
+                               &p.accent_selection, &p.accent_focus, &p.edge, &p.accent_text, &p.success,
+                               &p.danger, &p.shadow, &p.backdrop, &p.tag_rose, &p.tag_orange, &p.tag_green,
+                               &p.tag_blue, &p.tag_violet};
+  return slot < std::size(slots) ? *slots[slot] : p.text;
+}
+
+gui::Element tinted_icon(const gui::SvgHandle& svg, float size, std::size_t slot) {
+  // The colour is read when drawn, so the icon follows the palette of that pass.
+  return ui::icon(svg, size, [slot](const gui::Theme&, gui::SvgStatus) { return gui::SvgStyle{palette_colour(slot)}; });
+}
+
+}  // namespace qirt::view

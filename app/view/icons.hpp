@@ -1,0 +1,28 @@
+#pragma once
+// The builders' own stroked icons (20 by 20, 1.5 wide, round caps and joins,
+// recoloured when drawn), and the icon element in a palette colour.
+
+#include "qirt/gui/image.hpp"
+#include "qirt/gui/widget.hpp"
+
+namespace qirt::view {
+
+// An SVG of the program's line style around `body` (paths, circles, lines).
+gui::SvgHandle stroked_icon(const char* body);
+
+namespace icons {
+const gui::SvgHandle& cross();
+const gui::SvgHandle& plus();
+const gui::SvgHandle& chevron_left();
+const gui::SvgHandle& chevron_right();
+const gui::SvgHandle& chevron_up();
+const gui::SvgHandle& chevron_down();
+}  // namespace icons
+
+// `svg` drawn `size` square in palette slot `slot` (ui::Palette field order).
+gui::Element tinted_icon(const gui::SvgHandle& svg, float size, std::size_t slot);
+
+// The colour of palette slot `slot`: 0 background … 23 backdrop, 24-28 the tags.
+gui::Color palette_colour(std::size_t slot);
+
+}  // namespace qirt::view
