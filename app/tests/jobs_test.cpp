@@ -12,41 +12,43 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs posted work on the test's thread once it arrives.
+// Runs posted work on the test's thread once it arrives. The queue is shared
+// with the poster, so a worker still leaving `post` never outlives it.
 struct WaitingContext final : gui::TaskContext {
-  std::mutex mutex;
-  std::condition_variable arrived;
-  std::deque<std::function<void()>> posted;
+  struct Queue {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<std::function<void()>> posted;
+  };
+  std::shared_ptr<Queue> queue = std::make_shared<Queue>();
   gui::Poster poster() override {
-    return [this](std::function<void()> f) {
-      std::lock_guard lock(mutex);
-      posted.push_back(std::move(f));
-      arrived.notify_all();
+    return [q = queue](std::function<void()> f) {
+      std::lock_guard lock(q->mutex);
+      q->posted.push_back(std::move(f));
+      q->arrived.notify_all();
     };
   }
-  void execute(std::function<void()> work) override {
-    std::thread(std::move(work)).detach();
-  }
+  void execute(std::function<void()> work) override { std::thread(std::move(work)).detach(); }
   void operate(std::function<std::unique_ptr<gui::Operation>()>, std::function<void(std::any)> done) override { done({}); }
   gui::Platform& platform() override { throw std::logic_error("no platform"); }
 
   std::vector<Message> run(const Task& task) {
-    std::vector<Message> out;
-    bool finished = false;
-    task.start(*this, [&out](Message m) { out.push_back(std::move(m)); }, [&finished] { finished = true; });
+    auto out = std::make_shared<std::vector<Message>>();
+    auto finished = std::make_shared<bool>(false);
+    task.start(*this, [out](Message m) { out->push_back(std::move(m)); }, [finished] { *finished = true; });
     const auto end = std::chrono::steady_clock::now() + 5s;
-    while (!finished && std::chrono::steady_clock::now() < end) {
-      std::unique_lock lock(mutex);
-      arrived.wait_for(lock, 50ms, [this] { return !posted.empty(); });
-      while (!posted.empty()) {
-        auto f = std::move(posted.front());
-        posted.pop_front();
+    std::unique_lock lock(queue->mutex);
+    while (!*finished && std::chrono::steady_clock::now() < end) {
+      queue->arrived.wait_for(lock, 50ms, [this] { return !queue->posted.empty(); });
+      while (!queue->posted.empty()) {
+        auto f = std::move(queue->posted.front());
+        queue->posted.pop_front();
         lock.unlock();
         f();
         lock.lock();
       }
     }
-    return out;
+    return *out;
   }
 };
 

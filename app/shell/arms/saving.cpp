@@ -1,6 +1,7 @@
 // Save, export and save-prompt messages. Saving, exporting and recovery join
 // here with the file commands; the prompt guards closing and new scripts.
 
+#include "app/files/recovery.hpp"
 #include "app/files/save_prompt.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/messages/saving.hpp"
@@ -16,6 +17,9 @@ Task saving(App& app, Message& message) {
     case MessageTag::CloseRequested:
       if (const auto* m = message.get<msg::CloseRequested>())
         return files::prompt_save_changes(app, PendingAction{pending::Close{m->window}});
+      return Task::none();
+    case MessageTag::RecoverSession:
+      if (const auto* m = message.get<msg::RecoverSession>()) return files::recover_session(app, m->file.path);
       return Task::none();
     case MessageTag::SaveChangesAnswered:
       if (auto* m = message.get<msg::SaveChangesAnswered>())
