@@ -34,9 +34,9 @@ void apply_prefs(App& app, const Prefs& p) {
   app.night_page = p.night_page;
   app.ui_scale = p.ui_scale;
   app.visited_topics = p.tried;
-  if (p.read_narrator) app.readthrough.narrator = p.read_narrator;
-  app.readthrough.fast = p.read_fast;
-  app.readthrough.speed = p.read_speed;
+  if (p.read_narrator) app.readthrough.narrator_voice = p.read_narrator;
+  app.readthrough.fast_english = p.read_fast;
+  app.readthrough.speed = readthrough::clamp_speed(p.read_speed);
   app.tutorial_seen = p.tutorial_seen;
   app.contrast = p.contrast;
   theme::set_high_contrast(p.contrast ? 1 : 0);

@@ -107,7 +107,7 @@ AppSubscription subscription(const App& app) {
   if (app.check_updates && app.prefs_path)
     all.push_back(every<Message>(3600s, Message(MessageTag::DailyUpdateTick), "daily-update"));
   if (app.sprint) all.push_back(every<Message>(1s, Message(MessageTag::SprintTick), "sprint"));
-  if (app.readthrough.voice_sample || app.readthrough.reading_state == 8)
+  if (readthrough::needs_tick(app.readthrough))
     all.push_back(every<Message>(80ms, Message(MessageTag::ReadThroughTick), "read-through"));
   if (app.toast && app.toast->expires) all.push_back(every<Message>(250ms, Message(MessageTag::ToastTick), "toast"));
   return AppSubscription::batch(std::move(all));

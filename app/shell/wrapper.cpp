@@ -65,8 +65,8 @@ Prefs prefs_from_app(const App& app) {
   p.rail_width = app.rail_dragging ? app.rail_drag_width : app.rail_width;
   p.ui_scale = app.ui_scale;
   p.contrast = app.contrast;
-  p.read_narrator = app.readthrough.narrator;
-  p.read_fast = app.readthrough.fast;
+  p.read_narrator = app.readthrough.narrator_voice;
+  p.read_fast = app.readthrough.fast_english;
   p.read_speed = app.readthrough.speed;
   p.tutorial_seen = app.tutorial_seen;
   p.tried = app.visited_topics;

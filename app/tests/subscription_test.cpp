@@ -60,8 +60,8 @@ TEST(Subscription, EachSourceOnlyUnderItsCondition) {
       {"unsaved changes", [](App& a) { a.editor.revision = a.editor.saved_revision + 1; }, autosave},
       {"daily check with a prefs path", [](App& a) { a.prefs_path = "/tmp/p"; }, hourly},
       {"sprint", [](App& a) { a.sprint = std::chrono::minutes(10); }, sprint},
-      {"voice sample", [](App& a) { a.readthrough.voice_sample = std::pair<std::uint64_t, std::string>{1, "v"}; }, read},
-      {"playing", [](App& a) { a.readthrough.reading_state = 8; }, read},
+      {"voice sample", [](App& a) { a.readthrough.sample_voice = "v"; }, read},
+      {"playing", [](App& a) { a.readthrough.session = ReadingSession{.status = ReadingStatus::playing(std::nullopt)}; }, read},
       {"expiring toast", [](App& a) { main::show_toast(a, "x", ToastKind::Success); }, toast},
   };
   for (const Case& c : cases) {
