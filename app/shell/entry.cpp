@@ -18,10 +18,19 @@ namespace qirt::main {
 namespace {
 
 // SIGTERM and SIGINT end the run as a closed window does (status 0); this
-// run's recovery copy stays for the next start to offer.
-gboolean on_terminate(gpointer host) {
-  static_cast<gui::GtkHost*>(host)->close();
-  return G_SOURCE_REMOVE;
+// run's recovery copy stays for the next start to offer. The handlers are in
+// place before the window exists; a signal that comes before it is shown
+// closes it as soon as it is. Main thread only (GLib runs them in its loop).
+struct Termination {
+  gui::GtkHost* host = nullptr;
+  bool asked = false;
+};
+
+gboolean on_terminate(gpointer data) {
+  auto* t = static_cast<Termination*>(data);
+  t->asked = true;
+  if (t->host) t->host->close();
+  return G_SOURCE_CONTINUE;
 }
 
 std::optional<gui::Image> window_icon() {
@@ -47,10 +56,13 @@ int run(int argc, char** argv) {
   window.intercept_close = true;
 
   BootOptions options = boot_options(argc, argv, fonts);
+  static Termination termination;
+  g_unix_signal_add(SIGTERM, on_terminate, &termination);
+  g_unix_signal_add(SIGINT, on_terminate, &termination);
   gui::HostHooks hooks;
   hooks.started = [](gui::GtkHost& host) {
-    g_unix_signal_add(SIGTERM, on_terminate, &host);
-    g_unix_signal_add(SIGINT, on_terminate, &host);
+    termination.host = &host;
+    if (termination.asked) host.close();
   };
   auto result = gui::run(program(std::move(options)), settings, window, std::move(hooks));
   if (!result) {
