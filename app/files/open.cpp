@@ -6,6 +6,7 @@
 
 #include "app/editing/caret_scroll.hpp"
 #include "app/files/prefs_file.hpp"
+#include "app/files/unix_time.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/toast.hpp"
@@ -44,11 +45,6 @@ std::size_t replacement_chars(const Script& script) {
     for (std::size_t at = 0; at < b.text.size();)
       if (text::decode(b.text, at) == U'\uFFFD') ++n;
   return n;
-}
-
-std::uint64_t unix_seconds() {
-  const auto since = std::chrono::system_clock::now().time_since_epoch();
-  return since.count() < 0 ? 0 : static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
 }
 
 std::string inpage_note(std::size_t unmapped, bool urdu) {

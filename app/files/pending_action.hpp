@@ -26,11 +26,16 @@ struct Close {
 };
 struct SaveVersion { bool operator==(const SaveVersion&) const = default; };
 struct InstallUpdate { bool operator==(const InstallUpdate&) const = default; };
+// Restoring an earlier run's recovery copy.
+struct Recover {
+  std::string path;
+  bool operator==(const Recover&) const = default;
+};
 }  // namespace pending
 
 struct PendingAction {
   std::variant<pending::NewBlank, pending::ShowOpenDialog, pending::Open, pending::NewFromTemplate, pending::Close,
-               pending::SaveVersion, pending::InstallUpdate>
+               pending::SaveVersion, pending::InstallUpdate, pending::Recover>
       action;
   bool operator==(const PendingAction&) const = default;
 };

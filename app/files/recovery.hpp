@@ -4,12 +4,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/shell/task.hpp"
-
-namespace qirt {
-struct App;
-}
-
 namespace qirt::files {
 
 // $XDG_DATA_HOME/qirt/recovery, else ~/.local/share/qirt/recovery; none without either.
@@ -22,9 +16,5 @@ std::optional<std::filesystem::path> find_leftover_session(const std::optional<s
                                                            const std::optional<std::filesystem::path>& folder);
 // Deletes the copy and its ".origin" sidecar; failures are ignored.
 void remove_recovery_copy(const std::filesystem::path& path);
-
-// Reopens a copy an earlier run left, under the path of the file it was made
-// from, as unsaved; an unreadable copy stays and the toast says why.
-Task recover_session(App& app, const std::filesystem::path& copy);
 
 }  // namespace qirt::files

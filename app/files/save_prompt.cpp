@@ -2,6 +2,9 @@
 
 #include "app/files/open.hpp"
 #include "app/files/recovery.hpp"
+#include "app/files/autosave.hpp"
+#include "app/files/save.hpp"
+#include "app/files/versions.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/jobs.hpp"
@@ -80,8 +83,9 @@ Task continue_pending_action(App& app, PendingAction action) {
             if (app.recovery_path) remove_recovery_copy(*app.recovery_path);
             return gui::window::close<Message>(close.window);
           },
-          // Saving a version and installing an update join with their features.
-          [&](const pending::SaveVersion&) -> Task { return Task::none(); },
+          // Installing an update does nothing on this platform.
+          [&](const pending::SaveVersion&) -> Task { return versions::save_named_version(app); },
+          [&](const pending::Recover& recover) -> Task { return recover_session(app, recover.path); },
           [&](const pending::InstallUpdate&) -> Task { return Task::none(); },
       },
       action.action);
@@ -89,8 +93,12 @@ Task continue_pending_action(App& app, PendingAction action) {
 
 Task save_and_continue(App& app, PendingAction action, std::uint8_t answer) {
   if (answer == 1) return continue_pending_action(app, std::move(action));
-  // Saving before the action joins with the save commands; until then Save keeps the document open.
-  return Task::none();
+  if (answer != 0) return Task::none();
+  // Save, then the action; an untitled script asks for a path first, and a failed save keeps the document open.
+  const auto path = savable_path(app);
+  if (!path) return open_save_as_dialog(app, std::move(action));
+  if (!save_to_path(app, *path)) return Task::none();
+  return continue_pending_action(app, std::move(action));
 }
 
 }  // namespace qirt::files

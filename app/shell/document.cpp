@@ -64,6 +64,7 @@ void install_opened_document(App& app, Script script, std::optional<std::filesys
   app.editor = Editor(std::move(script));
   app.title_field_style_open = false;
   ++app.document_generation;
+  app.last_background_save.reset();
   for (std::size_t i = 0; i < app.editor.script.blocks.size(); ++i) {
     if (app.editor.script.blocks[i].kind == BlockKind::SceneHeading) {
       app.editor.anchor = app.editor.caret = TextPos{i, 0};
@@ -104,6 +105,7 @@ void reset_document_state(App& app) {
   app.current_episode_id.reset();
   app.pending_episode.reset();
   ++app.document_generation;
+  app.last_background_save.reset();
   app.path.reset();
   app.scroll_y = 0;
   retypeset(app);

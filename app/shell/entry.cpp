@@ -18,19 +18,10 @@ namespace qirt::main {
 namespace {
 
 // SIGTERM and SIGINT end the run as a closed window does (status 0); this
-// run's recovery copy stays for the next start to offer. The handlers are in
-// place before the window exists; a signal that comes before it is shown
-// closes it as soon as it is. Main thread only (GLib runs them in its loop).
-struct Termination {
-  gui::GtkHost* host = nullptr;
-  bool asked = false;
-};
-
-gboolean on_terminate(gpointer data) {
-  auto* t = static_cast<Termination*>(data);
-  t->asked = true;
-  if (t->host) t->host->close();
-  return G_SOURCE_CONTINUE;
+// run's recovery copy stays for the next start to offer.
+gboolean on_terminate(gpointer host) {
+  static_cast<gui::GtkHost*>(host)->close();
+  return G_SOURCE_REMOVE;
 }
 
 std::optional<gui::Image> window_icon() {
@@ -56,13 +47,18 @@ int run(int argc, char** argv) {
   window.intercept_close = true;
 
   BootOptions options = boot_options(argc, argv, fonts);
-  static Termination termination;
-  g_unix_signal_add(SIGTERM, on_terminate, &termination);
-  g_unix_signal_add(SIGINT, on_terminate, &termination);
+  // A SIGTERM during start-up waits, blocked, until its handler is in place,
+  // instead of killing the run before it could end as a closed window does.
+  sigset_t terminate;
+  sigemptyset(&terminate);
+  sigaddset(&terminate, SIGTERM);
+  sigaddset(&terminate, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
   gui::HostHooks hooks;
-  hooks.started = [](gui::GtkHost& host) {
-    termination.host = &host;
-    if (termination.asked) host.close();
+  hooks.started = [terminate](gui::GtkHost& host) {
+    g_unix_signal_add(SIGTERM, on_terminate, &host);
+    g_unix_signal_add(SIGINT, on_terminate, &host);
+    pthread_sigmask(SIG_UNBLOCK, &terminate, nullptr);
   };
   auto result = gui::run(program(std::move(options)), settings, window, std::move(hooks));
   if (!result) {

@@ -47,7 +47,10 @@ template <class M>
 gui::Element picker_button(const std::string& label, bool selected, M message) {
   const Palette& p = theme::current_palette();
   gui::Element shown = nudge_element(label, stable_label(label, 12.0f, selected, selected ? p.text : p.text_secondary));
-  gui::Button<M> b = gui::button<M>(std::move(shown));
+  // The label's own width, centred in the button's height.
+  gui::Container inner(std::move(shown));
+  inner.height(gui::Length::fixed(26.0f)).center_y();
+  gui::Button<M> b = gui::button<M>(std::move(inner));
   b.height(gui::Length::fixed(26.0f)).padding(gui::Padding{0, 10, 0, 10}).style(style::segment(selected));
   b.on_press(std::move(message));
   return b;

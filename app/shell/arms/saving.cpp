@@ -1,7 +1,8 @@
 // Save, export and save-prompt messages. Saving, exporting and recovery join
 // here with the file commands; the prompt guards closing and new scripts.
 
-#include "app/files/recovery.hpp"
+#include "app/files/autosave.hpp"
+#include "app/files/save.hpp"
 #include "app/files/save_prompt.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/messages/saving.hpp"
@@ -18,8 +19,29 @@ Task saving(App& app, Message& message) {
       if (const auto* m = message.get<msg::CloseRequested>())
         return files::prompt_save_changes(app, PendingAction{pending::Close{m->window}});
       return Task::none();
+    case MessageTag::AutosaveTick:
+      return files::autosave(app);
+    case MessageTag::BackgroundSaveFinished:
+      if (const auto* m = message.get<msg::BackgroundSaveFinished>())
+        files::finish_autosave(app, m->document_generation, m->saved_revision, m->copy == 1, m->error);
+      return Task::none();
     case MessageTag::RecoverSession:
-      if (const auto* m = message.get<msg::RecoverSession>()) return files::recover_session(app, m->file.path);
+      // Restoring replaces the open document, so its unsaved changes are asked about first.
+      if (const auto* m = message.get<msg::RecoverSession>())
+        return files::prompt_save_changes(app, PendingAction{pending::Recover{m->file.path}});
+      return Task::none();
+    case MessageTag::SaveImportAs:
+      return files::save_as_to_keep_versions(app);
+    case MessageTag::Save:
+      return files::save(app);
+    case MessageTag::SaveAs:
+      return files::open_save_as_dialog(app, std::nullopt);
+    case MessageTag::SaveAsPathChosen:
+      if (auto* m = message.get<msg::SaveAsPathChosen>()) {
+        std::optional<std::filesystem::path> path;
+        if (m->file) path = std::filesystem::path(m->file->path);
+        return files::save_as_chosen(app, path, std::move(m->then));
+      }
       return Task::none();
     case MessageTag::SaveChangesAnswered:
       if (auto* m = message.get<msg::SaveChangesAnswered>())

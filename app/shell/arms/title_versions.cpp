@@ -1,7 +1,29 @@
+// Title-page and saved-version messages. The versions join here; the title
+// page's editing joins with its own feature.
+
+#include "app/files/versions.hpp"
 #include "app/shell/arms.hpp"
+#include "app/shell/messages/title_versions.hpp"
 
 namespace qirt::arms {
 
-Task title_versions(App&, Message&) { return Task::none(); }
+Task title_versions(App& app, Message& message) {
+  switch (message.tag()) {
+    case MessageTag::SaveVersion:
+      return versions::save_named_version(app);
+    case MessageTag::DeleteVersion:
+      if (const auto* m = message.get<msg::DeleteVersion>())
+        return versions::delete_version(app, static_cast<std::int64_t>(m->version));
+      return Task::none();
+    case MessageTag::UndoDeleteVersion:
+      return versions::undo_delete_version(app);
+    case MessageTag::RestoreVersion:
+      if (const auto* m = message.get<msg::RestoreVersion>())
+        return versions::restore_version(app, static_cast<std::int64_t>(m->version));
+      return Task::none();
+    default:
+      return Task::none();
+  }
+}
 
 }  // namespace qirt::arms

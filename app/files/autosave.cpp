@@ -1,0 +1,151 @@
+#include "app/files/autosave.hpp"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "app/files/atomic_write.hpp"
+#include "app/files/open.hpp"
+#include "app/files/path_escape.hpp"
+#include "app/files/prefs_file.hpp"
+#include "app/files/recovery.hpp"
+#include "app/files/versions.hpp"
+#include "app/files/write_ticket.hpp"
+#include "app/shell/document.hpp"
+#include "app/shell/geometry.hpp"
+#include "app/shell/jobs.hpp"
+#include "app/shell/messages/saving.hpp"
+#include "app/shell/toast.hpp"
+
+namespace qirt::files {
+
+namespace {
+
+std::string save_failure_text(const App& app, const std::string& error) {
+  return app.ui_urdu ? "محفوظ نہیں ہو سکا: " + error + "۔ فولڈر کی اجازت دیکھ کر دوبارہ کوشش کریں۔"
+                     : "Couldn’t save: " + error + ". Check that the folder is writable and try again.";
+}
+
+void show_failure_once(App& app, const std::string& error) {
+  if (app.save_failure_shown) return;
+  app.save_failure_shown = true;
+  main::show_toast(app, save_failure_text(app, error), ToastKind::Problem);
+}
+
+// The sidecar names the document's file; without one it must not exist, or a
+// restore would give the untitled text an unrelated file's path.
+void update_sidecar(const std::filesystem::path& copy, const std::optional<std::filesystem::path>& document) {
+  const std::filesystem::path sidecar = sidecar_path(copy);
+  if (document) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(*document, error);
+    (void)write_file_atomically(sidecar, escape_path(error ? *document : absolute));
+  } else {
+    std::error_code ignored;
+    std::filesystem::remove(sidecar, ignored);
+  }
+}
+
+}  // namespace
+
+std::filesystem::path sidecar_path(const std::filesystem::path& copy) {
+  std::filesystem::path sidecar = copy;
+  sidecar.replace_extension("origin");
+  return sidecar;
+}
+
+std::optional<std::filesystem::path> read_sidecar(const std::filesystem::path& copy) {
+  std::ifstream in(sidecar_path(copy), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string line = text.str();
+  if (line.empty() || line.find('\n') != std::string::npos || line.find('\r') != std::string::npos)
+    return std::nullopt;
+  auto path = unescape_path(line);
+  if (!path || !path->is_absolute()) return std::nullopt;
+  return path;
+}
+
+Task autosave(App& app) {
+  const std::uint64_t revision = app.editor.revision;
+  if (app.saving || revision == app.editor.saved_revision || app.last_background_save == revision) return Task::none();
+
+  const bool in_place = app.path && file_kind(*app.path) == FileKind::Qirt;
+  if (!in_place && !app.recovery_path) {
+    // Unprotected work is said once rather than left to be lost in silence.
+    show_failure_once(app, app.ui_urdu ? "بحالی کی نقل کا فولڈر نہیں ملا" : "there is no folder for recovery copies");
+    return Task::none();
+  }
+  const std::filesystem::path target = in_place ? *app.path : *app.recovery_path;
+  if (!in_place) update_sidecar(target, app.path);
+
+  app.saving = true;
+  const WriteTicket ticket = take_write_ticket();
+  const std::uint64_t generation = app.document_generation;
+  const WriteTarget kind = in_place ? WriteTarget::OwnFile : WriteTarget::OtherFile;
+  std::optional<versions::DailyVersionRequest> daily;
+  if (in_place) daily = versions::daily_version_request(app, target);
+  return jobs::executor_job(
+      [target, kind, ticket, daily, script = app.editor.script, serial = app.serial]() -> std::optional<std::string> {
+        if (daily) versions::add_daily_version(*daily);
+        auto written = commit_document(target, script, serial, kind, ticket);
+        if (!written) return written.error().text;
+        return std::nullopt;
+      },
+      [generation, revision, in_place](std::optional<std::string> error) -> Message {
+        return msg::BackgroundSaveFinished{std::move(error), generation, revision, std::uint8_t(in_place ? 0 : 1)};
+      },
+      msg::BackgroundSaveFinished{std::string("the save stopped unexpectedly"), generation, revision,
+                                  std::uint8_t(in_place ? 0 : 1)});
+}
+
+void finish_autosave(App& app, std::uint64_t generation, std::uint64_t revision, bool to_recovery,
+                     const std::optional<std::string>& error) {
+  app.saving = false;
+  if (error) {
+    show_failure_once(app, *error);
+    return;
+  }
+  // After a success a later failure is news again.
+  app.save_failure_shown = false;
+  if (generation != app.document_generation) return;
+  app.last_background_save = revision;
+  if (to_recovery || app.editor.revision < revision) return;
+  // A manual save of newer text in between keeps its mark; the restore marker always yields.
+  const std::uint64_t saved = app.editor.saved_revision;
+  if (saved == std::numeric_limits<std::uint64_t>::max() || revision > saved) app.editor.saved_revision = revision;
+}
+
+Task recover_session(App& app, const std::filesystem::path& copy) {
+  const std::optional<std::filesystem::path> origin = read_sidecar(copy);
+  auto loaded = store::load_serial(copy.string());
+  if (!loaded) {
+    main::show_toast(app, (app.ui_urdu ? "فائل نہیں کھل سکی: " : "Couldn’t open that file: ") + loaded.error().text(),
+                     ToastKind::Problem);
+    return Task::none();
+  }
+  main::install_opened_document(app, std::move(loaded->script), origin, std::move(loaded->serial));
+  app.editor.saved_revision = std::numeric_limits<std::uint64_t>::max();
+  // The restored text becomes this run's copy at once, so a crash right after
+  // the restore still finds it; the leftover itself is gone either way.
+  const bool own = app.recovery_path && prefs::same_path(copy.string(), app.recovery_path->string());
+  if (!own) {
+    std::error_code error;
+    bool moved = false;
+    if (app.recovery_path) {
+      std::filesystem::rename(copy, *app.recovery_path, error);
+      moved = !error;
+    }
+    if (moved) {
+      update_sidecar(*app.recovery_path, origin);
+      std::filesystem::remove(sidecar_path(copy), error);
+    } else {
+      remove_recovery_copy(copy);
+    }
+  }
+  app.toast.reset();
+  return main::scroll_pages_to(0);
+}
+
+}  // namespace qirt::files

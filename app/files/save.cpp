@@ -1,0 +1,122 @@
+#include "app/files/save.hpp"
+
+#include "app/files/open.hpp"
+#include "app/files/prefs_file.hpp"
+#include "app/files/recovery.hpp"
+#include "app/files/save_prompt.hpp"
+#include "app/files/unix_time.hpp"
+#include "app/files/versions.hpp"
+#include "app/files/write.hpp"
+#include "app/files/write_ticket.hpp"
+#include "app/shell/document.hpp"
+#include "app/shell/jobs.hpp"
+#include "app/shell/messages/saving.hpp"
+#include "app/shell/path_text.hpp"
+#include "app/shell/toast.hpp"
+
+// GCC 12 reports moving the pending action's variant as maybe-uninitialized; it is not.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace qirt::files {
+
+namespace {
+
+bool same_file(const std::optional<std::filesystem::path>& open, const std::filesystem::path& path) {
+  if (!open) return false;
+  std::error_code error;
+  if (std::filesystem::equivalent(*open, path, error)) return true;
+  return prefs::same_path(open->string(), path.string());
+}
+
+}  // namespace
+
+bool serial_has_several_episodes(const App& app) {
+  return app.serial && app.serial->before.size() + app.serial->after.size() >= 1;
+}
+
+std::optional<std::filesystem::path> savable_path(const App& app) {
+  if (!app.path) return std::nullopt;
+  switch (file_kind(*app.path)) {
+    case FileKind::Qirt:
+      return app.path;
+    case FileKind::Fountain:
+    case FileKind::Fdx:
+      if (serial_has_several_episodes(app)) return std::nullopt;
+      return app.path;
+    default:
+      return std::nullopt;
+  }
+}
+
+Task save(App& app) {
+  const auto path = savable_path(app);
+  if (!path) return open_save_as_dialog(app, std::nullopt);
+  save_to_path(app, *path);
+  return Task::none();
+}
+
+Task open_save_as_dialog(const App& app, std::optional<PendingAction> then) {
+  gui::SaveFileDialog dialog;
+  dialog.title = app.ui_urdu ? "محفوظ کریں" : "Save As";
+  dialog.filters = {gui::FileFilter{"Qirt", {"*.qirt"}}, gui::FileFilter{"Final Draft", {"*.fdx"}},
+                    gui::FileFilter{"Fountain", {"*.fountain"}}};
+  dialog.suggested_name = file_stem_for_title(main::document_display_name(app)) + ".qirt";
+  return jobs::save_file_job(std::move(dialog), [then = std::move(then)](std::optional<std::filesystem::path> path) -> Message {
+    msg::SaveAsPathChosen chosen;
+    if (path) chosen.file = msg::FileChoice{path->string(), static_cast<std::uint8_t>(file_kind(*path))};
+    chosen.then = then;
+    return chosen;
+  });
+}
+
+Task save_as_chosen(App& app, const std::optional<std::filesystem::path>& chosen, std::optional<PendingAction> then) {
+  if (!chosen) return Task::none();
+  std::filesystem::path path = *chosen;
+  // A name typed without an extension is kept whole as a Qirt file, which holds everything.
+  if (!path.has_extension() || path.extension() == ".") path += ".qirt";
+  if (!save_to_path(app, path) || !then) return Task::none();
+  return continue_pending_action(app, std::move(*then));
+}
+
+Task save_as_to_keep_versions(App& app) {
+  app.toast.reset();
+  return open_save_as_dialog(app, PendingAction{pending::SaveVersion{}});
+}
+
+bool save_to_path(App& app, const std::filesystem::path& path) {
+  const std::string name = main::path_text(path.filename());
+  const FileKind kind = file_kind(path);
+  if (serial_has_several_episodes(app) && kind != FileKind::Qirt) {
+    main::show_toast(app,
+                     app.ui_urdu ? "ڈرامے کی اقساط صرف قرت فائل میں محفوظ ہوتی ہیں۔ قرت فائل کے طور پر محفوظ کریں؛ فائنل "
+                                   "ڈرافٹ یا فاؤنٹین کاپی برآمد سے بنتی ہے۔"
+                                 : "A serial's episodes are kept only in a Qirt file. Save as .qirt; Export makes Final "
+                                   "Draft or Fountain copies.",
+                     ToastKind::Problem);
+    return false;
+  }
+  // The day's first save of the open ".qirt" file keeps the text it replaces as a version.
+  if (kind == FileKind::Qirt)
+    if (auto request = versions::daily_version_request(app, path)) versions::add_daily_version(*request);
+  const WriteTarget target = same_file(app.path, path) ? WriteTarget::OwnFile : WriteTarget::OtherFile;
+  // Waits for an autosave of the same file in flight; its older text never lands after this.
+  const auto written = commit_document(path, app.editor.script, app.serial, target, take_write_ticket());
+  if (!written) {
+    main::show_toast(app,
+                     app.ui_urdu ? "محفوظ نہیں ہو سکا: " + written.error().text + "۔ فولڈر کی اجازت دیکھ کر دوبارہ کوشش کریں۔"
+                                 : "Couldn’t save: " + written.error().text +
+                                       ". Check that the folder is writable and try again.",
+                     ToastKind::Problem);
+    return false;
+  }
+  app.editor.saved_revision = app.editor.revision;
+  app.path = path;
+  const std::string path_string = path.string();
+  home::push_recent_file(app.recent, path_string);
+  home::stamp_opened(app.opened, app.recent, path_string, unix_seconds());
+  if (app.recovery_path) remove_recovery_copy(*app.recovery_path);
+  main::show_toast(app, app.ui_urdu ? name + " محفوظ ہو گیا" : "Saved " + name, ToastKind::Success);
+  return true;
+}
+
+}  // namespace qirt::files

@@ -1,0 +1,183 @@
+#include "app/files/versions.hpp"
+
+#include <limits>
+
+#include "app/files/open.hpp"
+#include "app/files/prefs_file.hpp"
+#include "app/files/unix_time.hpp"
+#include "app/shell/document.hpp"
+#include "app/shell/geometry.hpp"
+#include "app/shell/toast.hpp"
+#include "app/ui/numbers.hpp"
+#include "app/view/date_label.hpp"
+#include "qirt/editor/editor.hpp"
+#include "qirt/store/versions.hpp"
+
+namespace qirt::versions {
+
+namespace {
+
+std::int64_t now_seconds() { return static_cast<std::int64_t>(files::unix_seconds()); }
+std::string today() { return view::local_date(now_seconds()); }
+std::string today_label(bool urdu) { return view::date_label(urdu, today(), today()); }
+
+void show_save_failure(App& app, const std::string& error) {
+  main::show_toast(app,
+                   app.ui_urdu ? "محفوظ نہیں ہو سکا: " + error + "۔ فولڈر کی اجازت دیکھ کر دوبارہ کوشش کریں۔"
+                               : "Couldn’t save: " + error + ". Check that the folder is writable and try again.",
+                   ToastKind::Problem);
+}
+
+void show_open_failure(App& app, const std::string& error) {
+  main::show_toast(app, (app.ui_urdu ? "فائل نہیں کھل سکی: " : "Couldn’t open that file: ") + error, ToastKind::Problem);
+}
+
+// A toast without expiry: it stays until another replaces it.
+void show_staying_toast(App& app, std::string text, ToastAction action) {
+  main::show_toast_with_action(app, std::move(text), std::move(action), true);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> store_path(const App& app) {
+  if (!app.path || files::file_kind(*app.path) != FileKind::Qirt) return std::nullopt;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(*app.path, error)) return std::nullopt;
+  return app.path;
+}
+
+std::int64_t current_episode(const App& app) { return app.serial ? app.serial->episode_id : 0; }
+
+std::optional<DailyVersionRequest> daily_version_request(App& app, const std::filesystem::path& path) {
+  if (!app.path || !prefs::same_path(app.path->string(), path.string())) return std::nullopt;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  const std::int64_t now = now_seconds();
+  const std::string day = view::local_date(now);
+  const std::int64_t episode = current_episode(app);
+  auto mark = std::make_tuple(path.string(), episode, day);
+  if (app.daily_version_mark && std::get<0>(*app.daily_version_mark) == std::get<0>(mark) &&
+      std::get<1>(*app.daily_version_mark) == episode && std::get<2>(*app.daily_version_mark) == day)
+    return std::nullopt;
+  app.daily_version_mark = std::move(mark);
+  const std::string date = view::date_label(app.ui_urdu, day, day);
+  return DailyVersionRequest{path.string(), app.ui_urdu ? date + " کا آغاز" : "Start of " + date, episode,
+                             now - view::seconds_since_local_midnight(now)};
+}
+
+void add_daily_version(const DailyVersionRequest& request) {
+  (void)store::add_daily_version(request.path, request.episode, request.label, request.since);
+}
+
+void refresh_version_list(App& app, const std::filesystem::path& path) {
+  if (!app.versions_panel) return;
+  auto listed = store::list_versions(path.string(), current_episode(app));
+  if (listed) app.versions_panel = std::move(*listed);
+}
+
+Task save_named_version(App& app) {
+  const auto path = store_path(app);
+  if (!path) {
+    show_staying_toast(app,
+                       app.ui_urdu ? "نسخے قرت فائل میں رکھے جاتے ہیں۔ قرت فائل کے طور پر محفوظ کریں؛ موجودہ فائل ویسی ہی رہے گی۔"
+                                   : "Versions are kept inside a .qirt file. Save as .qirt to start keeping them; your "
+                                     "current file stays as it is.",
+                       toast_action::SaveImportAs{});
+    return Task::none();
+  }
+  const std::int64_t episode = current_episode(app);
+  std::uint32_t named = 0;
+  if (auto listed = store::list_versions(path->string(), episode))
+    for (const auto& entry : *listed) named += entry.kind == store::VersionKind::Named ? 1 : 0;
+  const std::string label = (app.ui_urdu ? "مسودہ " : "Draft ") + i18n::format_count(app.ui_urdu, named + 1) + " · " +
+                            today_label(app.ui_urdu);
+  auto added = store::add_named_version(path->string(), app.editor.script, label, episode);
+  if (!added) {
+    show_save_failure(app, added.error().text());
+    return Task::none();
+  }
+  refresh_version_list(app, *path);
+  main::show_toast_with_action(app,
+                               app.ui_urdu ? "نسخہ “" + label + "” محفوظ ہو گیا" : "Saved version “" + label + "”",
+                               toast_action::RenameVersion{static_cast<std::uint64_t>(*added)}, false);
+  return Task::none();
+}
+
+Task delete_version(App& app, std::int64_t id) {
+  const auto path = store_path(app);
+  if (!path) return Task::none();
+  auto deleted = store::delete_version(path->string(), id);
+  if (!deleted) {
+    show_save_failure(app, deleted.error().text());
+    return Task::none();
+  }
+  const std::string label = deleted->label;
+  app.deleted_version = std::move(*deleted);
+  refresh_version_list(app, *path);
+  show_staying_toast(app, app.ui_urdu ? "“" + label + "” حذف ہو گیا" : "Deleted “" + label + "”",
+                     toast_action::UndoDeleteVersion{});
+  return Task::none();
+}
+
+Task undo_delete_version(App& app) {
+  app.toast.reset();
+  if (!app.deleted_version) return Task::none();
+  const store::StoredVersion version = std::move(*app.deleted_version);
+  app.deleted_version.reset();
+  // The row goes back into the open file; a deletion from another file was dropped when it closed.
+  const auto path = store_path(app);
+  if (!path) return Task::none();
+  const Status put = [&]() -> Status {
+    auto result = store::put_version(path->string(), version);
+    if (!result) return result.error().to_error();
+    return {};
+  }();
+  if (!put) show_save_failure(app, put.error().text);
+  refresh_version_list(app, *path);
+  return Task::none();
+}
+
+Task restore_version(App& app, std::int64_t id) {
+  const auto path = store_path(app);
+  if (!path) return Task::none();
+  std::string label;
+  if (app.versions_panel)
+    for (const auto& entry : *app.versions_panel)
+      if (entry.id == id) label = entry.label;
+  auto loaded = store::load_version(path->string(), id);
+  if (!loaded) {
+    show_open_failure(app, loaded.error().text());
+    return Task::none();
+  }
+  const std::int64_t episode = current_episode(app);
+  auto safety = store::add_version(path->string(), app.editor.script,
+                                   app.ui_urdu ? "“" + label + "” بحال کرنے سے پہلے" : "Before restoring “" + label + "”",
+                                   episode, store::VersionKind::Restore);
+  if (!safety) {
+    show_save_failure(app, safety.error().text());
+    return Task::none();
+  }
+  Script restored = std::move(*loaded);
+  const std::int64_t delta = static_cast<std::int64_t>(restored.word_count()) -
+                             static_cast<std::int64_t>(app.editor.script.word_count());
+  restored.writing = app.editor.script.writing;
+  if (app.serial) restored.profiles = app.editor.script.profiles;
+  // Installing drops the episode waiting to be restored; a version restore keeps it.
+  auto pending_episode = app.pending_episode;
+  const auto versions_panel = app.versions_panel;
+  main::install_opened_document(app, std::move(restored), app.path, app.serial);
+  app.pending_episode = std::move(pending_episode);
+  app.versions_panel = versions_panel;
+  const std::string day = today();
+  if (!app.editor.script.writing.empty() && app.editor.script.writing.back().day == day)
+    editor::shift_day_word_counts(app.editor, day, delta);
+  app.editor.saved_revision = std::numeric_limits<std::uint64_t>::max();
+  refresh_version_list(app, *path);
+  main::show_toast(app,
+                   app.ui_urdu ? "“" + label + "” بحال ہو گیا۔ پچھلا متن ایک نسخے کے طور پر محفوظ ہے۔"
+                               : "Restored “" + label + "”. Your previous text was saved as a version.",
+                   ToastKind::Success);
+  return main::scroll_pages_to(0);
+}
+
+}  // namespace qirt::versions

@@ -1,0 +1,41 @@
+#pragma once
+// Saved versions kept inside a ".qirt" document: the day's first save, named
+// versions, deleting with undo and restoring one in place of the open text.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/shell/app.hpp"
+
+namespace qirt::versions {
+
+// What a save hands the store before it overwrites the file.
+struct DailyVersionRequest {
+  std::string path;
+  std::string label;
+  std::int64_t episode = 0;
+  std::int64_t since = 0;  // Unix seconds of the local day's midnight
+  bool operator==(const DailyVersionRequest&) const = default;
+};
+
+// The open document's path when it is an existing ".qirt" file.
+std::optional<std::filesystem::path> store_path(const App& app);
+// The open serial's episode, else 0.
+std::int64_t current_episode(const App& app);
+
+// The first request for the file, episode and local day in this run; none afterwards.
+std::optional<DailyVersionRequest> daily_version_request(App& app, const std::filesystem::path& path);
+// Hands the request to the store; its failure is dropped (the save goes on).
+void add_daily_version(const DailyVersionRequest& request);
+
+// Replaces the open panel's rows; a failure keeps them.
+void refresh_version_list(App& app, const std::filesystem::path& path);
+Task save_named_version(App& app);
+Task delete_version(App& app, std::int64_t id);
+Task undo_delete_version(App& app);
+Task restore_version(App& app, std::int64_t id);
+
+
+}  // namespace qirt::versions

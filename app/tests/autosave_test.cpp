@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "app/files/autosave.hpp"
+#include "app/files/path_escape.hpp"
+#include "app/files/recovery.hpp"
+#include "app/files/save.hpp"
+#include "app/files/save_prompt.hpp"
+#include "app/shell/messages/saving.hpp"
+#include "app/shell/update.hpp"
+#include "support/fixture.hpp"
+#include "support/tasks.hpp"
+
+namespace qirt {
+namespace {
+
+std::string read_all(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+struct AutosaveTest : ::testing::Test {
+  testing::ManualClock clock;
+  testing::TempFolder folder{"qirt-autosave"};
+  std::filesystem::path recovery = folder.path / "recovery";
+  App app = testing::app_with_script(clock);
+
+  void SetUp() override {
+    std::filesystem::create_directories(recovery);
+    app.recovery_path = recovery / "session-100-7.qirt";
+  }
+  // An edit the way the editor counts it.
+  void type(const std::string& text) {
+    app.editor.script.blocks.back().text += text;
+    ++app.editor.revision;
+  }
+  // Runs the tick's job at once and hands its result back, as the loop would.
+  bool tick() {
+    const auto messages = testing::emitted(files::autosave(app));
+    if (messages.empty()) return false;
+    const auto* done = messages.front().get<msg::BackgroundSaveFinished>();
+    if (!done) return false;
+    files::finish_autosave(app, done->document_generation, done->saved_revision, done->copy == 1, done->error);
+    return true;
+  }
+  std::filesystem::path copy() const { return *app.recovery_path; }
+};
+
+TEST_F(AutosaveTest, QirtDocumentIsSavedInPlace) {
+  ASSERT_TRUE(files::save_to_path(app, folder.path / "rain.qirt"));
+  type(" Thunder.");
+  ASSERT_TRUE(tick());
+  EXPECT_EQ(app.editor.saved_revision, app.editor.revision);
+  EXPECT_EQ(store::load_script((folder.path / "rain.qirt").string())->blocks, app.editor.script.blocks);
+  EXPECT_FALSE(std::filesystem::exists(copy()));
+}
+
+TEST_F(AutosaveTest, OtherDocumentsGoToTheRecoveryCopy) {
+  const auto fountain_path = folder.path / "rain.fountain";
+  ASSERT_TRUE(files::save_to_path(app, fountain_path));
+  const std::string on_disk = read_all(fountain_path);
+  type(" Thunder.");
+  ASSERT_TRUE(tick());
+  EXPECT_EQ(read_all(fountain_path), on_disk);
+  EXPECT_NE(app.editor.saved_revision, app.editor.revision);
+  EXPECT_EQ(store::load_script(copy().string())->blocks, app.editor.script.blocks);
+  EXPECT_EQ(files::read_sidecar(copy()), fountain_path);
+  // The same revision is not written twice.
+  EXPECT_FALSE(tick());
+
+  ASSERT_TRUE(files::save_to_path(app, fountain_path));
+  EXPECT_FALSE(std::filesystem::exists(copy()));
+  EXPECT_FALSE(std::filesystem::exists(files::sidecar_path(copy())));
+}
+
+TEST_F(AutosaveTest, UntitledCopyHasNoSidecarEvenWhenAStaleOneWasThere) {
+  std::ofstream(files::sidecar_path(copy())) << (folder.path / "unrelated.fountain").string();
+  type(" Thunder.");
+  ASSERT_TRUE(tick());
+  EXPECT_TRUE(std::filesystem::exists(copy()));
+  EXPECT_FALSE(std::filesystem::exists(files::sidecar_path(copy())));
+}
+
+TEST_F(AutosaveTest, TicksThatWriteNothing) {
+  EXPECT_FALSE(tick()) << "saved";
+  type("x");
+  app.saving = true;
+  EXPECT_FALSE(tick()) << "a write in flight";
+  app.saving = false;
+  app.last_background_save = app.editor.revision;
+  EXPECT_FALSE(tick()) << "already autosaved";
+}
+
+TEST_F(AutosaveTest, FailureToastsOncePerRunOfFailures) {
+  int shown = 0;
+  for (bool fails : {true, true, false, true}) {
+    app.toast.reset();
+    app.saving = true;
+    files::finish_autosave(app, app.document_generation, app.editor.revision, true,
+                           fails ? std::optional<std::string>("disk full") : std::nullopt);
+    EXPECT_FALSE(app.saving);
+    if (app.toast) {
+      ++shown;
+      EXPECT_EQ(app.toast->text, "Couldn’t save: disk full. Check that the folder is writable and try again.");
+    }
+  }
+  EXPECT_EQ(shown, 2);
+}
+
+TEST_F(AutosaveTest, WithoutARecoveryFolderTheWriterIsTold) {
+  app.recovery_path.reset();
+  type("x");
+  EXPECT_FALSE(tick());
+  ASSERT_TRUE(app.toast);
+  EXPECT_TRUE(app.toast->text.starts_with("Couldn’t save: ")) << app.toast->text;
+}
+
+// An autosave whose snapshot is older than a manual save never puts its text
+// over the saved one nor unmarks the save; a result for another document marks nothing.
+TEST_F(AutosaveTest, OlderWritesYieldToNewerOnes) {
+  const auto path = folder.path / "rain.qirt";
+  ASSERT_TRUE(files::save_to_path(app, path));
+  type(" older");
+  const Task in_flight = files::autosave(app);
+  const std::uint64_t older = app.editor.revision;
+  type(" newer");
+  ASSERT_TRUE(files::save_to_path(app, path));
+  const auto newer_blocks = app.editor.script.blocks;
+  const auto messages = testing::emitted(in_flight);
+  ASSERT_EQ(messages.size(), 1u);
+  const auto* done = messages.front().get<msg::BackgroundSaveFinished>();
+  ASSERT_TRUE(done && !done->error);
+  files::finish_autosave(app, done->document_generation, older, false, std::nullopt);
+  EXPECT_EQ(store::load_script(path.string())->blocks, newer_blocks);
+  EXPECT_EQ(app.editor.saved_revision, app.editor.revision);
+
+  type(" more");
+  files::finish_autosave(app, app.document_generation + 1, app.editor.revision, false, std::nullopt);
+  EXPECT_NE(app.editor.saved_revision, app.editor.revision);
+}
+
+TEST_F(AutosaveTest, RestoreOpensUnderTheOriginalPathAndStaysProtected) {
+  const auto leftover = recovery / "session-50-3.qirt";
+  const auto fountain_path = folder.path / "dhoop.fountain";
+  Script earlier = fountain::parse("EXT. ROOF - DAY\n\nDhoop on the roof.\n");
+  ASSERT_TRUE(store::save_file(leftover.string(), earlier, std::nullopt).ok());
+  std::ofstream(files::sidecar_path(leftover)) << fountain_path.string();
+
+  EXPECT_EQ(files::find_leftover_session(app.recovery_path, recovery), leftover);
+  (void)files::recover_session(app, leftover);
+  EXPECT_EQ(app.path, fountain_path);
+  EXPECT_EQ(app.editor.script.blocks, earlier.blocks);
+  EXPECT_EQ(app.editor.saved_revision, std::numeric_limits<std::uint64_t>::max());
+  // The leftover became this run's copy, so a crash now still offers the text.
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_FALSE(std::filesystem::exists(files::sidecar_path(leftover)));
+  EXPECT_EQ(store::load_script(copy().string())->blocks, earlier.blocks);
+  EXPECT_EQ(files::read_sidecar(copy()), fountain_path);
+  EXPECT_FALSE(files::find_leftover_session(app.recovery_path, recovery));
+
+  // Closing asks first; saving writes the Fountain file and clears the copy.
+  ASSERT_TRUE(files::save_to_path(app, *files::savable_path(app)));
+  EXPECT_EQ(read_all(fountain_path), fountain::write(app.editor.script));
+  EXPECT_FALSE(std::filesystem::exists(copy()));
+}
+
+TEST_F(AutosaveTest, RestoreOfBadCopiesAndSidecars) {
+  const auto leftover = recovery / "session-50-3.qirt";
+  std::ofstream(leftover) << "not a database";
+  (void)files::recover_session(app, leftover);
+  ASSERT_TRUE(app.toast);
+  EXPECT_TRUE(app.toast->text.starts_with("Couldn’t open that file: ")) << app.toast->text;
+  EXPECT_TRUE(std::filesystem::exists(leftover));
+
+  const std::string sidecars[] = {"relative/path.fountain", "/a.fountain\n/b.fountain", "", "/bad%escape"};
+  for (const std::string& text : sidecars) {
+    std::ofstream(files::sidecar_path(leftover), std::ios::trunc) << text;
+    EXPECT_FALSE(files::read_sidecar(leftover)) << text;
+  }
+}
+
+// Restore replaces the open document: unsaved changes are asked about first.
+TEST_F(AutosaveTest, RestoreGoesThroughTheSavePrompt) {
+  const auto leftover = recovery / "session-50-3.qirt";
+  ASSERT_TRUE(store::save_file(leftover.string(), fountain::parse("EXT. ROOF - DAY\n\nDhoop.\n"), std::nullopt).ok());
+  type(" unsaved");
+  const auto before = app.editor.script.blocks;
+  (void)main::update(app, msg::RecoverSession{msg::FileChoice{leftover.string(), 0}});
+  EXPECT_EQ(app.editor.script.blocks, before) << "the prompt comes first";
+  EXPECT_TRUE(std::filesystem::exists(leftover));
+
+  app.editor.saved_revision = app.editor.revision;
+  (void)main::update(app, msg::RecoverSession{msg::FileChoice{leftover.string(), 0}});
+  EXPECT_NE(app.editor.script.blocks, before);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
+// The autosave mark belongs to one document: the next one's equal revision is still written.
+TEST_F(AutosaveTest, ANewDocumentIsAutosavedAtAnyRevision) {
+  type("x");
+  ASSERT_TRUE(tick());
+  const auto written = app.editor.revision;
+  main::install_opened_document(app, fountain::parse("INT. ROOM - DAY\n\nQuiet.\n"), std::nullopt, std::nullopt);
+  while (app.editor.revision < written) type("y");
+  ASSERT_EQ(app.editor.revision, written);
+  EXPECT_TRUE(tick());
+  EXPECT_EQ(store::load_script(copy().string())->blocks, app.editor.script.blocks);
+}
+
+TEST(PathEscape, RoundTripsEveryByte) {
+  const std::string paths[] = {"/plain/رات.fountain", "/odd\xff\xfe/name.txt", "/100%/done", "/line\nbreak",
+                               "/already%41"};
+  for (const std::string& p : paths) {
+    const std::string escaped = files::escape_path(p);
+    EXPECT_EQ(escaped.find('\n'), std::string::npos);
+    EXPECT_EQ(files::unescape_path(escaped), std::filesystem::path(p)) << escaped;
+  }
+  EXPECT_EQ(files::escape_path("/plain/رات.fountain"), "/plain/رات.fountain");
+}
+
+}  // namespace
+}  // namespace qirt
