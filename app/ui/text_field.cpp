@@ -1,5 +1,6 @@
 #include "app/ui/text_field.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "qirt/core/text.hpp"
@@ -161,6 +162,10 @@ void TextField::draw(const gui::Tree& tree, gui::WidgetRenderer& renderer, const
   renderer.push_clip(box);
   if (mark) {
     mark->bounds = mark->bounds.translate({value_offset - scroll, 0});
+    // A caret at the box's right edge (the end of a right-aligned text, an empty
+    // right-aligned field) would fall just outside the clip: keep its pixel inside.
+    if (mark_color == style.value && mark->bounds.width == 1.0f)
+      mark->bounds.x = std::max(box.x, std::min(mark->bounds.x, std::floor(box.right()) - 1));
     renderer.fill_quad(*mark, mark_color);
   }
   if (shown_paragraph.paragraph) {

@@ -4,6 +4,8 @@
 // voice service's results and join with the online services.
 
 #include "app/shell/messages/payload.hpp"
+#include "qirt/online/eleven.hpp"
+#include "qirt/online/voices.hpp"
 
 namespace qirt::msg {
 
@@ -21,6 +23,18 @@ struct SetReadFast { QIRT_PAYLOAD(SetReadFast); bool on = false; };
 struct SetVoiceGenderFilter { QIRT_PAYLOAD(SetVoiceGenderFilter); std::optional<std::string> filter; };
 struct SetVoiceStyleFilter { QIRT_PAYLOAD(SetVoiceStyleFilter); std::optional<std::string> filter; };
 struct PlayVoiceSample { QIRT_PAYLOAD(PlayVoiceSample); std::string voice; };
+// Sorted as `eleven::sort_voices` orders them.
+struct AccountVoicesLoaded { QIRT_PAYLOAD(AccountVoicesLoaded); ElevenResult<std::vector<Voice>> result; };
+struct SubscriptionLoaded { QIRT_PAYLOAD(SubscriptionLoaded); ElevenResult<Subscription> result; };
+struct LibraryVoicesLoaded { QIRT_PAYLOAD(LibraryVoicesLoaded); ElevenResult<std::vector<Voice>> result; };
 struct AddLibraryVoice { QIRT_PAYLOAD(AddLibraryVoice); std::string voice; std::optional<std::string> character; };
+// The new account voice's id, the library voice it came from and the
+// character it is for (none: the narrator).
+struct LibraryVoiceAdded {
+  QIRT_PAYLOAD(LibraryVoiceAdded);
+  ElevenResult<std::string> result;
+  std::string library_voice;
+  std::optional<std::string> character;
+};
 
 }  // namespace qirt::msg

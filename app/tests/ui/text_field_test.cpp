@@ -228,6 +228,12 @@ TEST(TextFieldPixels, CaretBlinksFromTheLastEditAndHidesWhenUnfocused) {
   EXPECT_THAT(caret_columns(), IsEmpty());
 }
 
+TEST(TextFieldPixels, EmptyRightAlignedFieldShowsItsCaretAtTheRightEdge) {
+  auto h = field_window([](const std::string& v) { return blank(v).alignment(FieldAlignment::Right); }, "");
+  h->send({move(100, 15), press(), release()});
+  EXPECT_THAT(dark_columns(h->frame(), 15, 1, 199), ElementsAre(194));  // the text box ends at 195
+}
+
 TEST(TextFieldPixels, OverflowingCaretStaysFivePixelsInside) {
   const std::string long_text(60, 'w');
   for (bool right : {false, true}) {

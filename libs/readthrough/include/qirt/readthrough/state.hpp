@@ -4,6 +4,7 @@
 // being read, the key, the writer's voice choices and the reading speed.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -88,6 +89,9 @@ struct VoicePicker {
 
 struct ReadThroughState {
   std::optional<Player> player;
+  // How the player is started; none: the sound output and the services the
+  // program uses. Tests put a file sink and a local server here.
+  std::shared_ptr<const PlayerSetup> player_setup;
   LoadState<Subscription> subscription;
   // As sorted by `eleven::sort_voices`.
   LoadState<std::vector<Voice>> account_voices;
