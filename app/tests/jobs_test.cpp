@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 #include "app/shell/jobs.hpp"
 #include "app/shell/messages/typing.hpp"
@@ -54,27 +55,43 @@ struct WaitingContext final : gui::TaskContext {
 
 const Message fallback = msg::TypedText{"stopped"};
 
+// Waits until every copy of `token` that a worker holds is gone, so no worker
+// is still tearing down when the test ends.
+void wait_released(const std::shared_ptr<int>& token) {
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (token.use_count() > 1 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+}
+
+Message text_message(std::string r) { return msg::TypedText{std::move(r)}; }
+
 TEST(Jobs, ThreadJobDeliversItsReplyOrItsFallback) {
   WaitingContext ctx;
-  auto reply = jobs::thread_job<std::string>([](gui::Sender<std::string> s) { s.send("done"); },
-                                            [](std::string r) -> Message { return msg::TypedText{r}; }, fallback);
-  EXPECT_EQ(ctx.run(reply), std::vector<Message>{Message(msg::TypedText{"done"})});
-  auto dropped = jobs::thread_job<std::string>([](gui::Sender<std::string>) {},
-                                              [](std::string r) -> Message { return msg::TypedText{r}; }, fallback);
-  EXPECT_EQ(ctx.run(dropped), std::vector<Message>{fallback}) << "the thread ended without replying";
-  auto thrown = jobs::thread_job<std::string>([](gui::Sender<std::string>) { throw std::runtime_error("lost"); },
-                                             [](std::string r) -> Message { return msg::TypedText{r}; }, fallback);
-  EXPECT_EQ(ctx.run(thrown), std::vector<Message>{fallback});
+  auto token = std::make_shared<int>(0);
+  {
+    auto reply = jobs::thread_job<std::string>([token](gui::Sender<std::string> s) { s.send("done"); }, text_message,
+                                              fallback);
+    EXPECT_EQ(ctx.run(reply), std::vector<Message>{Message(msg::TypedText{"done"})});
+    auto dropped = jobs::thread_job<std::string>([token](gui::Sender<std::string>) {}, text_message, fallback);
+    EXPECT_EQ(ctx.run(dropped), std::vector<Message>{fallback}) << "the thread ended without replying";
+    auto thrown = jobs::thread_job<std::string>(
+        [token](gui::Sender<std::string>) { throw std::runtime_error("lost"); }, text_message, fallback);
+    EXPECT_EQ(ctx.run(thrown), std::vector<Message>{fallback});
+  }
+  wait_released(token);
 }
 
 TEST(Jobs, ExecutorJobMapsItsResultAndFallsBackWhenItThrows) {
   WaitingContext ctx;
-  auto ok = jobs::executor_job([] { return 41 + 1; }, [](int n) -> Message { return msg::TypedText{std::to_string(n)}; },
-                               fallback);
-  EXPECT_EQ(ctx.run(ok), std::vector<Message>{Message(msg::TypedText{"42"})});
-  auto failing = jobs::executor_job([]() -> int { throw std::runtime_error("disk"); },
-                                    [](int n) -> Message { return msg::TypedText{std::to_string(n)}; }, fallback);
-  EXPECT_EQ(ctx.run(failing), std::vector<Message>{fallback});
+  auto token = std::make_shared<int>(0);
+  {
+    auto ok = jobs::executor_job([token] { return 41 + 1; }, [](int n) { return text_message(std::to_string(n)); },
+                                 fallback);
+    EXPECT_EQ(ctx.run(ok), std::vector<Message>{Message(msg::TypedText{"42"})});
+    auto failing = jobs::executor_job([token]() -> int { throw std::runtime_error("disk"); },
+                                      [](int n) { return text_message(std::to_string(n)); }, fallback);
+    EXPECT_EQ(ctx.run(failing), std::vector<Message>{fallback});
+  }
+  wait_released(token);
 }
 
 }  // namespace
