@@ -1,5 +1,7 @@
 #include "app/files/prefs_file.hpp"
 
+#include "app/files/atomic_write.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -174,10 +176,11 @@ std::string float_text(float v) {
 // Halves away from zero.
 long long rounded(float v) { return std::llround(static_cast<double>(v)); }
 
+// Three decimals with a point whatever the locale says (the toolkit sets LC_NUMERIC).
 std::string fraction_text(float f) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(f));
-  return buf;
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(f), std::chars_format::fixed, 3);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0.000");
 }
 
 std::string path_text(const std::string& path) { return main::path_text(std::filesystem::path(path)); }
@@ -306,20 +309,10 @@ std::string format_prefs(const Prefs& p) {
 Status save_prefs(const std::filesystem::path& path, const Prefs& prefs) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::filesystem::path tmp = path;
-  tmp.replace_extension("tmp");
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    const std::string text = format_prefs(prefs);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(tmp, ec);
-      return make_error("could not write " + tmp.string());
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) return make_error("could not replace " + path.string() + ": " + ec.message());
+  // A temporary of this process's own, flushed and renamed over: a crash or a
+  // second running copy leaves one whole file, never a mix.
+  const Status written = files::write_file_atomically(path, format_prefs(prefs));
+  if (!written) return make_error("could not write " + path.string() + ": " + written.error().text);
   return {};
 }
 

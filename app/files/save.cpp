@@ -114,7 +114,7 @@ bool save_to_path(App& app, const std::filesystem::path& path) {
   const std::string path_string = path.string();
   home::push_recent_file(app.recent, path_string);
   home::stamp_opened(app.opened, app.recent, path_string, unix_seconds());
-  if (app.recovery_path) remove_recovery_copy(*app.recovery_path);
+  if (app.recovery_path) retire_recovery_copy(*app.recovery_path);
   main::show_toast(app, app.ui_urdu ? name + " محفوظ ہو گیا" : "Saved " + name, ToastKind::Success);
   return true;
 }

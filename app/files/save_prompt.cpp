@@ -5,6 +5,7 @@
 #include "app/files/autosave.hpp"
 #include "app/files/save.hpp"
 #include "app/files/versions.hpp"
+#include "app/files/write_ticket.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/jobs.hpp"
@@ -80,7 +81,7 @@ Task continue_pending_action(App& app, PendingAction action) {
             return main::scroll_pages_to(0);
           },
           [&](const pending::Close& close) -> Task {
-            if (app.recovery_path) remove_recovery_copy(*app.recovery_path);
+            if (app.recovery_path) retire_recovery_copy(*app.recovery_path);
             return gui::window::close<Message>(close.window);
           },
           // Installing an update does nothing on this platform.

@@ -1,17 +1,21 @@
 #include "app/files/write_ticket.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+
+#include "app/files/recovery.hpp"
 
 namespace qirt::files {
 
 namespace {
 
 struct PathLock {
-  std::mutex writing;
+  std::timed_mutex writing;
   std::uint64_t last_committed = 0;
 };
 
@@ -43,6 +47,14 @@ Result<CommitOutcome> commit_document(const std::filesystem::path& path, const S
   if (!written) return written.error();
   lock->last_committed = ticket.number;
   return CommitOutcome::Written;
+}
+
+void retire_recovery_copy(const std::filesystem::path& copy) {
+  const std::shared_ptr<PathLock> lock = lock_for(copy);
+  const bool locked = lock->writing.try_lock_for(std::chrono::seconds(5));
+  lock->last_committed = std::max(lock->last_committed, take_write_ticket().number);
+  remove_recovery_copy(copy);
+  if (locked) lock->writing.unlock();
 }
 
 }  // namespace qirt::files

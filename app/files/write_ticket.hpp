@@ -28,4 +28,9 @@ Result<CommitOutcome> commit_document(const std::filesystem::path& path, const S
                                       const std::optional<store::StoredSerial>& serial, WriteTarget target,
                                       WriteTicket ticket);
 
+// Deletes this run's recovery copy and its sidecar once the write in flight
+// is done (waiting at most a few seconds), and supersedes every ticket taken
+// before, so no job still queued writes the copy back.
+void retire_recovery_copy(const std::filesystem::path& copy);
+
 }  // namespace qirt::files

@@ -212,6 +212,20 @@ TEST_F(AutosaveTest, ANewDocumentIsAutosavedAtAnyRevision) {
   EXPECT_EQ(store::load_script(copy().string())->blocks, app.editor.script.blocks);
 }
 
+// A close while the copy is being written leaves nothing for the next start to offer.
+TEST_F(AutosaveTest, CloseDuringAWriteLeavesNoCopy) {
+  type("x");
+  ASSERT_TRUE(tick());
+  type("y");
+  const Task in_flight = files::autosave(app);
+  app.editor.saved_revision = app.editor.revision;  // "Don't Save" was answered
+  (void)files::continue_pending_action(app, PendingAction{pending::Close{1}});
+  EXPECT_FALSE(std::filesystem::exists(copy()));
+  (void)testing::emitted(in_flight);
+  EXPECT_FALSE(std::filesystem::exists(copy()));
+  EXPECT_FALSE(files::find_leftover_session(std::nullopt, recovery));
+}
+
 TEST(PathEscape, RoundTripsEveryByte) {
   const std::string paths[] = {"/plain/رات.fountain", "/odd\xff\xfe/name.txt", "/100%/done", "/line\nbreak",
                                "/already%41"};

@@ -5,6 +5,7 @@
 
 #include "app/shell/messages/editing.hpp"
 #include "app/ui/formatters.hpp"
+#include "app/view/menu_icons.hpp"
 
 namespace qirt::ui {
 namespace {
@@ -26,10 +27,10 @@ std::vector<ContextMenuItem> kind_labels(std::span<const BlockKind> kinds, bool 
   std::vector<ContextMenuItem> items;
   for (BlockKind kind : kinds) {
     const auto position = static_cast<std::uint8_t>(kind);
-    // The icon comes from the view builders' menu icons when they are built.
-    items.push_back(ContextMenuItem{i18n::fill(label_template, "{kind}", kind_name(kind, urdu)),
-                                    Message(msg::SetBlockKind{position}), std::nullopt,
-                                    "Ctrl " + std::to_string(position + 1)});
+    Message message = msg::SetBlockKind{position};
+    std::optional<gui::SvgHandle> icon = view::menu_icon_for_message(message);
+    items.push_back(ContextMenuItem{i18n::fill(label_template, "{kind}", kind_name(kind, urdu)), std::move(message),
+                                    std::move(icon), "Ctrl " + std::to_string(position + 1)});
   }
   return items;
 }

@@ -1,14 +1,80 @@
-// Appearance, interface and writing aids. The system's colour mode is
-// followed here; the other arms join with the preferences panel.
+// Appearance, interface and writing aids. Most arms set one field; the
+// preferences file picks the new value up after the message (the wrapper).
 
 #include "app/shell/arms.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/appearance.hpp"
+#include "app/shell/overlays.hpp"
+#include "app/shell/raster_cache.hpp"
+#include "app/shell/toast.hpp"
+#include "app/ui/texts.hpp"
+#include "app/ui/theme.hpp"
+#include "qirt/gui/task.hpp"
 
 namespace qirt::arms {
+namespace {
+
+std::string_view focus_mode_toast(bool urdu) { return ui::ui_text(urdu)[ui::slot::just_the_page_esc_or]; }
+
+Task set_window_mode(gui::WindowMode mode) {
+  return gui::window::latest().then([mode](std::optional<std::uint64_t> id) {
+    return id ? gui::window::set_mode<Message>(*id, mode) : Task::none();
+  });
+}
+
+Task toggle_focus_mode(App& app) {
+  main::close_overlays(app);
+  app.focus_mode = !app.focus_mode;
+  const std::string text(focus_mode_toast(app.ui_urdu));
+  if (app.focus_mode) {
+    main::show_toast(app, text, ToastKind::Success);
+    if (app.toast) app.toast->info = true;
+  } else if (app.toast && app.toast->text == text) {
+    app.toast.reset();
+  }
+  return set_window_mode(app.focus_mode ? gui::WindowMode::Fullscreen : gui::WindowMode::Windowed);
+}
+
+}  // namespace
 
 Task appearance(App& app, Message& message) {
   switch (message.tag()) {
+    case MessageTag::SetDailyGoal:
+      if (const auto* m = message.get<msg::SetDailyGoal>()) app.daily_goal = m->words;
+      return Task::none();
+    case MessageTag::SetDarkPage:
+      if (const auto* m = message.get<msg::SetDarkPage>()) {
+        app.night_page = m->on;
+        main::apply_page_tint(app);
+      }
+      return Task::none();
+    case MessageTag::SetInterfaceSize:
+      if (const auto* m = message.get<msg::SetInterfaceSize>()) {
+        app.ui_scale = m->percent;
+        main::render_visible_pages(app);
+      }
+      return Task::none();
+    case MessageTag::SetHighContrast:
+      if (const auto* m = message.get<msg::SetHighContrast>()) {
+        app.contrast = m->on;
+        theme::set_high_contrast(m->on ? 1 : 0);
+      }
+      return Task::none();
+    case MessageTag::SetUrduKeyboardLayout:
+      if (const auto* m = message.get<msg::SetUrduKeyboardLayout>()) app.urdu_layout = m->layout;
+      return Task::none();
+    case MessageTag::StopSprint:
+      app.sprint.reset();
+      app.sprint_started.reset();
+      return Task::none();
+    case MessageTag::SetAppearance:
+      if (const auto* m = message.get<msg::SetAppearance>()) {
+        app.appearance = m->appearance;
+        main::apply_page_tint(app);
+      }
+      return Task::none();
+    case MessageTag::ToggleFocusMode:
+      return toggle_focus_mode(app);
     case MessageTag::SystemThemeChanged:
       if (const auto* m = message.get<msg::SystemThemeChanged>()) {
         app.system_light = m->mode == 1;

@@ -1,7 +1,116 @@
+// Screens, panels and navigation: which screen covers the pages, the panels
+// without further logic, and moves to a place in the script. Leaving a screen
+// always goes back to the pages at the scroll offset the writer left them at.
+
+#include <cmath>
+#include <limits>
+
+#include "app/editing/caret_scroll.hpp"
 #include "app/shell/arms.hpp"
+#include "app/shell/geometry.hpp"
+#include "app/shell/messages/pages_view.hpp"
+#include "app/shell/messages/screens.hpp"
+#include "app/shell/overlays.hpp"
+#include "app/shell/raster_cache.hpp"
+#include "app/shell/update.hpp"
 
 namespace qirt::arms {
+namespace {
 
-Task screens(App&, Message&) { return Task::none(); }
+constexpr std::uint8_t board_hidden = 2;
+
+// Hides the board; true when it was shown.
+bool leave_board(App& app) {
+  const bool shown = app.board_scope != board_hidden;
+  app.board_scope = board_hidden;
+  app.hovered_board_card.reset();
+  return shown;
+}
+
+// The pages come back from under another screen: redraw what shows and
+// scroll "pages" to where the writer was.
+Task resync_pages(App& app) {
+  main::render_visible_pages(app);
+  return main::scroll_pages_to(app.scroll_y);
+}
+
+Task show_pages(App& app) {
+  const bool board_was_shown = leave_board(app);
+  const bool screen_closed = main::leave_screens(app);
+  if (!board_was_shown && !screen_closed) return Task::none();
+  return resync_pages(app);
+}
+
+// The panels that close every other overlay before they open.
+void toggle_alone(App& app, bool App::*flag) {
+  const bool was_open = app.*flag;
+  main::close_overlays(app);
+  app.*flag = !was_open;
+}
+
+Task toggle_guide(App& app) {
+  const bool was_open = app.guide_open;
+  main::close_overlays(app);
+  app.guide_open = !was_open;
+  app.guide_chapter = 0;
+  if (!was_open) app.tutorial_seen = true;
+  return Task::none();
+}
+
+}  // namespace
+
+Task screens(App& app, Message& message) {
+  switch (message.tag()) {
+    case MessageTag::ShowPages:
+      return show_pages(app);
+    case MessageTag::ToggleChecks:
+      toggle_alone(app, &App::checks_open);
+      return Task::none();
+    case MessageTag::ToggleShortcuts:
+      toggle_alone(app, &App::shortcuts_open);
+      return Task::none();
+    case MessageTag::ToggleGuide:
+      return toggle_guide(app);
+    case MessageTag::OpenGuideChapter:
+      if (const auto* m = message.get<msg::OpenGuideChapter>()) {
+        app.guide_open = true;
+        app.guide_chapter = m->chapter;
+      }
+      return Task::none();
+    case MessageTag::OpenSettings:
+      main::close_overlays(app);
+      app.settings_open = true;
+      app.settings_tab = 0;
+      return Task::none();
+    case MessageTag::GoToPage:
+      if (const auto* m = message.get<msg::GoToPage>()) return main::go_to_page(app, m->page);
+      return Task::none();
+    case MessageTag::FitPageWidth: {
+      // With no zoom of its own the effective zoom is the fit width (at
+      // least 0.5, which the zoom's own clamp would give anyway); infinite
+      // while the window or the page has no width.
+      const float fit = main::effective_zoom(std::numeric_limits<float>::quiet_NaN(), app.window_width,
+                                             app.layout.page_width);
+      if (!std::isfinite(fit)) return Task::none();
+      return main::set_zoom(app, fit);
+    }
+    case MessageTag::GoToReportScene:
+      if (const auto* m = message.get<msg::GoToReportScene>()) {
+        app.report_open = false;
+        return main::update(app, msg::GoToScene{m->scene});
+      }
+      return Task::none();
+    case MessageTag::OpenBoardCard:
+      if (const auto* m = message.get<msg::OpenBoardCard>()) {
+        leave_board(app);
+        return main::update(app, msg::GoToScene{m->scene});
+      }
+      return Task::none();
+    case MessageTag::BackToCaret:
+      return main::scroll_caret_to_fraction(app, 0.5f);
+    default:
+      return Task::none();
+  }
+}
 
 }  // namespace qirt::arms

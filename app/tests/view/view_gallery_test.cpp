@@ -8,6 +8,7 @@
 
 #include "app/ui/pickers.hpp"
 #include "app/view/button_content.hpp"
+#include "app/view/chooser.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/pieces.hpp"
 #include "app/view/segments.hpp"
@@ -62,6 +63,17 @@ gui::Element gallery(bool urdu) {
   return inset_block(rtl, std::nullopt, 16, std::move(panel));
 }
 
+gui::Element chooser(bool urdu) {
+  std::vector<TemplateKind> kinds;
+  for (std::uint8_t k = 0; k < kTemplateCount; ++k) kinds.push_back(static_cast<TemplateKind>(k));
+  gui::Flex sheet = gui::column(sheet_header(urdu, urdu ? "نیا اسکرپٹ" : "New script",
+                                             urdu ? "شروع کرنے کے لیے ایک انداز چنیں۔" : "Choose a starting point.",
+                                             Message(MessageTag::CloseOverlays)),
+                                template_rows(kinds, 3, chooser_sizes(899, urdu, 3)));
+  sheet.spacing(16.0f).padding(20.0f).width(gui::Length::fixed(620));
+  return modal_sheet(std::move(sheet), 40, 640);
+}
+
 TEST(Gallery, TextInkStaysInsideItsClipInBothLanguages) {
   for (bool urdu : {false, true}) {
     testing::InterfaceLanguage language(urdu);
@@ -74,9 +86,12 @@ TEST(Gallery, TextInkStaysInsideItsClipInBothLanguages) {
       EXPECT_GE(p.ink.y, p.clip.y - 0.5f) << p.text;
       EXPECT_LE(p.ink.bottom(), p.clip.bottom() + 0.5f) << p.text;
     }
-    if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+    if (const char* dir = std::getenv("QIRT_VIEW_PNG")) {
       testing::render([urdu] { return gallery(urdu); }, {700, 720},
                       std::filesystem::path(dir) / (urdu ? "gallery-ur.png" : "gallery-en.png"));
+      testing::render([urdu] { return chooser(urdu); }, {700, 720},
+                      std::filesystem::path(dir) / (urdu ? "chooser-ur.png" : "chooser-en.png"));
+    }
   }
 }
 
