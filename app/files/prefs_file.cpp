@@ -258,6 +258,19 @@ Prefs load_prefs(const std::filesystem::path& path, bool system_urdu) {
   return parse_prefs(buf.str(), system_urdu);
 }
 
+bool prefs_file_unreadable(const std::filesystem::path& path) {
+  std::error_code error;
+  const bool exists = std::filesystem::exists(path, error);
+  if (error) return true;
+  if (!exists) return false;
+  if (!std::filesystem::is_regular_file(path, error)) return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return true;
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  return in.bad() || !text::is_valid_utf8(buf.str());
+}
+
 std::string format_prefs(const Prefs& p) {
   std::string out;
   auto line = [&out](std::string_view key, std::string_view value) {

@@ -24,6 +24,10 @@ Prefs default_prefs(bool system_urdu);
 Prefs load_prefs(const std::filesystem::path& path, bool system_urdu);
 Prefs parse_prefs(std::string_view text, bool system_urdu);
 
+// A file that exists but cannot be read or is not UTF-8: the run keeps the defaults and
+// writes nothing over it, so the writer's settings are not lost to a glitch.
+bool prefs_file_unreadable(const std::filesystem::path& path);
+
 // The file's text, in the file's order.
 std::string format_prefs(const Prefs& prefs);
 // Writes prefs.tmp beside the file and renames it over; the error names what failed.

@@ -75,6 +75,16 @@ void refresh_version_list(App& app, const std::filesystem::path& path) {
   if (listed) app.versions_panel = std::move(*listed);
 }
 
+void record_export_version(App& app, const std::string& format_name) {
+  const auto path = store_path(app);
+  if (!path) return;
+  const std::string date = today_label(app.ui_urdu);
+  const std::string label =
+      app.ui_urdu ? "\u200F" + format_name + " برآمد · " + date : "Exported " + format_name + " · " + date;
+  (void)store::add_version(path->string(), app.editor.script, label, current_episode(app), store::VersionKind::Export);
+  refresh_version_list(app, *path);
+}
+
 Task save_named_version(App& app) {
   const auto path = store_path(app);
   if (!path) {

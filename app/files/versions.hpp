@@ -30,6 +30,8 @@ std::optional<DailyVersionRequest> daily_version_request(App& app, const std::fi
 // Hands the request to the store; its failure is dropped (the save goes on).
 void add_daily_version(const DailyVersionRequest& request);
 
+// An automatic "Exported" version after an export; a failure is dropped.
+void record_export_version(App& app, const std::string& format_name);
 // Replaces the open panel's rows; a failure keeps them.
 void refresh_version_list(App& app, const std::filesystem::path& path);
 Task save_named_version(App& app);

@@ -74,6 +74,7 @@ struct App {
   bool saving = false;
   bool save_failure_shown = false;
   std::optional<Completions> completions;
+  std::uint64_t completion_selected = 0;  // the highlighted candidate
   std::optional<std::filesystem::path> recovery_path;
   std::optional<std::tuple<std::string, std::int64_t, std::string>> daily_version_mark;  // file, episode, day
   std::optional<store::StoredVersion> deleted_version;  // kept so that a deletion can be undone
@@ -92,7 +93,9 @@ struct App {
   std::vector<float> scene_tops;
   std::optional<float> pending_caret_fraction;
   std::optional<TextPos> caret_left_view;
-  std::uint8_t page_drag = 2;  // none
+  std::uint8_t page_drag = 2;  // 0 pressed, 1 dragging, 2 none
+  std::uint64_t press_page = 0;  // the last click on the pages, in page points
+  float press_x = 0, press_y = 0;
   PageTint page_tint;
   bool typewriter = false;
   bool focus_mode = false;

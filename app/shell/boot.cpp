@@ -96,7 +96,7 @@ std::pair<App, Task> boot(BootOptions options) {
       apply_prefs(app, p);
       apply_page_tint(app);
       invalidate_page_rasters(app);
-      app.prefs_path = options.prefs_path;
+      if (!prefs::prefs_file_unreadable(*options.prefs_path)) app.prefs_path = options.prefs_path;
       app.saved_prefs = std::move(p);
       std::optional<std::filesystem::path> first;
       if (!options.args.empty() && is_regular_file(options.args.front())) first = options.args.front();

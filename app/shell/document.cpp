@@ -130,6 +130,7 @@ void relayout_document(App& app) {
   app.layout = std::move(next);
   app.band_signatures = std::move(signatures);
   app.scene_tops = scene_tops(app);
+  render_visible_pages(app);
 }
 
 std::string document_display_name(const App& app) {

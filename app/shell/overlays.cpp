@@ -44,10 +44,9 @@ bool leave_screens(App& app) {
 }
 
 bool is_overlay_open(const App& app) {
-  return app.command_query || app.versions_panel || app.keywords_open || app.scene_note_block ||
-         app.profile_character || app.export_open || app.shortcuts_open || app.guide_open ||
-         app.starting_points_open || app.rename_box || app.find_mode != 2 || app.context_menu ||
-         app.element_menu_open || app.settings_open || app.ai_settings_open || app.about_open;
+  // The boxes that take the keyboard from the script (and from Undo and Redo).
+  return app.versions_panel || app.ai_settings_open || app.keywords_open || app.scene_note_block ||
+         app.rename_box || app.export_open;
 }
 
 }  // namespace qirt::main

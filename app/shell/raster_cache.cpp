@@ -109,24 +109,28 @@ PageRange visible_pages(float scroll_y, float viewport_height, float stride, std
 }
 
 std::vector<BandSignatures> band_signatures(const TypesetScript& ts) {
+  // Each band, widened by 28 pt each way for glyphs that reach past their
+  // line box, signs every line that meets it: the shared layout's identity,
+  // the line index and the item's place. A block whose shaping did not change
+  // keeps its shared layout, so its lines sign alike where they did not move.
+  constexpr float widening = 28;
   std::vector<BandSignatures> out(ts.pages.size());
   const float band = ts.page_height / static_cast<float>(bands_per_page);
   for (std::size_t p = 0; p < ts.pages.size(); ++p) {
     BandSignatures sig{};
     for (const DisplayItem& item : ts.pages[p].items) {
       const ShapedText* text = item.layout < ts.layouts.size() ? ts.layouts[item.layout].get() : nullptr;
-      float top = item.y, bottom = item.y;
-      if (text && item.first_line < item.end_line && item.end_line <= text->line_count()) {
-        top += text->line(item.first_line).top;
-        bottom += text->line(item.end_line - 1).bottom;
-      }
-      // Glyphs may reach past their line box: one line height of room each way.
-      const float room = std::max(bottom - top, 12.0f);
-      std::uint64_t h = mix(mix(mix(0, static_cast<std::uint64_t>(item.kind)), item.index), reinterpret_cast<std::uintptr_t>(text));
-      h = mix(mix(mix(mix(h, item.first_line), item.end_line), float_bits(item.x)), float_bits(item.y));
-      for (std::size_t b = 0; b < bands_per_page && band > 0; ++b) {
-        const float b_top = band * static_cast<float>(b), b_bottom = b_top + band;
-        if (bottom + room > b_top && top - room < b_bottom) sig[b] = mix(sig[b], h);
+      if (!text) continue;
+      const std::uint64_t end = std::min<std::uint64_t>(item.end_line, text->line_count());
+      for (std::uint64_t l = item.first_line; l < end; ++l) {
+        const float top = text->line(l).top + item.y, bottom = text->line(l).bottom + item.y;
+        std::uint64_t h = mix(mix(reinterpret_cast<std::uintptr_t>(text), l), float_bits(item.x));
+        h = mix(h, float_bits(item.y));
+        for (std::size_t b = 0; b < bands_per_page; ++b) {
+          const float b_top = band * static_cast<float>(b) - widening;
+          const float b_bottom = band * static_cast<float>(b + 1) + widening;
+          if (bottom >= b_top && top <= b_bottom) sig[b] = mix(sig[b], h);
+        }
       }
     }
     out[p] = sig;

@@ -198,6 +198,8 @@ TEST_F(RasterTest, EditMarksOnlyChangedBands) {
   ASSERT_FALSE(before[0][0]) << "the visible first page is drawn";
   // Same length, so nothing moves: only the band of that line changes.
   app.editor.script.blocks[1].text = "A long quiet moment passes HERE.";
+  // Scrolled past every page, so the relayout's redraw does not clear the flags it sets.
+  app.scroll_y = 1e6f;
   main::relayout_document(app);
   std::size_t newly_dirty = 0;
   for (std::size_t p = 0; p < app.pages.size(); ++p)

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -80,6 +81,26 @@ TEST(PrefsLocale, RacingWritersLeaveAWholeFile) {
   for (const Prefs& p : versions) whole = whole || prefs::same_prefs(read, p);
   EXPECT_TRUE(whole);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), std::filesystem::directory_iterator()), 1);
+}
+
+// A prefs file the run could not read is left for the writer, never replaced by defaults.
+TEST(PrefsSafety, UnreadableFilesAreKnown) {
+  testing::TempFolder folder("qirt-prefs-unreadable");
+  struct Case {
+    const char* name;
+    const char* text;  // none: no file
+    bool unreadable;
+  };
+  const Case cases[] = {{"missing.txt", nullptr, false},
+                        {"good.txt", "zoom=2\n", false},
+                        {"empty.txt", "", false},
+                        {"not-utf8.txt", "zoom=2\nrecent=/a\xff.qirt\n", true}};
+  for (const Case& c : cases) {
+    const auto path = folder.path / c.name;
+    if (c.text) std::ofstream(path, std::ios::binary) << c.text;
+    EXPECT_EQ(prefs::prefs_file_unreadable(path), c.unreadable) << c.name;
+  }
+  EXPECT_TRUE(prefs::prefs_file_unreadable(folder.path)) << "a folder where the file should be";
 }
 
 }  // namespace

@@ -1,7 +1,56 @@
+// Undo and redo, block kinds, emphasis, completions and pasted text.
+
+#include "app/editing/after_edit.hpp"
+#include "app/editing/typing.hpp"
 #include "app/shell/arms.hpp"
+#include "app/shell/messages/editing.hpp"
+#include "app/shell/overlays.hpp"
 
 namespace qirt::arms {
 
-Task editing(App&, Message&) { return Task::none(); }
+namespace {
+
+template <class F>
+Task edit(App& app, F&& change) {
+  const editing::EditMark before = editing::mark(app);
+  change(app.editor);
+  return editing::after_edit(app, before);
+}
+
+// A box over the pages, or the find field, keeps Undo and Redo for its own text.
+bool history_blocked(const App& app) {
+  return main::is_overlay_open(app) || (app.find_mode != 2 && app.find_focused);
+}
+
+}  // namespace
+
+Task editing(App& app, Message& message) {
+  switch (message.tag()) {
+    case MessageTag::Undo:
+      if (history_blocked(app)) return Task::none();
+      return edit(app, [](Editor& e) { editor::undo(e); });
+    case MessageTag::Redo:
+      if (history_blocked(app)) return Task::none();
+      return edit(app, [](Editor& e) { editor::redo(e); });
+    case MessageTag::SetBlockKind:
+      if (const auto* m = message.get<msg::SetBlockKind>(); m && m->kind < block_kind_count)
+        return edit(app, [kind = all_block_kinds[m->kind]](Editor& e) { editor::set_kind(e, kind); });
+      return Task::none();
+    case MessageTag::ToggleEmphasis:
+      if (const auto* m = message.get<msg::ToggleEmphasis>())
+        return edit(app, [style = Emphasis{m->bold != 0, m->italic != 0, m->underline != 0}](Editor& e) {
+          editor::toggle_emphasis(e, style);
+        });
+      return Task::none();
+    case MessageTag::AcceptCompletion:
+      if (const auto* m = message.get<msg::AcceptCompletion>()) return editing::accept_completion(app, m->suggestion);
+      return Task::none();
+    case MessageTag::PasteText:
+      if (const auto* m = message.get<msg::PasteText>()) return editing::paste_text(app, m->text);
+      return Task::none();
+    default:
+      return Task::none();
+  }
+}
 
 }  // namespace qirt::arms

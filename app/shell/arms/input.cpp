@@ -4,6 +4,9 @@
 
 #include <chrono>
 
+#include "app/editing/keys.hpp"
+#include "app/editing/pointer.hpp"
+#include "app/editing/typing.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/toast.hpp"
@@ -64,6 +67,29 @@ Task input(App& app, Message& message) {
       return dismiss_toast(app);
     case MessageTag::ModifiersChanged:
       if (const auto* m = message.get<msg::ModifiersChanged>()) app.modifiers = m->modifiers;
+      return Task::none();
+    case MessageTag::KeyPressed:
+      if (const auto* m = message.get<msg::KeyPressed>()) return editing::handle_key(app, {m->key, m->modifiers, m->text});
+      return Task::none();
+    case MessageTag::PagePressed:
+      if (const auto* m = message.get<msg::PagePressed>()) return editing::drag_select(app, editing::PointerKind::Click, m->at);
+      return Task::none();
+    case MessageTag::PageDoubleClicked:
+      if (const auto* m = message.get<msg::PageDoubleClicked>())
+        return editing::drag_select(app, editing::PointerKind::DoubleClick, m->at);
+      return Task::none();
+    case MessageTag::PageTripleClicked:
+      if (const auto* m = message.get<msg::PageTripleClicked>())
+        return editing::drag_select(app, editing::PointerKind::TripleClick, m->at);
+      return Task::none();
+    case MessageTag::PageDragged:
+      if (const auto* m = message.get<msg::PageDragged>()) return editing::drag_select(app, editing::PointerKind::Drag, m->at);
+      return Task::none();
+    case MessageTag::PageRightClicked:
+      if (const auto* m = message.get<msg::PageRightClicked>()) return editing::right_click_on_page(app, m->at);
+      return Task::none();
+    case MessageTag::ClipboardCommand:
+      if (const auto* m = message.get<msg::ClipboardCommand>()) return editing::clipboard_command(app, m->command);
       return Task::none();
     case MessageTag::RunMenuItem:
       if (auto* m = message.get<msg::RunMenuItem>()) return run_menu_item(app, *m);

@@ -2,6 +2,7 @@
 // here with the file commands; the prompt guards closing and new scripts.
 
 #include "app/files/autosave.hpp"
+#include "app/files/export.hpp"
 #include "app/files/save.hpp"
 #include "app/files/save_prompt.hpp"
 #include "app/shell/arms.hpp"
@@ -29,6 +30,16 @@ Task saving(App& app, Message& message) {
       // Restoring replaces the open document, so its unsaved changes are asked about first.
       if (const auto* m = message.get<msg::RecoverSession>())
         return files::prompt_save_changes(app, PendingAction{pending::Recover{m->file.path}});
+      return Task::none();
+    case MessageTag::ExportAs:
+      if (const auto* m = message.get<msg::ExportAs>()) {
+        main::close_overlays(app);
+        return files::choose_export_path(app, static_cast<FileKind>(m->format));
+      }
+      return Task::none();
+    case MessageTag::ExportPathChosen:
+      if (const auto* m = message.get<msg::ExportPathChosen>(); m && m->file)
+        main::export_to_path(app, static_cast<FileKind>(m->format), m->file->path);
       return Task::none();
     case MessageTag::SaveImportAs:
       return files::save_as_to_keep_versions(app);

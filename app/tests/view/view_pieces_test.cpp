@@ -168,3 +168,25 @@ TEST(ButtonContentTest, BackToThePagesInBothLanguages) {
 
 }  // namespace
 }  // namespace qirt::view
+
+#include "app/ui/aligned_header.hpp"
+
+namespace qirt::view {
+namespace {
+
+TEST(AlignedHeader, StandsAtTheReadingStart) {
+  for (bool rtl : {false, true}) {
+    ButtonContent c = ButtonContent::make(rtl, ButtonTone::Quiet, "Scenes");
+    testing::ViewHarness h([c, rtl] { return ui::aligned_header(rtl, c); });
+    gui::InspectedWidget button = h.first("Button");
+    if (rtl) {
+      EXPECT_FLOAT_EQ(button.bounds.right(), 600);
+    } else {
+      EXPECT_FLOAT_EQ(button.bounds.x, 0);
+    }
+    EXPECT_LT(button.bounds.width, 300);
+  }
+}
+
+}  // namespace
+}  // namespace qirt::view

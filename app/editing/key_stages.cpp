@@ -1,0 +1,165 @@
+// The stages of the key handler before the script's own keys: the popups,
+// panels and screens that take a key while they are shown.
+
+#include "app/editing/key_stages.hpp"
+
+#include "app/editing/after_edit.hpp"
+#include "app/shell/messages/export.hpp"
+#include "app/shell/messages/find.hpp"
+#include "app/shell/messages/open_home.hpp"
+#include "app/shell/messages/settings.hpp"
+#include "app/shell/overlays.hpp"
+#include "app/shell/update.hpp"
+
+namespace qirt::editing::stage {
+
+namespace {
+
+using gui::NamedKey;
+
+Task send(App& app, Message m) { return main::update(app, std::move(m)); }
+
+bool is_one_of(const KeyInput& k, std::string_view chars) {
+  const auto c = key_char(k.key);
+  return c && chars.find(*c) != std::string_view::npos;
+}
+
+bool is_modifier_key(const gui::Key& key) {
+  return key.is(NamedKey::Shift) || key.is(NamedKey::Control) || key.is(NamedKey::Alt) ||
+         key.is(NamedKey::Super) || key.is(NamedKey::AltGraph);
+}
+
+// The panels and sheets over the pages whose keys the overlay stage handles.
+bool panel_open(const App& app) {
+  return app.settings_open || app.ai_settings_open || app.about_open || app.element_menu_open ||
+         app.keywords_open || app.versions_panel || app.scene_note_block || app.rename_box ||
+         app.alternates_block || app.episode_list_open || app.export_open || app.checks_open ||
+         app.shortcuts_open || app.guide_open || app.starting_points_open;
+}
+
+Task focus_step(const KeyInput& k) {
+  return k.modifiers.shift ? gui::task::focus_previous<Message>() : gui::task::focus_next<Message>();
+}
+
+// Arrows over the six starting-point cards, three to a row.
+Taken starting_points(App& app, const KeyInput& k) {
+  if (k.key.is(NamedKey::Enter))
+    return send(app, msg::NewFromTemplate{static_cast<std::uint8_t>(std::min<std::uint64_t>(app.starting_point_cursor, 5))});
+  std::int64_t step = 0;
+  if (k.key.is(NamedKey::ArrowDown)) step = 3;
+  else if (k.key.is(NamedKey::ArrowUp)) step = -3;
+  else if (k.key.is(NamedKey::ArrowRight)) step = app.ui_urdu ? -1 : 1;
+  else if (k.key.is(NamedKey::ArrowLeft)) step = app.ui_urdu ? 1 : -1;
+  const std::int64_t next = static_cast<std::int64_t>(app.starting_point_cursor) + step;
+  if (step != 0 && next >= 0 && next <= 5) app.starting_point_cursor = static_cast<std::uint64_t>(next);
+  return Task::none();
+}
+
+Taken export_panel(App& app, const KeyInput& k) {
+  if (k.key.is(NamedKey::Enter)) return send(app, MessageTag::ExportScript);
+  if (k.key.is(NamedKey::ArrowDown)) return send(app, msg::SetExportFormat{static_cast<std::uint8_t>((app.export_format + 1) % 5)});
+  if (k.key.is(NamedKey::ArrowUp)) return send(app, msg::SetExportFormat{static_cast<std::uint8_t>((app.export_format + 4) % 5)});
+  return Task::none();
+}
+
+}  // namespace
+
+std::optional<char> key_char(const gui::Key& key) {
+  const std::string* c = key.as_character();
+  if (!c || c->size() != 1) return std::nullopt;
+  const char ch = (*c)[0];
+  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+Taken context_menu(App& app, const KeyInput& k) {
+  if (!app.context_menu) return std::nullopt;
+  if (is_modifier_key(k.key)) return Task::none();
+  if (k.key.is(NamedKey::Escape)) {
+    app.context_menu.reset();
+    return Task::none();
+  }
+  // No entry is highlighted yet: Enter and every other key close the menu
+  // and go on to the script.
+  app.context_menu.reset();
+  return std::nullopt;
+}
+
+Taken title_field(App&, const KeyInput&) { return std::nullopt; }
+
+Taken stop_reading(App& app, const KeyInput& k) {
+  if (!k.key.is(NamedKey::Escape) || !app.readthrough.session) return std::nullopt;
+  if (app.command_query || app.versions_panel || app.ai_settings_open || app.keywords_open || app.scene_note_block ||
+      app.rename_box || app.export_open || app.settings_open || app.about_open)
+    return std::nullopt;
+  end_reading(app);
+  return Task::none();
+}
+
+Taken overlays(App& app, const KeyInput& k) {
+  const bool ctrl = k.modifiers.control;
+  if (app.command_query) {
+    if (k.key.is(NamedKey::Escape) || (ctrl && is_one_of(k, "k"))) return send(app, MessageTag::CloseOverlays);
+    if (k.key.is(NamedKey::ArrowDown)) return send(app, msg::MoveCommandSelection{1});
+    if (k.key.is(NamedKey::ArrowUp)) return send(app, msg::MoveCommandSelection{-1});
+    return Task::none();
+  }
+  if (app.find_mode != 2 && app.find_focused && !ctrl) {
+    if (k.key.is(NamedKey::Enter)) return send(app, msg::GoToMatch{k.modifiers.shift ? -1 : 1});
+    if (k.key.is(NamedKey::Tab)) return focus_step(k);
+    if (k.key.is(NamedKey::Escape)) return send(app, MessageTag::CloseFind);
+    return Task::none();
+  }
+  if (!panel_open(app)) return std::nullopt;
+  if (k.key.is(NamedKey::Escape)) return send(app, MessageTag::CloseOverlays);
+  if (k.key.is(NamedKey::Tab) && !ctrl) return focus_step(k);
+  if (!ctrl) {
+    if (app.starting_points_open) return starting_points(app, k);
+    if (app.export_open) return export_panel(app, k);
+    return Task::none();
+  }
+  if (is_one_of(k, "eknops,")) return std::nullopt;
+  if (!main::is_overlay_open(app)) return std::nullopt;
+  return Task::none();
+}
+
+Taken home_card_menu(App&, const KeyInput&) { return std::nullopt; }
+
+Taken screens(App& app, const KeyInput& k) {
+  const char* id = app.report_open ? "report" : app.home_open ? "home" : nullptr;
+  if (!id) return std::nullopt;
+  const float page = std::max(app.viewport_height - 120.0f, 120.0f);
+  float step = 0;
+  if (k.key.is(NamedKey::Space) || k.key.is(NamedKey::PageDown)) step = page;
+  else if (k.key.is(NamedKey::PageUp)) step = -page;
+  else if (k.key.is(NamedKey::ArrowDown)) step = 60;
+  else if (k.key.is(NamedKey::ArrowUp)) step = -60;
+  else if (k.key.is(NamedKey::Escape)) return send(app, app.report_open ? MessageTag::CloseReport : MessageTag::LeaveHome);
+  else if (k.modifiers.control && is_one_of(k, "ehknors")) return std::nullopt;
+  if (step == 0) return Task::none();
+  return gui::task::scroll_by<Message>(gui::WidgetId(id), gui::AbsoluteOffset{0.0f, step});
+}
+
+Taken board(App& app, const KeyInput& k) {
+  if (app.board_scope == 2) return std::nullopt;
+  const BoardMotion motion = key_to_motion(k.key, k.modifiers, app.ui_urdu);
+  if (motion != BoardMotion::NoMotion) return Task::none();  // the board's own selection moves
+  const auto& m = k.modifiers;
+  if (is_one_of(k, "/\\efknosyz")) return std::nullopt;
+  if (is_one_of(k, "bh") && m.shift) return std::nullopt;
+  if ((k.key.is(NamedKey::ArrowUp) || k.key.is(NamedKey::ArrowDown)) && m.alt) return std::nullopt;
+  return Task::none();
+}
+
+Taken completions(App& app, const KeyInput& k) {
+  if (!app.completions || k.modifiers.control) return std::nullopt;
+  if (k.key.is(NamedKey::Enter) || k.key.is(NamedKey::Tab)) return accept_completion(app, app.completion_selected);
+  if (k.key.is(NamedKey::ArrowDown)) return step_completion(app, 1);
+  if (k.key.is(NamedKey::ArrowUp)) return step_completion(app, -1);
+  if (k.key.is(NamedKey::Escape)) {
+    app.completions.reset();
+    return Task::none();
+  }
+  return std::nullopt;
+}
+
+}  // namespace qirt::editing::stage

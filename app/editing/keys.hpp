@@ -1,0 +1,33 @@
+#pragma once
+// The key handler: each key goes through a fixed row of stages, and the first
+// stage that takes it ends the handling. Shortcuts send the message a button
+// would send, so a shortcut and its button behave alike.
+
+#include <optional>
+#include <string>
+
+#include "app/shell/app.hpp"
+#include "qirt/gui/event.hpp"
+
+namespace qirt::editing {
+
+struct KeyInput {
+  gui::Key key;
+  gui::Modifiers modifiers;
+  std::optional<std::string> text;
+  bool operator==(const KeyInput&) const = default;
+};
+
+Task handle_key(App& app, const KeyInput& input);
+
+// What a key does on the index-card board.
+enum class BoardMotion : std::uint8_t { Previous, Next, RowUp, RowDown, First, Last, Open, Close, Nothing, NoMotion };
+BoardMotion key_to_motion(const gui::Key& key, gui::Modifiers modifiers, bool urdu_interface);
+
+// The text unchanged, or none when absent or holding a control character.
+std::optional<std::string> printable_key_text(const std::optional<std::string>& text);
+
+// Page Up and Page Down: the caret a view's height on, the view following.
+Task move_caret_by_page(App& app, bool down, bool extend);
+
+}  // namespace qirt::editing

@@ -1,0 +1,89 @@
+#include "app/editing/pointer.hpp"
+
+#include <cmath>
+
+#include "app/shell/document.hpp"
+#include "app/shell/geometry.hpp"
+#include "app/shell/overlays.hpp"
+#include "app/shell/raster_cache.hpp"
+#include "qirt/gui/event.hpp"
+#include "qirt/editor/caret.hpp"
+#include "qirt/layout/locate.hpp"
+
+namespace qirt::editing {
+
+namespace {
+
+constexpr std::uint8_t pressed = 0, dragging = 1, no_press = 2;
+constexpr float drag_threshold_px = 4, edge_zone_px = 36, max_autoscroll_px = 60;
+
+float scale(const App& app) { return main::effective_zoom(app) * main::pixels_per_point; }
+
+// Whether the pointer has moved far enough from the press to drag.
+bool drag_starts(const App& app, const msg::PagePoint& at) {
+  if (app.page_drag == no_press) return false;
+  if (app.page_drag == dragging || at.page != app.press_page) return true;
+  const float s = scale(app);
+  return std::hypot((at.x - app.press_x) * s, (at.y - app.press_y) * s) > drag_threshold_px;
+}
+
+Task drag_on_pages(App& app, const msg::PagePoint& at) {
+  const float s = scale(app), h = app.layout.page_height;
+  const float gap = 32 / s, stride = (h * s + 32) / s;
+  std::size_t r = at.page;
+  float y = at.y;
+  const std::size_t last = app.layout.pages.empty() ? 0 : app.layout.pages.size() - 1;
+  while (y > h + gap / 2 && r < last) ++r, y -= stride;
+  while (y < -gap / 2 && r > 0) --r, y += stride;
+  editor::place_caret_at_point(app.editor, app.layout, r, at.x, y, true);
+  const float u = main::page_top(app, r) + y * s - app.scroll_y;
+  float step = 0;
+  if (u > app.viewport_height - edge_zone_px) step = std::min(u - (app.viewport_height - edge_zone_px), max_autoscroll_px);
+  else if (u < edge_zone_px) step = -std::min(edge_zone_px - u, max_autoscroll_px);
+  if (step == 0) return Task::none();
+  app.scroll_y = std::max(app.scroll_y + step, 0.0f);
+  main::render_visible_pages(app);
+  return main::scroll_pages_to(app.scroll_y);
+}
+
+}  // namespace
+
+Task drag_select(App& app, PointerKind kind, const msg::PagePoint& at) {
+  const std::uint64_t revision = app.editor.revision;
+  if (kind == PointerKind::Drag) {
+    if (!drag_starts(app, at)) return Task::none();
+    app.page_drag = dragging;
+  } else {
+    main::close_overlays(app);
+  }
+  app.completions.reset();
+  if (app.find_mode != 2) app.find_focused = false;
+  Task task = Task::none();
+  if (kind == PointerKind::Drag) {
+    task = drag_on_pages(app, at);
+  } else {
+    app.press_page = at.page;
+    app.press_x = at.x;
+    app.press_y = at.y;
+    app.page_drag = pressed;
+    const bool shift = gui::Modifiers::from_bits(app.modifiers).shift;
+    if (kind == PointerKind::Click) editor::place_caret_at_point(app.editor, app.layout, at.page, at.x, at.y, shift);
+    else if (kind == PointerKind::DoubleClick) editor::select_word_at_point(app.editor, app.layout, at.page, at.x, at.y);
+    else editor::select_block_at_point(app.editor, app.layout, at.page, at.x, at.y);
+  }
+  if (app.editor.revision != revision) main::relayout_document(app);
+  return task;
+}
+
+Task right_click_on_page(App& app, const msg::PagePoint& at) {
+  main::close_overlays(app);
+  const auto hit = locate::hit_test(app.layout, at.page, at.x, at.y);
+  if (!hit) return Task::none();
+  const Selection sel = app.editor.selection();
+  if (sel.collapsed() || *hit < sel.start() || sel.end() < *hit)
+    editor::place_caret_at_point(app.editor, app.layout, at.page, at.x, at.y, false);
+  app.context_menu = ContextMenu{at.page, at.x, at.y};
+  return Task::none();
+}
+
+}  // namespace qirt::editing

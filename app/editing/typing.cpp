@@ -1,0 +1,77 @@
+#include "app/editing/typing.hpp"
+
+#include "app/editing/after_edit.hpp"
+#include "app/shell/messages/editing.hpp"
+#include "qirt/core/text.hpp"
+#include "qirt/formats/fountain.hpp"
+#include "qirt/formats/inpage.hpp"
+
+namespace qirt::editing {
+
+namespace {
+
+bool blank(std::string_view s) {
+  for (char c : s)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+  return true;
+}
+
+}  // namespace
+
+bool keyboard_taken(const App& app) {
+  return app.command_query || app.versions_panel || app.keywords_open || app.scene_note_block ||
+         app.rename_box || app.export_open || app.shortcuts_open || app.guide_open ||
+         app.starting_points_open || (app.find_mode != 2 && app.find_focused);
+}
+
+Task insert_text(App& app, std::string_view text) {
+  const std::string clean = text::strip_control_chars(text);
+  if (clean.empty() || keyboard_taken(app)) return Task::none();
+  const EditMark before = mark(app);
+  editor::type_text(app.editor, clean);
+  return after_edit(app, before);
+}
+
+Task clipboard_command(App& app, std::uint8_t command) {
+  if (command == 1) return gui::clipboard::write<Message>(editor::selected_text(app.editor));
+  if (command == 0) {
+    const EditMark before = mark(app);
+    std::string cut = editor::cut_selection(app.editor);
+    Task scroll = after_edit(app, before);
+    return batch({gui::clipboard::write<Message>(std::move(cut)), std::move(scroll)});
+  }
+  return gui::clipboard::read().map([](std::optional<std::string> text) -> Message {
+    return msg::PasteText{std::move(text)};
+  });
+}
+
+std::string clean_pasted_text(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t at = 0; at < s.size();) {
+    const std::size_t from = at;
+    const char32_t c = text::decode(s, at);
+    if (c == '\n' || c == '\r') out += static_cast<char>(c);
+    else if (c == '\t') out += ' ';
+    else if (!text::is_control_char(c)) out.append(s.substr(from, at - from));
+  }
+  return out;
+}
+
+Task paste_text(App& app, const std::optional<std::string>& text) {
+  const EditMark before = mark(app);
+  if (text) {
+    const std::optional<std::string> urdu = inpage::parse_pasted(*text);
+    editor::insert_lines(app.editor, clean_pasted_text(urdu ? *urdu : *text));
+  }
+  return after_edit(app, before);
+}
+
+std::vector<Block> blocks_from_fountain(std::string_view text) {
+  std::vector<Block> kept;
+  for (Block& b : fountain::parse(text).blocks)
+    if (b.kind != BlockKind::SceneHeading && !blank(b.text)) kept.push_back(std::move(b));
+  return kept;
+}
+
+}  // namespace qirt::editing

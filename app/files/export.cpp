@@ -1,0 +1,93 @@
+#include "app/files/export.hpp"
+
+#include "app/files/atomic_write.hpp"
+#include "app/files/versions.hpp"
+#include "app/files/write.hpp"
+#include "app/shell/document.hpp"
+#include "app/shell/jobs.hpp"
+#include "app/shell/messages/saving.hpp"
+#include "app/shell/path_text.hpp"
+#include "app/shell/toast.hpp"
+
+namespace qirt::files {
+
+namespace {
+
+bool same_file(const std::optional<std::filesystem::path>& open, const std::filesystem::path& path) {
+  if (!open) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(resolve_links(*open), resolve_links(path), error) && !error;
+}
+
+}  // namespace
+
+bool is_export_kind(FileKind kind) {
+  return kind == FileKind::Fountain || kind == FileKind::Fdx || kind == FileKind::Docx || kind == FileKind::Text;
+}
+
+std::string kind_filter_name(FileKind kind) {
+  switch (kind) {
+    case FileKind::Qirt: return "Qirt";
+    case FileKind::Fountain: return "Fountain";
+    case FileKind::Fdx: return "Final Draft";
+    case FileKind::Docx: return "Word";
+    case FileKind::Text: return "Plain text";
+    case FileKind::InPage: return "InPage";
+    default: return "";
+  }
+}
+
+std::string kind_extension(FileKind kind) {
+  switch (kind) {
+    case FileKind::Qirt: return "qirt";
+    case FileKind::Fountain: return "fountain";
+    case FileKind::Fdx: return "fdx";
+    case FileKind::Docx: return "docx";
+    case FileKind::Text: return "txt";
+    case FileKind::InPage: return "inp";
+    default: return "";
+  }
+}
+
+Task choose_export_path(const App& app, FileKind kind) {
+  if (!is_export_kind(kind)) return Task::none();
+  gui::SaveFileDialog dialog;
+  dialog.title = app.ui_urdu ? "برآمد کریں" : "Export";
+  dialog.filters = {gui::FileFilter{kind_filter_name(kind), {"*." + kind_extension(kind)}}};
+  dialog.suggested_name = file_stem_for_title(main::document_display_name(app)) + "." + kind_extension(kind);
+  const auto byte = static_cast<std::uint8_t>(kind);
+  return jobs::save_file_job(std::move(dialog), [byte](std::optional<std::filesystem::path> path) -> Message {
+    msg::ExportPathChosen chosen;
+    if (path) chosen.file = msg::FileChoice{path->string(), byte};
+    chosen.format = byte;
+    return chosen;
+  });
+}
+
+}  // namespace qirt::files
+
+namespace qirt::main {
+
+void export_to_path(App& app, FileKind kind, const std::filesystem::path& path) {
+  if (!files::is_export_kind(kind)) return;
+  auto failed = [&](const std::string& error) {
+    show_toast(app,
+               app.ui_urdu ? "برآمد نہیں ہو سکی: " + error + "۔ فولڈر کی اجازت دیکھ کر دوبارہ کوشش کریں۔"
+                           : "Couldn’t export: " + error + ". Check that the folder is writable and try again.",
+               ToastKind::Problem);
+  };
+  if (files::same_file(app.path, path)) {
+    failed(app.ui_urdu ? "یہ کھلے اسکرپٹ کی اپنی فائل ہے" : "that is the open script's own file");
+    return;
+  }
+  const Script copy = files::copy_script(app.editor.script);
+  Result<std::string> bytes = files::write_export(kind, copy, &app.layout);
+  if (!bytes) return failed(bytes.error().text);
+  const Status written = files::write_file_atomically(path, *bytes);
+  if (!written) return failed(written.error().text);
+  versions::record_export_version(app, kind == FileKind::Text ? "Text" : files::kind_filter_name(kind));
+  const std::string name = path_text(path.filename());
+  show_toast(app, app.ui_urdu ? name + " محفوظ ہو گئی" : "Exported " + name, ToastKind::Success, path.string());
+}
+
+}  // namespace qirt::main

@@ -1,0 +1,30 @@
+#pragma once
+// Exporting the open script to a file of another format: the save dialog
+// with the kind's one filter, and the write itself.
+
+#include <filesystem>
+
+#include "app/files/open.hpp"
+#include "app/shell/app.hpp"
+
+namespace qirt::files {
+
+// Whether `kind` is one that an export writes: Fountain, Final Draft, Word or plain text.
+bool is_export_kind(FileKind kind);
+// The kind's filter name and extension in the dialogs.
+std::string kind_filter_name(FileKind kind);
+std::string kind_extension(FileKind kind);
+
+// The save dialog; its answer arrives as ExportPathChosen with the kind.
+Task choose_export_path(const App& app, FileKind kind);
+
+}  // namespace qirt::files
+
+namespace qirt::main {
+
+// Writes a copy of the open script (hidden title fields left out) in `kind`
+// to `path`, keeps an "Exported" version and shows the toast. The open
+// document's own file is never overwritten by an export.
+void export_to_path(App& app, FileKind kind, const std::filesystem::path& path);
+
+}  // namespace qirt::main

@@ -1,0 +1,10 @@
+#pragma once
+// A panel header made of the shared button content, at the reading start.
+
+#include "app/view/button_content.hpp"
+
+namespace qirt::ui {
+
+gui::Element aligned_header(bool rtl, const view::ButtonContent& header);
+
+}  // namespace qirt::ui
