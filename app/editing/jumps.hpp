@@ -1,0 +1,24 @@
+#pragma once
+// Moving the view to the caret: centring it, coming back from the report
+// screen, and jumping to a block picked from a list.
+
+#include <cstdint>
+
+#include "app/shell/app.hpp"
+
+namespace qirt::editing {
+
+// The caret's middle at the middle of the view (never above the top); no
+// task when the caret is on no page.
+Task center_caret(App& app);
+// The caret at the start of block n, brought into view; nothing past the end.
+Task go_to_block(App& app, std::uint64_t block);
+
+}  // namespace qirt::editing
+
+namespace qirt::main {
+
+// The pages back where they were when the report screen is shown, else no task.
+Task leave_report_screen(App& app);
+
+}  // namespace qirt::main
