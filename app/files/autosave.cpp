@@ -8,6 +8,7 @@
 #include "app/files/open.hpp"
 #include "app/files/path_escape.hpp"
 #include "app/files/prefs_file.hpp"
+#include "app/reports/goals.hpp"
 #include "app/files/recovery.hpp"
 #include "app/files/versions.hpp"
 #include "app/files/write_ticket.hpp"
@@ -80,6 +81,7 @@ Task autosave(App& app) {
   const std::filesystem::path target = in_place ? *app.path : *app.recovery_path;
   if (!in_place) update_sidecar(target, app.path);
 
+  goals::tally_words_this_hour(app);
   app.saving = true;
   const WriteTicket ticket = take_write_ticket();
   const std::uint64_t generation = app.document_generation;
@@ -126,6 +128,7 @@ Task recover_session(App& app, const std::filesystem::path& copy) {
     return Task::none();
   }
   main::install_opened_document(app, std::move(loaded->script), origin, std::move(loaded->serial));
+  goals::tally_words_this_hour(app);
   app.editor.saved_revision = std::numeric_limits<std::uint64_t>::max();
   // The restored text becomes this run's copy at once, so a crash right after
   // the restore still finds it; the leftover itself is gone either way.

@@ -21,6 +21,16 @@ bool same_file(const std::optional<std::filesystem::path>& open, const std::file
 
 }  // namespace
 
+std::optional<FileKind> export_kind(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::Word: return FileKind::Docx;
+    case ExportFormat::FinalDraft: return FileKind::Fdx;
+    case ExportFormat::Fountain: return FileKind::Fountain;
+    case ExportFormat::Text: return FileKind::Text;
+    default: return std::nullopt;
+  }
+}
+
 bool is_export_kind(FileKind kind) {
   return kind == FileKind::Fountain || kind == FileKind::Fdx || kind == FileKind::Docx || kind == FileKind::Text;
 }

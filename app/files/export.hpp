@@ -3,11 +3,17 @@
 // with the kind's one filter, and the write itself.
 
 #include <filesystem>
+#include <optional>
 
 #include "app/files/open.hpp"
 #include "app/shell/app.hpp"
 
 namespace qirt::files {
+
+// The export panel's formats, in the panel's order.
+enum class ExportFormat : std::uint8_t { Pdf = 0, Word = 1, FinalDraft = 2, Fountain = 3, Text = 4 };
+// The file kind a format writes through the export dialog; none for PDF, which prints from the pages.
+std::optional<FileKind> export_kind(ExportFormat format);
 
 // Whether `kind` is one that an export writes: Fountain, Final Draft, Word or plain text.
 bool is_export_kind(FileKind kind);

@@ -7,6 +7,7 @@
 #include "app/editing/caret_scroll.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/unix_time.hpp"
+#include "app/reports/goals.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/toast.hpp"
@@ -116,6 +117,7 @@ Task open_path(App& app, const std::filesystem::path& path) {
   home::push_recent_file(app.recent, path_string);
   home::stamp_opened(app.opened, app.recent, path_string, unix_seconds());
   main::install_opened_document(app, std::move(opened->script), path, std::move(opened->serial));
+  goals::tally_words_this_hour(app);
   if (inpage)
     main::show_toast(app, inpage_note(unmapped, app.ui_urdu), unmapped == 0 ? ToastKind::Success : ToastKind::Problem);
   for (const ReadingPlace& place : app.reading_places) {

@@ -8,6 +8,7 @@
 #include "app/files/versions.hpp"
 #include "app/files/write.hpp"
 #include "app/files/write_ticket.hpp"
+#include "app/reports/goals.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/jobs.hpp"
 #include "app/shell/messages/saving.hpp"
@@ -116,6 +117,7 @@ bool save_to_path(App& app, const std::filesystem::path& path) {
   home::stamp_opened(app.opened, app.recent, path_string, unix_seconds());
   if (app.recovery_path) retire_recovery_copy(*app.recovery_path);
   main::show_toast(app, app.ui_urdu ? name + " محفوظ ہو گیا" : "Saved " + name, ToastKind::Success);
+  goals::tally_words_this_hour(app);
   return true;
 }
 

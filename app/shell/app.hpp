@@ -20,6 +20,9 @@
 #include "app/online/ai_state.hpp"
 #include "app/online/update_state.hpp"
 #include "app/readthrough/state.hpp"
+#include "app/reports/comparison.hpp"
+#include "app/reports/goals.hpp"
+#include "app/reports/sprint.hpp"
 #include "app/shell/message.hpp"
 #include "app/shell/raster_cache.hpp"
 #include "app/shell/task.hpp"
@@ -116,8 +119,10 @@ struct App {
   bool urdu_keys = false;
   std::uint8_t urdu_layout = 0;  // 0 CRULP, 1 InPage
   bool system_light = false;
-  std::optional<std::chrono::seconds> sprint;
-  std::optional<gui::ClockInstant> sprint_started;
+  std::optional<Sprint> sprint;
+  // The wall clock of the writing tallies' day keys; tests install their own.
+  WallClock wall_clock = system_wall_clock();
+  goals::EpisodeWordCounts episode_words;
 
   // ---- sidebar, scene list and board
   bool rail_shown = true;
@@ -166,6 +171,7 @@ struct App {
   // The side screens; their records (home cards, comparison) join with their issues.
   bool home_open = false;
   bool comparison_open = false;
+  std::optional<Comparison> comparison;  // while the comparison screen is open
   std::optional<std::uint64_t> scene_note_block;
   std::optional<std::uint64_t> alternates_block;
   bool guide_open = false;

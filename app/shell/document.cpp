@@ -3,6 +3,7 @@
 #include "app/editing/templates.hpp"
 #include "app/files/open.hpp"
 #include "app/files/prefs_file.hpp"
+#include "app/reports/goals.hpp"
 #include "app/shell/overlays.hpp"
 #include "app/shell/raster_cache.hpp"
 #include "app/shell/update.hpp"
@@ -46,6 +47,7 @@ void close_side_screens(App& app) {
   app.home_open = false;
   app.report_open = false;
   app.comparison_open = false;
+  app.comparison.reset();
 }
 
 }  // namespace
@@ -53,6 +55,7 @@ void close_side_screens(App& app) {
 void install_opened_document(App& app, Script script, std::optional<std::filesystem::path> path,
                              std::optional<store::StoredSerial> serial) {
   record_reading_position(app);
+  const std::int64_t words_before = goals::total_words(app);
   app.pending_caret_fraction.reset();
   if (!same_optional_path(path, app.path)) app.deleted_version.reset();
   if (!path || files::file_kind(*path) != FileKind::Qirt)
@@ -75,6 +78,7 @@ void install_opened_document(App& app, Script script, std::optional<std::filesys
   app.scroll_y = 0;
   app.completions.reset();
   retypeset(app);
+  goals::keep_sprint_to_typed_words(app, words_before);
 }
 
 std::uint8_t new_document_from_template(App& app, std::uint8_t kind) {
@@ -109,6 +113,7 @@ void reset_document_state(App& app) {
   app.path.reset();
   app.scroll_y = 0;
   retypeset(app);
+  goals::tally_words_this_hour(app);
 }
 
 void retypeset(App& app) {

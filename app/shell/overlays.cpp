@@ -39,6 +39,7 @@ bool leave_screens(App& app) {
   app.home_open = false;
   app.report_open = false;
   app.comparison_open = false;
+  app.comparison.reset();
   if (any) render_visible_pages(app);
   return any;
 }

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/files/prefs_file.hpp"
+#include "app/reports/comparison.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/update.hpp"
 #include "qirt/layout/locate.hpp"
@@ -94,6 +95,7 @@ void record_reading_position(App& app) {
 
 Task update(App& app, Message message) {
   Task task = qirt::update(app, std::move(message));
+  compare::refresh_if_stale(app);
   if (std::chrono::duration_cast<std::chrono::seconds>(app.clock() - app.position_stamp).count() > 4)
     record_reading_position(app);
   write_prefs_if_changed(app);

@@ -43,6 +43,16 @@ TEST_F(ExportTest, KindsNamesAndExtensions) {
   }
 }
 
+TEST(ExportFormats, PanelFormatsAndFileKindsAreApart) {
+  using F = files::ExportFormat;
+  EXPECT_EQ(files::export_kind(F::Pdf), std::nullopt);
+  EXPECT_EQ(files::export_kind(F::Word), FileKind::Docx);
+  EXPECT_EQ(files::export_kind(F::FinalDraft), FileKind::Fdx);
+  EXPECT_EQ(files::export_kind(F::Fountain), FileKind::Fountain);
+  EXPECT_EQ(files::export_kind(F::Text), FileKind::Text);
+  EXPECT_EQ(files::export_kind(static_cast<F>(9)), std::nullopt);
+}
+
 TEST_F(ExportTest, WritesACopyWithoutHiddenFieldsAndKeepsAVersion) {
   app.editor.script.title.fields = {TitleField{"Title", "Rain", {}, {}, {}, false},
                                     TitleField{"Contact", "secret@example.com", {}, {}, {}, true}};

@@ -182,8 +182,7 @@ TEST(Appearance, SettersStoreTheirValues) {
   EXPECT_EQ(theme::high_contrast(), 1);
   (void)main::update(app, msg::SetHighContrast{false});
   EXPECT_EQ(theme::high_contrast(), 0);
-  app.sprint = std::chrono::minutes(10);
-  app.sprint_started = app.clock();
+  app.sprint = Sprint{0, app.clock() + std::chrono::minutes(10), std::chrono::minutes(10)};
   (void)main::update(app, Message(MessageTag::StopSprint));
   EXPECT_FALSE(app.sprint);
   (void)main::update(app, Message(MessageTag::StopSprint));

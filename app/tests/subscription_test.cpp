@@ -59,7 +59,7 @@ TEST(Subscription, EachSourceOnlyUnderItsCondition) {
   const Case cases[] = {
       {"unsaved changes", [](App& a) { a.editor.revision = a.editor.saved_revision + 1; }, autosave},
       {"daily check with a prefs path", [](App& a) { a.prefs_path = "/tmp/p"; }, hourly},
-      {"sprint", [](App& a) { a.sprint = std::chrono::minutes(10); }, sprint},
+      {"sprint", [](App& a) { a.sprint = Sprint{0, a.clock() + std::chrono::minutes(10), std::chrono::minutes(10)}; }, sprint},
       {"voice sample", [](App& a) { a.readthrough.sample_voice = "v"; }, read},
       {"playing", [](App& a) { a.readthrough.session = ReadingSession{.status = ReadingStatus::playing(std::nullopt)}; }, read},
       {"expiring toast", [](App& a) { main::show_toast(a, "x", ToastKind::Success); }, toast},

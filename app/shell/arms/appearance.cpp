@@ -1,6 +1,7 @@
 // Appearance, interface and writing aids. Most arms set one field; the
 // preferences file picks the new value up after the message (the wrapper).
 
+#include "app/reports/goals.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/appearance.hpp"
@@ -63,10 +64,6 @@ Task appearance(App& app, Message& message) {
     case MessageTag::SetUrduKeyboardLayout:
       if (const auto* m = message.get<msg::SetUrduKeyboardLayout>()) app.urdu_layout = m->layout;
       return Task::none();
-    case MessageTag::StopSprint:
-      app.sprint.reset();
-      app.sprint_started.reset();
-      return Task::none();
     case MessageTag::SetAppearance:
       if (const auto* m = message.get<msg::SetAppearance>()) {
         app.appearance = m->appearance;
@@ -80,6 +77,15 @@ Task appearance(App& app, Message& message) {
         app.system_light = m->mode == 1;
         main::apply_page_tint(app);
       }
+      return Task::none();
+    case MessageTag::StartSprint:
+      if (const auto* m = message.get<msg::StartSprint>()) goals::start_sprint(app, m->minutes);
+      return Task::none();
+    case MessageTag::StopSprint:
+      goals::stop_sprint(app);
+      return Task::none();
+    case MessageTag::SprintTick:
+      goals::finish_sprint_if_due(app);
       return Task::none();
     default:
       return Task::none();

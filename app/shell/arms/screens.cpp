@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/editing/caret_scroll.hpp"
+#include "app/reports/comparison.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/pages_view.hpp"
@@ -105,6 +106,9 @@ Task screens(App& app, Message& message) {
         leave_board(app);
         return main::update(app, msg::GoToScene{m->scene});
       }
+      return Task::none();
+    case MessageTag::GoToComparedBlock:
+      if (const auto* m = message.get<msg::GoToComparedBlock>()) return compare::go_to_compared_block(app, m->block);
       return Task::none();
     case MessageTag::BackToCaret:
       return main::scroll_caret_to_fraction(app, 0.5f);

@@ -1,0 +1,14 @@
+#pragma once
+// The report's scene breakdown written as a CSV file.
+
+#include <filesystem>
+
+#include "app/shell/app.hpp"
+
+namespace qirt::files {
+
+// The breakdown of the open script, built afresh, written to `path` in one
+// piece; the toast says which file was written or why it was not.
+bool export_breakdown_csv(App& app, const std::filesystem::path& path);
+
+}  // namespace qirt::files
