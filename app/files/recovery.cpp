@@ -23,6 +23,9 @@ std::optional<std::filesystem::path> recovery_folder() {
 std::optional<std::filesystem::path> new_session_path() {
   auto folder = recovery_folder();
   if (!folder) return std::nullopt;
+  std::error_code ec;
+  std::filesystem::create_directories(*folder, ec);
+  if (!std::filesystem::is_directory(*folder, ec)) return std::nullopt;
   const auto since = std::chrono::system_clock::now().time_since_epoch();
   const long long seconds = since.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::seconds>(since).count();
   return *folder / ("session-" + std::to_string(seconds) + "-" + std::to_string(::getpid()) + ".qirt");

@@ -8,7 +8,8 @@ namespace qirt::files {
 
 // $XDG_DATA_HOME/qirt/recovery, else ~/.local/share/qirt/recovery; none without either.
 std::optional<std::filesystem::path> recovery_folder();
-// "session-{unix seconds}-{pid}.qirt" in the recovery folder.
+// "session-{unix seconds}-{pid}.qirt" in the recovery folder, which is made
+// now; none when it cannot be.
 std::optional<std::filesystem::path> new_session_path();
 // The newest ".qirt" copy in the folder other than `exclude`.
 std::optional<std::filesystem::path> find_leftover_session(const std::optional<std::filesystem::path>& exclude,

@@ -9,6 +9,7 @@
 #include "app/online/updates.hpp"
 #include "app/shell/document.hpp"
 #include "app/ui/numbers.hpp"
+#include "app/ui/theme.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/appearance.hpp"
 #include "app/shell/qa.hpp"
@@ -38,6 +39,7 @@ void apply_prefs(App& app, const Prefs& p) {
   app.readthrough.speed = readthrough::clamp_speed(p.read_speed);
   app.tutorial_seen = p.tutorial_seen;
   app.contrast = p.contrast;
+  theme::set_high_contrast(p.contrast ? 1 : 0);
   app.urdu_keys = p.urdu_keys;
   app.urdu_layout = static_cast<std::uint8_t>(p.urdu_layout);
   app.check_updates = p.check_updates;

@@ -28,7 +28,6 @@ Task thread_job(Body body, Map map, Message fallback) {
 // Work that throws delivers `fallback`.
 template <class Work, class Map>
 Task executor_job(Work work, Map map, Message fallback) {
-  using R = std::invoke_result_t<Work>;
   return gui::task::perform<Message>(
       [work = std::move(work), fallback = std::move(fallback), map = std::move(map)]() -> Message {
         try {
@@ -38,7 +37,6 @@ Task executor_job(Work work, Map map, Message fallback) {
         }
       },
       [](Message m) { return m; });
-  (void)sizeof(R);
 }
 
 using PathMap = std::function<Message(std::optional<std::filesystem::path>)>;

@@ -1,5 +1,6 @@
 #include "app/shell/overlays.hpp"
 
+#include "app/shell/export_shading.hpp"
 #include "app/shell/raster_cache.hpp"
 
 namespace qirt::main {
@@ -20,11 +21,7 @@ void close_overlays(App& app) {
   app.hovered_colour = 6;
   if (app.export_open) {
     app.export_open = false;
-    if (app.export_shading_shown) {
-      app.renderer.set_highlights({});
-      app.export_shading_shown = false;
-      invalidate_page_rasters(app);
-    }
+    refresh_export_shading(app);
   }
   app.shortcuts_open = false;
   app.starting_points_open = false;

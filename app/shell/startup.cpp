@@ -18,7 +18,7 @@
 #include "app/ui/theme.hpp"
 #include "app/shell/subscription.hpp"
 #include "app/shell/update.hpp"
-#include "app/shell/view.hpp"
+#include "app/view/view.hpp"
 
 namespace qirt::main {
 
@@ -158,7 +158,7 @@ gui::Program<App, Message> program(BootOptions options) {
   gui::Program<App, Message> p;
   p.boot = [options = std::move(options)] { return main::boot(options); };
   p.update = [](App& app, Message m) { return main::update(app, std::move(m)); };
-  p.view = [](const App& app) { return main::view(app); };
+  p.view = [](const App& app) { return view::view(app); };
   p.subscription = [](const App& app) { return main::subscription(app); };
   p.title = [](const App& app) { return main::title(app); };
   p.theme = [](const App& app) { return main::theme(app); };

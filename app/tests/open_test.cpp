@@ -51,7 +51,7 @@ TEST(NewDocument, CaretAndSerialsByTemplate) {
   EXPECT_EQ(app.editor.caret, (TextPos{1, 0}));
   EXPECT_FALSE(app.serial);
   EXPECT_GT(app.document_generation, generation);
-  for (std::uint8_t kind : {2, 4}) {
+  for (std::uint8_t kind : {std::uint8_t{2}, std::uint8_t{4}}) {
     main::new_document_from_template(app, kind);
     ASSERT_TRUE(app.serial) << int(kind);
     EXPECT_EQ(app.serial->episode_id, 0);

@@ -241,5 +241,17 @@ TEST(FocusMode, LeavingKeepsAnotherToast) {
   EXPECT_EQ(app.toast->text, "Saved");
 }
 
+TEST(Typewriter, TogglingScrollsToTheCaretAtOnce) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  app.scroll_y = 5000;  // the caret, on the first line, is far above the view
+  int operations = 0;
+  (void)testing::emitted(main::update(app, Message(MessageTag::ToggleTypewriter)), &operations);
+  EXPECT_TRUE(app.typewriter);
+  EXPECT_EQ(operations, 1) << "one scroll of the pages";
+  (void)main::update(app, Message(MessageTag::ToggleTypewriter));
+  EXPECT_FALSE(app.typewriter);
+}
+
 }  // namespace
 }  // namespace qirt

@@ -1,6 +1,7 @@
 // Appearance, interface and writing aids. Most arms set one field; the
 // preferences file picks the new value up after the message (the wrapper).
 
+#include "app/editing/after_edit.hpp"
 #include "app/reports/goals.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/geometry.hpp"
@@ -33,7 +34,8 @@ Task toggle_focus_mode(App& app) {
   } else if (app.toast && app.toast->text == text) {
     app.toast.reset();
   }
-  return set_window_mode(app.focus_mode ? gui::WindowMode::Fullscreen : gui::WindowMode::Windowed);
+  return batch({set_window_mode(app.focus_mode ? gui::WindowMode::Fullscreen : gui::WindowMode::Windowed),
+                editing::keep_caret_visible(app)});
 }
 
 }  // namespace
@@ -72,6 +74,9 @@ Task appearance(App& app, Message& message) {
       return Task::none();
     case MessageTag::ToggleFocusMode:
       return toggle_focus_mode(app);
+    case MessageTag::ToggleTypewriter:
+      app.typewriter = !app.typewriter;
+      return editing::keep_caret_visible(app);
     case MessageTag::SystemThemeChanged:
       if (const auto* m = message.get<msg::SystemThemeChanged>()) {
         app.system_light = m->mode == 1;

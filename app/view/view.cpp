@@ -1,0 +1,173 @@
+#include "app/view/view.hpp"
+
+#include <algorithm>
+
+#include "app/shell/messages/input.hpp"
+#include "app/shell/messages/pages_view.hpp"
+#include "app/shell/view.hpp"
+#include "app/ui/primitives.hpp"
+#include "app/ui/style.hpp"
+#include "app/ui/texts.hpp"
+#include "app/ui/theme.hpp"
+#include "app/view/frame_icons.hpp"
+#include "app/view/icon_buttons.hpp"
+#include "app/view/tooltip.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/mouse_area.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/gui/stack.hpp"
+
+namespace qirt::view {
+namespace {
+
+// A slot of the base or layer list that holds nothing this pass. Every entry
+// keeps its slot, so the widgets above keep their state (focus, caret,
+// scroll) when something below comes or goes.
+gui::Element empty_slot() { return gui::space(gui::Length::shrink(), gui::Length::shrink()); }
+
+gui::Alignment leading(bool rtl) { return rtl ? gui::Alignment::End : gui::Alignment::Start; }
+
+// Padding on the leading side only.
+gui::Padding leading_padding(bool rtl, float top, float amount) {
+  return rtl ? gui::Padding{top, amount, 0, 0} : gui::Padding{top, 0, 0, amount};
+}
+
+// The layers of the main area, bottom first, one slot each. The board, the
+// scene strip and the full screens join their slots as they are built; the
+// pages stay built beneath them all.
+std::vector<gui::Element> base_list(const App& app) {
+  std::vector<gui::Element> base;
+  base.push_back(main::view(app));
+  base.push_back(empty_slot());  // the board
+  base.push_back(empty_slot());  // the scene strip
+  base.push_back(empty_slot());  // comparison, report or home
+  return base;
+}
+
+gui::Element main_area(const App& app, bool rtl) {
+  gui::Element top;
+  if (app.focus_mode) {
+    top = empty_slot();
+  } else {
+    // The top bar's 44-pixel band.
+    gui::Container band(gui::space(gui::Length::fill(), gui::Length::fill()));
+    band.width(gui::Length::fill()).height(gui::Length::fixed(top_bar_height));
+    top = std::move(band);
+  }
+  gui::Stack layers(base_list(app));
+  layers.width(gui::Length::fill()).height(gui::Length::fill());
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.push(std::move(top)).push(std::move(layers));
+  column.width(gui::Length::fill()).height(gui::Length::fill());
+  gui::Container area(std::move(column));
+  area.width(gui::Length::fill()).height(gui::Length::fill()).style(style::window_background);
+  area.padding(leading_padding(rtl, 0, main_area_inset(app)));
+  return area;
+}
+
+gui::Element header_strip(bool rtl) {
+  const ui::UiText& t = ui::ui_text(rtl);
+  gui::Element toggle = with_tooltip(rtl, sized_icon_button(icons::sidebar(), 0, Message(MessageTag::ToggleRail)),
+                                     t[ui::slot::show_or_hide_scenes], "\\", TooltipPosition::Bottom);
+  std::vector<gui::Element> inner_parts;
+  inner_parts.push_back(gui::horizontal_space());
+  inner_parts.push_back(std::move(toggle));
+  if (rtl) std::reverse(inner_parts.begin(), inner_parts.end());
+  gui::Flex inner(gui::Axis::Horizontal, std::move(inner_parts));
+  inner.width(gui::Length::fill()).align(gui::Alignment::Center);
+  gui::Flex strip(gui::Axis::Horizontal, {});
+  strip.push(gui::fixed_space(0, 0)).push(std::move(inner));
+  strip.padding(gui::Padding{0, 8, 0, 8}).height(gui::Length::fixed(top_bar_height)).align(gui::Alignment::Center);
+  strip.width(gui::Length::fill());
+  return gui::mouse_area<Message>(std::move(strip))
+      .on_press(Message(MessageTag::TitleBarPressed))
+      .on_double_click(Message(MessageTag::TitleBarDoubleClicked));
+}
+
+gui::Element navigation(const App& app, bool rtl) {
+  const ui::UiText& t = ui::ui_text(rtl);
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.spacing(2);
+  column.push(rail_button(rtl, icons::new_page(), t[ui::slot::new_script], ctrl_hint("N"), app.starting_points_open,
+                          Message(MessageTag::ShowStartingPoints)));
+  column.push(rail_button(rtl, icons::magnifier(), t[ui::slot::search], ctrl_hint("K"), app.command_query.has_value(),
+                          Message(MessageTag::ToggleCommandBar)));
+  column.push(rail_button(rtl, icons::house(), t[ui::slot::home], ctrl_hint("⇧H"), app.home_open,
+                          Message(MessageTag::ToggleHome)));
+  gui::Container box(std::move(column));
+  box.padding(gui::Padding{0, 8, 14, 8}).width(gui::Length::fill());
+  return box;
+}
+
+gui::Element sidebar_row(const App& app, bool rtl) {
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.push(header_strip(rtl)).push(navigation(app, rtl));
+  column.height(gui::Length::fill());
+  gui::Container panel(std::move(column));
+  panel.width(gui::Length::fixed(app.rail_width)).height(gui::Length::fill()).style(style::sunken_text_panel);
+  std::vector<gui::Element> parts;
+  parts.push_back(std::move(panel));
+  parts.push_back(ui::rule_vertical());
+  if (rtl) std::reverse(parts.begin(), parts.end());
+  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
+  row.height(gui::Length::fill());
+  gui::Container whole(std::move(row));
+  whole.width(gui::Length::fill()).height(gui::Length::fill()).align_x(leading(rtl));
+  return whole;
+}
+
+gui::Element resize_handle(const App& app, bool rtl) {
+  const bool lit = app.rail_handle_hovered || app.rail_dragging;
+  gui::Container line(gui::space(gui::Length::fixed(lit ? 2.0f : 0.0f), gui::Length::fill()));
+  line.height(gui::Length::fill()).style(style::selected_fill(lit));
+  gui::Container grip(std::move(line));
+  grip.width(gui::Length::fixed(handle_width)).height(gui::Length::fill()).center_x();
+  gui::Element area = gui::mouse_area<Message>(std::move(grip))
+                          .on_press(Message(MessageTag::RailDragStarted))
+                          .on_double_click(Message(MessageTag::ResetRailWidth))
+                          .on_enter(msg::RailHandleHovered{true})
+                          .on_exit(msg::RailHandleHovered{false})
+                          .interaction(gui::Interaction::ResizeHorizontal);
+  gui::Container place(std::move(area));
+  place.width(gui::Length::fill()).height(gui::Length::fill()).align_x(leading(rtl));
+  place.padding(leading_padding(rtl, top_bar_height, handle_offset(app.rail_width)));
+  return place;
+}
+
+gui::Element base_layer(const App& app, bool rtl) {
+  std::vector<gui::Element> layers;
+  layers.push_back(main_area(app, rtl));
+  if (sidebar_on_screen(app)) {
+    layers.push_back(sidebar_row(app, rtl));
+    layers.push_back(resize_handle(app, rtl));
+  }
+  return gui::Stack(std::move(layers));
+}
+
+// One fixed slot per overlay, in the order they stack (settings, AI, About,
+// versions, title page, keywords, scene note, comments, alternates, episode
+// list, profile, export, checks, rename, starting points, toast, keyboard,
+// guide, command bar); each fills its slot as it is built.
+inline constexpr std::size_t overlay_slots = 19;
+
+}  // namespace
+
+bool sidebar_on_screen(const App& app) { return app.rail_shown && !app.focus_mode; }
+
+float main_area_inset(const App& app) { return sidebar_on_screen(app) ? app.rail_width + 1.0f : 0.0f; }
+
+float handle_offset(float sidebar_width) { return sidebar_width - 3.0f; }
+
+gui::Element view(const App& app) {
+  theme::set_palette_variant(theme::palette_variant_for(app.appearance, app.system_light));
+  theme::set_interface_language(app.ui_urdu ? theme::kUrduInterface : 0);
+  const bool rtl = app.ui_urdu;
+  std::vector<gui::Element> layers;
+  layers.reserve(1 + overlay_slots);
+  layers.push_back(base_layer(app, rtl));
+  for (std::size_t i = 0; i < overlay_slots; ++i) layers.push_back(empty_slot());
+  return gui::Stack(std::move(layers));
+}
+
+}  // namespace qirt::view
