@@ -1,7 +1,7 @@
 #include "app/online/ai.hpp"
 
 #include "app/online/jobs.hpp"
-#include "app/online/status.hpp"
+#include "app/shell/toast.hpp"
 #include "app/online/texts.hpp"
 #include "app/shell/messages/ai.hpp"
 #include "app/ui/online_errors.hpp"
@@ -53,8 +53,8 @@ namespace qirt::ai_arms {
 
 namespace {
 
-void problem(App& app, std::string_view text) { online::show_toast(app, std::string(text), ToastKind::Problem); }
-void success(App& app, std::string_view text) { online::show_toast(app, std::string(text), ToastKind::Success); }
+void problem(App& app, std::string_view text) { main::show_toast(app, std::string(text), ToastKind::Problem); }
+void success(App& app, std::string_view text) { main::show_toast(app, std::string(text), ToastKind::Success); }
 
 // The nearest character cue above `block`, over parentheticals, dialogue and
 // lyrics only.

@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/online/jobs.hpp"
-#include "app/online/status.hpp"
+#include "app/shell/toast.hpp"
 #include "app/online/texts.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/messages/updates.hpp"
@@ -49,20 +49,20 @@ void finish_update_check(App& app, std::uint8_t manual, Result<std::optional<Upd
   if (!outcome) {
     spdlog::warn("update check failed: {}", outcome.error().text);
     app.update_state = UpdateState{Phase::Failed, std::nullopt};
-    if (manual) online::show_toast(app, online_text::slot(urdu, ui::slot::couldn_t_check_for_a), ToastKind::Problem);
+    if (manual) main::show_toast(app, online_text::slot(urdu, ui::slot::couldn_t_check_for_a), ToastKind::Problem);
     return;
   }
   app.last_update_check = stamp(app);
   if (!*outcome) {
     app.update_state = UpdateState{Phase::UpToDate, std::nullopt};
-    if (manual) online::show_toast(app, i18n::latest_version(ui::ui_text(urdu), urdu, build::version), ToastKind::Success);
+    if (manual) main::show_toast(app, i18n::latest_version(ui::ui_text(urdu), urdu, build::version), ToastKind::Success);
     return;
   }
   const UpdateInfo release = **outcome;
   app.update_state = UpdateState{Phase::Available, release};
   if ((!manual && app.toast) || release.version == app.skipped_update) return;
-  online::show_staying_toast(app, i18n::version_out_named(ui::ui_text(urdu), urdu, release.version), ToastKind::Success,
-                             toast_action::Release{release});
+  main::show_toast_with_action(app, i18n::version_out_named(ui::ui_text(urdu), urdu, release.version),
+                               toast_action::Release{release}, true);
 }
 
 Task get_update(App& app, UpdateInfo release) {
