@@ -1,4 +1,5 @@
 #include "app/files/autosave.hpp"
+#include "app/files/save_failure.hpp"
 
 #include <fstream>
 #include <limits>
@@ -22,15 +23,10 @@ namespace qirt::files {
 
 namespace {
 
-std::string save_failure_text(const App& app, const std::string& error) {
-  return app.ui_urdu ? "محفوظ نہیں ہو سکا: " + error + "۔ فولڈر کی اجازت دیکھ کر دوبارہ کوشش کریں۔"
-                     : "Couldn’t save: " + error + ". Check that the folder is writable and try again.";
-}
-
 void show_failure_once(App& app, const std::string& error) {
   if (app.save_failure_shown) return;
   app.save_failure_shown = true;
-  main::show_toast(app, save_failure_text(app, error), ToastKind::Problem);
+  main::show_toast(app, save_failure_text(app.ui_urdu, error), ToastKind::Problem);
 }
 
 // The sidecar names the document's file; without one it must not exist, or a

@@ -1,4 +1,5 @@
 #include "app/files/save.hpp"
+#include "app/files/save_failure.hpp"
 
 #include "app/files/open.hpp"
 #include "app/files/prefs_file.hpp"
@@ -103,11 +104,7 @@ bool save_to_path(App& app, const std::filesystem::path& path) {
   // Waits for an autosave of the same file in flight; its older text never lands after this.
   const auto written = commit_document(path, app.editor.script, app.serial, target, take_write_ticket());
   if (!written) {
-    main::show_toast(app,
-                     app.ui_urdu ? "محفوظ نہیں ہو سکا: " + written.error().text + "۔ فولڈر کی اجازت دیکھ کر دوبارہ کوشش کریں۔"
-                                 : "Couldn’t save: " + written.error().text +
-                                       ". Check that the folder is writable and try again.",
-                     ToastKind::Problem);
+    main::show_toast(app, save_failure_text(app.ui_urdu, written.error().text), ToastKind::Problem);
     return false;
   }
   app.editor.saved_revision = app.editor.revision;

@@ -1,4 +1,5 @@
 #include "app/files/versions.hpp"
+#include "app/files/save_failure.hpp"
 
 #include <limits>
 
@@ -22,10 +23,7 @@ std::string today() { return view::local_date(now_seconds()); }
 std::string today_label(bool urdu) { return view::date_label(urdu, today(), today()); }
 
 void show_save_failure(App& app, const std::string& error) {
-  main::show_toast(app,
-                   app.ui_urdu ? "محفوظ نہیں ہو سکا: " + error + "۔ فولڈر کی اجازت دیکھ کر دوبارہ کوشش کریں۔"
-                               : "Couldn’t save: " + error + ". Check that the folder is writable and try again.",
-                   ToastKind::Problem);
+  main::show_toast(app, files::save_failure_text(app.ui_urdu, error), ToastKind::Problem);
 }
 
 void show_open_failure(App& app, const std::string& error) {
