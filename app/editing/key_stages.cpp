@@ -4,6 +4,7 @@
 #include "app/editing/key_stages.hpp"
 
 #include "app/editing/after_edit.hpp"
+#include "app/panels/board.hpp"
 #include "app/shell/messages/export.hpp"
 #include "app/shell/messages/find.hpp"
 #include "app/shell/messages/open_home.hpp"
@@ -142,7 +143,7 @@ Taken screens(App& app, const KeyInput& k) {
 Taken board(App& app, const KeyInput& k) {
   if (app.board_scope == 2) return std::nullopt;
   const BoardMotion motion = key_to_motion(k.key, k.modifiers, app.ui_urdu);
-  if (motion != BoardMotion::NoMotion) return Task::none();  // the board's own selection moves
+  if (motion != BoardMotion::NoMotion) return board::move_card_selection(app, motion);
   const auto& m = k.modifiers;
   if (is_one_of(k, "/\\efknosyz")) return std::nullopt;
   if (is_one_of(k, "bh") && m.shift) return std::nullopt;

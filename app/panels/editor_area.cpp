@@ -8,7 +8,7 @@
 #include "app/shell/geometry.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/stack.hpp"
-#include "qirt/layout/page_labels.hpp"
+#include "qirt/core/text.hpp"
 
 namespace qirt::view {
 namespace {
@@ -35,16 +35,18 @@ std::vector<HighlightRect> reading_line(const App& app) {
   return block_highlight(app, *session->lines[line].block);
 }
 
-std::vector<AnchorPoint> scene_note_markers(const App& app, PageWindow window) {
+// Beside each scene heading whose note is not blank; clear of the scene
+// numbers when they are shown.
+std::vector<HeadingMarker> scene_note_markers(const App& app, PageWindow window) {
   const auto& blocks = app.editor.script.blocks;
-  const float distance = app.editor.script.settings.scene_numbers ? 54.0f : 20.0f;
-  std::vector<AnchorPoint> out;
+  const float gap = app.editor.script.settings.scene_numbers ? 54.0f : 20.0f;
+  const MarkerGeometry geometry(app.layout);
+  std::vector<HeadingMarker> out;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const Block& block = blocks[b];
-    if (block.kind != BlockKind::SceneHeading) continue;
-    if (block.note.find_first_not_of(" \t\r\n") == std::string::npos) continue;
-    if (!window.holds_block_on(typeset::page_of_block(app.layout, b))) continue;
-    if (auto p = block_anchor_point(app.layout, app.editor.script.settings.language, b, distance)) out.push_back(*p);
+    if (block.kind != BlockKind::SceneHeading || text::trim(block.note).empty()) continue;
+    if (!window.holds_block_on(geometry.page_of_block(b))) continue;
+    if (auto m = block_anchor_point(geometry, app.editor.script.settings.language, gap, b, block)) out.push_back(*m);
   }
   return out;
 }

@@ -70,27 +70,6 @@ gui::Element page_box(const App& app, const PagesViewInput& in, std::size_t i) {
 
 }  // namespace
 
-std::optional<AnchorPoint> block_anchor_point(const TypesetScript& layout, Language language, std::size_t block,
-                                              float distance) {
-  const auto start = locate::caret_rect(layout, block, 0);
-  if (!start || block >= layout.layouts.size() || !layout.layouts[block]) return std::nullopt;
-  std::optional<LineRef> first;
-  for (const LineRef& line : locate::page_lines(layout, start->page)) {
-    if (line.block != block) continue;
-    if (!first || line.top < first->top) first = line;
-  }
-  if (!first) return std::nullopt;
-  const ShapedText& shaped = *layout.layouts[block];
-  if (first->line >= shaped.line_count()) return std::nullopt;
-  const LineBox& box = shaped.line(first->line);
-  const float start_x = first->x + box.x;
-  const float width = box.advance - box.trailing_space;
-  // The block's own direction, as the script's blocks give it.
-  const bool rtl = shaped.rtl || (language == Language::Urdu && shaped.text.empty());
-  const float x = rtl ? start_x + width + distance : start_x - distance;
-  return AnchorPoint{start->page, x, (first->top + first->bottom) / 2, block};
-}
-
 gui::Element pages_view(const App& app, const PagesViewInput& in, float offered_width) {
   std::vector<gui::Element> boxes;
   for (std::size_t i = 0; i < app.layout.pages.size(); ++i) boxes.push_back(page_box(app, in, i));

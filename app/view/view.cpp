@@ -5,7 +5,11 @@
 #include "app/reports/report_screen.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/pages_view.hpp"
+#include "app/panels/board_view.hpp"
 #include "app/panels/editor_area.hpp"
+#include "app/panels/shortcuts_sheet.hpp"
+#include "app/panels/sidebar.hpp"
+#include "app/panels/top_bar.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -40,7 +44,7 @@ gui::Padding leading_padding(bool rtl, float top, float amount) {
 std::vector<gui::Element> base_list(const App& app) {
   std::vector<gui::Element> base;
   base.push_back(view_editor_area(app));
-  base.push_back(empty_slot());  // the board
+  base.push_back(app.board_scope == 0 && !app.focus_mode ? board::board_layer(app) : empty_slot());
   base.push_back(empty_slot());  // the scene strip
   // Comparison, report or home; the comparison wins over the report.
   if (app.report_open && !app.comparison_open) {
@@ -56,10 +60,7 @@ gui::Element main_area(const App& app, bool rtl) {
   if (app.focus_mode) {
     top = empty_slot();
   } else {
-    // The top bar's 44-pixel band.
-    gui::Container band(gui::space(gui::Length::fill(), gui::Length::fill()));
-    band.width(gui::Length::fill()).height(gui::Length::fixed(top_bar_height));
-    top = std::move(band);
+    top = top_bar(app, sidebar_on_screen(app));
   }
   gui::Stack layers(base_list(app));
   layers.width(gui::Length::fill()).height(gui::Length::fill());
@@ -112,7 +113,7 @@ gui::Element navigation(const App& app, bool rtl) {
 
 gui::Element sidebar_row(const App& app, bool rtl) {
   gui::Flex column(gui::Axis::Vertical, {});
-  column.push(header_strip(rtl)).push(navigation(app, rtl));
+  column.push(header_strip(rtl)).push(navigation(app, rtl)).push(view_sidebar(app));
   column.height(gui::Length::fill());
   gui::Container panel(std::move(column));
   panel.width(gui::Length::fixed(app.rail_width)).height(gui::Length::fill()).style(style::sunken_text_panel);
@@ -160,6 +161,7 @@ gui::Element base_layer(const App& app, bool rtl) {
 // list, profile, export, checks, rename, starting points, toast, keyboard,
 // guide, command bar); each fills its slot as it is built.
 inline constexpr std::size_t overlay_slots = 19;
+inline constexpr std::size_t keyboard_sheet_slot = 16;
 
 }  // namespace
 
@@ -176,7 +178,8 @@ gui::Element view(const App& app) {
   std::vector<gui::Element> layers;
   layers.reserve(1 + overlay_slots);
   layers.push_back(base_layer(app, rtl));
-  for (std::size_t i = 0; i < overlay_slots; ++i) layers.push_back(empty_slot());
+  for (std::size_t i = 0; i < overlay_slots; ++i)
+    layers.push_back(i == keyboard_sheet_slot && app.shortcuts_open ? shortcuts_sheet(app) : empty_slot());
   return gui::Stack(std::move(layers));
 }
 

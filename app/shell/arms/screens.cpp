@@ -7,6 +7,7 @@
 
 #include "app/editing/caret_scroll.hpp"
 #include "app/editing/jumps.hpp"
+#include "app/panels/board.hpp"
 #include "app/reports/comparison.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/geometry.hpp"
@@ -139,6 +140,8 @@ Task screens(App& app, Message& message) {
         return main::update(app, msg::GoToScene{m->scene});
       }
       return Task::none();
+    case MessageTag::OpenBoard:
+      return board::open_board(app);
     case MessageTag::OpenBoardCard:
       if (const auto* m = message.get<msg::OpenBoardCard>()) {
         leave_board(app);

@@ -1,0 +1,162 @@
+#include "app/panels/footer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/reports/goals.hpp"
+#include "app/shell/geometry.hpp"
+#include "app/shell/messages/episodes.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/numbers.hpp"
+#include "app/ui/script_text.hpp"
+#include "app/ui/style.hpp"
+#include "app/ui/texts.hpp"
+#include "app/view/icons.hpp"
+#include "app/view/pieces.hpp"
+#include "app/view/tooltip.hpp"
+#include "qirt/core/stats.hpp"
+#include "qirt/editor/editor.hpp"
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/layout/locate.hpp"
+
+namespace qirt::view {
+namespace {
+
+std::uint32_t clamp_count(std::int64_t n) {
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::uint32_t numbered_pages(const App& app) {
+  return static_cast<std::uint32_t>(
+      std::count_if(app.layout.pages.begin(), app.layout.pages.end(), [](const Page& p) { return p.numbered; }));
+}
+
+std::uint32_t page_number_in_view(const App& app) {
+  if (app.layout.pages.empty()) return 1;
+  const std::size_t page = std::min(main::current_page(app), app.layout.pages.size() - 1);
+  return std::max<std::uint32_t>(app.layout.pages[page].number, 1);
+}
+
+std::string page_part(const App& app) {
+  const ui::UiText& t = ui::ui_text(app.ui_urdu);
+  if (!app.editor.script.has_page_locks())
+    return i18n::page_of_count(t, app.ui_urdu, page_number_in_view(app), numbered_pages(app));
+  const auto label_of = [&](std::size_t i) { return Page::label_text(app.layout.pages[i]); };
+  std::string here = "1", last = "1";
+  if (!app.layout.pages.empty()) here = label_of(std::min(main::current_page(app), app.layout.pages.size() - 1));
+  for (std::size_t i = 0; i < app.layout.pages.size(); ++i)
+    if (app.layout.pages[i].numbered) last = label_of(i);
+  return i18n::page_of(t, app.ui_urdu, here, last);
+}
+
+}  // namespace
+
+std::string word_count_text(const App& app) {
+  const ui::UiText& t = ui::ui_text(app.ui_urdu);
+  const auto total = static_cast<std::uint32_t>(std::min<std::uint64_t>(editor::word_count(app.editor), UINT32_MAX));
+  if (app.editor.anchor == app.editor.caret) return i18n::word_count(t, app.ui_urdu, total);
+  const auto selected = static_cast<std::uint32_t>(stats::count_words(editor::selected_text(app.editor)));
+  return i18n::words_of(t, app.ui_urdu, selected, total);
+}
+
+std::string sidebar_status_text(const App& app) {
+  const bool urdu = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(urdu);
+  std::vector<std::string> parts{page_part(app)};
+  const bool activity = app.sprint || app.daily_goal > 0;
+  if (app.sprint) parts.push_back(goals::sprint_status(app));
+  else if (app.daily_goal > 0) parts.push_back(i18n::today_of(t, urdu, clamp_count(goals::words_today(app)), app.daily_goal));
+  else parts.push_back(word_count_text(app));
+  if (!activity && app.editor.anchor == app.editor.caret && editor::word_count(app.editor) > 0) {
+    const float pages = typeset::page_count(app.layout);
+    const auto minutes = static_cast<std::uint32_t>(std::max(1.0f, std::round(std::isnan(pages) ? 1.0f : pages)));
+    parts.push_back(i18n::about_minutes(t, urdu, minutes));
+  }
+  const std::string separator = urdu ? "  |  " : activity ? "  ·  " : "   ·   ";
+  std::string out;
+  for (const std::string& p : parts) {
+    if (p.empty()) continue;
+    out += (out.empty() ? "" : separator) + p;
+  }
+  return out;
+}
+
+float sidebar_progress(const App& app) {
+  float fraction;
+  if (app.daily_goal > 0) {
+    fraction = std::min(1.0f, static_cast<float>(std::max<std::int64_t>(goals::words_today(app), 0)) /
+                                  static_cast<float>(app.daily_goal));
+  } else {
+    const std::uint32_t m = numbered_pages(app);
+    fraction = m == 0 ? 0.0f : std::min(1.0f, static_cast<float>(page_number_in_view(app)) / static_cast<float>(m));
+  }
+  return std::max(fraction, 0.001f);
+}
+
+gui::Element sidebar_footer(const App& app) {
+  const bool urdu = app.ui_urdu;
+  gui::Text status = ui::colored_text(sidebar_status_text(app), 12, palette_colour(10));
+  gui::Container status_box{gui::Element(std::move(status))};
+  status_box.width(gui::Length::fill()).center_y().align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
+  if (urdu) status_box.padding(gui::Padding{0, 3, 0, 0});
+  gui::Button<Message> button = gui::button<Message>(gui::Element(std::move(status_box)));
+  button.width(gui::Length::fill()).padding(gui::Padding{4, 8, 4, 8}).style(style::ghost_button);
+  button.on_press(Message(MessageTag::ToggleReport));
+  const ui::UiText& t = ui::ui_text(urdu);
+  gui::Element report = with_tooltip(urdu, gui::Element(std::move(button)), t[ui::slot::report], std::string("⇧R"),
+                                     TooltipPosition::Top);
+  const bool met = app.daily_goal > 0 && goals::words_today(app) >= static_cast<std::int64_t>(app.daily_goal);
+  gui::Container bar{share_bar(urdu, sidebar_progress(app), 3, met ? BarTone::Green : BarTone::Muted)};
+  bar.width(gui::Length::fill()).padding(gui::Padding{0, 8, 0, 8});
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.spacing(6).push(std::move(report)).push(gui::Element(std::move(bar)));
+  gui::Container box{gui::Element(std::move(column))};
+  box.width(gui::Length::fill()).padding(gui::Padding{8, 10, 8, 10});
+  return box;
+}
+
+gui::Element episode_step_button(bool urdu, int step, bool enabled) {
+  const bool points_left = (step < 0) != urdu;
+  const ui::UiText& t = ui::ui_text(urdu);
+  gui::Button<Message> b = gui::button<Message>(
+      tinted_icon(points_left ? icons::chevron_left() : icons::chevron_right(), 14, enabled ? 9 : 7));
+  b.padding(6).style(style::ghost_button);
+  if (enabled) b.on_press(Message(msg::StepEpisode{step}));
+  return with_tooltip(urdu, gui::Element(std::move(b)),
+                      t[step < 0 ? ui::slot::previous_episode : ui::slot::next_episode],
+                      std::string(step < 0 ? "⌥[" : "⌥]"), TooltipPosition::Bottom);
+}
+
+gui::Element episode_bar(const App& app) {
+  if (!app.serial) return gui::fixed_space(0, 0);
+  const bool urdu = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(urdu);
+  const std::size_t before = app.serial->before.size(), after = app.serial->after.size();
+  std::vector<gui::Element> inner;
+  inner.push_back(ui::strong_text_str(
+      i18n::episode_of(t, urdu, static_cast<std::uint32_t>(before + 1), static_cast<std::uint32_t>(before + after + 1)),
+      13, palette_colour(8)));
+  inner.push_back(gui::horizontal_space());
+  inner.push_back(tinted_icon(icons::chevron_down(), 12, 10));
+  if (urdu) std::reverse(inner.begin(), inner.end());
+  gui::Flex row(gui::Axis::Horizontal, std::move(inner));
+  row.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Button<Message> episodes = gui::button<Message>(gui::Element(std::move(row)));
+  episodes.width(gui::Length::fill()).padding(gui::Padding{6, 10, 6, 10});
+  episodes.style(style::list_row_button(app.episode_list_open)).on_press(Message(MessageTag::ToggleEpisodeList));
+  std::vector<gui::Element> parts;
+  parts.push_back(episode_step_button(urdu, -1, before > 0));
+  parts.push_back(gui::Element(std::move(episodes)));
+  parts.push_back(episode_step_button(urdu, 1, after > 0));
+  if (urdu) std::reverse(parts.begin(), parts.end());
+  gui::Flex bar(gui::Axis::Horizontal, std::move(parts));
+  bar.spacing(4).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Container box{gui::Element(std::move(bar))};
+  box.width(gui::Length::fill()).padding(gui::Padding{0, 12, 10, 12});
+  return box;
+}
+
+}  // namespace qirt::view

@@ -1,0 +1,25 @@
+#pragma once
+// Under the sidebar's lists: where the writer is and how much is written
+// (the status line that opens the report, and a thin progress bar); over
+// its tabs, in a serial, the episode bar.
+
+#include <string>
+
+#include "app/shell/app.hpp"
+#include "qirt/gui/widget.hpp"
+
+namespace qirt::view {
+
+// "2,340 words", or "3 of 2,340 words" while text is selected.
+std::string word_count_text(const App& app);
+// The page, activity and minutes parts joined.
+std::string sidebar_status_text(const App& app);
+// How far the bar is filled, never below 0.001.
+float sidebar_progress(const App& app);
+
+gui::Element sidebar_footer(const App& app);
+gui::Element episode_step_button(bool urdu, int step, bool enabled);
+// A zero-height space outside a serial.
+gui::Element episode_bar(const App& app);
+
+}  // namespace qirt::view

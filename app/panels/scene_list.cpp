@@ -1,0 +1,231 @@
+#include "app/panels/scene_list.hpp"
+
+#include <algorithm>
+#include <ostream>
+
+#include "app/panels/board.hpp"
+#include "app/panels/scene_rows.hpp"
+#include "app/shell/geometry.hpp"
+#include "app/shell/messages/scene_list.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/measure.hpp"
+#include "app/ui/numbers.hpp"
+#include "app/ui/script_text.hpp"
+#include "app/ui/style.hpp"
+#include "app/ui/texts.hpp"
+#include "app/view/caption_text.hpp"
+#include "app/view/colour_picker.hpp"
+#include "app/view/icons.hpp"
+#include "app/view/menu_icons.hpp"
+#include "app/view/pieces.hpp"
+#include "app/view/tooltip.hpp"
+#include "qirt/core/heading.hpp"
+#include "qirt/core/lang.hpp"
+#include "qirt/core/text.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/mouse_area.hpp"
+#include "qirt/gui/scrollable.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/layout/locate.hpp"
+#include "qirt/layout/page_labels.hpp"
+
+namespace qirt::view {
+namespace {
+
+// Rows within this many pixels of the visible part are built.
+constexpr float build_margin = 600;
+
+// Spaces become en spaces and the text is isolated left to right, so the
+// fraction keeps its order inside right-to-left text.
+std::string isolated_length(std::string text) {
+  std::string out = "\u2066";
+  for (char c : text) out += c == ' ' ? std::string("\u2002") : std::string(1, c);
+  return out + "\u2069";
+}
+
+std::optional<std::size_t> read_aloud_scene(const App& app) {
+  const auto& session = app.readthrough.session;
+  if (!session || session->status.kind != ReadingStatus::Kind::Playing || !session->status.current_line) return {};
+  const std::uint64_t line = *session->status.current_line;
+  if (line >= session->lines.size() || !session->lines[line].block) return {};
+  const std::size_t block = *session->lines[line].block;
+  if (block >= app.editor.script.blocks.size()) return {};
+  std::optional<std::size_t> scene;
+  std::size_t ordinal = 0;
+  for (std::size_t i = 0; i <= block; ++i) {
+    if (app.editor.script.blocks[i].kind != BlockKind::SceneHeading) continue;
+    scene = ordinal++;
+  }
+  return scene;
+}
+
+struct RowFlags {
+  bool highlighted = false, hovered = false, dragged = false, read_aloud = false, picker = false;
+};
+
+gui::Element row_body(const App& app, const SceneRowText& text, const Block& heading, float width) {
+  const bool urdu = app.ui_urdu;
+  gui::Flex lines(gui::Axis::Vertical, {});
+  lines.width(gui::Length::fill());
+  lines.push(ui::fitted_label(urdu, text.title, 13, palette_colour(text.title_colour), false, width));
+  lines.push(ui::fitted_label(urdu, text.details_line, 11, palette_colour(10), false, width));
+  std::vector<gui::Element> parts;
+  parts.push_back(std::move(lines));
+  if (heading.bookmark)
+    parts.push_back(tinted_icon(*menu_icon_for_message(Message(MessageTag::ToggleBookmark)), 12, 11));
+  if (!text::trim(heading.note).empty())
+    parts.push_back(tinted_icon(*menu_icon_for_message(Message(MessageTag::OpenSceneNote)), 12, 10));
+  if (urdu) std::reverse(parts.begin(), parts.end());
+  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
+  row.spacing(6).align(gui::Alignment::Center).width(gui::Length::fill());
+  return row;
+}
+
+gui::Element scene_row(const App& app, const SceneRef& scene, const std::string& number, float pages, float height,
+                       RowFlags f) {
+  const bool urdu = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(urdu);
+  const Block& heading = app.editor.script.blocks[scene.index];
+  const SceneRowText text = scene_row_text(app, scene.index, pages, f.highlighted);
+  std::optional<ui::TagColour> tag;
+  if (heading.tag) tag = static_cast<ui::TagColour>(static_cast<std::uint8_t>(*heading.tag));
+  std::vector<gui::Element> parts;
+  parts.push_back(colour_stripe(tag, height - 16));
+  parts.push_back(caption_text(urdu, number, f.highlighted));
+  const float body_width = std::max(app.rail_width - 16 - 4 - 20 - 40 - 3 * 8, 40.0f);
+  parts.push_back(row_body(app, text, heading, body_width));
+  if (f.read_aloud)
+    parts.push_back(with_tooltip(urdu, tinted_icon(*menu_icon_for_message(Message(MessageTag::ReadAloudFromHere)), 13, 19),
+                                 t[ui::slot::being_read_aloud], std::nullopt, TooltipPosition::Top));
+  const auto label = typeset::page_label_of_block(app.layout, scene.index);
+  parts.push_back(ui::colored_text(i18n::page_short(t, urdu, label ? *label : "1"), 11, palette_colour(10)));
+  if (urdu) std::reverse(parts.begin(), parts.end());
+  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
+  row.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Container row_box{gui::Element(std::move(row))};
+  row_box.width(gui::Length::fill()).height(gui::Length::fixed(height)).clip(true);
+  gui::Element content = std::move(row_box);
+  if (f.picker) {
+    const std::uint8_t current = heading.tag ? static_cast<std::uint8_t>(*heading.tag) : kNoColour;
+    std::vector<gui::Element> picker;
+    picker.push_back(gui::fixed_space(41, 0));
+    picker.push_back(scene_colour_picker(urdu, current, app.hovered_colour, scene.index));
+    if (urdu) std::reverse(picker.begin(), picker.end());
+    gui::Flex column(gui::Axis::Vertical, {});
+    column.push(std::move(content)).push(gui::Element(gui::Flex(gui::Axis::Horizontal, std::move(picker))));
+    column.padding(gui::Padding{0, 0, 6, 0});
+    content = std::move(column);
+  }
+  gui::Container frame{std::move(content)};
+  frame.width(gui::Length::fill()).padding(gui::Padding{0, 8, 0, 8});
+  frame.style(style::list_item_fill(f.dragged, f.highlighted, f.hovered || f.picker));
+  const auto drag = board::scene_drag(app);
+  return gui::mouse_area<Message>(gui::Element(std::move(frame)))
+      .on_press(Message(msg::PressSceneRow{scene.ordinal}))
+      .on_enter(Message(msg::HoverSceneRow{scene.ordinal}))
+      .on_exit(Message(msg::HoverSceneRow{std::nullopt}))
+      .interaction(drag && drag->moved ? gui::Interaction::Grabbing : gui::Interaction::Pointer);
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, const SceneRowText& r) {
+  return os << "SceneRowText{" << r.title << " | " << r.details_line << (r.rtl ? " rtl" : "") << "}";
+}
+
+SceneRowText scene_row_text(const App& app, std::size_t heading_block, float pages, bool highlighted) {
+  const bool urdu = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(urdu);
+  const Script& script = app.editor.script;
+  const Block& heading = script.blocks[heading_block];
+  SceneRowText r;
+  const auto parts = heading::parse(heading.text, &script.vocabulary);
+  r.title = parts && !parts->place.empty() ? parts->place : std::string(text::trim(heading.text));
+  r.title_colour = highlighted ? 8 : 9;
+  if (r.title.empty()) {
+    r.fallback_title = true;
+    r.title_colour = 10;
+    const Block* before = heading_block > 0 ? &script.blocks[heading_block - 1] : nullptr;
+    if (before && before->kind == BlockKind::Centered && !text::trim(before->text).empty()) r.title = std::string(text::trim(before->text));
+    else r.title = std::string(t[ui::slot::scene_without_a_heading]);
+  }
+  r.rtl = lang::base_direction(heading.text) == BaseDirection::RightToLeft;
+  r.separator = r.rtl ? "، " : "  ·  ";
+  r.length = i18n::progress_fraction(urdu, pages);
+  if (r.rtl) r.length = isolated_length(r.length);
+  std::vector<std::string> details;
+  if (heading.story_day) details.push_back(std::string(t[ui::slot::day_595]) + i18n::format_count(urdu, *heading.story_day));
+  if (parts && !parts->prefix.empty()) details.push_back(parts->prefix);
+  if (parts && parts->time && !parts->time->empty()) details.push_back(*parts->time);
+  for (const std::string& d : details) r.details += (r.details.empty() ? "" : r.separator) + d;
+  r.details_line = r.details.empty() ? r.length : r.details + r.separator + r.length;
+  return r;
+}
+
+gui::Element scene_drop_marker(const App& app, std::size_t index) {
+  const auto drag = board::scene_drag(app);
+  const bool lit = drag && drag->moved && drag->drop_slot == index;
+  gui::Container marker(gui::space(gui::Length::fill(), gui::Length::fixed(scene_row_gap)));
+  marker.width(gui::Length::fill()).height(gui::Length::fixed(scene_row_gap));
+  if (lit) marker.style(style::colour_fill(palette_colour(11)));
+  return marker;
+}
+
+gui::Element view_scene_list(const App& app) {
+  const Script& script = app.editor.script;
+  const std::vector<SceneRef> scenes = script.scenes();
+  const std::vector<std::string> numbers = script.scene_numbers();
+  const std::vector<float> heights = scene_drop_heights(app);
+  const std::vector<float> base = scene_row_heights(script);
+  std::vector<std::size_t> heading_blocks;
+  for (const SceneRef& s : scenes) heading_blocks.push_back(s.index);
+  const std::vector<float> lengths = typeset::scene_page_lengths(app.layout, heading_blocks);
+  const std::optional<std::size_t> highlighted = main::highlighted_scene(app);
+  const std::optional<std::size_t> reading = read_aloud_scene(app);
+  const auto drag = board::scene_drag(app);
+  const float viewport =
+      app.scene_list_scroll.viewport_height > 0 ? app.scene_list_scroll.viewport_height : app.viewport_height;
+  const float window_top = app.scene_list_scroll.offset - build_margin;
+  const float window_bottom = app.scene_list_scroll.offset + viewport + build_margin;
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.width(gui::Length::fill());
+  float top = 0, pending = 0;
+  for (std::size_t i = 0; i < scenes.size() && i < heights.size(); ++i) {
+    const float extent = heights[i] + scene_row_gap;
+    if (top > window_bottom || top + extent < window_top) {
+      pending += extent;
+      top += extent;
+      continue;
+    }
+    if (pending > 0) column.push(gui::fixed_space(0, pending));
+    pending = 0;
+    column.push(scene_drop_marker(app, i));
+    RowFlags f;
+    f.highlighted = highlighted == i;
+    f.hovered = app.hovered_scene_row == i;
+    f.dragged = drag && drag->source == i && drag->moved;
+    f.read_aloud = reading == i;
+    f.picker = app.scene_menu == scenes[i].index;
+    column.push(scene_row(app, scenes[i], i < numbers.size() ? numbers[i] : std::string(),
+                          i < lengths.size() ? lengths[i] : 0.0f, base[i], f));
+    top += extent;
+  }
+  if (pending > 0) column.push(gui::fixed_space(0, pending));
+  column.push(scene_drop_marker(app, scenes.size()));
+  gui::Container padded{gui::Element(std::move(column))};
+  padded.width(gui::Length::fill()).padding(gui::Padding{0, 8, 0, 8});
+  gui::Element area = gui::mouse_area<Message>(gui::Element(std::move(padded)))
+                          .on_move([](gui::Point p) -> Message { return msg::SceneListPointerMoved{p}; })
+                          .on_exit(Message(MessageTag::DragPointerLeft));
+  return gui::scrollable<Message>(std::move(area))
+      .scrollbar_width(6)
+      .scrollbar_margin(3)
+      .scroller_width(6)
+      .style(style::scrollable)
+      .width(gui::Length::fill())
+      .height(gui::Length::fill())
+      .on_scroll([](gui::Viewport v) -> Message { return msg::SceneListScrolled{v}; });
+}
+
+}  // namespace qirt::view

@@ -1,0 +1,168 @@
+#include "app/panels/shortcuts_sheet.hpp"
+
+#include <algorithm>
+
+#include "app/ui/primitives.hpp"
+#include "app/ui/script_text.hpp"
+#include "app/ui/texts.hpp"
+#include "app/view/icons.hpp"
+#include "app/view/settings_rows.hpp"
+#include "app/view/sheets.hpp"
+#include "app/view/tooltip.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/scrollable.hpp"
+#include "qirt/gui/space.hpp"
+
+namespace qirt::view {
+namespace {
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+gui::Element cap_row(std::string_view stored, bool urdu) {
+  std::vector<gui::Element> caps;
+  for (const std::string& cap : shortcut_caps(stored, urdu)) caps.push_back(ui::badge(cap));
+  gui::Flex row(gui::Axis::Horizontal, std::move(caps));
+  row.spacing(4).align(gui::Alignment::Center);
+  return row;
+}
+
+gui::Element shortcut_row(const ShortcutRow& r, bool urdu) {
+  std::vector<gui::Element> parts;
+  parts.push_back(ui::mixed_text(urdu ? r.urdu : r.english, 13, palette_colour(9), ui::figtree(), gui::Wrapping::None));
+  parts.push_back(gui::horizontal_space());
+  parts.push_back(cap_row(r.keys, urdu));
+  if (urdu) std::reverse(parts.begin(), parts.end());
+  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
+  row.spacing(12).align(gui::Alignment::Center).width(gui::Length::fill());
+  const float pad = urdu ? 4 : 5;
+  row.padding(gui::Padding{pad, 0, pad, 0});
+  return row;
+}
+
+gui::Element group_column(const ShortcutGroup& g, bool urdu) {
+  gui::Flex rows(gui::Axis::Vertical, {});
+  rows.spacing(2).width(gui::Length::fill());
+  for (const ShortcutRow& r : g.rows) rows.push(shortcut_row(r, urdu));
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.spacing(8).width(gui::Length::fill());
+  column.push(title_row(urdu, urdu ? g.urdu : g.english, std::nullopt)).push(ui::rule_horizontal()).push(
+      gui::Element(std::move(rows)));
+  return column;
+}
+
+}  // namespace
+
+const std::vector<ShortcutGroup>& shortcut_groups() {
+  static const std::vector<ShortcutGroup> groups = {
+      {"Writing", "لکھنا",
+       {{"↩", "Next element", "اگلا عنصر"},
+        {"⇥", "Change element", "عنصر بدلیں"},
+        {"⇧⇥", "Previous element", "پچھلا عنصر"},
+        {"⌘1–9", "Set element", "عنصر چنیں"},
+        {"⇧↩", "Line break", "نئی سطر"},
+        {"⌘B  ⌘I  ⌘U", "Bold, italic, underline", "جلی، ترچھا، خط کشیدہ"},
+        {"⌘D", "Dual dialogue", "دوہرا مکالمہ"},
+        {"⇧⌘U", "Urdu phonetic keyboard", "اردو صوتی کی بورڈ"}}},
+      {"Moving around", "آنا جانا",
+       {{"⌘K", "Commands, scenes, pages", "کمانڈ، مناظر، صفحات"},
+        {"⌘F", "Find", "تلاش"},
+        {"⌥⌘F", "Find and replace", "تلاش اور تبدیل"},
+        {"⌘G  ⇧⌘G", "Next, previous match", "اگلا، پچھلا"},
+        {"PgUp  PgDn", "A screen up or down", "ایک اسکرین اوپر یا نیچے"},
+        {"⌥⌘↑  ⌥⌘↓", "Move scene", "منظر منتقل کریں"},
+        {"⌥⌘B", "Bookmark scene", "منظر پر نشانی"},
+        {"⌥⌘J  ⌥⇧⌘J", "Next, previous bookmark", "اگلی، پچھلی نشانی"}}},
+      {"Script", "اسکرپٹ",
+       {{"⇧⌘H", "Home", "ہوم"},
+        {"⌘N", "New script", "نیا اسکرپٹ"},
+        {"⌘O", "Open", "کھولیں"},
+        {"⌘S  ⇧⌘S", "Save, save as", "محفوظ، نئے نام سے"},
+        {"⌘E", "Export", "برآمد کریں"},
+        {"⌘P", "Print", "پرنٹ"},
+        {"⌥⌘S", "Save a version", "نسخہ محفوظ کریں"},
+        {"⌥⇧⌘S", "Versions", "نسخے"},
+        {"⌥⌘N", "Scene note", "منظر کا نوٹ"},
+        {"⌥⌘M", "Comment on a line", "سطر پر تبصرہ"},
+        {"⌥⌘L", "Alternate for a line", "سطر کا متبادل"},
+        {"⌥⌘←  ⌥⌘→", "Switch between alternates", "متبادل بدلیں"},
+        {"⌘Z  ⇧⌘Z", "Undo, redo", "واپس، دوبارہ"}}},
+      {"View", "منظر نامہ",
+       {{"⌘\\", "Show or hide scenes", "مناظر دکھائیں یا چھپائیں"},
+        {"⇧⌘B", "Index cards", "انڈیکس کارڈ"},
+        {"⇧⌘R", "Report", "رپورٹ"},
+        {"⌥⌘R", "Read aloud", "پڑھ کر سنائیں"},
+        {"⇧⌘F", "Focus mode", "توجہ موڈ"},
+        {"⌘+  ⌘−  ⌘0", "Zoom", "زوم"},
+        {"⌘,", "Preferences", "ترجیحات"},
+        {"⌘/", "This sheet", "یہ فہرست"}}},
+  };
+  return groups;
+}
+
+std::string shortcut_keys_text(std::string_view stored) {
+  std::string text(stored);
+  replace_all(text, "⌘", "Ctrl ");
+  replace_all(text, "⌥", "Alt ");
+  replace_all(text, "⇧", "Shift ");
+  return text;
+}
+
+std::vector<std::string> shortcut_caps(std::string_view stored, bool urdu) {
+  const std::string text = shortcut_keys_text(stored);
+  std::vector<std::string> caps;
+  for (std::size_t at = 0;;) {
+    const std::size_t cut = text.find("  ", at);
+    caps.push_back(text.substr(at, cut == std::string::npos ? std::string::npos : cut - at));
+    if (cut == std::string::npos) break;
+    at = cut + 2;
+  }
+  if (urdu) std::reverse(caps.begin(), caps.end());
+  return caps;
+}
+
+gui::Element view_shortcuts_sheet(bool urdu, const std::vector<std::size_t>& groups) {
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.spacing(26).width(gui::Length::fill());
+  const auto& all = shortcut_groups();
+  for (std::size_t g : groups)
+    if (g < all.size()) column.push(group_column(all[g], urdu));
+  return column;
+}
+
+gui::Element shortcuts_sheet(const App& app) {
+  const bool urdu = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(urdu);
+  const bool narrow = app.window_size && app.window_size->width < 1120;
+  std::vector<std::vector<std::size_t>> lists =
+      narrow ? std::vector<std::vector<std::size_t>>{{0, 1}, {2, 3}} : std::vector<std::vector<std::size_t>>{{0, 3}, {2}, {1}};
+  std::vector<gui::Element> columns;
+  for (const auto& list : lists) {
+    gui::Container c{view_shortcuts_sheet(urdu, list)};
+    c.width(gui::Length::fill());
+    columns.push_back(gui::Element(std::move(c)));
+  }
+  if (urdu) std::reverse(columns.begin(), columns.end());
+  gui::Flex row(gui::Axis::Horizontal, std::move(columns));
+  row.spacing(narrow ? 40 : 36).width(gui::Length::fill());
+  std::vector<gui::Element> foot;
+  foot.push_back(ui::colored_text(t[ui::slot::everything_else_and_every_scene], 12, palette_colour(10)));
+  foot.push_back(ui::spaced_parts_row(ctrl_hint("K"), urdu));
+  if (urdu) std::reverse(foot.begin(), foot.end());
+  gui::Flex footer(gui::Axis::Horizontal, std::move(foot));
+  footer.spacing(8).align(gui::Alignment::Center);
+  gui::Flex sheet(gui::Axis::Vertical, {});
+  sheet.spacing(24).padding(gui::Padding{24, 18, 24, 32}).width(gui::Length::fixed(narrow ? 780 : 1000));
+  sheet.push(sheet_header(urdu, t[ui::slot::keyboard_shortcuts], t[ui::slot::qirt_is_made_to_be],
+                          Message(MessageTag::ToggleShortcuts)));
+  sheet.push(gui::scrollable<Message>(gui::Element(std::move(row))).width(gui::Length::fill()).height(gui::Length::shrink()));
+  gui::Flex bottom(gui::Axis::Vertical, {});
+  bottom.spacing(12).width(gui::Length::fill()).push(ui::rule_horizontal()).push(gui::Element(std::move(footer)));
+  sheet.push(gui::Element(std::move(bottom)));
+  return modal_sheet(gui::Element(std::move(sheet)), 72, std::max(app.viewport_height - 80, 240.0f));
+}
+
+}  // namespace qirt::view

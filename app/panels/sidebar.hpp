@@ -1,0 +1,30 @@
+#pragma once
+// The sidebar's lists: the tab bar (Scenes, Characters, Places with their
+// counts), the body of the tab shown, and the footer under a rule.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "app/shell/app.hpp"
+#include "qirt/core/stats.hpp"
+#include "qirt/gui/widget.hpp"
+
+namespace qirt::view {
+
+// The character and place lists without a name still being typed: an entry
+// whose only block is the caret's, while the caret sits at that block's end.
+// The cached lists are handed on unchanged when nothing is left out.
+struct SidebarLists {
+  std::shared_ptr<const std::vector<stats::CharacterStats>> characters;
+  std::shared_ptr<const std::vector<stats::PlaceScenes>> places;
+};
+SidebarLists sidebar_lists(const App& app);
+
+// Scene headings, but none while every block is blank.
+std::size_t sidebar_scene_count(const Script& script);
+
+gui::Element sidebar_tab_button(const App& app, bool urdu, std::uint8_t tab, std::string_view label, std::size_t count);
+gui::Element view_sidebar(const App& app);
+
+}  // namespace qirt::view

@@ -1,0 +1,232 @@
+#include "app/panels/top_bar.hpp"
+
+#include <algorithm>
+
+#include "app/shell/document.hpp"
+#include "app/shell/messages/appearance.hpp"
+#include "app/shell/messages/settings.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/option_picker.hpp"
+#include "app/ui/script_text.hpp"
+#include "app/ui/style.hpp"
+#include "app/ui/texts.hpp"
+#include "app/view/button_content.hpp"
+#include "app/view/frame_icons.hpp"
+#include "app/view/icon_buttons.hpp"
+#include "app/view/icons.hpp"
+#include "app/view/pieces.hpp"
+#include "app/view/tooltip.hpp"
+#include "qirt/core/heading.hpp"
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/mouse_area.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/gui/stack.hpp"
+
+namespace qirt::view {
+namespace {
+
+#define QIRT_BAR_ICON(name, body)                     \
+  const gui::SvgHandle& name() {                      \
+    static const gui::SvgHandle h = stroked_icon(body); \
+    return h;                                         \
+  }
+
+QIRT_BAR_ICON(cards_icon, "<rect x=\"3.5\" y=\"3.5\" width=\"5.5\" height=\"5.5\" rx=\"1.2\"/><rect x=\"11\" y=\"3.5\" "
+                          "width=\"5.5\" height=\"5.5\" rx=\"1.2\"/><rect x=\"3.5\" y=\"11\" width=\"5.5\" height=\"5.5\" "
+                          "rx=\"1.2\"/><rect x=\"11\" y=\"11\" width=\"5.5\" height=\"5.5\" rx=\"1.2\"/>")
+QIRT_BAR_ICON(moon_icon, "<path d=\"M15.5 12.5A6 6 0 0 1 7.5 4.5a6 6 0 1 0 8 8z\"/>")
+QIRT_BAR_ICON(sun_icon, "<circle cx=\"10\" cy=\"10\" r=\"3.25\"/><path d=\"M10 2.75v1.5M10 15.75v1.5M2.75 10h1.5M15.75 "
+                        "10h1.5M4.9 4.9l1.05 1.05M14.05 14.05l1.05 1.05M4.9 15.1l1.05-1.05M14.05 5.95l1.05-1.05\"/>")
+QIRT_BAR_ICON(versions_icon, "<path d=\"M4 10a6 6 0 1 0 1.8-4.3M4 4v3h3M10 7v3.2l2.2 1.4\"/>")
+QIRT_BAR_ICON(sliders_icon, "<path d=\"M3.5 7h13M3.5 13h13\"/><circle cx=\"7\" cy=\"7\" r=\"1.8\"/><circle cx=\"13\" "
+                            "cy=\"13\" r=\"1.8\"/>")
+QIRT_BAR_ICON(sparkle_icon, "<path d=\"M8 3.5l1.3 3.7L13 8.5l-3.7 1.3L8 13.5 6.7 9.8 3 8.5l3.7-1.3zM14.5 12l.6 1.9 "
+                            "1.9.6-1.9.6-.6 1.9-.6-1.9-1.9-.6 1.9-.6z\"/>")
+QIRT_BAR_ICON(info_icon, "<circle cx=\"10\" cy=\"10\" r=\"6.75\"/><path d=\"M10 9v4.5M10 6.5v.01\"/>")
+QIRT_BAR_ICON(export_icon, "<path d=\"M10 12.5V3.5M6.5 7L10 3.5 13.5 7M4 11.5v3a2 2 0 0 0 2 2h8a2 2 0 0 0 2-2v-3\"/>")
+
+#undef QIRT_BAR_ICON
+
+gui::Element row_of(bool urdu, std::vector<gui::Element> parts, float spacing) {
+  if (urdu) std::reverse(parts.begin(), parts.end());
+  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
+  row.spacing(spacing).align(gui::Alignment::Center);
+  return row;
+}
+
+// A control with its tooltip, unless a panel silences them.
+gui::Element tipped(const App& app, gui::Element e, std::string_view label, std::optional<std::string_view> hint) {
+  if (top_bar_tooltips_suppressed(app)) return e;
+  return with_tooltip(app.ui_urdu, std::move(e), label, hint, TooltipPosition::Bottom);
+}
+
+gui::Element bar_icon_button(const App& app, const gui::SvgHandle& icon, std::string_view label,
+                             std::optional<std::string_view> hint, Message message) {
+  return tipped(app, sized_icon_button(icon, 0, std::move(message)), label, hint);
+}
+
+// A segment: inert and in the text colour while selected.
+gui::Element segment_button(const App& app, const gui::SvgHandle& icon, bool selected, std::string_view label,
+                            Message message) {
+  gui::Button<Message> b = gui::button<Message>(tinted_icon(icon, 16, selected ? 8 : 10));
+  b.padding(gui::Padding{4, 7, 4, 7}).style(style::segment(selected));
+  if (!selected) b.on_press(std::move(message));
+  return tipped(app, gui::Element(std::move(b)), label, std::string_view("⇧B"));
+}
+
+gui::Element tray(bool urdu, std::vector<gui::Element> parts) {
+  gui::Container box{row_of(urdu, std::move(parts), 2)};
+  box.padding(2).style(style::option_tray);
+  return box;
+}
+
+gui::Element separator() { return toolbar_separator(); }
+
+gui::Element start_group(const App& app, bool sidebar_shown) {
+  const bool urdu = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(urdu);
+  std::vector<gui::Element> parts;
+  if (!sidebar_shown) {
+    parts.push_back(bar_icon_button(app, icons::sidebar(), t[ui::slot::show_or_hide_scenes], std::string_view("\\"),
+                                    Message(MessageTag::ToggleRail)));
+    parts.push_back(
+        bar_icon_button(app, icons::house(), t[ui::slot::home], std::string_view("⇧H"), Message(MessageTag::ToggleHome)));
+    parts.push_back(separator());
+  }
+  const bool board = app.board_scope != 2;
+  const bool pages = !board && !app.home_open && !app.report_open;
+  std::vector<gui::Element> segments;
+  segments.push_back(segment_button(app, icons::new_page(), pages, t[ui::slot::pages_624], Message(MessageTag::ShowPages)));
+  segments.push_back(segment_button(app, cards_icon(), board, t[ui::slot::index_cards], Message(MessageTag::OpenBoard)));
+  parts.push_back(tray(urdu, std::move(segments)));
+  return row_of(urdu, std::move(parts), 4);
+}
+
+gui::Element language_picker(const App& app) {
+  const std::vector<ui::OptionItem<std::uint8_t>> options = {{0, "EN"}, {1, "اردو"}};
+  return ui::option_picker<std::uint8_t>(app.ui_urdu, options, app.ui_urdu ? 1 : 0, [](std::uint8_t v) -> Message {
+    return msg::SetInterfaceLanguage{v};
+  });
+}
+
+gui::Element about_button(const App& app) {
+  const ui::UiText& t = ui::ui_text(app.ui_urdu);
+  const bool fresh = app.update_state.phase == UpdateState::Phase::Available ||
+                     app.update_state.phase == UpdateState::Phase::Downloading;
+  gui::Element button = sized_icon_button(info_icon(), 0, Message(MessageTag::CheckForUpdates));
+  if (fresh) {
+    gui::Container dot(gui::space(gui::Length::fixed(7), gui::Length::fixed(7)));
+    dot.style(style::tag_dot(std::nullopt));
+    dot.style(style::bar_segment(palette_colour(11), 3, true));
+    gui::Container corner{gui::Element(std::move(dot))};
+    corner.width(gui::Length::fill()).height(gui::Length::fill()).align_x(gui::Alignment::End).padding(4);
+    button = gui::stack(std::move(button), gui::Element(std::move(corner)));
+  }
+  return tipped(app, std::move(button), t[fresh ? ui::slot::a_new_version_is_ready : ui::slot::about], std::nullopt);
+}
+
+gui::Element end_group(const App& app, float width) {
+  const bool urdu = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(urdu);
+  std::vector<gui::Element> parts;
+  parts.push_back(language_picker(app));
+  parts.push_back(separator());
+  const bool light = look_is_light(app);
+  parts.push_back(bar_icon_button(app, light ? moon_icon() : sun_icon(),
+                                  t[light ? ui::slot::appearance_dark : ui::slot::appearance_light], std::nullopt,
+                                  Message(msg::SetAppearance{std::uint8_t(light ? 2 : 1)})));
+  parts.push_back(bar_icon_button(app, versions_icon(), t[ui::slot::versions], std::string_view("⇧⌥S"),
+                                  Message(MessageTag::ToggleVersions)));
+  parts.push_back(bar_icon_button(app, sliders_icon(), t[ui::slot::page_setup_and_preferences], std::string_view(","),
+                                  Message(MessageTag::ToggleSettings)));
+  parts.push_back(
+      bar_icon_button(app, sparkle_icon(), t[ui::slot::ai_settings], std::nullopt, Message(MessageTag::ToggleAiSettings)));
+  parts.push_back(about_button(app));
+  parts.push_back(separator());
+  ButtonContent c = ButtonContent::make(urdu, ButtonTone::Quiet, width >= top_bar_wide ? t[ui::slot::export_text_27] : "");
+  c.icon = export_icon();
+  c.press(Message(MessageTag::OpenExport));
+  parts.push_back(tipped(app, button_content(c), t[ui::slot::export_text_27], std::string_view("E")));
+  return row_of(urdu, std::move(parts), 4);
+}
+
+gui::Element title_block(const App& app, float width) {
+  const bool urdu = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(urdu);
+  std::vector<gui::Element> parts;
+  gui::Text name = ui::colored_text(main::document_display_name(app), 13, palette_colour(8));
+  name.font(ui::figtree(gui::Font::Weight::Semibold));
+  parts.push_back(gui::Element(std::move(name)));
+  if (app.serial) {
+    const auto n = static_cast<std::uint32_t>(app.serial->before.size() + 1);
+    parts.push_back(ui::colored_text(i18n::episode_label(t, urdu, n), 13, palette_colour(10)));
+  } else {
+    parts.push_back(gui::fixed_space(0, 0));
+  }
+  const ScriptSettings& s = app.editor.script.settings;
+  if (s.mark_revisions) {
+    const RevisionColour colour = heading::revision_colour(s.revision);
+    gui::Container dot(gui::space(gui::Length::fixed(9), gui::Length::fixed(9)));
+    dot.style(style::swatch_circle(gui::Color{colour.rgb[0] / 255.0f, colour.rgb[1] / 255.0f, colour.rgb[2] / 255.0f, 1}));
+    std::vector<gui::Element> chip;
+    chip.push_back(gui::Element(std::move(dot)));
+    chip.push_back(ui::colored_text(i18n::revision_marking(t, urdu, s.revision), 11, palette_colour(9)));
+    gui::Button<Message> b = gui::button<Message>(row_of(urdu, std::move(chip), 6));
+    b.padding(gui::Padding{2, 9, 2, 9}).style(style::ghost_button).on_press(Message(MessageTag::ToggleSettings));
+    parts.push_back(gui::Element(std::move(b)));
+  } else {
+    parts.push_back(gui::fixed_space(0, 0));
+  }
+  if (app.editor.revision != app.editor.saved_revision) {
+    gui::Container dot(gui::space(gui::Length::fixed(7), gui::Length::fixed(7)));
+    dot.style(style::bar_segment(palette_colour(11), 3, true));
+    parts.push_back(tipped(app, gui::Element(std::move(dot)), t[ui::slot::edited], std::nullopt));
+  } else {
+    parts.push_back(gui::fixed_space(7, 7));
+  }
+  gui::Container block{row_of(urdu, std::move(parts), 10)};
+  block.max_width(std::max(0.0f, width - 2 * top_bar_title_reserve(width))).clip(true);
+  return block;
+}
+
+}  // namespace
+
+float top_bar_title_reserve(float width) { return width >= top_bar_wide ? 390.0f : 300.0f; }
+
+bool top_bar_tooltips_suppressed(const App& app) {
+  return app.settings_open || app.ai_settings_open || app.about_open || app.versions_panel || app.keywords_open ||
+         app.title_field_style_open || app.export_open || app.checks_open || app.scene_note_block ||
+         app.alternates_block || app.rename_box;
+}
+
+bool look_is_light(const App& app) {
+  return app.appearance == 1 || app.appearance == 3 || (app.appearance == 0 && app.system_light);
+}
+
+gui::Element view_top_bar(const App& app, float width, bool sidebar_shown) {
+  const bool urdu = app.ui_urdu;
+  std::vector<gui::Element> cells;
+  gui::Container start{start_group(app, sidebar_shown)};
+  start.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
+  cells.push_back(gui::Element(std::move(start)));
+  cells.push_back(end_group(app, width));
+  gui::Container base{row_of(urdu, std::move(cells), 0)};
+  base.width(gui::Length::fill()).height(gui::Length::fixed(44)).padding(gui::Padding{0, 12, 0, 12}).center_y();
+  gui::Container title{title_block(app, width)};
+  title.width(gui::Length::fill()).height(gui::Length::fixed(44)).center();
+  gui::Container bar{gui::Element(gui::stack(gui::Element(std::move(base)), gui::Element(std::move(title))))};
+  bar.width(gui::Length::fill()).height(gui::Length::fixed(44)).style(style::window_background);
+  return gui::mouse_area<Message>(gui::Element(std::move(bar)))
+      .on_press(Message(MessageTag::TitleBarPressed))
+      .on_double_click(Message(MessageTag::TitleBarDoubleClicked));
+}
+
+gui::Element top_bar(const App& app, bool sidebar_shown) {
+  gui::Responsive r([&app, sidebar_shown](gui::Size size) { return view_top_bar(app, size.width, sidebar_shown); });
+  r.height(gui::Length::fixed(44));
+  return r;
+}
+
+}  // namespace qirt::view

@@ -1,0 +1,86 @@
+// The bars and the sheet: the top bar's widths and look button, the bottom
+// bar's zoom and status texts, and the shortcuts sheet's key caps.
+
+#include <gtest/gtest.h>
+
+#include "app/panels/bottom_bar.hpp"
+#include "app/panels/shortcuts_sheet.hpp"
+#include "app/panels/top_bar.hpp"
+#include "../support/fixture.hpp"
+#include "../view/view_harness.hpp"
+
+namespace qirt::view {
+namespace {
+
+TEST(TopBar, TitleRoomAndExportLabelChangeAt880) {
+  EXPECT_FLOAT_EQ(top_bar_title_reserve(880), 390);
+  EXPECT_FLOAT_EQ(top_bar_title_reserve(879.9f), 300);
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  for (const auto& [width, label] : {std::pair{880.0f, true}, std::pair{879.9f, false}}) {
+    testing::ViewHarness bar([&] { return view_top_bar(app, width, true); }, {static_cast<float>(width), 44});
+    EXPECT_EQ(testing::paragraph_with(bar.draw(), "Export") != nullptr, label) << width;
+  }
+}
+
+TEST(TopBar, LookButtonOffersTheOtherLook) {
+  struct Case {
+    std::uint8_t appearance;
+    bool system_light, light;
+  };
+  const Case cases[] = {{0, true, true}, {0, false, false}, {1, false, true}, {2, true, false}, {3, false, true}};
+  testing::ManualClock clock;
+  App app = testing::plain_app(clock);
+  for (const Case& c : cases) {
+    app.appearance = c.appearance;
+    app.system_light = c.system_light;
+    EXPECT_EQ(look_is_light(app), c.light) << int(c.appearance) << " sepia offers dark";
+  }
+  EXPECT_FALSE(top_bar_tooltips_suppressed(app));
+  app.export_open = true;
+  EXPECT_TRUE(top_bar_tooltips_suppressed(app));
+}
+
+TEST(BottomBar, ZoomAndStatusTexts) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  app.window_width = 2000;
+  app.zoom = 0.5f;
+  EXPECT_EQ(zoom_percent_text(app), "50%");
+  app.zoom = 3;
+  app.window_width = 400;  // the page fits only below 0.5: never under 50 %
+  EXPECT_EQ(zoom_percent_text(app), "50%");
+  app.ui_urdu = true;
+  app.zoom = 1;
+  app.window_width = 2000;
+  EXPECT_EQ(zoom_percent_text(app), "\u06F1\u06F0\u06F0\u066A");
+  EXPECT_NE(bottom_status_text(app).find("  |  "), std::string::npos);
+  app.ui_urdu = false;
+  EXPECT_EQ(bottom_status_text(app).rfind("Page 1 of 1   ·   ", 0), 0u);
+}
+
+TEST(ShortcutsSheet, ModifiersAreNamedInStoredOrderAndCapsSplitAtDoubleSpaces) {
+  struct Case {
+    const char* stored;
+    bool urdu;
+    std::vector<std::string> caps;
+  };
+  const Case cases[] = {
+      {"⇧⌘U", false, {"Shift Ctrl U"}},
+      {"⌥⇧⌘S", false, {"Alt Shift Ctrl S"}},
+      {"⌘+  ⌘−  ⌘0", false, {"Ctrl +", "Ctrl −", "Ctrl 0"}},
+      {"⌘+  ⌘−  ⌘0", true, {"Ctrl 0", "Ctrl −", "Ctrl +"}},
+      {"PgUp  PgDn", false, {"PgUp", "PgDn"}},
+      {"↩", false, {"↩"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shortcut_caps(c.stored, c.urdu), c.caps) << c.stored;
+  const auto& groups = shortcut_groups();
+  ASSERT_EQ(groups.size(), 4u);
+  EXPECT_EQ(groups[0].rows.size(), 8u);
+  EXPECT_EQ(groups[1].rows.size(), 8u);
+  EXPECT_EQ(groups[2].rows.size(), 13u);
+  EXPECT_EQ(groups[3].rows.size(), 8u);
+}
+
+}  // namespace
+}  // namespace qirt::view

@@ -1,0 +1,131 @@
+// The sidebar's texts and lists: scene rows in English and Urdu, the
+// being-typed rule, tab counts, the footer's status line, and a long list
+// that builds only the rows near the view while keeping the full height.
+
+#include <gtest/gtest.h>
+
+#include "app/panels/footer.hpp"
+#include "app/panels/scene_list.hpp"
+#include "app/panels/scene_rows.hpp"
+#include "app/panels/sidebar.hpp"
+#include "qirt/gui/user_interface.hpp"
+#include "../support/fixture.hpp"
+#include "../view/view_harness.hpp"
+
+namespace qirt::view {
+namespace {
+
+std::size_t heading_block(const App& app, std::size_t ordinal) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < app.editor.script.blocks.size(); ++i)
+    if (app.editor.script.blocks[i].kind == BlockKind::SceneHeading && seen++ == ordinal) return i;
+  return 0;
+}
+
+TEST(SceneRowText, TitleDetailsAndLength) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock,
+                                     "EXT. ROOF - NIGHT\n\nWind.\n\nاندرونی۔ گھر - رات\n\nہوا۔\n\n"
+                                     "> EPISODE TWO <\n\nINT.\n\nA room.\n");
+  app.editor.script.blocks[0].story_day = 2;
+  app.editor.script.blocks[heading_block(app, 2)].text.clear();  // a blank heading after the centred title
+  struct Case {
+    std::size_t scene;
+    float pages;
+    bool urdu_ui;
+    std::string title, details_line;
+    std::size_t colour;
+    bool rtl;
+  };
+  const Case cases[] = {
+      {0, 0.375f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  3/8", 9, false},
+      {0, 1.4f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  1 3/8", 9, false},
+      {0, 0.01f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  1/8", 9, false},
+      {1, 1.0f, false, "گھر", "اندرونی، رات، \u20661\u2069", 9, true},
+      {1, 1.4f, true, "گھر", "اندرونی، رات، \u2066\u06F1\u2002\u06F3/\u06F8\u2069", 9, true},
+      {2, 0.5f, false, "EPISODE TWO", "4/8", 10, false},
+  };
+  for (const Case& c : cases) {
+    app.ui_urdu = c.urdu_ui;
+    const SceneRowText r = scene_row_text(app, heading_block(app, c.scene), c.pages, false);
+    EXPECT_EQ(r.title, c.title) << c.scene;
+    EXPECT_EQ(r.details_line, c.details_line) << c.scene << " " << c.pages;
+    EXPECT_EQ(r.title_colour, c.colour) << c.scene;
+    EXPECT_EQ(r.rtl, c.rtl) << c.scene;
+  }
+  app.ui_urdu = false;
+  EXPECT_EQ(scene_row_text(app, 0, 1, true).title_colour, 8u) << "the highlighted scene";
+  EXPECT_EQ(scene_row_heights(app.editor.script)[1], 54) << "an Urdu place";
+}
+
+TEST(SidebarLists, ANameBeingTypedWaitsUntilTheCaretLeavesItsBlock) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, "INT. HALL - DAY\n\nAMNA\nHello.\n\nBILAL\nHi.\n");
+  std::size_t bilal = 0;
+  for (std::size_t i = 0; i < app.editor.script.blocks.size(); ++i)
+    if (app.editor.script.blocks[i].text == "BILAL") bilal = i;
+  app.editor.anchor = app.editor.caret = {bilal, 5};  // at the end of the cue
+  SidebarLists lists = sidebar_lists(app);
+  ASSERT_EQ(lists.characters->size(), 1u);
+  EXPECT_EQ(lists.characters->front().name, "AMNA");
+  app.editor.anchor = app.editor.caret = {bilal, 3};
+  lists = sidebar_lists(app);
+  EXPECT_EQ(lists.characters->size(), 2u);
+  EXPECT_EQ(lists.characters.get(), editor::character_stats(app.editor).get()) << "nothing hidden: the cached list";
+}
+
+TEST(SidebarLists, BlankScriptCountsNoScenes) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, "INT. HALL - DAY\n\nA.\n");
+  EXPECT_EQ(sidebar_scene_count(app.editor.script), 1u);
+  Script blank;
+  blank.blocks.push_back(Block::make(BlockKind::SceneHeading, "  "));
+  EXPECT_EQ(sidebar_scene_count(blank), 0u);
+}
+
+TEST(SidebarFooter, StatusLine) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, "INT. HALL - DAY\n\nOne two three four.\n");
+  const std::string page = "Page 1 of 1";
+  EXPECT_EQ(sidebar_status_text(app), page + "   ·   8 words   ·   ≈ 1 min");
+  app.editor.anchor = {1, 0};
+  app.editor.caret = {1, 7};
+  EXPECT_EQ(sidebar_status_text(app), page + "   ·   2 of 8 words") << "a selection drops the minutes";
+  app.editor.anchor = app.editor.caret;
+  app.daily_goal = 500;
+  EXPECT_NE(sidebar_status_text(app).find("  ·  "), std::string::npos);
+  EXPECT_EQ(sidebar_status_text(app).find("   ·   "), std::string::npos) << "a goal narrows the separator";
+  app.daily_goal = 0;
+  app.ui_urdu = true;
+  EXPECT_NE(sidebar_status_text(app).find("  |  "), std::string::npos);
+  EXPECT_GE(sidebar_progress(app), 0.001f);
+}
+
+TEST(SceneList, ALongListBuildsOnlyNearRowsAndKeepsItsHeight) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "INT. ROOM " + std::to_string(i) + " - DAY\n\nThing.\n\n";
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, text);
+  app.viewport_height = 600;
+  app.scene_list_scroll = {150 * 54.0f, 600};
+  const auto heights = scene_row_heights(app.editor.script);
+  float full = 4;
+  for (float h : heights) full += h + 4;
+  testing::ViewHarness view([&] { return view_scene_list(app); }, {288, 600});
+  const auto widgets = view.inspect();
+  const auto built = [&](std::string_view title) {
+    return std::any_of(widgets.begin(), widgets.end(), [&](const gui::InspectedWidget& w) {
+      return w.paragraph && w.paragraph->text.find(title) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(built("ROOM 150"));
+  EXPECT_FALSE(built("ROOM 10"));
+  EXPECT_FALSE(built("ROOM 290"));
+  // The scrollable's content (the first child of the root) is as tall as the whole list.
+  const gui::Node& root = view.layout();
+  ASSERT_FALSE(root.children.empty());
+  EXPECT_NEAR(root.children.front().size.height, full, 1.0f);
+}
+
+}  // namespace
+}  // namespace qirt::view
