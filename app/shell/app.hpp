@@ -39,9 +39,12 @@ namespace qirt {
 
 struct QaRun;  // the scripted QA run, app/shell/qa.hpp
 
+// The open context menu: the right-clicked page and point (page points), and
+// the enabled item the keyboard highlights, counted among enabled items only.
 struct ContextMenu {
   std::uint64_t page = 0;
   float x = 0, y = 0;
+  std::optional<std::uint64_t> highlight;
   bool operator==(const ContextMenu&) const = default;
 };
 

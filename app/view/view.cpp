@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/editing/context.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/pages_view.hpp"
 #include "app/shell/view.hpp"
@@ -42,6 +43,7 @@ std::vector<gui::Element> base_list(const App& app) {
   base.push_back(empty_slot());  // the board
   base.push_back(empty_slot());  // the scene strip
   base.push_back(empty_slot());  // comparison, report or home
+  base.push_back(context::menu_layer(app));  // the editor's context menu
   return base;
 }
 
