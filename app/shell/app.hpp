@@ -29,6 +29,7 @@
 #include "app/shell/toast.hpp"
 #include "qirt/editor/complete.hpp"
 #include "qirt/editor/editor.hpp"
+#include "qirt/editor/find.hpp"
 #include "qirt/layout/shaping.hpp"
 #include "qirt/layout/typeset.hpp"
 #include "qirt/render/render.hpp"
@@ -164,6 +165,8 @@ struct App {
   std::uint8_t find_scope = 0;
   bool find_focused = false;
   bool find_every_episode = false;
+  std::vector<FindMatch> find_matches;       // in the open script, in script order
+  std::optional<std::size_t> find_current;  // index into find_matches
   bool comments_show_resolved = false;
   std::optional<std::string> command_query;
   std::uint32_t command_selection = 0;
