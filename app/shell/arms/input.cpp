@@ -7,6 +7,7 @@
 #include "app/editing/keys.hpp"
 #include "app/editing/pointer.hpp"
 #include "app/editing/typing.hpp"
+#include "app/panels/board.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/toast.hpp"
@@ -44,7 +45,11 @@ Task window_focused(App& app, const msg::WindowFocused& m) {
   app.window_focused = m.focused != 0;
   app.caret_shown = true;
   app.last_input = app.clock();
-  if (m.focused == 0) main::record_reading_position(app);
+  if (m.focused == 0) {
+    main::record_reading_position(app);
+    // A drag that loses the window would otherwise drop wherever the pointer last was.
+    board::cancel_drags(app);
+  }
   return Task::none();
 }
 
