@@ -10,6 +10,7 @@
 #include "app/panels/board.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/messages/input.hpp"
+#include "app/shell/task_mappers.hpp"
 #include "app/shell/toast.hpp"
 #include "app/shell/update.hpp"
 
@@ -58,11 +59,6 @@ Task run_menu_item(App& app, msg::RunMenuItem& m) {
   return main::update(app, std::move(m.item));
 }
 
-Task on_latest_window(std::function<Task(std::uint64_t)> then) {
-  return gui::window::latest().then([then = std::move(then)](std::optional<std::uint64_t> id) {
-    return id ? then(*id) : Task::none();
-  });
-}
 
 }  // namespace
 
@@ -111,9 +107,9 @@ Task input(App& app, Message& message) {
       if (const auto* m = message.get<msg::WindowResized>()) app.pending_window_size = WindowSize{m->width, m->height};
       return Task::none();
     case MessageTag::TitleBarPressed:
-      return on_latest_window([](std::uint64_t id) { return gui::window::begin_move<Message>(id); });
+      return main::with_latest_window(main::start_window_drag);
     case MessageTag::TitleBarDoubleClicked:
-      return on_latest_window([](std::uint64_t id) { return gui::window::toggle_maximize<Message>(id); });
+      return main::with_latest_window(main::toggle_window_maximize);
     default:
       return Task::none();
   }
