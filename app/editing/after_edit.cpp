@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/editing/find.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/raster_cache.hpp"
@@ -20,6 +21,7 @@ bool is_heading(const App& app, std::uint64_t block) {
 // changed kind, rather than showing another block.
 void close_stale_panels(App& app) {
   if (app.scene_note_block && !is_heading(app, *app.scene_note_block)) app.scene_note_block.reset();
+  if (app.scene_menu && !is_heading(app, *app.scene_menu)) app.scene_menu.reset();
 }
 
 // A reading of the script ends with the first edit; a voice sample, whose
@@ -49,6 +51,7 @@ Task after_edit(App& app, std::uint64_t previous_revision, Selection previous_se
     app.completion_selected = 0;
     if (now.anchor == now.caret)
       app.completions = complete::refresh_completions(app.editor.script, now.caret.block, now.caret.offset);
+    (void)find::refresh_matches(app, false);
     close_stale_panels(app);
     stop_reading(app);
   } else if (now != previous_selection) {
@@ -105,6 +108,8 @@ namespace qirt::main {
 void relayout_and_refresh(App& app) {
   relayout_document(app);
   app.scene_note_block.reset();
+  app.scene_menu.reset();  // the colour picker is bound to a heading that may have moved
+  (void)find::refresh_matches(app, false);
 }
 
 }  // namespace qirt::main

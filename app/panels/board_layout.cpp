@@ -1,5 +1,7 @@
 #include "app/panels/board_layout.hpp"
 
+#include "app/view/responsive_layout.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -21,11 +23,8 @@ std::ostream& operator<<(std::ostream& os, const BoardLayout& l) {
 }
 
 BoardLayout board_layout(float width, bool right_to_left) {
-  const double avail = double(width) - 20 - 16;
-  const std::size_t columns = std::max<std::size_t>(1, saturating_count(std::floor(avail / 232)));
-  const double w = avail / static_cast<double>(columns) - 16;
-  const float card = std::isnan(w) ? 120.0f : static_cast<float>(std::clamp(w, 120.0, 288.0));
-  return BoardLayout{columns, card, right_to_left};
+  const view::BoardColumns b = view::board_columns(width);
+  return BoardLayout{static_cast<std::size_t>(b.columns), b.card_width, right_to_left};
 }
 
 std::size_t drop_index_at(const BoardLayout& layout, float x, float y, std::size_t count) {

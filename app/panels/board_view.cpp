@@ -36,6 +36,8 @@ namespace qirt::board {
 namespace {
 
 constexpr float text_room = 83, content_height = 164;
+// Rows within this many pixels of the visible part are built.
+constexpr float build_margin = 600;
 
 bool reads_rtl(std::string_view text) { return lang::base_direction(text) == BaseDirection::RightToLeft; }
 
@@ -253,8 +255,26 @@ gui::Element view_board(const App& app, const BoardLayout& layout, const std::ve
   gui::Flex rows(gui::Axis::Vertical, {});
   rows.spacing(16).padding(gui::Padding{first_row_top, 0, 40, 0});
   rows.align(layout.right_to_left ? gui::Alignment::End : gui::Alignment::Start).width(gui::Length::fill());
+  // Rows far from the view are one space each run, as tall as the rows they
+  // stand for, so the scroll extent stays that of the whole board.
+  const float viewport = app.board_scroll.viewport_height > 0 ? app.board_scroll.viewport_height : app.viewport_height;
+  const float window_top = app.board_scroll.offset - build_margin;
+  const float window_bottom = app.board_scroll.offset + viewport + build_margin;
+  std::size_t skipped = 0;
+  const auto flush = [&] {
+    if (skipped == 0) return;
+    const float rows_height = static_cast<float>(skipped) * card_height + static_cast<float>(skipped - 1) * 16;
+    rows.push(gui::fixed_space(0, rows_height));
+    skipped = 0;
+  };
   for (std::size_t start = 0; start < count; start += n) {
     const std::size_t end = std::min(count, start + n);
+    const float top = first_row_top + static_cast<float>(start / n) * row_pitch;
+    if (top > window_bottom || top + card_height < window_top) {
+      ++skipped;
+      continue;
+    }
+    flush();
     std::vector<gui::Element> row;
     for (std::size_t k = start; k < end; ++k) {
       row.push_back(drop_slot(lighting && *drag->drop_slot == k));
@@ -268,6 +288,7 @@ gui::Element view_board(const App& app, const BoardLayout& layout, const std::ve
     if (layout.right_to_left) std::reverse(row.begin(), row.end());
     rows.push(gui::Element(gui::Flex(gui::Axis::Horizontal, std::move(row))));
   }
+  flush();
   gui::Container area{gui::Element(std::move(rows))};
   area.width(gui::Length::fixed(static_cast<float>(n) * (layout.card_width + slot_width) + slot_width));
   const BoardLayout geometry = layout;
@@ -291,7 +312,7 @@ gui::Element board_for_width(const App& app, float width) {
   const BoardLayout layout = board_layout(width, app.ui_urdu);
   app.board_columns = layout.columns;
   std::vector<std::size_t> headings;
-  for (const stats::SceneCard& card : stats::scene_cards(app.editor.script)) headings.push_back(card.heading);
+  for (const SceneRef& scene : app.editor.script.scenes()) headings.push_back(scene.index);
   return view_board(app, layout, typeset::scene_page_lengths(app.layout, headings));
 }
 

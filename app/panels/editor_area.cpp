@@ -110,6 +110,7 @@ PagesViewInput editor_area_input(const App& app, const PagesGeometry& g) {
     in.caret = caret_box(app);
   }
   in.reading = reading_line(app);
+  if (app.find_mode != 2) in.find_matches = visible_match_rects(app.find_matches, g.window, MarkerGeometry(app.layout)).all();
   const bool urdu = e.script.settings.language == Language::Urdu;
   const float page_w = app.layout.page_width;
   in.scene_markers = scene_note_markers(app, g.window);

@@ -4,28 +4,20 @@
 
 #include "app/editing/caret_scroll.hpp"
 #include "app/panels/bottom_bar.hpp"
+#include "app/panels/find_bar.hpp"
 #include "app/shell/messages/typing.hpp"
 #include "app/ui/page_ime_target.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/responsive_layout.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/stack.hpp"
 
 namespace qirt::view {
-namespace {
-
-// The page's left edge on screen: the column is centred in a box at least
-// the page and its side margins wide.
-float page_left(const App& app, const PagesGeometry& g) {
-  const float box = std::max(g.page_width + 64.0f, app.window_width);
-  return (box - g.page_width) / 2.0f;
-}
-
-}  // namespace
 
 gui::Element input_method_layer(const App& app, const PagesGeometry& g) {
   PageImeTarget target([](std::string t) -> Message { return msg::TypedText{std::move(t)}; },
@@ -33,7 +25,7 @@ gui::Element input_method_layer(const App& app, const PagesGeometry& g) {
   target.active(!caret_hidden_by_panels(app));
   const std::optional<CaretRect> box = caret_box(app);
   if (!box) return target;
-  const float x = page_left(app, g) + box->x * g.scale;
+  const float x = pages_left_edge(app.window_width, g.page_width) + box->x * g.scale;
   const float y = page_top_on_screen(app, g, box->page) + box->top * g.scale;
   const float height = (box->bottom - box->top) * g.scale;
   target.caret(gui::Rectangle{x, y, 1.0f, height});
@@ -74,6 +66,7 @@ std::vector<gui::Element> floating_layers(const App& app, const PagesGeometry& g
     if (app.window_width >= floating_format_bar_width) layers.push_back(floating_format_bar(app));
   }
   layers.push_back(input_method_layer(app, g));
+  if (app.find_mode != 2) layers.push_back(find_bar(app));
   if (back_to_writing_shown(app)) layers.push_back(back_to_writing_pill(app));
   return layers;
 }

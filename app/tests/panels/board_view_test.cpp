@@ -184,5 +184,28 @@ TEST(BoardDrag, UrduBoardStartsAtTheRightEdge) {
   EXPECT_EQ(scene_index_at_caret(board.app), 0u) << "the rightmost card is the first scene";
 }
 
+TEST(BoardView, FarRowsAreSpacesOfTheirOwnHeight) {
+  std::string text;
+  for (int i = 0; i < 120; ++i) text += "INT. ROOM " + std::to_string(i) + " - DAY\n\nThing.\n\n";
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, text);
+  app.board_scope = 0;
+  app.board_scroll = {0, 600};
+  testing::ViewHarness view([&] { return board_area(app); }, {1000, 600});  // four columns: 30 rows
+  const auto widgets = view.inspect();
+  const auto built = [&](std::string_view title) {
+    return std::any_of(widgets.begin(), widgets.end(), [&](const gui::InspectedWidget& w) {
+      return w.paragraph && w.paragraph->text.find(title) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(built("ROOM 0 "));
+  EXPECT_FALSE(built("ROOM 119"));
+  const auto area = std::find_if(widgets.begin(), widgets.end(), [](const gui::InspectedWidget& w) {
+    return w.kind == "MouseArea";
+  });
+  ASSERT_NE(area, widgets.end());
+  EXPECT_NEAR(area->bounds.height, first_row_top + 30 * row_pitch - 16 + 40, 0.5f) << "the whole board's height";
+}
+
 }  // namespace
 }  // namespace qirt::board
