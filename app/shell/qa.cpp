@@ -7,6 +7,7 @@
 #include "app/files/recovery.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/messages/input.hpp"
+#include "app/shell/task_mappers.hpp"
 #include "app/shell/update.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"
@@ -23,26 +24,12 @@ void print_line(const std::string& line) {
   std::fflush(stdout);
 }
 
-Task on_latest_window(std::function<Task(std::uint64_t)> then) {
-  return gui::window::latest().then([then = std::move(then)](std::optional<std::uint64_t> id) {
-    return id ? then(*id) : Task::none();
-  });
-}
-
-Task take_screenshot(std::string shot) {
-  return on_latest_window([shot = std::move(shot)](std::uint64_t id) {
-    return gui::window::screenshot(id).map([shot](gui::Screenshot s) -> Message {
-      return msg::QaScreenshotTaken{shot, std::move(s)};
-    });
-  });
-}
-
 Task finish(App& app, std::uint64_t n) {
   if (n == step_count) {
     print_line("QA screenshots in " + app.qa->folder.string());
     if (app.recovery_path) files::remove_recovery_copy(*app.recovery_path);
   }
-  return on_latest_window([](std::uint64_t id) { return gui::window::close<Message>(id); });
+  return main::with_latest_window(close_window);
 }
 
 const std::string* block_text(const App& app, std::uint64_t block) {
@@ -99,7 +86,8 @@ Task next_step(App& app) {
   if (app.qa->pending_shot) {
     std::string shot = std::move(*app.qa->pending_shot);
     app.qa->pending_shot.reset();
-    return take_screenshot(std::move(shot));
+    return main::with_latest_window(
+        [shot = std::move(shot)](std::optional<std::uint64_t> window) { return screenshot_window(shot, window); });
   }
   const std::uint64_t n = app.qa->step++;
   if (n >= step_count) return finish(app, n);
