@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/reports/report_screen.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/pages_view.hpp"
 #include "app/shell/view.hpp"
@@ -45,7 +46,12 @@ std::vector<gui::Element> base_list(const App& app) {
   base.push_back(main::view(app));
   base.push_back(empty_slot());  // the board
   base.push_back(empty_slot());  // the scene strip
-  base.push_back(empty_slot());  // comparison, report or home
+  // Comparison, report or home; the comparison wins over the report.
+  if (app.report_open && !app.comparison_open) {
+    base.push_back(report::screen_view(app));
+  } else {
+    base.push_back(empty_slot());
+  }
   return base;
 }
 
