@@ -5,7 +5,7 @@
 #include "app/reports/report_screen.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/pages_view.hpp"
-#include "app/shell/view.hpp"
+#include "app/panels/editor_area.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -43,7 +43,7 @@ gui::Padding leading_padding(bool rtl, float top, float amount) {
 // pages stay built beneath them all.
 std::vector<gui::Element> base_list(const App& app) {
   std::vector<gui::Element> base;
-  base.push_back(main::view(app));
+  base.push_back(view_editor_area(app));
   base.push_back(empty_slot());  // the board
   base.push_back(empty_slot());  // the scene strip
   // Comparison, report or home; the comparison wins over the report.
