@@ -16,7 +16,9 @@ float panel_max_height(const App& app) {
 gui::Element placed_side_panel(const App& app, SidePanel panel) {
   panel.scroll_height = panel_max_height(app);
   const bool rtl = panel.rtl;
-  gui::Element built = std::move(panel).view();
+  // The panel takes every press over it, so a press on its text or a
+  // disabled button never reaches the backdrop and closes it.
+  gui::Element built = gui::opaque(std::move(panel).view());
   return gui::stack(overlay_backdrop(), inset_block(rtl, std::nullopt, panel_top(app), std::move(built)));
 }
 

@@ -4,6 +4,7 @@
 #include "app/ui/pickers.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/panel_frame.hpp"
+#include "app/view/script_settings.hpp"
 #include "app/view/segments.hpp"
 #include "app/view/settings_rows.hpp"
 #include "app/view/switches.hpp"
@@ -86,8 +87,7 @@ gui::Element view_settings_panel(const App& app) {
   panel.width = 420;
   const ByteOptions scopes = {{0, std::string(t[ui::slot::this_script])}, {1, std::string(t[ui::slot::preferences])}};
   panel.body.push_back(settings_scope_segments(u, scopes, app.settings_tab));
-  // The script's own settings join the other scope as they are built.
-  if (app.settings_tab == 1) panel.body.push_back(preferences(app));
+  panel.body.push_back(app.settings_tab == 1 ? preferences(app) : script_settings_column(app));
   return placed_side_panel(app, std::move(panel));
 }
 

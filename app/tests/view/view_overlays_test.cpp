@@ -168,6 +168,9 @@ TEST(SidePanel, BackdropClosesOnceAndLeavesThePixelsOutsideThePanel) {
   ViewHarness h([&app] { return view::view(app); }, {1200, 800});
   h.click({600, 400});
   EXPECT_EQ(std::count(h.messages.begin(), h.messages.end(), Message(MessageTag::CloseOverlays)), 1);
+  h.messages.clear();
+  h.click({900, 80});  // the panel's title
+  EXPECT_TRUE(h.messages.empty()) << "a press on the panel itself keeps it open";
 
   const gui::Size window{1200, 800};
   gui::Screenshot open = testing::render([&app] { return view::view(app); }, window);
@@ -325,7 +328,7 @@ TEST(OverlayGallery, TextInkStaysInsideItsClip) {
   };
   const gui::Size window{1280, 800};
   for (bool urdu : {false, true})
-    for (std::uint8_t look : {1, 2, 3})
+    for (std::uint8_t look : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}})
       for (const Open& o : overlays) {
         testing::ManualClock clock;
         App app = testing::app_with_script(clock);
