@@ -12,7 +12,7 @@
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
-#include "app/view/caption_text.hpp"
+#include "app/view/navigator_rows.hpp"
 #include "app/view/colour_picker.hpp"
 #include "app/view/icon_buttons.hpp"
 #include "app/view/icons.hpp"
