@@ -20,11 +20,9 @@ QIRT_ICON(bookmark, "<path d=\"M6 3.5h8v13l-4-3-4 3z\"/>")
 QIRT_ICON(speech_bubble, "<path d=\"M4 5.5A2 2 0 0 1 6 3.5h8a2 2 0 0 1 2 2v6a2 2 0 0 1-2 2H9l-4 3v-3A2 2 0 0 1 4 11.5z\"/>")
 QIRT_ICON(opposed_arrows, "<path d=\"M4 7h11M12 4l3 3-3 3M16 13H5M8 10l-3 3 3 3\"/>")
 QIRT_ICON(person, "<circle cx=\"10\" cy=\"7\" r=\"3\"/><path d=\"M4.5 16.5c1-3 3-4.5 5.5-4.5s4.5 1.5 5.5 4.5\"/>")
-QIRT_ICON(skip_forward, "<path d=\"M5.5 5.2v9.6a.8.8 0 0 0 1.2.7l6.6-4.8a.8.8 0 0 0 0-1.4L6.7 4.5a.8.8 0 0 0-1.2.7zM15 5v10\"/>")
 QIRT_ICON(magnifier, "<circle cx=\"9\" cy=\"9\" r=\"4.75\"/><path d=\"M12.5 12.5L16 16\"/>")
 QIRT_ICON(sparkles, "<path d=\"M8 3.5l1.3 3.7L13 8.5l-3.7 1.3L8 13.5 6.7 9.8 3 8.5l3.7-1.3zM14.5 12l.6 1.9 1.9.6-1.9.6-.6 1.9-.6-1.9-1.9-.6 1.9-.6z\"/>")
 QIRT_ICON(kind_lines, "<path d=\"M4 6h9M4 10h6M4 14h8M14.5 8.5L17 10l-2.5 1.5\"/>")
-QIRT_ICON(speaker, "<path d=\"M4 8v4h3l4 3.5v-11L7 8zM13.5 7.5a3.5 3.5 0 0 1 0 5M15.5 5.5a6.5 6.5 0 0 1 0 9\"/>")
 
 #undef QIRT_ICON
 
@@ -43,7 +41,7 @@ std::optional<gui::SvgHandle> menu_icon_for_message(const Message& m) {
       return p && p->step < 0 ? icons::chevron_left() : icons::chevron_right();
     }
     case MessageTag::OpenProfile: return person();
-    case MessageTag::GoToCharacterLine: return skip_forward();
+    case MessageTag::GoToCharacterLine: return icons::skip_forward();
     case MessageTag::OpenFind: {
       const auto* p = m.get<msg::OpenFind>();
       return p && p->replace == 1 ? pencil() : magnifier();
@@ -51,7 +49,7 @@ std::optional<gui::SvgHandle> menu_icon_for_message(const Message& m) {
     case MessageTag::RunAiAction: return sparkles();
     case MessageTag::SetBlockKind:
     case MessageTag::ToggleElementMenu: return kind_lines();
-    case MessageTag::ReadAloudFromHere: return speaker();
+    case MessageTag::ReadAloudFromHere: return icons::speaker();
     default: return std::nullopt;
   }
 }

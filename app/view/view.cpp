@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/readthrough/panel.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/pages_view.hpp"
 #include "app/shell/view.hpp"
@@ -39,6 +40,9 @@ gui::Padding leading_padding(bool rtl, float top, float amount) {
 std::vector<gui::Element> base_list(const App& app) {
   std::vector<gui::Element> base;
   base.push_back(main::view(app));
+  // The read-through card floats over the pages.
+  std::optional<gui::Element> reading = readthrough::panel_view(app);
+  base.push_back(reading ? std::move(*reading) : empty_slot());
   base.push_back(empty_slot());  // the board
   base.push_back(empty_slot());  // the scene strip
   base.push_back(empty_slot());  // comparison, report or home
