@@ -25,9 +25,13 @@ const gui::SvgHandle& pause();
 // A bar on the left and a triangle pointing left; its mirror image.
 const gui::SvgHandle& skip_back();
 const gui::SvgHandle& skip_forward();
-const gui::SvgHandle& check();
 // An open box with an arrow leaving its top right corner.
 const gui::SvgHandle& external_link();
+const gui::SvgHandle& pencil();
+const gui::SvgHandle& person();
+const gui::SvgHandle& check();
+const gui::SvgHandle& turn_back();
+const gui::SvgHandle& waste_bin();
 }  // namespace icons
 
 // `svg` drawn `size` square in palette slot `slot` (ui::Palette field order).
