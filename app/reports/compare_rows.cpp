@@ -105,11 +105,14 @@ gui::Element line_box(const Block& block, const std::vector<diff::WordSegment>& 
   for (const diff::WordSegment& run : runs) {
     const std::string shown = shown_upper(block.kind) ? text::to_upper(run.text) : run.text;
     whole += shown;
-    // The toolkit's spans carry a colour only: struck and tinted runs show by their colour.
+    // The toolkit's spans carry a colour only: struck runs show by their
+    // colour, and an added run whose tint cannot be drawn takes the accent
+    // text colour so that it still stands out from the words around it.
     const RunLook look = run_look(run.kind, mode, urdu);
+    const std::size_t colour = look.tint && run.kind == diff::SegmentKind::Added ? 19 : look.colour;
     for (const ui::ScriptRun& piece : ui::script_runs(shown, 13.0f, base)) {
       arabic_face = arabic_face || piece.font.family != base.family;
-      spans.push_back(gui::Span{piece.text, piece.font, piece.size, palette_colour(look.colour)});
+      spans.push_back(gui::Span{piece.text, piece.font, piece.size, palette_colour(colour)});
     }
   }
   const bool rtl = lang::base_direction(block.text) == BaseDirection::RightToLeft;

@@ -3,19 +3,13 @@
 #include "app/editing/after_edit.hpp"
 #include "app/editing/typing.hpp"
 #include "app/shell/arms.hpp"
+#include "app/shell/common_steps.hpp"
 #include "app/shell/messages/editing.hpp"
 #include "app/shell/overlays.hpp"
 
 namespace qirt::arms {
 
 namespace {
-
-template <class F>
-Task edit(App& app, F&& change) {
-  const editing::EditMark before = editing::mark(app);
-  change(app.editor);
-  return editing::after_edit(app, before);
-}
 
 // A box over the pages, or the find field, keeps Undo and Redo for its own text.
 bool history_blocked(const App& app) {
@@ -28,17 +22,17 @@ Task editing(App& app, Message& message) {
   switch (message.tag()) {
     case MessageTag::Undo:
       if (history_blocked(app)) return Task::none();
-      return edit(app, [](Editor& e) { editor::undo(e); });
+      return main::edit_bracket(app, [](Editor& e) { editor::undo(e); });
     case MessageTag::Redo:
       if (history_blocked(app)) return Task::none();
-      return edit(app, [](Editor& e) { editor::redo(e); });
+      return main::edit_bracket(app, [](Editor& e) { editor::redo(e); });
     case MessageTag::SetBlockKind:
       if (const auto* m = message.get<msg::SetBlockKind>(); m && m->kind < block_kind_count)
-        return edit(app, [kind = all_block_kinds[m->kind]](Editor& e) { editor::set_kind(e, kind); });
+        return main::edit_bracket(app, [kind = all_block_kinds[m->kind]](Editor& e) { editor::set_kind(e, kind); });
       return Task::none();
     case MessageTag::ToggleEmphasis:
       if (const auto* m = message.get<msg::ToggleEmphasis>())
-        return edit(app, [style = Emphasis{m->bold != 0, m->italic != 0, m->underline != 0}](Editor& e) {
+        return main::edit_bracket(app, [style = Emphasis{m->bold != 0, m->italic != 0, m->underline != 0}](Editor& e) {
           editor::toggle_emphasis(e, style);
         });
       return Task::none();
