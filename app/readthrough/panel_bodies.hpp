@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/shell/app.hpp"
-#include "app/view/progress_lines.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::readthrough {
@@ -14,9 +13,6 @@ namespace qirt::readthrough {
 gui::Element playing_body(const App& app, const ReadingSession& session);
 gui::Element finished_body(const App& app, const ReadingSession& session);
 gui::Element failed_body(const App& app, const ReadingSession& session);
-
-// One bar of the progress strip, sending its first line when pressed.
-gui::Element progress_segment(std::uint64_t first_line, SegmentState state);
 
 enum class Remedy : std::uint8_t { TryAgain, ChangeVoice, Settings, Plans };
 // What a failed reading offers, in order; changing the voice needs the line

@@ -14,6 +14,7 @@
 #include "app/view/button_content.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/tooltip.hpp"
+#include "app/view/voice_lists.hpp"
 #include "qirt/core/script.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/gui/button.hpp"
@@ -126,15 +127,10 @@ gui::Element transport(const App& app, const ReadingSession& s) {
 
 gui::Element progress_strip(const App& app, const ReadingSession& s) {
   const std::uint64_t count = std::max<std::uint64_t>(s.range_end - s.range_start, 1);
-  const std::uint32_t segments = as_count(std::min<std::uint64_t>(count, 60));
   const auto& at = s.status.current_line;
-  std::vector<gui::Element> bars;
-  for (std::uint32_t i = 0; i < segments; ++i) {
-    const auto lines = progress_segment_lines(as_count(s.range_start), as_count(count), segments, i);
-    if (!lines) continue;
-    const std::optional<std::uint32_t> position = at ? std::optional<std::uint32_t>(as_count(*at)) : std::nullopt;
-    bars.push_back(progress_segment(lines->first, progress_segment_state(*lines, position)));
-  }
+  std::vector<gui::Element> bars =
+      progress_segments(as_count(s.range_start), as_count(count), as_count(std::min<std::uint64_t>(count, 60)),
+                        at ? std::optional<std::uint32_t>(as_count(*at)) : std::nullopt);
   if (app.ui_urdu) std::reverse(bars.begin(), bars.end());
   gui::Flex row = gui::row(std::move(bars));
   row.spacing(1.0f).align(gui::Alignment::Center).width(gui::Length::fill());
@@ -164,16 +160,6 @@ std::string free_note(const App& app, const ReadingSession& s) {
 }
 
 }  // namespace
-
-gui::Element progress_segment(std::uint64_t first_line, SegmentState state) {
-  const std::uint8_t look = state == SegmentState::Read ? 0 : state == SegmentState::Current ? 1 : 2;
-  gui::Container bar(gui::space(gui::Length::fill(), gui::Length::fixed(4.0f)));
-  bar.width(gui::Length::fill()).height(gui::Length::fixed(4.0f)).style(style::indicator_bar(look));
-  gui::Button<Message> target = gui::button<Message>(std::move(bar));
-  target.width(gui::Length::fill()).padding(gui::Padding{7, 0, 7, 0}).style(style::small_ghost_button);
-  target.on_press(msg::PlayFromLine{first_line});
-  return target;
-}
 
 gui::Element playing_body(const App& app, const ReadingSession& s) {
   std::vector<gui::Element> bottom;

@@ -9,6 +9,7 @@
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
+#include "app/view/voice_lists.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/tooltip.hpp"
 #include "qirt/gui/button.hpp"
@@ -170,15 +171,6 @@ gui::Element filter_chip(std::string_view label, bool chosen, Message message) {
   gui::Button<Message> chip = gui::button<Message>(ui::label(label, 11.0f, view::palette_colour(chosen ? 8 : 9), chosen));
   chip.padding(gui::Padding{3, 9, 3, 9}).style(style::option_button(chosen)).on_press(std::move(message));
   return chip;
-}
-
-std::vector<const Voice*> collect_filtered_voices(const std::vector<Voice>& voices,
-                                                  const std::optional<std::string>& gender,
-                                                  const std::optional<std::string>& style) {
-  std::vector<const Voice*> out;
-  for (const Voice& v : voices)
-    if ((!gender || v.gender == *gender) && (!style || v.descriptive == *style)) out.push_back(&v);
-  return out;
 }
 
 std::vector<std::string> style_words(const ReadThroughState& state) {

@@ -33,10 +33,6 @@ gui::Element voice_row(const VoiceRowContext& context, const Voice* voice, std::
                        std::string_view subtitle, bool chosen, std::optional<Message> message);
 gui::Element filter_chip(std::string_view label, bool chosen, Message message);
 
-// Voices whose gender and style are the filters' (when set), byte for byte, in list order.
-std::vector<const Voice*> collect_filtered_voices(const std::vector<Voice>& voices,
-                                                  const std::optional<std::string>& gender,
-                                                  const std::optional<std::string>& style);
 // The style labels of the account's voices, then the library's, by how often
 // they occur (then byte order); the first eight.
 std::vector<std::string> style_words(const ReadThroughState& state);

@@ -10,6 +10,7 @@
 #include "app/readthrough/panel.hpp"
 #include "app/readthrough/picker.hpp"
 #include "app/ui/theme.hpp"
+#include "app/view/view.hpp"
 #include "panel_support.hpp"
 #include "qirt/gui/flex.hpp"
 
@@ -80,6 +81,28 @@ TEST(ReadThroughGallery, TextInkStaysInsideItsClipInEveryLookAndLanguage) {
     }
   }
   theme::set_palette_variant(0);
+}
+
+TEST(ReadThroughGallery, TheCardFloatsOverThePagesOfTheWindow) {
+  const char* dir = std::getenv("QIRT_VIEW_PNG");
+  for (bool urdu : {false, true}) {
+    testing::InterfaceLanguage language(urdu);
+    testing::PanelState s;
+    s.app.ui_urdu = urdu;
+    s.app.window_width = 1400.0f;
+    ReadingSession& session = s.prepare(0);
+    session.range_start = 0;
+    session.range_end = session.scene_end;
+    session.status = ReadingStatus::playing(2);
+    testing::ViewHarness h([&] { return view::view(s.app); }, {1400, 900});
+    gui::RecordingRenderer r = h.draw();
+    const gui::RecordedParagraph* title = testing::paragraph_with(r, urdu ? "پڑھ کر سنائیں" : "Read aloud");
+    ASSERT_TRUE(title) << urdu;
+    EXPECT_GT(title->origin.y, 900 - 72 - 200) << "the card stands at the bottom";
+    if (dir)
+      testing::render([&] { return view::view(s.app); }, {1400, 900},
+                      std::filesystem::path(dir) / (std::string("readthrough-window") + (urdu ? "-ur" : "-en") + ".png"));
+  }
 }
 
 }  // namespace

@@ -46,20 +46,6 @@ TEST(VoicePicker, StyleChipsAreTheEightCommonestWordsThenByteOrder) {
   EXPECT_EQ(words_with_library[1], "serious");
 }
 
-TEST(VoicePicker, FiltersMatchByteForByte) {
-  const std::vector<Voice> voices = {labelled("1", "A", "female", "warm"), labelled("2", "B", "male", "warm"),
-                                     labelled("3", "C", "female", "Warm")};
-  struct Case { std::optional<std::string> gender, style; std::vector<std::string> ids; } cases[] = {
-      {std::nullopt, std::nullopt, {"1", "2", "3"}}, {"female", std::nullopt, {"1", "3"}},
-      {std::nullopt, "warm", {"1", "2"}},            {"female", "warm", {"1"}},
-      {"Female", std::nullopt, {}}};
-  for (const Case& c : cases) {
-    std::vector<std::string> ids;
-    for (const Voice* v : readthrough::collect_filtered_voices(voices, c.gender, c.style)) ids.push_back(v->voice_id);
-    EXPECT_EQ(ids, c.ids);
-  }
-}
-
 TEST(VoicePicker, WhatTheListHoldsForEachTarget) {
   PickerState s;
   testing::ViewHarness waiting(s.view());
