@@ -5,6 +5,7 @@
 #include "app/editing/caret_scroll.hpp"
 #include "app/panels/bottom_bar.hpp"
 #include "app/panels/find_bar.hpp"
+#include "app/readthrough/panel.hpp"
 #include "app/shell/messages/typing.hpp"
 #include "app/ui/page_ime_target.hpp"
 #include "app/ui/script_text.hpp"
@@ -65,6 +66,7 @@ std::vector<gui::Element> floating_layers(const App& app, const PagesGeometry& g
     layers.push_back(bottom_bar(app));
     if (app.window_width >= floating_format_bar_width) layers.push_back(floating_format_bar(app));
   }
+  if (std::optional<gui::Element> reading = readthrough::panel_view(app)) layers.push_back(std::move(*reading));
   layers.push_back(input_method_layer(app, g));
   if (app.find_mode != 2) layers.push_back(find_bar(app));
   if (back_to_writing_shown(app)) layers.push_back(back_to_writing_pill(app));
