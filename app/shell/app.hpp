@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/files/prefs.hpp"
+#include "app/files/serial_state.hpp"
 #include "app/online/ai_state.hpp"
 #include "app/online/update_state.hpp"
 #include "app/readthrough/state.hpp"
@@ -69,9 +70,7 @@ struct App {
   TypesetScript layout;
   Renderer renderer;
   std::optional<std::filesystem::path> path;
-  std::shared_ptr<const Script> pending_episode;
-  // The open episode's id while a serial is open (the serial record joins with the serial issue).
-  std::optional<std::int64_t> current_episode_id;
+  std::optional<serial::PendingEpisode> pending_episode;  // the episode cut last
   std::uint64_t document_generation = 0;
   std::optional<std::uint64_t> last_background_save;
   bool saving = false;
@@ -82,7 +81,7 @@ struct App {
   std::optional<std::tuple<std::string, std::int64_t, std::string>> daily_version_mark;  // file, episode, day
   std::optional<store::StoredVersion> deleted_version;  // kept so that a deletion can be undone
   // The episodes around the open one while a serial is open.
-  std::optional<store::StoredSerial> serial;
+  std::optional<serial::Serial> serial;
 
   // ---- pages view and geometry
   float zoom = 1.0f;
