@@ -59,7 +59,9 @@ std::uint32_t local_hour(std::int64_t unix_seconds, std::int64_t utc_offset) {
   return static_cast<std::uint32_t>(r / 3600);
 }
 
-std::string today_key(const App& app) { return script::format_date(local_day(local_seconds(app), 0)); }
+std::int64_t today_number(const App& app) { return local_day(local_seconds(app), 0); }
+
+std::string today_key(const App& app) { return script::format_date(today_number(app)); }
 
 void tally_words_this_hour(App& app) {
   const std::string key = today_key(app);

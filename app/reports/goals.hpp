@@ -31,6 +31,8 @@ std::int64_t total_words(const App& app);
 // The local day number and hour of one reading of the wall clock.
 std::int64_t local_day(std::int64_t unix_seconds, std::int64_t utc_offset);
 std::uint32_t local_hour(std::int64_t unix_seconds, std::int64_t utc_offset);
+// Today's local day number (days since 1970-01-01) and its key.
+std::int64_t today_number(const App& app);
 std::string today_key(const App& app);
 
 void tally_words_this_hour(App& app);

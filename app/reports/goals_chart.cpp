@@ -1,46 +1,26 @@
 #include "app/reports/goals_chart.hpp"
 
-#include <algorithm>
-
 #include "app/reports/goals.hpp"
 #include "app/shell/app.hpp"
-#include "qirt/core/script.hpp"
+#include "app/view/goals_charts.hpp"
 
 namespace qirt::view {
 
 std::array<std::int64_t, 14> last_fourteen_days(const App& app) {
+  const auto days = goals::last_two_weeks(goals::today_number(app), goals::words_today(app), app.editor.script.writing);
   std::array<std::int64_t, 14> values{};
-  const auto today = script::parse_date(goals::today_key(app));
-  if (!today) return values;
-  const auto& days = app.editor.script.writing;
-  for (std::int64_t i = 0; i < 14; ++i) {
-    std::int64_t value = 0;
-    if (i == 13) {
-      value = goals::words_today(app);
-    } else {
-      const std::string key = script::format_date(*today - 13 + i);
-      const auto found = std::find_if(days.begin(), days.end(), [&](const WritingDay& d) { return d.day == key; });
-      if (found != days.end())
-        value = static_cast<std::int64_t>(found->finish) - static_cast<std::int64_t>(found->start);
-    }
-    values[static_cast<std::size_t>(i)] = std::max<std::int64_t>(value, 0);
-  }
+  for (std::size_t i = 0; i < days.size(); ++i) values[i] = days[i].words;
   return values;
 }
 
 float day_chart_scale(const std::array<std::int64_t, 14>& values, std::uint32_t goal) {
-  const std::int64_t largest = std::max(*std::max_element(values.begin(), values.end()),
-                                        static_cast<std::int64_t>(goal));
-  return largest > 0 ? static_cast<float>(largest) : 1.0f;
+  std::array<goals::DayWords, 14> days{};
+  for (std::size_t i = 0; i < days.size(); ++i) days[i].words = values[i];
+  return goals::two_week_scale(days, goal);
 }
 
-float day_bar_height(std::int64_t value, float scale) {
-  if (value <= 0) return 3.0f;
-  return std::max(static_cast<float>(value) / scale * day_chart_height, 4.0f);
-}
+float day_bar_height(std::int64_t value, float scale) { return goals::day_bar_height(value, scale); }
 
-float goal_line_top(std::uint32_t goal, float scale) {
-  return std::max(0.0f, day_chart_height - static_cast<float>(goal) / scale * day_chart_height);
-}
+float goal_line_top(std::uint32_t goal, float scale) { return goals::goal_line_top(goal, scale); }
 
 }  // namespace qirt::view

@@ -11,7 +11,7 @@ struct App;
 
 namespace qirt::view {
 
-inline constexpr float day_chart_height = 56.0f;
+inline constexpr float day_chart_height = 56.0f;  // as goals::day_chart_height
 
 // Today and the 13 days before it, oldest first: words today for today,
 // else finish − start of the first record of that day; never below 0.

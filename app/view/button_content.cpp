@@ -5,6 +5,7 @@
 
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
+#include "app/ui/texts.hpp"
 #include "app/view/icons.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/gui/button.hpp"
@@ -94,7 +95,7 @@ gui::Element button_content(const ButtonContent& c) {
 }
 
 gui::Element back_to_pages_button(bool urdu, Message message) {
-  ButtonContent c = ButtonContent::make(urdu, ButtonTone::Secondary, urdu ? "صفحوں پر واپس" : "Back to the pages");
+  ButtonContent c = ButtonContent::make(urdu, ButtonTone::Secondary, ui::ui_text(urdu)[ui::slot::back_to_the_pages_678]);
   c.shortcut = "Esc";
   c.large = false;
   c.press(std::move(message));

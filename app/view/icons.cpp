@@ -39,6 +39,28 @@ const gui::SvgHandle& chevron_down() {
   static const gui::SvgHandle h = stroked_icon("<path d=\"M5 7.5L10 12.5L15 7.5\"/>");
   return h;
 }
+const gui::SvgHandle& pencil() {
+  static const gui::SvgHandle h = stroked_icon("<path d=\"M4 16l1-4 8-8 3 3-8 8-4 1zM11.5 5.5l3 3\"/>");
+  return h;
+}
+const gui::SvgHandle& person() {
+  static const gui::SvgHandle h =
+      stroked_icon("<circle cx=\"10\" cy=\"7\" r=\"3\"/><path d=\"M4.5 16.5c1-3 3-4.5 5.5-4.5s4.5 1.5 5.5 4.5\"/>");
+  return h;
+}
+const gui::SvgHandle& check() {
+  static const gui::SvgHandle h = stroked_icon("<path d=\"M5 10.5l3.25 3.25L15 6.5\"/>");
+  return h;
+}
+const gui::SvgHandle& turn_back() {
+  static const gui::SvgHandle h = stroked_icon("<path d=\"M8 5L4.5 8.5 8 12M4.5 8.5H12a3.75 3.75 0 0 1 0 7.5H9\"/>");
+  return h;
+}
+const gui::SvgHandle& waste_bin() {
+  static const gui::SvgHandle h =
+      stroked_icon("<path d=\"M4.5 6h11M8 6V4.5h4V6M6 6l.75 9.5h6.5L14 6M8.75 9v4M11.25 9v4\"/>");
+  return h;
+}
 }  // namespace icons
 
 gui::Color palette_colour(std::size_t slot) {

@@ -17,6 +17,11 @@ const gui::SvgHandle& chevron_left();
 const gui::SvgHandle& chevron_right();
 const gui::SvgHandle& chevron_up();
 const gui::SvgHandle& chevron_down();
+const gui::SvgHandle& pencil();
+const gui::SvgHandle& person();
+const gui::SvgHandle& check();
+const gui::SvgHandle& turn_back();
+const gui::SvgHandle& waste_bin();
 }  // namespace icons
 
 // `svg` drawn `size` square in palette slot `slot` (ui::Palette field order).

@@ -15,11 +15,9 @@ namespace {
 
 QIRT_ICON(note_card, "<rect x=\"4.25\" y=\"3.75\" width=\"11.5\" height=\"12.5\" rx=\"2\"/><path d=\"M7 8h6M7 11.5h4\"/>")
 QIRT_ICON(two_columns, "<rect x=\"3.5\" y=\"4\" width=\"13\" height=\"12\" rx=\"2\"/><path d=\"M10 4v12M5.5 8h2.5M5.5 11h2.5M12 8h2.5M12 11h2.5\"/>")
-QIRT_ICON(pencil, "<path d=\"M4 16l1-4 8-8 3 3-8 8-4 1zM11.5 5.5l3 3\"/>")
 QIRT_ICON(bookmark, "<path d=\"M6 3.5h8v13l-4-3-4 3z\"/>")
 QIRT_ICON(speech_bubble, "<path d=\"M4 5.5A2 2 0 0 1 6 3.5h8a2 2 0 0 1 2 2v6a2 2 0 0 1-2 2H9l-4 3v-3A2 2 0 0 1 4 11.5z\"/>")
 QIRT_ICON(opposed_arrows, "<path d=\"M4 7h11M12 4l3 3-3 3M16 13H5M8 10l-3 3 3 3\"/>")
-QIRT_ICON(person, "<circle cx=\"10\" cy=\"7\" r=\"3\"/><path d=\"M4.5 16.5c1-3 3-4.5 5.5-4.5s4.5 1.5 5.5 4.5\"/>")
 QIRT_ICON(skip_forward, "<path d=\"M5.5 5.2v9.6a.8.8 0 0 0 1.2.7l6.6-4.8a.8.8 0 0 0 0-1.4L6.7 4.5a.8.8 0 0 0-1.2.7zM15 5v10\"/>")
 QIRT_ICON(magnifier, "<circle cx=\"9\" cy=\"9\" r=\"4.75\"/><path d=\"M12.5 12.5L16 16\"/>")
 QIRT_ICON(sparkles, "<path d=\"M8 3.5l1.3 3.7L13 8.5l-3.7 1.3L8 13.5 6.7 9.8 3 8.5l3.7-1.3zM14.5 12l.6 1.9 1.9.6-1.9.6-.6 1.9-.6-1.9-1.9-.6 1.9-.6z\"/>")
@@ -34,7 +32,7 @@ std::optional<gui::SvgHandle> menu_icon_for_message(const Message& m) {
   switch (m.tag()) {
     case MessageTag::OpenSceneNote: return note_card();
     case MessageTag::ToggleDualDialogue: return two_columns();
-    case MessageTag::StartRename: return pencil();
+    case MessageTag::StartRename: return icons::pencil();
     case MessageTag::ToggleBookmark: return bookmark();
     case MessageTag::OpenComments: return speech_bubble();
     case MessageTag::OpenAlternates: return opposed_arrows();
@@ -42,11 +40,11 @@ std::optional<gui::SvgHandle> menu_icon_for_message(const Message& m) {
       const auto* p = m.get<msg::CycleAlternate>();
       return p && p->step < 0 ? icons::chevron_left() : icons::chevron_right();
     }
-    case MessageTag::OpenProfile: return person();
+    case MessageTag::OpenProfile: return icons::person();
     case MessageTag::GoToCharacterLine: return skip_forward();
     case MessageTag::OpenFind: {
       const auto* p = m.get<msg::OpenFind>();
-      return p && p->replace == 1 ? pencil() : magnifier();
+      return p && p->replace == 1 ? icons::pencil() : magnifier();
     }
     case MessageTag::RunAiAction: return sparkles();
     case MessageTag::SetBlockKind:

@@ -93,8 +93,12 @@ gui::Element navigation(const App& app, bool rtl) {
                           Message(MessageTag::ShowStartingPoints)));
   column.push(rail_button(rtl, icons::magnifier(), t[ui::slot::search], ctrl_hint("K"), app.command_query.has_value(),
                           Message(MessageTag::ToggleCommandBar)));
-  column.push(rail_button(rtl, icons::house(), t[ui::slot::home], ctrl_hint("⇧H"), app.home_open,
-                          Message(MessageTag::ToggleHome)));
+  gui::Element home = rail_button(rtl, icons::house(), t[ui::slot::home], ctrl_hint("⇧H"), app.home_open,
+                                  Message(MessageTag::ToggleHome));
+  // On the home screen the button only marks where the writer is: a layer
+  // over it takes the press, so it does not toggle back to the pages.
+  if (app.home_open) home = gui::stack(std::move(home), gui::opaque(gui::space(gui::Length::fill(), gui::Length::fill())));
+  column.push(std::move(home));
   gui::Container box(std::move(column));
   box.padding(gui::Padding{0, 8, 14, 8}).width(gui::Length::fill());
   return box;

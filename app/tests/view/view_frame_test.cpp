@@ -108,6 +108,43 @@ TEST(Frame, NavigationButtonsSendTheirMessages) {
   }
 }
 
+TEST(Frame, HomeButtonOnTheHomeScreenChangesNothing) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  app.home_open = true;
+  ViewHarness h([&app] { return view::view(app); }, {1000, 700});
+  h.click({100, 123});
+  EXPECT_FALSE(sent(h.messages, MessageTag::ToggleHome));
+}
+
+// Where the pages' scrollable lies in a window of 1000 x 700.
+gui::Rectangle pages_bounds(bool urdu, bool sidebar, bool focus) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  app.ui_urdu = urdu;
+  app.rail_shown = sidebar;
+  app.focus_mode = focus;
+  ViewHarness h([&app] { return view::view(app); }, {1000, 700});
+  gui::Rectangle found;
+  for (const gui::InspectedWidget& w : h.inspect())
+    if (w.id == "pages") found = w.bounds;
+  theme::set_interface_language(0);
+  return found;
+}
+
+TEST(Frame, PagesFillTheWindowBelowTheTopBar) {
+  struct Case {
+    bool urdu, sidebar, focus;
+    gui::Rectangle expected;
+  };
+  const Case cases[] = {
+      {false, true, false, {289, 44, 711, 656}}, {true, true, false, {0, 44, 711, 656}},
+      {false, false, false, {0, 44, 1000, 656}}, {true, true, true, {0, 0, 1000, 700}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pages_bounds(c.urdu, c.sidebar, c.focus), c.expected) << c.urdu << c.sidebar << c.focus;
+}
+
 TEST(Frame, OneLayerSlotPerOverlayWhateverIsOpen) {
   testing::ManualClock clock;
   App app = testing::app_with_script(clock);

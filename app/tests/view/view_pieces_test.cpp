@@ -160,7 +160,7 @@ TEST(ButtonContentTest, BackToThePagesInBothLanguages) {
   for (bool urdu : {false, true}) {
     ViewHarness h([urdu] { return back_to_pages_button(urdu, Message(MessageTag::CloseOverlays)); });
     gui::RecordingRenderer r = h.draw();
-    EXPECT_TRUE(testing::paragraph_with(r, urdu ? "صفحوں پر واپس" : "Back to the pages"));
+    EXPECT_TRUE(testing::paragraph_with(r, urdu ? "صفحات پر واپس" : "Back to the pages"));
     EXPECT_TRUE(r.paragraph("Esc"));
     EXPECT_FLOAT_EQ(h.layout().size.height, 28);
   }

@@ -114,6 +114,28 @@ TEST(Container, PaddingAndCentring) {
   EXPECT_EQ(n.children[0].bounds(), (Rectangle{40, 20, 20, 10}));
 }
 
+TEST(Flex, AFixedContainerAroundFillingContentTakesOnlyItsLength) {
+  // A 44-pixel band over a filling layer: the layer gets all the rest, as a
+  // top bar over the pages does, whatever the band holds inside.
+  Container band(space(Length::fill(), Length::fill()));
+  band.width(Length::fill()).height(Length::fixed(44));
+  Stack layers(std::vector<Element>{});
+  layers.push(space(Length::fill(), Length::fill())).width(Length::fill()).height(Length::fill());
+  Element e = column(std::move(band), std::move(layers)).width(Length::fill()).height(Length::fill());
+  Tree t;
+  Node n = lay(e, t, {800, 600});
+  ASSERT_EQ(n.children.size(), 2u);
+  EXPECT_EQ(n.children[0].bounds(), (Rectangle{0, 0, 800, 44}));
+  EXPECT_EQ(n.children[1].bounds(), (Rectangle{0, 44, 800, 556}));
+  struct Case { Length own, inner, expected; } cases[] = {
+      {Length::fixed(44), Length::fill(), Length::fixed(44)},
+      {Length::shrink(), Length::fill(), Length::fill()},
+      {Length::shrink(), Length::fixed(5), Length::shrink()},
+      {Length::fill_portion(2), Length::fill(), Length::fill_portion(2)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.own.fluid_with(c.inner), c.expected);
+}
+
 TEST(Stack, FirstChildDecidesTheSize) {
   Element e = stack(fixed_space(120, 60), space(Length::fill(), Length::fill()), pin(fixed_space(10, 10), {100, 50}));
   Tree t;

@@ -67,8 +67,8 @@ Radius Radius::clamped(Size size) const {
 }
 
 Length Length::fluid_with(Length other) const {
-  if (is_fill()) return *this;
-  if (other.is_fill()) return other;
+  // A fixed length stays what it says: only a shrinking one grows with its content.
+  if (kind == Kind::Shrink && other.is_fill()) return other;
   return *this;
 }
 

@@ -142,7 +142,8 @@ struct Length {
   static Length fixed(float px) { return {Kind::Fixed, px, 0}; }
   bool is_fill() const { return kind == Kind::Fill; }
   uint16_t fill_factor() const { return kind == Kind::Fill ? portion : 0; }
-  // Fill wins when either is fill: a container grows when its content does.
+  // A shrinking length takes its content's fill (a container grows when its
+  // content does); fill and fixed lengths stay as they are.
   Length fluid_with(Length other) const;
 };
 

@@ -1,0 +1,180 @@
+#include "app/view/sidebar_rows.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/shell/messages/notes.hpp"
+#include "app/shell/messages/screens.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/numbers.hpp"
+#include "app/ui/primitives.hpp"
+#include "app/ui/script_text.hpp"
+#include "app/ui/style.hpp"
+#include "app/view/icon_buttons.hpp"
+#include "app/view/icons.hpp"
+#include "app/view/pieces.hpp"
+#include "app/view/shorten.hpp"
+#include "qirt/core/lang.hpp"
+#include "qirt/core/text.hpp"
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/mouse_area.hpp"
+#include "qirt/gui/text_widget.hpp"
+
+namespace qirt::view {
+namespace {
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += separator;
+    out += parts[i];
+  }
+  return out;
+}
+
+gui::Element side_by_side(bool rtl, std::vector<gui::Element> parts, float spacing) {
+  if (rtl) std::reverse(parts.begin(), parts.end());
+  gui::Flex row = gui::row(std::move(parts));
+  row.spacing(spacing).align(gui::Alignment::Center).width(gui::Length::fill());
+  return row;
+}
+
+// A label filling the rest of its row, at the start side.
+gui::Element start_label(bool rtl, std::string_view text, float size, std::size_t slot) {
+  gui::Container c(ui::label(text, size, palette_colour(slot), false));
+  c.width(gui::Length::fill()).align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
+  return c;
+}
+
+gui::Element counts_text(const stats::CharacterStats& c, std::uint32_t percent, bool urdu, const ui::UiText& t) {
+  const std::string counts = i18n::speech_count(t, urdu, static_cast<std::uint32_t>(c.cues)) + "  " +
+                             std::string(text::trim(t[ui::slot::wide_separator])) + "  " +
+                             i18n::format_percent(urdu, percent);
+  return ui::colored_text(counts, 11.0f, palette_colour(10));
+}
+
+std::optional<gui::Element> note_line(const Script& script, const std::string& name) {
+  const Profile* profile = script.find_profile(name);
+  if (!profile) return std::nullopt;
+  const std::optional<std::string> line = first_note_line(profile->note);
+  if (!line) return std::nullopt;
+  const bool rtl = lang::base_direction(*line) == BaseDirection::RightToLeft;
+  gui::Container c(ui::label(shorten_at_word(*line, rtl ? 48 : 40), 11.0f, palette_colour(10), false));
+  c.width(gui::Length::fill()).max_height(rtl ? 31.0f : 16.0f).clip(true);
+  c.align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
+  return gui::Element(std::move(c));
+}
+
+gui::Element character_row(const stats::CharacterStats& c, CharacterShare share, bool urdu, const App& app,
+                           std::string_view rename_tooltip, std::string_view profile_tooltip, const ui::UiText& t,
+                           float first_line_height) {
+  const bool hovered = app.hovered_character && *app.hovered_character == c.name;
+  std::vector<gui::Element> first;
+  first.push_back(start_label(urdu, joined(collect_character_names(c), " \u00B7 "), 13.0f, 8));
+  if (hovered) {
+    std::vector<gui::Element> buttons;
+    buttons.push_back(row_icon_button(urdu, icons::person(), profile_tooltip, Message(msg::OpenProfile{c.name})));
+    buttons.push_back(row_icon_button(urdu, icons::pencil(), rename_tooltip, Message(msg::StartRename{c.name})));
+    if (urdu) std::reverse(buttons.begin(), buttons.end());
+    gui::Flex pair = gui::row(std::move(buttons));
+    pair.spacing(2.0f).align(gui::Alignment::Center);
+    first.push_back(std::move(pair));
+  } else {
+    first.push_back(counts_text(c, share.percent, urdu, t));
+  }
+  gui::Container first_line(side_by_side(urdu, std::move(first), 8.0f));
+  first_line.width(gui::Length::fill()).height(gui::Length::fixed(first_line_height)).center_y();
+
+  std::vector<gui::Element> lines;
+  lines.push_back(std::move(first_line));
+  if (std::optional<gui::Element> note = note_line(app.editor.script, c.name)) lines.push_back(std::move(*note));
+  lines.push_back(share_bar(urdu, share.share, 4.0f, hovered ? BarTone::Secondary : BarTone::Muted));
+  gui::Flex stack = gui::column(std::move(lines));
+  stack.spacing(6.0f).width(gui::Length::fill());
+
+  gui::Button<Message> b = gui::button<Message>(std::move(stack));
+  b.width(gui::Length::fill()).padding(gui::Padding{8, 10, 8, 10}).style(style::list_row_button(false));
+  b.on_press(Message(msg::NextLineOf{c.name}));
+  gui::MouseArea<Message> area(std::move(b));
+  area.on_enter(Message(msg::HoverCharacter{c.name, true}));
+  area.on_exit(Message(msg::HoverCharacter{c.name, false}));
+  return area;
+}
+
+}  // namespace
+
+CharacterShare character_share(std::size_t words, std::size_t most_words, std::size_t total_words) {
+  CharacterShare s;
+  s.share = std::max(most_words ? float(double(words) / double(most_words)) : 0.0f, 0.001f);
+  if (total_words) s.percent = static_cast<std::uint32_t>((std::uint64_t(words) * 100 + total_words / 2) / total_words);
+  return s;
+}
+
+std::vector<std::string> collect_character_names(const stats::CharacterStats& character) {
+  std::vector<std::string> names{character.name};
+  names.insert(names.end(), character.aliases.begin(), character.aliases.end());
+  return names;
+}
+
+std::optional<std::string> first_note_line(std::string_view note) {
+  for (std::size_t at = 0; at <= note.size();) {
+    std::size_t end = note.find('\n', at);
+    if (end == std::string_view::npos) end = note.size();
+    std::string_view line = note.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (const std::string_view trimmed = text::trim(line); !trimmed.empty()) return std::string(trimmed);
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+gui::Flex character_rows(const std::vector<stats::CharacterStats>& characters, std::size_t most_words,
+                         std::size_t total_words, bool urdu, const App& app, std::string_view rename_tooltip,
+                         std::string_view profile_tooltip, const ui::UiText& texts, float first_line_height,
+                         gui::Flex column) {
+  for (const stats::CharacterStats& c : characters)
+    column.push(character_row(c, character_share(c.words, most_words, total_words), urdu, app, rename_tooltip,
+                              profile_tooltip, texts, first_line_height));
+  return column;
+}
+
+gui::Flex place_rows(const std::vector<stats::PlaceScenes>& places, bool urdu, const ui::UiText& texts,
+                     gui::Flex column) {
+  for (const stats::PlaceScenes& p : places) {
+    std::vector<gui::Element> parts;
+    parts.push_back(start_label(urdu, p.place, 13.0f, 8));
+    parts.push_back(ui::colored_text(i18n::scene_count(texts, urdu, static_cast<std::uint32_t>(p.scenes.size())),
+                                     11.0f, palette_colour(10)));
+    gui::Container box(side_by_side(urdu, std::move(parts), 8.0f));
+    box.width(gui::Length::fill()).height(gui::Length::fixed(50.0f)).center_y();
+    gui::Button<Message> b = gui::button<Message>(std::move(box));
+    b.width(gui::Length::fill()).padding(gui::Padding{0, 10, 0, 10}).style(style::list_row_button(false));
+    b.on_press(Message(msg::NextSceneAtPlace{p.place}));
+    column.push(std::move(b));
+  }
+  return column;
+}
+
+namespace {
+std::vector<std::string> present(std::initializer_list<const std::optional<std::string>*> parts) {
+  std::vector<std::string> out;
+  for (const std::optional<std::string>* p : parts)
+    if (*p && !(*p)->empty()) out.push_back(**p);
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> collect_status_parts(const std::optional<std::string>& page,
+                                              const std::optional<std::string>& progress,
+                                              const std::optional<std::string>& running_time) {
+  return present({&page, &progress, &running_time});
+}
+
+std::vector<std::string> collect_sidebar_row_details(const std::optional<std::string>& story_day,
+                                                     const std::optional<std::string>& place,
+                                                     const std::optional<std::string>& time_of_day) {
+  return present({&story_day, &place, &time_of_day});
+}
+
+}  // namespace qirt::view
