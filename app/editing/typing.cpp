@@ -2,6 +2,7 @@
 
 #include "app/editing/after_edit.hpp"
 #include "app/shell/messages/editing.hpp"
+#include "app/shell/task_mappers.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/formats/inpage.hpp"
@@ -40,9 +41,7 @@ Task clipboard_command(App& app, std::uint8_t command) {
     Task scroll = after_edit(app, before);
     return batch({gui::clipboard::write<Message>(std::move(cut)), std::move(scroll)});
   }
-  return gui::clipboard::read().map([](std::optional<std::string> text) -> Message {
-    return msg::PasteText{std::move(text)};
-  });
+  return gui::clipboard::read().map(editing::paste_message);
 }
 
 std::string clean_pasted_text(std::string_view s) {

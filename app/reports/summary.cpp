@@ -56,7 +56,7 @@ ReportSections report_sections(const App& app, const ReportData& data) {
   sections.charts = scenes;
   sections.cast = scenes && !data.character_rows.empty();
   sections.scene_notes = scenes && std::any_of(script.blocks.begin(), script.blocks.end(), [](const Block& block) {
-                           return block.kind == BlockKind::SceneHeading && !block.note.empty();
+                           return block.kind == BlockKind::SceneHeading && !text::trim(block.note).empty();
                          });
   sections.breakdown = scenes;
   return sections;

@@ -142,9 +142,12 @@ struct App {
   bool list_drag_on_board = false;
   bool list_drag_moved = false;
   std::uint8_t board_scope = 2;  // 0 open episode, 1 every episode, 2 not shown
+  bool board_selection_moved = false;  // a card was selected on the board since it opened
+  std::uint64_t list_drag_revision = 0;  // the script's revision at the press that began the drag
   ScrollSpot board_scroll;
   bool episode_list_open = false;
-  std::uint64_t board_columns = 0;  // set by the board view as it lays out
+  // Set by the board view as it lays out (the one value a view pass writes).
+  mutable std::uint64_t board_columns = 0;
 
   // ---- panels and overlays
   std::optional<ContextMenu> context_menu;

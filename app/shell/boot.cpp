@@ -8,6 +8,7 @@
 #include "app/files/recovery.hpp"
 #include "app/online/updates.hpp"
 #include "app/shell/document.hpp"
+#include "app/shell/task_mappers.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/theme.hpp"
 #include "app/shell/geometry.hpp"
@@ -120,8 +121,7 @@ std::pair<App, Task> boot(BootOptions options) {
     if (updates::daily_check_due(app)) tasks.push_back(updates::start_update_check(app, 0));
   }
   // 14: the system's colour mode.
-  tasks.push_back(gui::appearance::system_is_light().map(
-      [](bool light) -> Message { return msg::SystemThemeChanged{static_cast<std::uint8_t>(light ? 1 : 0)}; }));
+  tasks.push_back(gui::appearance::system_is_light().map(system_theme_message));
   return {std::move(app), batch(std::move(tasks))};
 }
 

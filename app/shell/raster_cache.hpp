@@ -28,7 +28,25 @@ using BandSignatures = std::array<std::uint64_t, bands_per_page>;
 namespace qirt {
 struct App;
 struct TypesetScript;
+struct ShapedText;
 }  // namespace qirt
+
+namespace qirt::gpu {
+
+// One line drawn in a band: its shaped layout, line index and the item's place.
+struct BandLine {
+  const ShapedText* layout = nullptr;
+  std::uint64_t line = 0;
+  float x = 0, y = 0;
+  bool operator==(const BandLine&) const = default;
+};
+using BandContents = std::array<std::vector<BandLine>, bands_per_page>;
+
+// Per page, per band of h/8 points widened by 28 points each way (for glyphs
+// reaching past their line box), every line that meets the band, in item order.
+std::vector<BandContents> collect_band_contents(const TypesetScript& layout);
+
+}  // namespace qirt::gpu
 
 namespace qirt::main {
 
@@ -59,5 +77,6 @@ void render_visible_pages(App& app);
 void invalidate_page_rasters(App& app);
 // The vertical position of every scene heading in the pages view.
 std::vector<float> scene_tops(const App& app);
+inline std::vector<float> collect_scene_tops(const App& app) { return scene_tops(app); }
 
 }  // namespace qirt::main

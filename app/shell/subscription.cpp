@@ -6,6 +6,7 @@
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/pages_view.hpp"
 #include "app/shell/messages/saving.hpp"
+#include "app/shell/task_mappers.hpp"
 #include "qirt/core/text.hpp"
 
 namespace qirt::main {
@@ -94,9 +95,8 @@ std::optional<Message> map_rail_drag_event(const gui::Event& event, gui::EventSt
 AppSubscription subscription(const App& app) {
   std::vector<AppSubscription> all;
   all.push_back(gui::subscription::listen<Message>(map_window_event));
-  all.push_back(gui::subscription::close_requests<Message>([](std::uint64_t id) -> Message { return msg::CloseRequested{id}; }));
-  all.push_back(gui::subscription::appearance_changes<Message>(
-      [](bool light) -> Message { return msg::SystemThemeChanged{static_cast<std::uint8_t>(light ? 1 : 0)}; }));
+  all.push_back(gui::subscription::close_requests<Message>(main::close_request_message));
+  all.push_back(gui::subscription::appearance_changes<Message>(main::system_theme_message));
   if (app.editor.revision != app.editor.saved_revision)
     all.push_back(every<Message>(2s, Message(MessageTag::AutosaveTick), "autosave"));
   if (app.pending_text)

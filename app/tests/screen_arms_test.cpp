@@ -168,6 +168,84 @@ TEST(OpenBoardCard, LeavesTheBoard) {
   EXPECT_FALSE(app.hovered_board_card);
 }
 
+TEST(LeavingAScreen, GivesThePagesBackAtTheirOffset) {
+  struct Case {
+    MessageTag tag;
+    void (*cover)(App&);
+  };
+  const Case cases[] = {
+      {MessageTag::ToggleReport, [](App& a) { a.report_open = true; }},
+      {MessageTag::CloseReport, [](App& a) { a.report_open = true; }},
+      {MessageTag::CloseComparison, [](App& a) { a.comparison_open = true; }},
+  };
+  for (const Case& c : cases) {
+    testing::ManualClock clock;
+    App app = testing::app_with_script(clock);
+    app.scroll_y = 420;
+    EXPECT_TRUE(main::update(app, Message(c.tag)).is_none()) << message_name(c.tag) << " with nothing to leave";
+    c.cover(app);
+    int operations = 0;
+    (void)testing::emitted(main::update(app, Message(c.tag)), &operations);
+    EXPECT_EQ(operations, 1) << message_name(c.tag);
+    EXPECT_FALSE(app.report_open || app.comparison_open) << message_name(c.tag);
+  }
+}
+
+TEST(Jumps, LeaveWhatCoversThePagesAndPlaceTheCaret) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  ASSERT_GT(app.editor.script.blocks.size(), 2u);
+  app.board_scope = 0;
+  app.report_open = true;
+  app.home_open = true;
+  (void)main::update(app, msg::GoToFinding{2});
+  EXPECT_EQ(app.editor.caret.block, 2u);
+  EXPECT_EQ(app.board_scope, 2);
+  EXPECT_FALSE(app.report_open || app.home_open);
+
+  app.export_open = true;
+  (void)main::update(app, msg::GoToCharacterLine{1});
+  EXPECT_EQ(app.editor.caret.block, 1u);
+  EXPECT_FALSE(app.export_open);
+  EXPECT_TRUE(main::update(app, msg::GoToCharacterLine{9999}).is_none()) << "a block past the end goes nowhere";
+  EXPECT_EQ(app.editor.caret.block, 1u);
+}
+
+TEST(Board, ScopeChangesTheScreenOnlyWhileTheBoardShows) {
+  struct Case {
+    std::uint8_t before;
+    bool every;
+    std::uint8_t after;
+  };
+  const Case cases[] = {{2, true, 2}, {2, false, 2}, {0, true, 1}, {1, false, 0}};
+  for (const Case& c : cases) {
+    testing::ManualClock clock;
+    App app = testing::app_with_script(clock);
+    app.board_scope = c.before;
+    int operations = 0;
+    (void)testing::emitted(main::update(app, msg::SetBoardScope{c.every}), &operations);
+    EXPECT_EQ(app.board_scope, c.after) << int(c.before) << c.every;
+    EXPECT_EQ(operations, 1) << "the board scrolls to its top";
+  }
+}
+
+TEST(Board, EpisodeSceneOfTheOpenEpisodeLeavesTheBoardForTheScene) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  app.board_scope = 1;
+  (void)main::update(app, msg::GoToEpisodeScene{0, 0});
+  EXPECT_EQ(app.board_scope, 2);
+  EXPECT_EQ(app.current_episode_id, std::nullopt) << "no switch";
+}
+
+TEST(Versions, ToggleClosesAnOpenPanel) {
+  testing::ManualClock clock;
+  App app = testing::plain_app(clock);
+  app.versions_panel.emplace();
+  EXPECT_TRUE(main::update(app, Message(MessageTag::ToggleVersions)).is_none());
+  EXPECT_FALSE(app.versions_panel);
+}
+
 TEST(Appearance, SettersStoreTheirValues) {
   testing::ManualClock clock;
   App app = testing::app_with_script(clock);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "app/reports/report_screen.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/pages_view.hpp"
-#include "app/shell/view.hpp"
+#include "app/panels/editor_area.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -38,10 +39,15 @@ gui::Padding leading_padding(bool rtl, float top, float amount) {
 // pages stay built beneath them all.
 std::vector<gui::Element> base_list(const App& app) {
   std::vector<gui::Element> base;
-  base.push_back(main::view(app));
+  base.push_back(view_editor_area(app));
   base.push_back(empty_slot());  // the board
   base.push_back(empty_slot());  // the scene strip
-  base.push_back(empty_slot());  // comparison, report or home
+  // Comparison, report or home; the comparison wins over the report.
+  if (app.report_open && !app.comparison_open) {
+    base.push_back(report::screen_view(app));
+  } else {
+    base.push_back(empty_slot());
+  }
   return base;
 }
 

@@ -8,6 +8,7 @@
 #include "app/shell/messages/appearance.hpp"
 #include "app/shell/overlays.hpp"
 #include "app/shell/raster_cache.hpp"
+#include "app/shell/task_mappers.hpp"
 #include "app/shell/toast.hpp"
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
@@ -18,11 +19,6 @@ namespace {
 
 std::string_view focus_mode_toast(bool urdu) { return ui::ui_text(urdu)[ui::slot::just_the_page_esc_or]; }
 
-Task set_window_mode(gui::WindowMode mode) {
-  return gui::window::latest().then([mode](std::optional<std::uint64_t> id) {
-    return id ? gui::window::set_mode<Message>(*id, mode) : Task::none();
-  });
-}
 
 Task toggle_focus_mode(App& app) {
   main::close_overlays(app);
@@ -34,7 +30,9 @@ Task toggle_focus_mode(App& app) {
   } else if (app.toast && app.toast->text == text) {
     app.toast.reset();
   }
-  return batch({set_window_mode(app.focus_mode ? gui::WindowMode::Fullscreen : gui::WindowMode::Windowed),
+  const bool focus = app.focus_mode;
+  return batch({main::with_latest_window(
+                    [focus](std::optional<std::uint64_t> id) { return main::apply_focus_window_mode(focus, id); }),
                 editing::keep_caret_visible(app)});
 }
 

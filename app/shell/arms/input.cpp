@@ -7,8 +7,10 @@
 #include "app/editing/keys.hpp"
 #include "app/editing/pointer.hpp"
 #include "app/editing/typing.hpp"
+#include "app/panels/board.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/messages/input.hpp"
+#include "app/shell/task_mappers.hpp"
 #include "app/shell/toast.hpp"
 #include "app/shell/update.hpp"
 
@@ -44,7 +46,11 @@ Task window_focused(App& app, const msg::WindowFocused& m) {
   app.window_focused = m.focused != 0;
   app.caret_shown = true;
   app.last_input = app.clock();
-  if (m.focused == 0) main::record_reading_position(app);
+  if (m.focused == 0) {
+    main::record_reading_position(app);
+    // A drag that loses the window would otherwise drop wherever the pointer last was.
+    board::cancel_drags(app);
+  }
   return Task::none();
 }
 
@@ -53,11 +59,6 @@ Task run_menu_item(App& app, msg::RunMenuItem& m) {
   return main::update(app, std::move(m.item));
 }
 
-Task on_latest_window(std::function<Task(std::uint64_t)> then) {
-  return gui::window::latest().then([then = std::move(then)](std::optional<std::uint64_t> id) {
-    return id ? then(*id) : Task::none();
-  });
-}
 
 }  // namespace
 
@@ -106,9 +107,9 @@ Task input(App& app, Message& message) {
       if (const auto* m = message.get<msg::WindowResized>()) app.pending_window_size = WindowSize{m->width, m->height};
       return Task::none();
     case MessageTag::TitleBarPressed:
-      return on_latest_window([](std::uint64_t id) { return gui::window::begin_move<Message>(id); });
+      return main::with_latest_window(main::start_window_drag);
     case MessageTag::TitleBarDoubleClicked:
-      return on_latest_window([](std::uint64_t id) { return gui::window::toggle_maximize<Message>(id); });
+      return main::with_latest_window(main::toggle_window_maximize);
     default:
       return Task::none();
   }

@@ -1,9 +1,13 @@
-// The pages view, zoom and sidebar messages. The scroll report is followed
-// here; zoom and sidebar arms join with the editor area and the sidebar.
+// The pages view, zoom and sidebar messages: going to a scene, following the
+// scroll of the pages, zoom, and showing, hiding and resizing the sidebar.
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/editing/caret_scroll.hpp"
+#include "app/panels/board.hpp"
+#include "app/shell/overlays.hpp"
+#include "qirt/editor/caret.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/pages_view.hpp"
@@ -34,10 +38,83 @@ Task pages_scrolled(App& app, const gui::Viewport& v) {
   return main::scroll_caret_to_fraction(app, *fraction);
 }
 
+Task go_to_scene(App& app, std::uint64_t scene) {
+  main::close_overlays(app);
+  if (board::board_shown(app)) return board::scroll_to_card(app, scene);
+  const bool screen_left = main::leave_screens(app);
+  if (auto heading = board::heading_of_scene(app.editor, scene)) {
+    editor::move_caret_to(app.editor, *heading, 0, false);
+    app.completions.reset();
+  }
+  if (scene < app.scene_tops.size()) {
+    app.scroll_y = std::max(app.scene_tops[scene] - 48.0f, 0.0f);
+    main::render_visible_pages(app);
+    return main::scroll_pages_to(app.scroll_y);
+  }
+  return screen_left ? main::scroll_pages_to(app.scroll_y) : Task::none();
+}
+
+// The sidebar follows the pointer while its edge is dragged; below 150 px it
+// folds away and keeps the width it had before the drag.
+void rail_drag_moved(App& app, gui::Point at) {
+  if (!app.rail_dragging) return;
+  float width = at.x;
+  if (app.ui_urdu) {
+    const float window = app.pending_window_size ? app.pending_window_size->width : app.window_width + app.rail_width;
+    width = window - at.x;
+  }
+  if (!(width >= 150.0f)) {
+    app.rail_dragging = false;
+    app.rail_shown = false;
+    app.rail_handle_hovered = false;
+    app.rail_width = app.rail_drag_width;
+    return;
+  }
+  app.rail_width = std::clamp(std::round(width), 232.0f, 440.0f);
+}
+
 }  // namespace
 
 Task pages_view(App& app, Message& message) {
   switch (message.tag()) {
+    case MessageTag::TogglePhoneticKeyboard:
+      app.urdu_keys = !app.urdu_keys;
+      return Task::none();
+    case MessageTag::GoToScene:
+      if (const auto* m = message.get<msg::GoToScene>()) return go_to_scene(app, m->scene);
+      return Task::none();
+    case MessageTag::ZoomBy:
+      if (const auto* m = message.get<msg::ZoomBy>()) return main::set_zoom(app, m->factor * main::effective_zoom(app));
+      return Task::none();
+    case MessageTag::ResetZoom:
+      return main::set_zoom(app, 1.0f);
+    case MessageTag::ToggleRail:
+      app.rail_shown = !app.rail_shown;
+      app.scene_list_hovered = false;
+      app.hovered_scene_row.reset();
+      app.hovered_character.reset();
+      app.rail_handle_hovered = false;
+      return Task::none();
+    case MessageTag::RailDragStarted:
+      app.rail_dragging = true;
+      app.rail_drag_width = app.rail_width;
+      app.hovered_scene_row.reset();
+      return Task::none();
+    case MessageTag::RailDragMoved:
+      if (const auto* m = message.get<msg::RailDragMoved>()) rail_drag_moved(app, m->position);
+      return Task::none();
+    case MessageTag::RailDragEnded:
+      app.rail_dragging = false;
+      return Task::none();
+    case MessageTag::ResetRailWidth:
+      app.rail_width = 288.0f;
+      return Task::none();
+    case MessageTag::RailHandleHovered:
+      if (const auto* m = message.get<msg::RailHandleHovered>()) app.rail_handle_hovered = m->on;
+      return Task::none();
+    case MessageTag::SceneListHovered:
+      if (const auto* m = message.get<msg::SceneListHovered>()) app.scene_list_hovered = m->on;
+      return Task::none();
     case MessageTag::PagesScrolled:
       if (const auto* m = message.get<msg::PagesScrolled>()) return pages_scrolled(app, m->viewport);
       return Task::none();

@@ -1,7 +1,63 @@
+// The scene list's and the board's pointer: hovers, scrolls, and the press,
+// move and release of a scene drag that both share.
+
+#include "app/panels/board.hpp"
 #include "app/shell/arms.hpp"
+#include "app/shell/messages/scene_list.hpp"
 
 namespace qirt::arms {
 
-Task scene_list(App&, Message&) { return Task::none(); }
+namespace {
+
+// The absolute offset of a scroll report, kept inside the scrollable range.
+float absolute_offset(const gui::Viewport& v) {
+  const float room = v.content_bounds.height - v.bounds.height;
+  return std::max(std::min(v.absolute.y, std::max(room, 0.0f)), 0.0f);
+}
+
+}  // namespace
+
+Task scene_list(App& app, Message& message) {
+  switch (message.tag()) {
+    case MessageTag::SetRailTab:
+      if (const auto* m = message.get<msg::SetRailTab>()) app.rail_tab = m->tab;
+      app.hovered_scene_row.reset();
+      app.hovered_character.reset();
+      return Task::none();
+    case MessageTag::HoverSceneRow:
+      if (const auto* m = message.get<msg::HoverSceneRow>()) app.hovered_scene_row = m->scene;
+      return Task::none();
+    case MessageTag::HoverBoardCard:
+      if (const auto* m = message.get<msg::HoverBoardCard>()) app.hovered_board_card = m->scene;
+      return Task::none();
+    case MessageTag::SceneListScrolled:
+      if (const auto* m = message.get<msg::SceneListScrolled>())
+        app.scene_list_scroll = ScrollSpot{absolute_offset(m->viewport), m->viewport.bounds.height};
+      return Task::none();
+    case MessageTag::PressSceneRow:
+      if (const auto* m = message.get<msg::PressSceneRow>()) board::start_scene_drag(app, m->scene, false);
+      return Task::none();
+    case MessageTag::PressBoardCard:
+      if (const auto* m = message.get<msg::PressBoardCard>()) board::start_scene_drag(app, m->scene, true);
+      return Task::none();
+    case MessageTag::SceneListPointerMoved:
+      if (const auto* m = message.get<msg::SceneListPointerMoved>())
+        board::scene_list_pointer_moved(app, m->position.x, m->position.y);
+      return Task::none();
+    case MessageTag::BoardPointerMoved:
+      if (const auto* m = message.get<msg::BoardPointerMoved>()) board::board_pointer_moved(app, m->x, m->y, m->layout);
+      return Task::none();
+    case MessageTag::DragPointerLeft:
+      board::drag_pointer_left(app);
+      return Task::none();
+    case MessageTag::MouseReleased:
+      return board::pointer_released(app);
+    case MessageTag::BoardScrolled:
+      if (const auto* m = message.get<msg::BoardScrolled>()) board::scroll_tracking(app, m->viewport);
+      return Task::none();
+    default:
+      return Task::none();
+  }
+}
 
 }  // namespace qirt::arms

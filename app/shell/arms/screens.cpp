@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/editing/caret_scroll.hpp"
+#include "app/editing/jumps.hpp"
 #include "app/reports/comparison.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/geometry.hpp"
@@ -56,6 +57,43 @@ Task toggle_guide(App& app) {
   app.guide_chapter = 0;
   if (!was_open) app.tutorial_seen = true;
   return Task::none();
+}
+
+// The comparison gives the pages back where the writer was; nothing while it
+// is not shown.
+Task leave_comparison(App& app) {
+  if (!app.comparison && !app.comparison_open) return Task::none();
+  app.comparison.reset();
+  app.comparison_open = false;
+  return resync_pages(app);
+}
+
+// The open episode's place in the serial: the number of episodes before it.
+std::uint64_t open_episode_index(const App& app) { return app.serial ? app.serial->before.size() : 0; }
+
+Task go_to_episode_scene(App& app, const msg::GoToEpisodeScene& m) {
+  app.board_scope = board_hidden;
+  std::vector<Task> tasks;
+  if (m.episode != open_episode_index(app)) {
+    // Switching episodes joins here with the serial's episode switch.
+  }
+  tasks.push_back(main::update(app, msg::GoToScene{m.scene}));
+  return batch(std::move(tasks));
+}
+
+Task set_board_scope(App& app, const msg::SetBoardScope& m) {
+  // The list of every episode joins here with the serial's episode list.
+  if (app.board_scope != board_hidden) app.board_scope = m.every_episode ? 1 : 0;
+  return gui::task::scroll_to<Message>(gui::WidgetId("board"), gui::AbsoluteOffset{std::nullopt, 0.0f});
+}
+
+Task next_line_of(App& app) {
+  const bool screen_closed = main::leave_screens(app);
+  const bool board_was_shown = leave_board(app);
+  // The move to the character's next line joins here with the geometry's
+  // `go_to_next_line_of`.
+  if (!board_was_shown && !screen_closed) return Task::none();
+  return main::scroll_pages_to(app.scroll_y);
 }
 
 }  // namespace
@@ -110,8 +148,47 @@ Task screens(App& app, Message& message) {
     case MessageTag::GoToComparedBlock:
       if (const auto* m = message.get<msg::GoToComparedBlock>()) return compare::go_to_compared_block(app, m->block);
       return Task::none();
+    case MessageTag::ToggleVersions:
+      // Opening joins here with the versions panel's loader.
+      if (app.versions_panel) app.versions_panel.reset();
+      return Task::none();
+    case MessageTag::ToggleReport:
+      // Opening joins here with the report screen's opener.
+      return main::leave_report_screen(app);
+    case MessageTag::CloseReport:
+      return main::leave_report_screen(app);
+    case MessageTag::GoToFinding:
+      if (const auto* m = message.get<msg::GoToFinding>()) {
+        leave_board(app);
+        app.report_open = false;
+        app.home_open = false;
+        return editing::go_to_block(app, m->block);
+      }
+      return Task::none();
+    case MessageTag::ReportNextLineOf:
+      // The move to the character's next line joins here with the geometry's
+      // `go_to_next_line_of`.
+      app.report_open = false;
+      main::render_visible_pages(app);
+      return Task::none();
+    case MessageTag::CloseComparison:
+      return leave_comparison(app);
+    case MessageTag::GoToCharacterLine:
+      if (const auto* m = message.get<msg::GoToCharacterLine>()) {
+        main::close_overlays(app);
+        return editing::go_to_block(app, m->block);
+      }
+      return Task::none();
+    case MessageTag::SetBoardScope:
+      if (const auto* m = message.get<msg::SetBoardScope>()) return set_board_scope(app, *m);
+      return Task::none();
+    case MessageTag::GoToEpisodeScene:
+      if (const auto* m = message.get<msg::GoToEpisodeScene>()) return go_to_episode_scene(app, *m);
+      return Task::none();
+    case MessageTag::NextLineOf:
+      return next_line_of(app);
     case MessageTag::BackToCaret:
-      return main::scroll_caret_to_fraction(app, 0.5f);
+      return editing::center_caret(app);
     default:
       return Task::none();
   }

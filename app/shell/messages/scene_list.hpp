@@ -1,7 +1,8 @@
 #pragma once
-// Payloads of the scene list and the board pointer. BoardPointerMoved carries
-// the board's geometry and joins with the board.
+// Payloads of the scene list and the board pointer; a pointer move over the
+// board carries the board's geometry.
 
+#include "app/panels/board_layout.hpp"
 #include "app/shell/messages/payload.hpp"
 #include "qirt/gui/geometry.hpp"
 #include "qirt/gui/scrollable.hpp"
@@ -15,6 +16,7 @@ struct SceneListScrolled { QIRT_PAYLOAD(SceneListScrolled); gui::Viewport viewpo
 struct PressSceneRow { QIRT_PAYLOAD(PressSceneRow); std::uint64_t scene = 0; };
 struct SceneListPointerMoved { QIRT_PAYLOAD(SceneListPointerMoved); gui::Point position; };
 struct PressBoardCard { QIRT_PAYLOAD(PressBoardCard); std::uint64_t scene = 0; };
+struct BoardPointerMoved { QIRT_PAYLOAD(BoardPointerMoved); float x = 0, y = 0; board::BoardLayout layout; };
 struct BoardScrolled { QIRT_PAYLOAD(BoardScrolled); gui::Viewport viewport; };
 
 }  // namespace qirt::msg

@@ -1,0 +1,41 @@
+#include "app/panels/scene_rows.hpp"
+
+#include "qirt/core/heading.hpp"
+#include "qirt/core/lang.hpp"
+
+namespace qirt::view {
+
+std::vector<float> scene_row_heights(const Script& script) {
+  std::vector<float> out;
+  for (const Block& b : script.blocks) {
+    if (b.kind != BlockKind::SceneHeading) continue;
+    const auto parts = heading::parse(b.text, &script.vocabulary);
+    const std::string_view place = parts && !parts->place.empty() ? std::string_view(parts->place) : b.text;
+    out.push_back(lang::base_direction(place) == BaseDirection::RightToLeft ? 54.0f : 50.0f);
+  }
+  return out;
+}
+
+std::vector<float> scene_drop_heights(const App& app) {
+  std::vector<float> heights = scene_row_heights(app.editor.script);
+  if (!app.scene_menu) return heights;
+  std::size_t ordinal = 0;
+  const auto& blocks = app.editor.script.blocks;
+  for (std::size_t i = 0; i < blocks.size() && ordinal < heights.size(); ++i) {
+    if (blocks[i].kind != BlockKind::SceneHeading) continue;
+    if (i == *app.scene_menu) heights[ordinal] += colour_picker_room;
+    ++ordinal;
+  }
+  return heights;
+}
+
+std::size_t scene_drop_slot(const std::vector<float>& heights, float y) {
+  float top = scene_row_gap;
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    if (y < top + heights[i] / 2) return i;
+    top += heights[i] + scene_row_gap;
+  }
+  return heights.size();
+}
+
+}  // namespace qirt::view

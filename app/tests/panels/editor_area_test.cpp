@@ -1,0 +1,210 @@
+// The editor area: which layers stand over the pages and when, the caret and
+// selection it hands to the pages, the input-method box at the caret, and the
+// pill that leads back to where the writer was typing.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "app/editing/caret_scroll.hpp"
+#include "app/panels/editor_area.hpp"
+#include "app/panels/editor_layers.hpp"
+#include "app/ui/page_overlay.hpp"
+#include "qirt/gui/user_interface.hpp"
+#include "../support/fixture.hpp"
+#include "../view/view_harness.hpp"
+
+namespace qirt::view {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const bilingual_script =
+    "INT. TEA STALL - NIGHT\n\nAhmed pours tea.\n\nAHMED\nOne more cup.\n\n"
+    "EXT. سڑک - DAWN\n\nسڑک خالی ہے۔\n\nZARA\nچلو۔\n";
+
+struct EditorAreaTest : ::testing::Test {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, bilingual_script);
+  void SetUp() override {
+    app.window_width = 1000;
+    app.viewport_height = 800;
+    put_caret({2, 3});
+  }
+  void put_caret(TextPos at) { app.editor.anchor = app.editor.caret = at; }
+};
+
+TEST_F(EditorAreaTest, CaretFollowsTheCaretRule) {
+  struct Case {
+    const char* what;
+    std::function<void(App&, testing::ManualClock&)> change;
+    bool caret;
+  };
+  const Case cases[] = {
+      {"blink on", [](App&, testing::ManualClock&) {}, true},
+      {"blink off", [](App& a, testing::ManualClock&) { a.caret_shown = false; }, false},
+      {"blink off, idle 61 s",
+       [](App& a, testing::ManualClock& c) {
+         a.caret_shown = false;
+         c.advance(61s);
+       },
+       true},
+      {"find field focused",
+       [](App& a, testing::ManualClock&) {
+         a.find_mode = 0;
+         a.find_focused = true;
+       },
+       false},
+      {"find open, field not focused", [](App& a, testing::ManualClock&) { a.find_mode = 0; }, true},
+      {"command bar open", [](App& a, testing::ManualClock&) { a.command_query = ""; }, false},
+      {"home screen", [](App& a, testing::ManualClock&) { a.home_open = true; }, false},
+      {"board shown", [](App& a, testing::ManualClock&) { a.board_scope = 0; }, false},
+  };
+  for (const Case& c : cases) {
+    testing::ManualClock own_clock;
+    App a = testing::app_with_script(own_clock, bilingual_script);
+    a.editor.anchor = a.editor.caret = {2, 3};
+    c.change(a, own_clock);
+    const PagesViewInput in = editor_area_input(a, pages_geometry(a));
+    EXPECT_EQ(in.caret.has_value(), c.caret) << c.what;
+    if (c.caret) {
+      EXPECT_EQ(*in.caret, *locate::caret_rect(a.layout, 2, 3)) << c.what;
+    }
+    EXPECT_TRUE(in.selection.empty()) << c.what;
+  }
+}
+
+TEST_F(EditorAreaTest, ARangeShowsTheSelectionAndNoCaretUntilItCollapses) {
+  app.editor.anchor = {2, 0};
+  app.editor.caret = {4, 3};
+  PagesViewInput in = editor_area_input(app, pages_geometry(app));
+  EXPECT_FALSE(in.caret);
+  EXPECT_EQ(in.selection, locate::selection_rects(app.layout, 2, 0, 4, 3));
+  std::swap(app.editor.anchor, app.editor.caret);  // selected backwards: the same rectangles
+  EXPECT_EQ(editor_area_input(app, pages_geometry(app)).selection, in.selection);
+  app.editor.anchor = app.editor.caret;
+  in = editor_area_input(app, pages_geometry(app));
+  EXPECT_TRUE(in.caret);
+  EXPECT_TRUE(in.selection.empty());
+}
+
+TEST_F(EditorAreaTest, ReadingHighlightOnlyForALineOfTheScript) {
+  ReadingSession session;
+  session.lines.push_back(ReadingLine{"One more cup.", "AHMED", 4, false});
+  session.lines.push_back(ReadingLine{"Gone", std::nullopt, 99, false});
+  session.status = ReadingStatus::playing(0);
+  app.readthrough.session = session;
+  EXPECT_EQ(editor_area_input(app, pages_geometry(app)).reading,
+            locate::selection_rects(app.layout, 4, 0, 4, app.editor.script.blocks[4].text.size()));
+  app.readthrough.session->status = ReadingStatus::playing(1);
+  EXPECT_TRUE(editor_area_input(app, pages_geometry(app)).reading.empty()) << "a block past the end";
+  app.readthrough.session->status = ReadingStatus::playing(7);
+  EXPECT_TRUE(editor_area_input(app, pages_geometry(app)).reading.empty()) << "a line past the list";
+}
+
+TEST_F(EditorAreaTest, AScriptWithoutPagesHasAnEmptyWindowAndNoCaret) {
+  app.layout.pages.clear();
+  app.layout.block_pages.clear();
+  const PagesGeometry g = pages_geometry(app);
+  EXPECT_EQ(g.window.start, g.window.end);
+  EXPECT_FALSE(editor_area_input(app, g).caret);
+}
+
+TEST_F(EditorAreaTest, SceneNoteMarkersStandOnTheReadingSideOfTheHeading) {
+  app.editor.script.blocks[0].note = "Rain later.";
+  app.editor.script.blocks[6].note = "  ";  // blank: no marker
+  PagesViewInput in = editor_area_input(app, pages_geometry(app));
+  ASSERT_EQ(in.scene_markers.size(), 1u);
+  const auto start = *locate::caret_rect(app.layout, 0, 0);
+  EXPECT_NEAR(in.scene_markers[0].x, start.x - 20, 0.5f);
+  app.editor.script.settings.scene_numbers = true;
+  in = editor_area_input(app, pages_geometry(app));
+  EXPECT_NEAR(in.scene_markers[0].x, start.x - 54, 0.5f);
+}
+
+// The input method asks for its box on each redraw: read it back.
+std::optional<gui::InputMethodRequest> input_method_request(gui::Element built, gui::Size window) {
+  testing::ShippedFonts fonts;
+  gui::UserInterface ui(fonts.system());
+  ui.rebuild(std::move(built));
+  ui.relayout(window);
+  gui::Shell shell;
+  gui::MemoryClipboard clipboard;
+  ui.update(gui::RedrawRequested{}, gui::Cursor::unavailable(), clipboard, shell);
+  return shell.input_method();
+}
+
+TEST_F(EditorAreaTest, InputMethodBoxIsTheCaretBox) {
+  const PagesGeometry g = pages_geometry(app);
+  const CaretRect caret = *locate::caret_rect(app.layout, 2, 3);
+  const auto request = input_method_request(input_method_layer(app, g), {1000, 800});
+  ASSERT_TRUE(request && request->enabled);
+  const float left = (1000 - g.page_width) / 2;
+  EXPECT_NEAR(request->caret.x, left + caret.x * g.scale, 0.01);
+  EXPECT_NEAR(request->caret.y, 32 + caret.top * g.scale, 0.01);
+  EXPECT_NEAR(request->caret.height, (caret.bottom - caret.top) * g.scale, 0.01);
+  app.caret_shown = false;  // the blink does not move the input method
+  EXPECT_EQ(input_method_request(input_method_layer(app, g), {1000, 800}), request);
+  app.find_mode = 0;
+  app.find_focused = true;
+  const auto hidden = input_method_request(input_method_layer(app, g), {1000, 800});
+  EXPECT_FALSE(hidden && hidden->enabled) << "the find field takes the text";
+}
+
+TEST_F(EditorAreaTest, PillOnlyAfterScrollingAwayFromTheWritingSpot) {
+  EXPECT_FALSE(back_to_writing_shown(app)) << "caret in view";
+  app.caret_left_view = app.editor.caret;
+  app.scroll_y = 5000;
+  app.viewport_height = 300;
+  app.layout.pages.resize(std::max<std::size_t>(app.layout.pages.size(), 1));
+  if (main::caret_offscreen_side(app) == 2) GTEST_SKIP() << "the script is too short to scroll the caret away";
+  EXPECT_TRUE(back_to_writing_shown(app));
+  app.list_drag = 0;
+  EXPECT_FALSE(back_to_writing_shown(app)) << "a scene drag";
+  app.list_drag = 2;
+  app.page_drag = 0;
+  EXPECT_FALSE(back_to_writing_shown(app)) << "a press on the pages";
+  app.page_drag = 2;
+  put_caret({0, 0});
+  EXPECT_FALSE(back_to_writing_shown(app)) << "clicked elsewhere";
+}
+
+gui::Color pixel(const gui::Screenshot& shot, float x, float y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * shot.width + static_cast<std::size_t>(x)) * 4;
+  return {shot.rgba[at] / 255.0f, shot.rgba[at + 1] / 255.0f, shot.rgba[at + 2] / 255.0f, 1};
+}
+
+bool near(gui::Color a, gui::Color b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.02f;
+}
+
+// Whether the caret's ink shows within two pixels of x (the bar snaps to whole pixels).
+bool caret_pixels(const gui::Screenshot& shot, float x, float y) {
+  for (float dx = -2; dx <= 2; ++dx)
+    if (near(pixel(shot, std::round(x) + dx, y), overlay::kCaret)) return true;
+  return false;
+}
+
+TEST_F(EditorAreaTest, CaretPixelsStandAtTheCaretRect) {
+  for (auto& page : app.pages) page.raster.reset();  // blank pages: only the overlay draws
+  const PagesGeometry g = pages_geometry(app);
+  const CaretRect caret = *locate::caret_rect(app.layout, 2, 3);
+  const float x = (1000 - g.page_width) / 2 + caret.x * g.scale;
+  const float y = 32 + (caret.top + caret.bottom) / 2 * g.scale;
+  auto frame = [&] { return testing::render([&] { return view_editor_area(app); }, {1000, 800}); };
+  EXPECT_TRUE(caret_pixels(frame(), x, y));
+  EXPECT_FALSE(caret_pixels(frame(), x + 40, y)) << "nothing beside it";
+  EXPECT_FALSE(caret_pixels(frame(), x, y + 40)) << "nothing below it";
+  app.find_mode = 0;
+  app.find_focused = true;
+  EXPECT_FALSE(caret_pixels(frame(), x, y)) << "hidden while the find field has focus";
+  app.find_focused = false;
+  app.caret_shown = false;
+  EXPECT_FALSE(caret_pixels(frame(), x, y)) << "the blink's off phase";
+  clock.advance(61s);
+  EXPECT_TRUE(caret_pixels(frame(), x, y)) << "drawn still after a minute idle";
+}
+
+}  // namespace
+}  // namespace qirt::view

@@ -1,0 +1,78 @@
+// The alternates panel's cards and the episode list's rows.
+
+#include <gtest/gtest.h>
+
+#include "app/shell/messages/comments.hpp"
+#include "app/shell/messages/episodes.hpp"
+#include "app/tests/view/view_harness.hpp"
+#include "app/view/icons.hpp"
+#include "app/view/switch_lists.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+
+namespace qirt::view {
+namespace {
+
+using testing::InterfaceLanguage;
+using testing::ViewHarness;
+
+gui::Element stacked(std::vector<gui::Element> elements) {
+  gui::Flex column(gui::Axis::Vertical, std::move(elements));
+  column.spacing(8).width(gui::Length::fixed(360));
+  return column;
+}
+
+TEST(AlternateCards, TheWordingInUseIsMarkedAndTheOthersOfferThemselves) {
+  const std::vector<Alternate> wordings = {{"I will come.", {}}, {"I'll be there.", {}}};
+  ViewHarness h([&] { return stacked(alternate_cards(false, 7, wordings, 0)); }, {400, 300});
+  const gui::RecordingRenderer r = h.draw();
+  EXPECT_TRUE(testing::paragraph_with(r, "In use"));
+  EXPECT_TRUE(testing::paragraph_with(r, "Use this"));
+  const gui::RecordedParagraph* in_use = testing::paragraph_with(r, "I will come.");
+  const gui::RecordedParagraph* other = testing::paragraph_with(r, "I'll be there.");
+  ASSERT_TRUE(in_use && other);
+  h.click({in_use->origin.x + 4, in_use->origin.y + 4});
+  EXPECT_TRUE(h.messages.empty()) << "the wording in use does nothing";
+  h.click({other->origin.x + 4, other->origin.y + 4});
+  ASSERT_EQ(h.messages.size(), 1u);
+  EXPECT_EQ(h.messages[0], Message(msg::UseAlternate{7, 1}));
+  InterfaceLanguage language(true);
+  ViewHarness urdu([&] { return stacked(alternate_cards(true, 7, wordings, 1)); }, {400, 300});
+  const gui::RecordingRenderer u = urdu.draw();
+  const gui::RecordedParagraph* one = testing::paragraph_with(u, "۱");
+  const gui::RecordedParagraph* keep = testing::paragraph_with(u, "یہ رکھیں");
+  ASSERT_TRUE(one && keep);
+  EXPECT_GT(one->origin.x, keep->origin.x) << "the number at the right";
+  EXPECT_TRUE(testing::paragraph_with(u, "زیرِ استعمال"));
+}
+
+TEST(EpisodeRows, DetailsAndPresses) {
+  Script house;
+  house.blocks = {Block{BlockKind::SceneHeading, "INT. House - DAY"}, Block{BlockKind::Action, "Two words"}};
+  Script plain;
+  plain.blocks = {Block{BlockKind::Action, "  the morning after "}};
+  Script empty;
+  const Vocabulary vocabulary;
+  struct Case { const Script* script; bool urdu; const char* detail; } cases[] = {
+      {&house, false, "HOUSE  ·  6 words"},
+      {&plain, false, "THE MORNING AFTER  ·  3 words"},
+      {&empty, false, "Not written yet"},
+      {&empty, true, "ابھی لکھی نہیں گئی"},
+      {&house, true, "HOUSE، ۶ الفاظ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(episode_detail(c.urdu, *c.script, vocabulary), c.detail);
+  const std::vector<std::pair<std::uint64_t, Script>> episodes = {{0, house}, {1, empty}};
+  ViewHarness h([&] { return stacked(episode_rows(false, episodes, 0, vocabulary)); }, {400, 200});
+  const gui::RecordingRenderer r = h.draw();
+  const gui::RecordedParagraph* first = testing::paragraph_with(r, "Episode 1");
+  const gui::RecordedParagraph* second = testing::paragraph_with(r, "Episode 2");
+  ASSERT_TRUE(first && second);
+  h.click({first->origin.x + 4, first->origin.y + 4});
+  h.click({second->origin.x + 4, second->origin.y + 4});
+  ASSERT_EQ(h.messages.size(), 2u);
+  EXPECT_EQ(h.messages[0], Message(MessageTag::CloseOverlays)) << "the open episode's row closes the panel";
+  EXPECT_EQ(h.messages[1], Message(msg::SwitchEpisode{1}));
+}
+
+}  // namespace
+}  // namespace qirt::view

@@ -1,0 +1,118 @@
+#include "app/view/pages_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/shell/messages/pages_view.hpp"
+#include "app/ui/page_overlay.hpp"
+#include "app/ui/style.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/image.hpp"
+#include "qirt/gui/scrollable.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/gui/stack.hpp"
+
+namespace qirt::view {
+namespace {
+
+inline constexpr float gap = 32.0f;
+
+std::vector<OverlayRect> rects_on(const std::vector<HighlightRect>& list, std::size_t page) {
+  std::vector<OverlayRect> out;
+  for (const HighlightRect& r : list)
+    if (r.page == page) out.push_back({r.x0, r.y0, r.x1, r.y1});
+  return out;
+}
+
+template <class Marker>
+std::vector<BlockMarker> block_markers_on(const std::vector<Marker>& list, std::size_t page) {
+  std::vector<BlockMarker> out;
+  for (const Marker& m : collect_page_marks(list, page)) out.push_back({m.x, m.y, m.block});
+  return out;
+}
+
+std::vector<AlternatesMarker> alternates_on(const std::vector<AlternateMarker>& list, std::size_t page) {
+  std::vector<AlternatesMarker> out;
+  for (const AlternateMarker& m : collect_page_marks(list, page))
+    out.push_back({m.block, m.versions, m.current, m.x, m.y, m.rtl});
+  return out;
+}
+
+gui::Color ink_of(const PageTint& tint) {
+  return gui::Color{tint.ink.r / 255.0f, tint.ink.g / 255.0f, tint.ink.b / 255.0f, 1.0f};
+}
+
+gui::Element page_box(const App& app, const PagesViewInput& in, std::size_t i) {
+  gui::Element image;
+  if (i < app.pages.size() && app.pages[i].raster) {
+    image = gui::page_image(i, app.pages[i].raster)
+                .width(gui::Length::fixed(in.page_width))
+                .height(gui::Length::fixed(in.page_height));
+  } else {
+    image = gui::fixed_space(in.page_width, in.page_height);
+  }
+  PageOverlay overlay;
+  overlay.selection = rects_on(in.selection, i);
+  overlay.find_matches = rects_on(in.find_matches, i);
+  overlay.reading_block = rects_on(in.reading, i);
+  overlay.scene_note_markers = block_markers_on(in.scene_markers, i);
+  overlay.comment_markers = block_markers_on(in.comment_markers, i);
+  overlay.alternates_markers = alternates_on(in.alternate_markers, i);
+  if (in.caret && in.caret->page == i) overlay.caret = OverlayCaret{in.caret->x, in.caret->top, in.caret->bottom};
+  overlay.page = i;
+  if (app.page_tint.on) overlay.caret_color = ink_of(app.page_tint);
+  overlay.scale = in.scale;
+  gui::Stack layers(std::vector<gui::Element>{});
+  layers.push(std::move(image)).push(overlay::page_overlay(std::move(overlay), in.page_width, in.page_height));
+  return gui::Container(gui::Element(std::move(layers)));
+}
+
+}  // namespace
+
+std::optional<AnchorPoint> block_anchor_point(const TypesetScript& layout, Language language, std::size_t block,
+                                              float distance) {
+  const auto start = locate::caret_rect(layout, block, 0);
+  if (!start || block >= layout.layouts.size() || !layout.layouts[block]) return std::nullopt;
+  std::optional<LineRef> first;
+  for (const LineRef& line : locate::page_lines(layout, start->page)) {
+    if (line.block != block) continue;
+    if (!first || line.top < first->top) first = line;
+  }
+  if (!first) return std::nullopt;
+  const ShapedText& shaped = *layout.layouts[block];
+  if (first->line >= shaped.line_count()) return std::nullopt;
+  const LineBox& box = shaped.line(first->line);
+  const float start_x = first->x + box.x;
+  const float width = box.advance - box.trailing_space;
+  // The block's own direction, as the script's blocks give it.
+  const bool rtl = shaped.rtl || (language == Language::Urdu && shaped.text.empty());
+  const float x = rtl ? start_x + width + distance : start_x - distance;
+  return AnchorPoint{start->page, x, (first->top + first->bottom) / 2, block};
+}
+
+gui::Element pages_view(const App& app, const PagesViewInput& in, float offered_width) {
+  std::vector<gui::Element> boxes;
+  for (std::size_t i = 0; i < app.layout.pages.size(); ++i) boxes.push_back(page_box(app, in, i));
+  gui::Flex column(gui::Axis::Vertical, std::move(boxes));
+  column.spacing(gap).padding(gui::Padding{gap, gap, in.bottom_padding, gap});
+  const float least = in.page_width + 2 * gap;
+  const float width = std::isnan(offered_width) ? least : std::max(least, offered_width);
+  gui::Container centred{gui::Element(std::move(column))};
+  centred.width(gui::Length::fixed(width)).center_x();
+  const gui::ScrollbarSettings bar{6, 3, 6};
+  return gui::scrollable<Message>(gui::Element(std::move(centred)))
+      .id(gui::WidgetId("pages"))
+      .direction(gui::ScrollDirection::Both)
+      .scrollbar_width(bar.width)
+      .scrollbar_margin(bar.margin)
+      .scroller_width(bar.scroller_width)
+      .horizontal_scrollbar(bar)
+      .anchor(in.urdu ? gui::HorizontalAnchor::Right : gui::HorizontalAnchor::Left)
+      .style(style::scrollable)
+      .width(gui::Length::fill())
+      .height(gui::Length::fill())
+      .on_scroll([](gui::Viewport v) -> Message { return msg::PagesScrolled{v}; });
+}
+
+}  // namespace qirt::view

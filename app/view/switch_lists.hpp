@@ -1,0 +1,30 @@
+#pragma once
+// The entries of two side panels the writer switches between: the wordings of
+// the paragraph under the caret, and the episodes of a serial.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qirt/core/model.hpp"
+#include "qirt/gui/widget.hpp"
+
+namespace qirt::view {
+
+// One card per wording of `block`; the one in use marked, the others offering
+// "Use this" and delete, and pressable as a whole.
+std::vector<gui::Element> alternate_cards(bool urdu, std::uint64_t block, const std::vector<Alternate>& wordings,
+                                          std::size_t in_use);
+
+// The episode's first paragraph as a heading's place, else its trimmed text;
+// upper-cased; empty for none.
+std::string episode_title(const Script& episode, const Vocabulary& vocabulary);
+// Title, separator and word count; the words alone, or "Not written yet" for none.
+std::string episode_detail(bool urdu, const Script& episode, const Vocabulary& vocabulary);
+// One row per episode (position, script); the one being edited raised, and
+// its press closes the panel; the others switch to their episode.
+std::vector<gui::Element> episode_rows(bool urdu, const std::vector<std::pair<std::uint64_t, Script>>& episodes,
+                                       std::uint64_t editing, const Vocabulary& vocabulary);
+
+}  // namespace qirt::view
