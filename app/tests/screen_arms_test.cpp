@@ -235,7 +235,7 @@ TEST(Board, EpisodeSceneOfTheOpenEpisodeLeavesTheBoardForTheScene) {
   app.board_scope = 1;
   (void)main::update(app, msg::GoToEpisodeScene{0, 0});
   EXPECT_EQ(app.board_scope, 2);
-  EXPECT_EQ(app.current_episode_id, std::nullopt) << "no switch";
+  EXPECT_FALSE(app.serial) << "no switch";
 }
 
 TEST(Versions, ToggleClosesAnOpenPanel) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/files/serial.hpp"
 #include "app/editing/caret_scroll.hpp"
 #include "app/editing/jumps.hpp"
 #include "app/reports/comparison.hpp"
@@ -74,9 +75,7 @@ std::uint64_t open_episode_index(const App& app) { return app.serial ? app.seria
 Task go_to_episode_scene(App& app, const msg::GoToEpisodeScene& m) {
   app.board_scope = board_hidden;
   std::vector<Task> tasks;
-  if (m.episode != open_episode_index(app)) {
-    // Switching episodes joins here with the serial's episode switch.
-  }
+  if (m.episode != open_episode_index(app)) tasks.push_back(serial::switch_episode(app, m.episode));
   tasks.push_back(main::update(app, msg::GoToScene{m.scene}));
   return batch(std::move(tasks));
 }
