@@ -111,7 +111,7 @@ void open_episode_script(App& app, Script script, std::optional<Caret> caret, bo
   app.comparison.reset();
   app.comparison_open = false;
   app.pending_caret_fraction.reset();
-  app.home_open = false;
+  app.home.reset();
   app.title_field_style_open = false;
   const Caret place = caret.value_or(first_heading(script));
   app.editor = Editor(std::move(script));

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/files/home_cards.hpp"
 #include "app/files/prefs.hpp"
 #include "app/files/serial_state.hpp"
 #include "app/online/ai_state.hpp"
@@ -171,7 +172,7 @@ struct App {
   std::optional<std::string> version_rename_text;
   std::optional<std::vector<store::VersionInfo>> versions_panel;  // rows, while the panel is open
   // The side screens; their records (home cards, comparison) join with their issues.
-  bool home_open = false;
+  std::optional<home::HomeState> home;  // while the home screen is shown
   bool comparison_open = false;
   std::optional<Comparison> comparison;  // while the comparison screen is open
   std::optional<std::uint64_t> scene_note_block;

@@ -45,7 +45,7 @@ bool same_optional_path(const std::optional<std::filesystem::path>& a, const std
 }
 
 void close_side_screens(App& app) {
-  app.home_open = false;
+  app.home.reset();
   app.report_open = false;
   app.comparison_open = false;
   app.comparison.reset();

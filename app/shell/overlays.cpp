@@ -35,8 +35,8 @@ void close_overlays(App& app) {
 }
 
 bool leave_screens(App& app) {
-  const bool any = app.home_open || app.report_open || app.comparison_open;
-  app.home_open = false;
+  const bool any = app.home.has_value() || app.report_open || app.comparison_open;
+  app.home.reset();
   app.report_open = false;
   app.comparison_open = false;
   app.comparison.reset();

@@ -160,7 +160,7 @@ Task screens(App& app, Message& message) {
       if (const auto* m = message.get<msg::GoToFinding>()) {
         leave_board(app);
         app.report_open = false;
-        app.home_open = false;
+        app.home.reset();
         return editing::go_to_block(app, m->block);
       }
       return Task::none();

@@ -1,6 +1,7 @@
 // Title-page and saved-version messages. The versions join here; the title
 // page's editing joins with its own feature.
 
+#include "app/files/version_compare.hpp"
 #include "app/files/versions.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/messages/title_versions.hpp"
@@ -20,6 +21,10 @@ Task title_versions(App& app, Message& message) {
     case MessageTag::RestoreVersion:
       if (const auto* m = message.get<msg::RestoreVersion>())
         return versions::restore_version(app, static_cast<std::int64_t>(m->version));
+      return Task::none();
+    case MessageTag::PreviewVersion:
+      if (const auto* m = message.get<msg::PreviewVersion>())
+        return versions::mark_changes_since_version(app, static_cast<std::int64_t>(m->version));
       return Task::none();
     default:
       return Task::none();
