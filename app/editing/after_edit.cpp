@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/editing/find.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/raster_cache.hpp"
@@ -49,6 +50,7 @@ Task after_edit(App& app, std::uint64_t previous_revision, Selection previous_se
     app.completion_selected = 0;
     if (now.anchor == now.caret)
       app.completions = complete::refresh_completions(app.editor.script, now.caret.block, now.caret.offset);
+    (void)find::refresh_matches(app, false);
     close_stale_panels(app);
     stop_reading(app);
   } else if (now != previous_selection) {
@@ -105,6 +107,7 @@ namespace qirt::main {
 void relayout_and_refresh(App& app) {
   relayout_document(app);
   app.scene_note_block.reset();
+  (void)find::refresh_matches(app, false);
 }
 
 }  // namespace qirt::main

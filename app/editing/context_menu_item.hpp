@@ -3,6 +3,7 @@
 // and the icon and shortcut label shown beside it when it has them.
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/shell/message.hpp"
@@ -12,9 +13,13 @@ namespace qirt {
 
 struct ContextMenuItem {
   std::string label;
-  Message message;
+  std::optional<Message> message;  // none: shown disabled, cannot be chosen
   std::optional<gui::SvgHandle> icon;
-  std::optional<std::string> shortcut;
+  std::optional<std::string> shortcut;  // complete: "Ctrl X"
+  bool ticked = false;                  // a tick in place of the icon
+  bool operator==(const ContextMenuItem&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const ContextMenuItem& item);
 
 }  // namespace qirt

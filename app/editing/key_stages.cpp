@@ -4,6 +4,7 @@
 #include "app/editing/key_stages.hpp"
 
 #include "app/editing/after_edit.hpp"
+#include "app/editing/context.hpp"
 #include "app/shell/messages/export.hpp"
 #include "app/shell/messages/find.hpp"
 #include "app/shell/messages/open_home.hpp"
@@ -78,8 +79,25 @@ Taken context_menu(App& app, const KeyInput& k) {
     app.context_menu.reset();
     return Task::none();
   }
-  // No entry is highlighted yet: Enter and every other key close the menu
-  // and go on to the script.
+  const bool tab = k.key.is(NamedKey::Tab);
+  const bool down = k.key.is(NamedKey::ArrowDown) || (tab && !k.modifiers.shift);
+  const bool up = k.key.is(NamedKey::ArrowUp) || (tab && k.modifiers.shift);
+  std::optional<std::uint64_t>& highlight = app.context_menu->highlight;
+  if (down || up) {
+    const std::uint64_t count = context::enabled_item_count(context::menu_items(app));
+    if (count == 0) return Task::none();
+    if (!highlight) highlight = down ? 0 : count - 1;
+    else highlight = down ? (*highlight + 1) % count : (std::min(*highlight, count) + count - 1) % count;
+    return Task::none();
+  }
+  const bool choose = k.key.is(NamedKey::Enter) || k.key.is(NamedKey::Space) || (k.text && *k.text == " ");
+  if (choose && highlight) {
+    std::optional<Message> picked = context::enabled_item_message(context::menu_items(app), *highlight);
+    app.context_menu.reset();
+    return picked ? send(app, std::move(*picked)) : Task::none();
+  }
+  // Nothing highlighted: Enter, Space and every other key close the menu and
+  // then do what they always do.
   app.context_menu.reset();
   return std::nullopt;
 }

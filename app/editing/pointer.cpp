@@ -82,7 +82,7 @@ Task right_click_on_page(App& app, const msg::PagePoint& at) {
   const Selection sel = app.editor.selection();
   if (sel.collapsed() || *hit < sel.start() || sel.end() < *hit)
     editor::place_caret_at_point(app.editor, app.layout, at.page, at.x, at.y, false);
-  app.context_menu = ContextMenu{at.page, at.x, at.y};
+  app.context_menu = ContextMenu{at.page, at.x, at.y, std::nullopt};
   return Task::none();
 }
 

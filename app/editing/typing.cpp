@@ -44,18 +44,28 @@ Task clipboard_command(App& app, std::uint8_t command) {
   return gui::clipboard::read().map(editing::paste_message);
 }
 
-std::string clean_pasted_text(std::string_view s) {
+namespace {
+
+// Tabs become spaces, line breaks are kept or become spaces, every other
+// control character goes.
+std::string without_control_chars(std::string_view s, bool keep_line_breaks) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t at = 0; at < s.size();) {
     const std::size_t from = at;
     const char32_t c = text::decode(s, at);
-    if (c == '\n' || c == '\r') out += static_cast<char>(c);
+    if (c == '\n' || c == '\r') out += keep_line_breaks ? static_cast<char>(c) : ' ';
     else if (c == '\t') out += ' ';
     else if (!text::is_control_char(c)) out.append(s.substr(from, at - from));
   }
   return out;
 }
+
+}  // namespace
+
+std::string clean_pasted_text(std::string_view s) { return without_control_chars(s, true); }
+
+std::string one_line_text(std::string_view s) { return without_control_chars(s, false); }
 
 Task paste_text(App& app, const std::optional<std::string>& text) {
   const EditMark before = mark(app);

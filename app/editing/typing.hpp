@@ -24,6 +24,9 @@ Task paste_text(App& app, const std::optional<std::string>& text);
 // Pasted text made safe for block text: line breaks kept, a tab becoming a
 // space, every other control character dropped.
 std::string clean_pasted_text(std::string_view text);
+// The value of a one-line field (find, replace, rename, keyword, command
+// query) free of control characters: tabs and line breaks become spaces.
+std::string one_line_text(std::string_view text);
 
 // The blocks of a Fountain text, without scene headings and blank blocks.
 std::vector<Block> blocks_from_fountain(std::string_view text);

@@ -109,7 +109,7 @@ gui::Element card_menu(const App& app, const RecentCard& card) {
   column.padding(6).width(gui::Length::fixed(196));
   gui::Container panel(std::move(column));
   panel.style(style::menu_panel);
-  gui::Container place(std::move(panel));
+  gui::Container place{gui::Element(std::move(panel))};
   place.padding(gui::Padding{40, 6, 6, 6}).width(gui::Length::fill()).align_x(urdu ? gui::Alignment::Start : gui::Alignment::End);
   return place;
 }
@@ -295,7 +295,7 @@ gui::Element view_screen(const App& app) {
   body.spacing(24).width(gui::Length::fill());
   gui::Container inner(std::move(body));
   inner.max_width(1040).width(gui::Length::fill());
-  gui::Container outer(std::move(inner));
+  gui::Container outer{gui::Element(std::move(inner))};
   outer.width(gui::Length::fill()).center_x().padding(gui::Padding{24, 28, 48, 28});
   gui::Scrollable<Message> scroll(std::move(outer));
   scroll.id("home").width(gui::Length::fill()).height(gui::Length::fill());

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/editing/command_actions.hpp"
 #include "app/online/jobs.hpp"
 #include "app/shell/toast.hpp"
 #include "app/online/texts.hpp"
@@ -130,9 +131,12 @@ Task updates(App& app, Message& message) {
         return updates::install_downloaded_update(app, std::move(p->result));
       }
       return Task::none();
+    case MessageTag::RunCommand:
+      if (const auto* p = message.get<msg::RunCommand>()) return main::run_menu_action(app, p->item);
+      return Task::none();
     default:
       // InstallUpdate waits for a downloaded installer, which this copy never
-      // has; RunCommand belongs to the menus.
+      // has.
       return Task::none();
   }
 }

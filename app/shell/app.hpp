@@ -31,6 +31,7 @@
 #include "app/shell/toast.hpp"
 #include "qirt/editor/complete.hpp"
 #include "qirt/editor/editor.hpp"
+#include "qirt/editor/find.hpp"
 #include "qirt/layout/shaping.hpp"
 #include "qirt/layout/typeset.hpp"
 #include "qirt/render/render.hpp"
@@ -41,9 +42,12 @@ namespace qirt {
 
 struct QaRun;  // the scripted QA run, app/shell/qa.hpp
 
+// The open context menu: the right-clicked page and point (page points), and
+// the enabled item the keyboard highlights, counted among enabled items only.
 struct ContextMenu {
   std::uint64_t page = 0;
   float x = 0, y = 0;
+  std::optional<std::uint64_t> highlight;
   bool operator==(const ContextMenu&) const = default;
 };
 
@@ -164,6 +168,8 @@ struct App {
   std::uint8_t find_scope = 0;
   bool find_focused = false;
   bool find_every_episode = false;
+  std::vector<FindMatch> find_matches;       // in the open script, in script order
+  std::optional<std::size_t> find_current;  // index into find_matches
   bool comments_show_resolved = false;
   std::optional<std::string> command_query;
   std::uint32_t command_selection = 0;

@@ -68,11 +68,7 @@ BootOptions boot_options(int argc, char** argv, std::filesystem::path fonts) {
   o.prefs_path = prefs::prefs_path();
   o.recovery_path = files::new_session_path();
   o.recovery_folder = files::recovery_folder();
-  if (const char* qa = std::getenv("QIRT_QA"); qa && *qa) {
-    std::error_code ec;
-    std::filesystem::create_directories(qa, ec);
-    if (std::filesystem::is_directory(qa, ec)) o.qa_folder = std::filesystem::path(qa);
-  }
+  if (auto run = qa::qa_run_from_env()) o.qa_folder = run->folder;
   return o;
 }
 
@@ -84,7 +80,7 @@ std::pair<App, Task> boot(BootOptions options) {
   // 3-7: the stamps, this run's recovery copy, the QA run, the system language.
   app.last_input = app.clock();
   app.recovery_path = options.recovery_path;
-  if (options.qa_folder) app.qa = std::make_unique<QaRun>(QaRun{*options.qa_folder, 0});
+  if (options.qa_folder) app.qa = std::make_unique<QaRun>(qa::fresh_run(*options.qa_folder));
   app.ui_urdu = options.system_urdu;
   app.position_stamp = app.clock();
   // 9: the sample is the open document unless a file replaces it.

@@ -2,16 +2,22 @@
 // One item of the command bar or of a menu: what `RunCommand` carries.
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
 
 namespace qirt {
 
-// A command-bar action: its kind and one argument byte.
+// A command-bar action: its kind (0 to 71) and the data some kinds need.
 struct CommandAction {
   std::uint8_t kind = 0;
-  std::uint8_t argument = 0;
+  std::uint8_t argument = 0;  // a choice or an on/off value
+  std::uint8_t bold = 0, italic = 0, underline = 0;
+  std::uint32_t page = 0;
+  std::uint64_t number = 0;  // an episode, a step, a bookmark direction, a scene
+  std::optional<std::uint32_t> minutes;  // a sprint's length
+  std::uint64_t recent = 0;              // an index into the recent-files list
   bool operator==(const CommandAction&) const = default;
 };
 

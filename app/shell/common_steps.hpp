@@ -3,10 +3,20 @@
 
 #include <string_view>
 
+#include "app/editing/after_edit.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/toast.hpp"
 
 namespace qirt::main {
+
+// The edit bracket: the revision and selection noted, the editor command run,
+// then the after-edit step, whose task is returned.
+template <class F>
+Task edit_bracket(App& app, F&& command) {
+  const editing::EditMark before = editing::mark(app);
+  command(app.editor);
+  return editing::after_edit(app, before);
+}
 
 // The visible pages redrawn, then the pages view scrolled back to its offset:
 // for when the pages come back after another screen covered them.

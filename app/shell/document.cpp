@@ -4,6 +4,7 @@
 #include "app/files/open.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/serial.hpp"
+#include "app/files/write.hpp"
 #include "app/reports/goals.hpp"
 #include "app/shell/overlays.hpp"
 #include "app/shell/raster_cache.hpp"
@@ -141,5 +142,7 @@ std::string document_display_name(const App& app) {
   if (app.path && app.path->has_stem() && !app.path->stem().empty()) return path_text(app.path->stem());
   return app.ui_urdu ? "بے عنوان" : "Untitled";
 }
+
+std::string suggested_file_stem(const App& app) { return files::file_stem_for_title(document_display_name(app)); }
 
 }  // namespace qirt::main

@@ -28,5 +28,7 @@ void relayout_document(App& app);
 
 // The title from the title page, else the file's stem, else "Untitled" / "بے عنوان".
 std::string document_display_name(const App& app);
+// The display name made safe for a file name: what the save, export and print dialogs suggest.
+std::string suggested_file_stem(const App& app);
 
 }  // namespace qirt::main

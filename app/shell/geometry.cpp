@@ -1,10 +1,14 @@
 #include "app/shell/geometry.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "app/editing/after_edit.hpp"
 #include "app/shell/overlays.hpp"
 #include "app/shell/raster_cache.hpp"
+#include "qirt/core/text.hpp"
+#include "qirt/editor/caret.hpp"
 #include "qirt/layout/locate.hpp"
 
 namespace qirt::main {
@@ -136,6 +140,23 @@ void apply_page_tint(App& app) {
   if (tint.on) app.renderer.page_colours = PageColours{tint.paper, tint.ink};
   else app.renderer.page_colours.reset();
   invalidate_page_rasters(app);
+}
+
+Task go_to_next_line_of(App& app, std::string_view character) {
+  const std::string wanted = text::to_lower(character);
+  const SharedCharacterStats stats = editor::character_stats(app.editor);
+  const auto found = std::find_if(stats->begin(), stats->end(),
+                                  [&](const stats::CharacterStats& c) { return text::to_lower(c.name) == wanted; });
+  if (found == stats->end() || found->cue_blocks.empty()) return Task::none();
+  const auto& lines = found->cue_blocks;
+  const auto next = std::upper_bound(lines.begin(), lines.end(), app.editor.caret.block);
+  const std::size_t block = next != lines.end() ? *next : lines.front();
+  const auto& blocks = app.editor.script.blocks;
+  if (block >= blocks.size()) return Task::none();
+  const editing::EditMark before = editing::mark(app);
+  editor::move_caret_to(app.editor, block, 0, false);
+  editor::move_caret_to(app.editor, block, blocks[block].text.size(), true);
+  return editing::after_edit(app, before);
 }
 
 }  // namespace qirt::main

@@ -4,6 +4,7 @@
 // point being 4/3 pixel at zoom 1. Page k begins at (s × page height + 32) × k + 32.
 
 #include <optional>
+#include <string_view>
 
 #include "app/shell/app.hpp"
 
@@ -44,6 +45,10 @@ Task go_to_page(App& app, std::uint32_t number);
 std::pair<std::optional<std::size_t>, std::size_t> scene_index_of_heading(const Editor& editor, std::size_t block);
 // The scene the scene list highlights.
 std::optional<std::size_t> highlighted_scene(const App& app);
+
+// Selects the whole next line of the character (by name, any case) after the
+// caret's block, wrapping to its first; no task when the script has none.
+Task go_to_next_line_of(App& app, std::string_view character);
 
 // The page colours of the appearance; redraws only when they change.
 PageTint page_tint_for(std::uint8_t appearance, bool night_page, bool system_light);

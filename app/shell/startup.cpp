@@ -123,15 +123,22 @@ gui::Settings toolkit_settings(const std::filesystem::path& fonts) {
   s.default_font.family = "Figtree";
   s.default_text_size = 16;
   s.antialiasing = true;
-  if (auto ui = read_asset(fonts, "ui/NotoSansArabic-Variable.ttf")) {
-    patch_ui_font_metrics(*ui);
-    s.fonts.push_back(std::move(*ui));
-  }
-  for (const char* name : {"ui/Figtree-Regular.ttf", "ui/Figtree-Medium.ttf", "ui/Figtree-SemiBold.ttf",
-                           "ui/Figtree-Bold.ttf", "ui/Figtree-MediumItalic.ttf", "CourierPrime-Regular.ttf",
-                           "CourierPrime-Bold.ttf", "Gulzar-Regular.ttf", "NotoNastaliqUrdu-Variable.ttf"})
-    if (auto bytes = read_asset(fonts, name)) s.fonts.push_back(std::move(*bytes));
+  std::optional<std::vector<std::uint8_t>> ui = read_asset(fonts, "ui/NotoSansArabic-Variable.ttf");
+  if (ui) patch_ui_font_metrics(*ui);
+  s.fonts = interface_font_files(std::move(ui), fonts);
   return s;
+}
+
+std::vector<std::vector<std::uint8_t>> interface_font_files(std::optional<std::vector<std::uint8_t>> patched_ui_font,
+                                                            const std::filesystem::path& fonts) {
+  std::vector<std::vector<std::uint8_t>> files;
+  if (patched_ui_font) files.push_back(std::move(*patched_ui_font));
+  for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold", "MediumItalic"})
+    if (auto bytes = read_asset(fonts, std::string("ui/Figtree-") + weight + ".ttf")) files.push_back(std::move(*bytes));
+  for (const char* name : {"CourierPrime-Regular.ttf", "CourierPrime-Bold.ttf", "Gulzar-Regular.ttf",
+                           "NotoNastaliqUrdu-Variable.ttf"})
+    if (auto bytes = read_asset(fonts, name)) files.push_back(std::move(*bytes));
+  return files;
 }
 
 gui::Size window_size_from(const std::optional<Prefs>& prefs) {

@@ -31,6 +31,10 @@ std::optional<std::vector<std::uint8_t>> read_asset(const std::filesystem::path&
 void patch_ui_font_metrics(std::vector<std::uint8_t>& font);
 
 // The toolkit settings: Figtree 16, antialiased, the ten fonts in order.
+// The interface face (already patched, when it could be read), then the five
+// Figtree weights and the four page faces; a file that cannot be read is left out.
+std::vector<std::vector<std::uint8_t>> interface_font_files(std::optional<std::vector<std::uint8_t>> patched_ui_font,
+                                                            const std::filesystem::path& fonts);
 gui::Settings toolkit_settings(const std::filesystem::path& fonts);
 // 1360 × 880, or the stored size but never below 880 × 560.
 gui::Size window_size_from(const std::optional<Prefs>& prefs);

@@ -23,13 +23,13 @@ struct KeysTest : ::testing::Test {
 
 TEST_F(KeysTest, ContextMenuEnterWithoutHighlightClosesItAndSplitsTheBlock) {
   const auto blocks = app.editor.script.blocks.size();
-  app.context_menu = ContextMenu{0, 10, 10};
+  app.context_menu = ContextMenu{0, 10, 10, std::nullopt};
   main::update(app, named(NamedKey::Shift));
   EXPECT_TRUE(app.context_menu) << "a modifier alone keeps the menu";
   main::update(app, named(NamedKey::Enter));
   EXPECT_FALSE(app.context_menu);
   EXPECT_EQ(app.editor.script.blocks.size(), blocks + 1);
-  app.context_menu = ContextMenu{0, 10, 10};
+  app.context_menu = ContextMenu{0, 10, 10, std::nullopt};
   main::update(app, named(NamedKey::Escape));
   EXPECT_FALSE(app.context_menu);
   EXPECT_EQ(app.editor.script.blocks.size(), blocks + 1) << "Escape only closes the menu";

@@ -90,7 +90,7 @@ TEST(WindowMessages, FocusResizeModifiersAndMenuItems) {
   EXPECT_EQ(app.pending_window_size, (WindowSize{1024, 700}));
   (void)main::update(app, msg::ModifiersChanged{gui::Modifiers::kShift | gui::Modifiers::kControl});
   EXPECT_EQ(app.modifiers, 36u);
-  app.context_menu = ContextMenu{0, 10, 10};
+  app.context_menu = ContextMenu{0, 10, 10, std::nullopt};
   (void)main::update(app, msg::RunMenuItem{msg::WindowFocused{1}});
   EXPECT_FALSE(app.context_menu);
   EXPECT_TRUE(app.window_focused) << "the item ran as if sent directly";

@@ -16,8 +16,9 @@ TEST(KindLabels, OneEntryPerKindWithItsNameMessageAndShortcut) {
   EXPECT_EQ(english[0].shortcut, "Ctrl 1");
   EXPECT_EQ(english[2].label, "Make it Lyric");
   EXPECT_EQ(english[2].shortcut, "Ctrl 9");
-  ASSERT_NE(english[1].message.get<msg::SetBlockKind>(), nullptr);
-  EXPECT_EQ(english[1].message.get<msg::SetBlockKind>()->kind, static_cast<std::uint8_t>(BlockKind::Dialogue));
+  ASSERT_TRUE(english[1].message);
+  ASSERT_NE(english[1].message->get<msg::SetBlockKind>(), nullptr);
+  EXPECT_EQ(english[1].message->get<msg::SetBlockKind>()->kind, static_cast<std::uint8_t>(BlockKind::Dialogue));
 
   const auto urdu = ui::kind_labels(kinds, true, ui::ui_text(true)[ui::slot::make_it_kind]);
   EXPECT_EQ(urdu[1].label, "اسے مکالمہ بنائیں");

@@ -204,16 +204,23 @@ std::string scene_omitted(const UiText& t, bool urdu, std::string_view label, bo
   return omitted ? around(t, s::scene_766, value, s::omitted_the_others_keep_their)
                  : around(t, s::scene_768, value, s::deleted_z_brings_it_back);
 }
-std::string join_parts(const UiText& t, bool urdu, std::uint32_t rewritten, std::uint32_t added, std::uint32_t cut) {
-  std::string out;
+std::vector<std::string> change_phrases(const UiText& t, bool urdu, std::uint32_t rewritten, std::uint32_t added,
+                                        std::uint32_t cut) {
+  std::vector<std::string> out;
   const auto part = [&](std::uint32_t n, std::size_t a, std::size_t b, std::size_t c, std::size_t d) {
-    if (n == 0) return;
-    if (!out.empty()) out.append(t[s::list_separator]);
-    out += counted(t, urdu, n, a, b, c, d);
+    if (n > 0) out.push_back(counted(t, urdu, n, a, b, c, d));
   };
   part(rewritten, s::rewritten_before_659, s::rewritten_660, s::rewritten_before_661, s::rewritten_662);
   part(added, s::new_before_663, s::new_text_664, s::new_before_665, s::new_text_666);
   part(cut, s::cut_before_667, s::cut_668, s::cut_before_669, s::cut_670);
+  return out;
+}
+std::string join_parts(const UiText& t, bool urdu, std::uint32_t rewritten, std::uint32_t added, std::uint32_t cut) {
+  std::string out;
+  for (const std::string& phrase : change_phrases(t, urdu, rewritten, added, cut)) {
+    if (!out.empty()) out.append(t[s::list_separator]);
+    out += phrase;
+  }
   return out;
 }
 std::string episode_count(const UiText& t, bool urdu, std::uint32_t n) {

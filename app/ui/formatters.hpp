@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qirt/core/checks.hpp"
 #include "app/ui/texts.hpp"
@@ -53,6 +54,10 @@ std::string tried_count(const UiText& t, bool urdu, std::uint32_t tried, std::ui
 std::string open_count(const UiText& t, bool urdu, std::uint32_t n);
 std::string page_of(const UiText& t, bool urdu, std::string_view label, std::string_view last_label);
 std::string scene_omitted(const UiText& t, bool urdu, std::string_view label, bool omitted);
+// One phrase per count above 0 (lines rewritten, new, cut), singular for 1.
+std::vector<std::string> change_phrases(const UiText& t, bool urdu, std::uint32_t rewritten, std::uint32_t added,
+                                        std::uint32_t cut);
+// Those phrases joined with "  ·  " (Urdu "، ").
 std::string join_parts(const UiText& t, bool urdu, std::uint32_t rewritten, std::uint32_t added, std::uint32_t cut);
 std::string episode_count(const UiText& t, bool urdu, std::uint32_t n);
 std::string longest_streak(const UiText& t, bool urdu, std::uint32_t n);

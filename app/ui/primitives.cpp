@@ -5,6 +5,7 @@
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "qirt/core/lang.hpp"
+#include "qirt/core/text.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/space.hpp"
@@ -54,14 +55,27 @@ gui::Element rule_vertical() { return filled_box(gui::Length::fixed(1), gui::Len
 gui::Element align_to_start(bool rtl, gui::Element element) { return aligned(rtl, std::move(element)); }
 gui::Element aligned_block(bool rtl, gui::Element content) { return aligned(rtl, std::move(content)); }
 
-gui::Element spaced_parts_row(std::string_view content, bool rtl) {
+std::vector<gui::Element> keycap_chip_parts(std::string_view content) {
   std::vector<gui::Element> parts;
   for (std::size_t at = 0;;) {
     const std::size_t cut = content.find("  ", at);
-    parts.push_back(badge(content.substr(at, cut == std::string_view::npos ? std::string_view::npos : cut - at)));
+    const std::string_view part =
+        text::trim(content.substr(at, cut == std::string_view::npos ? std::string_view::npos : cut - at));
+    if (!part.empty()) {
+      gui::Text t = colored_text(part, 12.0f, theme::current_palette().text_secondary);
+      t.font(figtree(gui::Font::Weight::Medium)).line_height(gui::LineHeight::relative(1.3f));
+      gui::Container cap(std::move(t));
+      cap.height(gui::Length::fixed(22.0f)).center_y().padding(gui::Padding{0, 7, 0, 7}).style(style::key_cap);
+      parts.push_back(std::move(cap));
+    }
     if (cut == std::string_view::npos) break;
     at = cut + 2;
   }
+  return parts;
+}
+
+gui::Element spaced_parts_row(std::string_view content, bool rtl) {
+  std::vector<gui::Element> parts = keycap_chip_parts(content);
   if (rtl) std::reverse(parts.begin(), parts.end());
   gui::Flex row = gui::row(std::move(parts));
   row.spacing(4.0f);

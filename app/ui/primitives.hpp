@@ -23,7 +23,10 @@ gui::Element rule_vertical();
 // Fills the width, content at the left (right when `rtl`), at the top.
 gui::Element align_to_start(bool rtl, gui::Element element);
 gui::Element aligned_block(bool rtl, gui::Element content);
-// Key caps of the parts of `text` split at double spaces, 4 apart.
+// One key cap per part of `text` split at double spaces, each part trimmed
+// and empty parts dropped ("Ctrl  S" gives Ctrl and S).
+std::vector<gui::Element> keycap_chip_parts(std::string_view text);
+// Those key caps in a row 4 apart, reversed for right to left.
 gui::Element spaced_parts_row(std::string_view text, bool rtl);
 gui::Element row_from_list(bool rtl, std::vector<gui::Element> elements);
 

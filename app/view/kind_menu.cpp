@@ -74,3 +74,13 @@ gui::Flex completion_rows(const std::vector<std::string>& suggestions, std::size
 }
 
 }  // namespace qirt::view
+
+namespace qirt::context {
+
+void suggest_character_kind(const Block& block, std::vector<BlockKind>& kinds) {
+  if (block.kind == BlockKind::Character) return;
+  if (std::find(kinds.begin(), kinds.end(), BlockKind::Character) != kinds.end()) return;
+  kinds.push_back(BlockKind::Character);
+}
+
+}  // namespace qirt::context

@@ -28,3 +28,10 @@ gui::Flex completion_rows(const std::vector<std::string>& suggestions, std::size
                           bool urdu, gui::Flex column);
 
 }  // namespace qirt::view
+
+namespace qirt::context {
+
+// Adds `Character` to the suggested kinds unless the block is one or the list holds it.
+void suggest_character_kind(const Block& block, std::vector<BlockKind>& kinds);
+
+}  // namespace qirt::context

@@ -2,6 +2,7 @@
 
 #include "app/shell/messages/comments.hpp"
 #include "app/shell/messages/find.hpp"
+#include "app/shell/messages/structure.hpp"
 #include "app/view/icons.hpp"
 
 namespace qirt::view {
@@ -22,6 +23,11 @@ QIRT_ICON(skip_forward, "<path d=\"M5.5 5.2v9.6a.8.8 0 0 0 1.2.7l6.6-4.8a.8.8 0 
 QIRT_ICON(magnifier, "<circle cx=\"9\" cy=\"9\" r=\"4.75\"/><path d=\"M12.5 12.5L16 16\"/>")
 QIRT_ICON(sparkles, "<path d=\"M8 3.5l1.3 3.7L13 8.5l-3.7 1.3L8 13.5 6.7 9.8 3 8.5l3.7-1.3zM14.5 12l.6 1.9 1.9.6-1.9.6-.6 1.9-.6-1.9-1.9-.6 1.9-.6z\"/>")
 QIRT_ICON(kind_lines, "<path d=\"M4 6h9M4 10h6M4 14h8M14.5 8.5L17 10l-2.5 1.5\"/>")
+QIRT_ICON(calendar, "<rect x=\"3.5\" y=\"4.5\" width=\"13\" height=\"12\" rx=\"2\"/><path d=\"M3.5 8.5h13M7 3v3M13 3v3\"/>")
+QIRT_ICON(colour_drop, "<path d=\"M10 3.5c2.5 3.2 4.5 5.6 4.5 8a4.5 4.5 0 0 1-9 0c0-2.4 2-4.8 4.5-8z\"/>")
+QIRT_ICON(arrow_up, "<path d=\"M10 16V4M5.5 8.5L10 4l4.5 4.5\"/>")
+QIRT_ICON(arrow_down, "<path d=\"M10 4v12M5.5 11.5L10 16l4.5-4.5\"/>")
+QIRT_ICON(line_plus, "<path d=\"M4 6h8M4 10h6M4 14h5M14.5 11v6M11.5 14h6\"/>")
 QIRT_ICON(speaker, "<path d=\"M4 8v4h3l4 3.5v-11L7 8zM13.5 7.5a3.5 3.5 0 0 1 0 5M15.5 5.5a6.5 6.5 0 0 1 0 9\"/>")
 
 #undef QIRT_ICON
@@ -41,7 +47,15 @@ std::optional<gui::SvgHandle> menu_icon_for_message(const Message& m) {
       return p && p->step < 0 ? icons::chevron_left() : icons::chevron_right();
     }
     case MessageTag::OpenProfile: return icons::person();
-    case MessageTag::GoToCharacterLine: return skip_forward();
+    case MessageTag::GoToCharacterLine:
+    case MessageTag::NextLineOf: return skip_forward();
+    case MessageTag::SetStoryDay: return calendar();
+    case MessageTag::ToggleSceneMenu: return colour_drop();
+    case MessageTag::MoveCurrentScene: {
+      const auto* p = m.get<msg::MoveCurrentScene>();
+      return p && p->direction == 1 ? arrow_down() : arrow_up();
+    }
+    case MessageTag::KeepAlternate: return line_plus();
     case MessageTag::OpenFind: {
       const auto* p = m.get<msg::OpenFind>();
       return p && p->replace == 1 ? icons::pencil() : magnifier();

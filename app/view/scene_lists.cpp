@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "app/shell/messages/pages_view.hpp"
+#include "app/ui/formatters.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/icons.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/space.hpp"
+#include "qirt/layout/page_labels.hpp"
 
 namespace qirt::view {
 
@@ -47,6 +49,20 @@ std::vector<std::size_t> collect_scene_heading_indices(const Script& script) {
   std::vector<std::size_t> out;
   for (std::size_t i = 0; i < script.blocks.size(); ++i)
     if (script.blocks[i].kind == BlockKind::SceneHeading) out.push_back(i);
+  return out;
+}
+
+std::vector<std::string> collect_page_labels(const std::vector<std::size_t>& blocks, const TypesetScript& layout) {
+  std::vector<std::string> out;
+  out.reserve(blocks.size());
+  for (const std::size_t b : blocks) out.push_back(typeset::page_label_of_block(layout, b).value_or("1"));
+  return out;
+}
+
+std::vector<std::string> collect_shortcut_labels(const std::vector<std::string>& shortcuts) {
+  std::vector<std::string> out;
+  out.reserve(shortcuts.size());
+  for (const std::string& s : shortcuts) out.push_back(ui::shortcut_label(s));
   return out;
 }
 

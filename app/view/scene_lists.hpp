@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "qirt/core/model.hpp"
+#include "qirt/layout/page_model.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {
@@ -25,5 +27,10 @@ std::vector<gui::Element> scene_dots(std::uint32_t step, std::uint32_t count, st
                                      bool urdu);
 
 std::vector<std::size_t> collect_scene_heading_indices(const Script& script);
+
+// Per block, the label of the page it starts on; "1" for a block not placed.
+std::vector<std::string> collect_page_labels(const std::vector<std::size_t>& blocks, const TypesetScript& layout);
+// The printable form of each shortcut ("⌘⇧F" as "Ctrl Shift F"), in order.
+std::vector<std::string> collect_shortcut_labels(const std::vector<std::string>& shortcuts);
 
 }  // namespace qirt::view

@@ -4,19 +4,13 @@
 #include "app/editing/typing.hpp"
 #include "app/files/serial_edits.hpp"
 #include "app/shell/arms.hpp"
+#include "app/shell/common_steps.hpp"
 #include "app/shell/messages/editing.hpp"
 #include "app/shell/overlays.hpp"
 
 namespace qirt::arms {
 
 namespace {
-
-template <class F>
-Task edit(App& app, F&& change) {
-  const editing::EditMark before = editing::mark(app);
-  change(app.editor);
-  return editing::after_edit(app, before);
-}
 
 // A box over the pages, or the find field, keeps Undo and Redo for its own text.
 bool history_blocked(const App& app) {
@@ -33,18 +27,18 @@ Task editing(App& app, Message& message) {
       const bool undo = message.tag() == MessageTag::Undo;
       const std::uint64_t tag = undo ? editor::undo_tag(app.editor) : editor::redo_tag(app.editor);
       bool done = false;
-      Task task = edit(app, [&](Editor& e) { done = undo ? editor::undo(e) : editor::redo(e); });
+      Task task = main::edit_bracket(app, [&](Editor& e) { done = undo ? editor::undo(e) : editor::redo(e); });
       // A serial-wide edit's undo also swaps the other episodes back.
       if (done) serial::finish_serial_edit(app, tag);
       return task;
     }
     case MessageTag::SetBlockKind:
       if (const auto* m = message.get<msg::SetBlockKind>(); m && m->kind < block_kind_count)
-        return edit(app, [kind = all_block_kinds[m->kind]](Editor& e) { editor::set_kind(e, kind); });
+        return main::edit_bracket(app, [kind = all_block_kinds[m->kind]](Editor& e) { editor::set_kind(e, kind); });
       return Task::none();
     case MessageTag::ToggleEmphasis:
       if (const auto* m = message.get<msg::ToggleEmphasis>())
-        return edit(app, [style = Emphasis{m->bold != 0, m->italic != 0, m->underline != 0}](Editor& e) {
+        return main::edit_bracket(app, [style = Emphasis{m->bold != 0, m->italic != 0, m->underline != 0}](Editor& e) {
           editor::toggle_emphasis(e, style);
         });
       return Task::none();

@@ -10,6 +10,7 @@
 #include "app/panels/board.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/messages/input.hpp"
+#include "app/shell/qa.hpp"
 #include "app/shell/task_mappers.hpp"
 #include "app/shell/toast.hpp"
 #include "app/shell/update.hpp"
@@ -94,6 +95,11 @@ Task input(App& app, Message& message) {
       return Task::none();
     case MessageTag::RunMenuItem:
       if (auto* m = message.get<msg::RunMenuItem>()) return run_menu_item(app, *m);
+      return Task::none();
+    case MessageTag::QaStep:
+      return qa::next_step(app);
+    case MessageTag::QaScreenshotTaken:
+      if (const auto* m = message.get<msg::QaScreenshotTaken>()) qa::save_screenshot(app, m->shot, m->screenshot);
       return Task::none();
     case MessageTag::ToastTick:
       main::expire_toast(app);

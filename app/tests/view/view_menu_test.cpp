@@ -47,7 +47,8 @@ TEST(MenuIcons, ChangeElementEntriesCarryTheKindIcon) {
   const BlockKind kinds[] = {BlockKind::Action, BlockKind::Dialogue};
   for (const ContextMenuItem& item : ui::kind_labels(kinds, false, "{kind}")) {
     ASSERT_TRUE(item.icon) << item.label;
-    EXPECT_EQ(item.icon, menu_icon_for_message(item.message));
+    ASSERT_TRUE(item.message) << item.label;
+    EXPECT_EQ(item.icon, menu_icon_for_message(*item.message));
   }
 }
 

@@ -9,7 +9,9 @@
 #include "app/shell/messages/screens.hpp"
 #include "app/shell/messages/structure.hpp"
 #include "app/ui/kind_labels.hpp"
+#include "app/shell/messages/export.hpp"
 #include "app/view/colour_picker.hpp"
+#include "app/view/highlight_chips.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/kind_menu.hpp"
 #include "app/view/shorten.hpp"
@@ -200,7 +202,8 @@ TEST(SceneColourPicker, SwatchesNamesAndMessages) {
     std::uint8_t preview = kNoPreview;
     testing::ViewHarness h([&] { return scene_colour_picker(urdu, kNoColour, preview, 7); }, {400, 60});
     EXPECT_FLOAT_EQ(h.layout().size.height, 32);
-    const gui::RecordedParagraph* name = paragraph_with(h.draw(), urdu ? "کوئی رنگ نہیں" : "No colour");
+    const gui::RecordingRenderer drawn = h.draw();
+    const gui::RecordedParagraph* name = paragraph_with(drawn, urdu ? "کوئی رنگ نہیں" : "No colour");
     ASSERT_TRUE(name) << urdu;
     EXPECT_EQ(name->color, palette_colour(10));
 
@@ -219,7 +222,8 @@ TEST(SceneColourPicker, SwatchesNamesAndMessages) {
                                                 msg::HoverSceneColour{kNoPreview}}));
     preview = 3;
     testing::ViewHarness hovered([&] { return scene_colour_picker(urdu, kNoColour, preview, 7); }, {400, 60});
-    const gui::RecordedParagraph* shown = paragraph_with(hovered.draw(), urdu ? "نیلا" : "Blue");
+    const gui::RecordingRenderer hovered_drawn = hovered.draw();
+    const gui::RecordedParagraph* shown = paragraph_with(hovered_drawn, urdu ? "نیلا" : "Blue");
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->color, palette_colour(8));
   }
@@ -285,6 +289,38 @@ TEST(CompletionRows, OnlyTheHighlightedRowIsMarked) {
   testing::ViewHarness past([&] { return completion_rows(suggestions, 0, 3, false, gui::column()); });
   EXPECT_TRUE(tab_signs(past).empty()) << "a highlight past the end marks no row";
   EXPECT_EQ(rows_of(completion_rows({}, 0, 0, false, gui::column())), 0u);
+}
+
+TEST(ElementKindMenu, CharacterIsSuggestedOnce) {
+  Block action;
+  action.kind = BlockKind::Action;
+  Block cue;
+  cue.kind = BlockKind::Character;
+  std::vector<BlockKind> kinds{BlockKind::SceneHeading};
+  context::suggest_character_kind(action, kinds);
+  context::suggest_character_kind(action, kinds);
+  EXPECT_EQ(kinds, (std::vector<BlockKind>{BlockKind::SceneHeading, BlockKind::Character}));
+  std::vector<BlockKind> none;
+  context::suggest_character_kind(cue, none);
+  EXPECT_TRUE(none.empty()) << "already a character";
+}
+
+TEST(HighlightChips, TheChosenNameIsSelectedIgnoringCaseAndTheListIsCut) {
+  std::vector<stats::CharacterStats> list;
+  for (const char* name : {"Ahmed", "ZARA", "ZAHID", "NANI", "BILAL", "SANA"}) list.push_back(character(name, 1, 1));
+  testing::ViewHarness h([&] { return gui::row(highlight_character_chips(list, std::string("zara"), 5)); }, {700, 60});
+  gui::RecordingRenderer r = h.draw();
+  EXPECT_FALSE(paragraph_with(r, "SANA")) << "five chips only";
+  ASSERT_TRUE(paragraph_with(r, "AHMED")) << "names in upper case";
+  EXPECT_EQ(paragraph_with(r, "ZARA")->color, palette_colour(8));
+  EXPECT_EQ(paragraph_with(r, "AHMED")->color, palette_colour(9));
+  const gui::InspectedWidget first = h.first("Button");
+  EXPECT_FLOAT_EQ(first.bounds.height, 26);
+  h.click({first.bounds.x + 5, first.bounds.y + 13});
+  EXPECT_EQ(h.messages, std::vector<Message>{msg::SetExportHighlight{"Ahmed"}});
+  testing::ViewHarness none([&] { return gui::row(highlight_character_chips(list, std::nullopt, 5)); }, {700, 60});
+  const gui::RecordingRenderer unchosen = none.draw();
+  for (const gui::RecordedParagraph& p : unchosen.paragraphs()) EXPECT_EQ(p.color, palette_colour(9)) << p.text;
 }
 
 // The rows together as the sidebar and the pop-ups stack them: every text's

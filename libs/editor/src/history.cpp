@@ -81,6 +81,23 @@ Result<Edit> History::apply(Edit record, std::vector<Block>& blocks) {
   return inverse;
 }
 
+bool History::join_newest_two() {
+  if (undo.size() < 2) return false;
+  const Edit& later = undo.back();
+  const Edit& earlier = undo[undo.size() - 2];
+  if (later.rename || earlier.rename) return false;
+  const std::size_t later_removed = later.removed.size();
+  if (later.start < earlier.start || later.start + later_removed > earlier.start + earlier.inserted) return false;
+  Edit joined = earlier;
+  joined.inserted = earlier.inserted - later_removed + later.inserted;
+  joined.after = later.after;
+  joined.time = later.time;
+  undo.pop_back();
+  undo.back() = std::move(joined);
+  merge_open = false;
+  return true;
+}
+
 void History::set_rename(std::string_view old_name, std::string_view new_name) {
   if (!undo.empty()) undo.back().rename = std::pair{std::string(new_name), std::string(old_name)};
   merge_open = false;

@@ -54,9 +54,9 @@ void add_block_after(Editor& editor, TextPos at, Block fresh, std::size_t offset
 
 }  // namespace
 
-void split_block(Editor& editor) {
-  if (editor.script.blocks.empty()) return;
-  if (editor.anchor != editor.caret) delete_selection(editor);
+namespace {
+
+void split_at_caret(Editor& editor) {
   const TextPos at = clamp_position(editor.script, editor.caret);
   const Block& b = editor.script.blocks[at.block];
   if (b.text.empty() && b.kind != BlockKind::Action) {
@@ -89,6 +89,18 @@ void split_block(Editor& editor) {
   blocks.push_back(std::move(second));
   replace_blocks(editor, at.block, at.block + 1, std::move(blocks), at.block + 1, 0,
                  EditKind::Structure);
+}
+
+}  // namespace
+
+void split_block(Editor& editor) {
+  if (editor.script.blocks.empty()) return;
+  if (editor.anchor == editor.caret) return split_at_caret(editor);
+  // Over a selection: the deletion and the split undo as one step.
+  const std::uint64_t revision = editor.revision;
+  delete_selection(editor);
+  split_at_caret(editor);
+  if (editor.revision == revision + 2) editor.history.join_newest_two();
 }
 
 void cycle_kind(Editor& editor, bool back) {

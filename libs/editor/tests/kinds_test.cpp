@@ -79,15 +79,31 @@ TEST(Kinds, EnterInsideTheTextSplitsTheBlock) {
   }
 }
 
-TEST(Kinds, EnterWithASelectionMakesTwoRecords) {
-  ManualClock clock;
-  Editor e = editor_with({action("abcdef")}, clock);
-  select(e, {0, 2}, {0, 4});
-  editor::split_block(e);
-  EXPECT_EQ(texts(e), (std::vector<std::string>{"ab", "ef"}));
-  ASSERT_EQ(e.history.undo.size(), 2u);
-  EXPECT_EQ(e.history.undo[0].kind, EditKind::Deletion);
-  EXPECT_EQ(e.history.undo[1].kind, EditKind::Structure);
+TEST(Kinds, EnterWithASelectionIsOneUndoStep) {
+  struct Case {
+    std::vector<Block> blocks;
+    TextPos anchor, caret;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {{action("abcdef")}, {0, 2}, {0, 4}, {"ab", "ef"}},
+      {{action("abc"), block(BlockKind::Character, "ALI"), action("xyz")}, {0, 1}, {2, 2}, {"a", "z"}},
+      {{action("abc"), action("xyz")}, {1, 3}, {0, 1}, {"a", ""}},  // reversed, to the end
+  };
+  for (const Case& c : cases) {
+    ManualClock clock;
+    Editor e = editor_with(c.blocks, clock);
+    select(e, c.anchor, c.caret);
+    editor::split_block(e);
+    EXPECT_EQ(texts(e), c.after);
+    ASSERT_EQ(e.history.undo.size(), 1u);
+    const Script split = e.script;
+    ASSERT_TRUE(editor::undo(e));
+    EXPECT_EQ(e.script.blocks, c.blocks);
+    EXPECT_EQ(e.selection(), (Selection{c.anchor, c.caret}));
+    ASSERT_TRUE(editor::redo(e));
+    EXPECT_EQ(e.script.blocks, split.blocks);
+  }
 }
 
 TEST(Kinds, TabAndShiftTab) {

@@ -56,6 +56,7 @@ int to_units(float pt) { return static_cast<int>(std::lround(static_cast<double>
 namespace {
 
 std::atomic<bool> reuse_shaping{true};
+std::atomic<bool> lay_out_apart{true};
 
 using ShapeFull = hb_bool_t (*)(hb_font_t*, hb_buffer_t*, const hb_feature_t*, unsigned, const char* const*);
 
@@ -67,6 +68,10 @@ ShapeFull harfbuzz_shape_full() {
 // Characters of paragraph text around a run that go into its key.
 constexpr int context_chars = 8;
 
+// Bounds on what one layout remembers: a run's key, and all keys together.
+constexpr std::size_t max_remembered_key_bytes = 4096;
+constexpr std::size_t max_remembered_bytes = std::size_t{8} << 20;
+
 struct ShapedRun {
   std::vector<hb_glyph_info_t> infos;  // clusters relative to the run's start
   std::vector<hb_glyph_position_t> positions;
@@ -76,6 +81,7 @@ struct ShapedRun {
 // fonts their keys name, held so that no other font takes their address.
 struct ShapingMemory {
   std::unordered_map<std::string, ShapedRun> current, previous;
+  std::size_t current_bytes = 0;  // key bytes held in `current`
   std::unordered_set<hb_font_t*> fonts;
   std::unordered_set<hb_face_t*> faces;
 
@@ -99,18 +105,25 @@ struct ActiveLayout {
 
 thread_local ActiveLayout active_layout;
 
-// Marks the span of one layout of ours on this thread.
+// Marks the span of one layout of ours on this thread: the runs it shapes
+// are remembered under the text the engine is shaping at the time.
 struct LayoutSpan {
-  LayoutSpan(ShapingMemory& memory, std::string_view text) {
+  explicit LayoutSpan(ShapingMemory& memory) {
     if (!reuse_shaping.load(std::memory_order_relaxed)) return;
     memory.previous = std::move(memory.current);
     memory.current.clear();
-    active_layout = ActiveLayout{&memory, text};
+    memory.current_bytes = 0;
+    active_layout = ActiveLayout{&memory, {}};
   }
   ~LayoutSpan() { active_layout = ActiveLayout{}; }
   LayoutSpan(const LayoutSpan&) = delete;
   LayoutSpan& operator=(const LayoutSpan&) = delete;
 };
+
+// The text the engine lays out next, within the current span.
+void set_shaping_text(std::string_view text) {
+  if (active_layout.memory) active_layout.text = text;
+}
 
 template <class T>
 void put(std::string& key, const T& value) {
@@ -186,6 +199,7 @@ std::optional<std::string> run_key(std::string_view text, hb_font_t* font, hb_bu
 }  // namespace
 
 void TextEngine::reuse_shaping_results(bool on) { reuse_shaping.store(on); }
+void TextEngine::lay_out_paragraphs_apart(bool on) { lay_out_apart.store(on); }
 
 }  // namespace qirt
 
@@ -206,6 +220,7 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
   if (auto it = memory.current.find(*key); it != memory.current.end()) {
     known = &it->second;
   } else if (auto old = memory.previous.find(*key); old != memory.previous.end()) {
+    memory.current_bytes += key->size();
     known = &memory.current.emplace(*key, old->second).first->second;
   }
   if (known) {
@@ -234,11 +249,16 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
   if (length > 0 && (!infos || !positions)) return shaped;
+  // While breaking a long word the engine shapes ever longer prefixes of
+  // it, each shaped once: remembering those would take memory growing with
+  // the square of the word. A keystroke's reshaping is all short runs.
+  if (key->size() > max_remembered_key_bytes || memory.current_bytes > max_remembered_bytes) return shaped;
   ShapedRun run;
   run.infos.assign(infos, infos + length);
   for (auto& info : run.infos) info.cluster -= static_cast<std::uint32_t>(start);
   run.positions.assign(positions, positions + length);
   memory.hold(hb_font_get_parent(font), hb_font_get_face(font));
+  memory.current_bytes += key->size();
   memory.current.emplace(std::move(*key), std::move(run));
   return shaped;
 }
@@ -247,8 +267,24 @@ namespace qirt {
 
 // ---- engine ---------------------------------------------------------------
 
+namespace {
+
+struct PieceLayout;
+
+// The pieces laid out for the engine's current and previous layouts, so that
+// a keystroke in a long block lays out again only the paragraph it changed.
+struct PieceMemory {
+  bool rtl = false;
+  float width = 0;
+  Rgba colour;
+  std::unordered_map<std::string, std::shared_ptr<const PieceLayout>> current, previous;
+};
+
+}  // namespace
+
 struct TextEngine::State {
   FontCollection fonts;
+  PieceMemory pieces;
   PangoFontMap* font_map = nullptr;
   PangoContext* context = nullptr;
   std::uint64_t built = 0;
@@ -509,6 +545,19 @@ int natural_advance(PangoItem* item, std::string_view text, std::size_t at) {
   return advance;
 }
 
+// One boundary record per character and one for the end of the text.
+void append_chars(std::string_view text, const PangoLogAttr* attrs, int count, std::vector<CharBounds>& out) {
+  for (int c = 0, at = 0; c < count; ++c) {
+    const PangoLogAttr& a = attrs[c];
+    const auto index = static_cast<std::size_t>(at);
+    out.push_back(CharBounds{index, a.is_word_start != 0, a.is_word_end != 0, a.is_white != 0});
+    if (index >= text.size()) break;
+    std::size_t next = index;
+    text::decode(text, next);
+    at = static_cast<int>(next);
+  }
+}
+
 // Caret stops and character boundaries, while the engine's layout is at hand.
 // The engine's own cursor query counts characters from the start of the text
 // on every call; this walks each line's runs instead, so a long paragraph
@@ -516,7 +565,7 @@ int natural_advance(PangoItem* item, std::string_view text, std::size_t at) {
 // weak carets follow the engine's rule: the trailing edge of the character
 // before the position and the leading edge of the one after it, the strong
 // caret taking the side whose direction is the paragraph's.
-void record_carets(PangoLayout* layout, const std::string& text, bool rtl, LayoutSnapshot& snap) {
+void record_carets(PangoLayout* layout, std::string_view text, bool rtl, LayoutSnapshot& snap) {
   int count = 0;
   const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
   std::vector<int> char_of(text.size() + 1, 0);  // character offset of each byte
@@ -531,15 +580,7 @@ void record_carets(PangoLayout* layout, const std::string& text, bool rtl, Layou
     }
     char_of[text.size()] = c;
   }
-  for (int c = 0, at = 0; c < count; ++c) {
-    const PangoLogAttr& a = attrs[c];
-    const auto index = static_cast<std::size_t>(at);
-    snap.chars.push_back(CharBounds{index, a.is_word_start != 0, a.is_word_end != 0, a.is_white != 0});
-    if (index >= text.size()) break;
-    std::size_t next = index;
-    text::decode(text, next);
-    at = static_cast<int>(next);
-  }
+  append_chars(text, attrs, count, snap.chars);
 
   struct RunSpan {
     PangoGlyphItem* item;
@@ -627,40 +668,116 @@ void record_carets(PangoLayout* layout, const std::string& text, bool rtl, Layou
 
 }  // namespace
 
-LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
-  State& st = *state_;
-  ++st.built;
-  const std::string text = sanitized(request.text);
-  const auto segments = resolve_segments(request, text);
+namespace {
 
-  pango_context_set_base_dir(st.context, request.rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
-  PangoLayout* layout = pango_layout_new(st.context);
+// Pango breaks lines in time that grows with the square of its text (it
+// counts characters from the start of the text for every line), so the
+// engine is given short paragraphs a few at a time, up to `window_bytes`,
+// and a paragraph longer than `long_paragraph_bytes` in windows of about
+// `window_bytes`: each window's lines but its last are kept, and the next
+// window starts where that last line started. Paragraphs are independent
+// in the engine, so the lines are the same as from the text at once.
+constexpr std::size_t long_paragraph_bytes = 4096;
+constexpr std::size_t window_bytes = 1024;
+
+
+// One layout of the engine over a stretch of the text, in the stretch's own
+// offsets, with each line's heights and each run's rise in engine units so
+// that it can be placed at any height exactly as the engine would have.
+struct PieceLayout {
+  LayoutSnapshot snap;  // heights not yet placed
+  struct LineUnits {
+    int top = 0, bottom = 0, baseline = 0;
+  };
+  std::vector<LineUnits> lines;
+  std::vector<int> run_rise;  // every run of every line, in order
+};
+
+// The segments over [start, end), in the stretch's own offsets.
+std::vector<Segment> segments_of(const std::vector<Segment>& segments, std::size_t start, std::size_t end) {
+  std::vector<Segment> out;
+  auto it = std::upper_bound(segments.begin(), segments.end(), start,
+                             [](std::size_t at, const Segment& seg) { return at < seg.end; });
+  for (; it != segments.end() && it->start < end; ++it) {
+    Segment seg = *it;
+    seg.start = std::max(seg.start, start) - start;
+    seg.end = std::min(seg.end, end) - start;
+    out.push_back(std::move(seg));
+  }
+  if (out.empty() && !segments.empty()) {  // an empty stretch keeps the style around it
+    Segment seg = *segment_at(segments, start);
+    seg.start = seg.end = 0;
+    out.push_back(std::move(seg));
+  }
+  return out;
+}
+
+// Where the paragraph that starts at `at` ends: after its delimiter (LF, CR,
+// CR LF or U+2029, the ones the engine ends paragraphs at), or at the end.
+std::size_t paragraph_end(std::string_view text, std::size_t at) {
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == '\n') return at + 1;
+    if (c == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? at + 2 : at + 1;
+    if (c == '\xe2' && text.substr(at, 3) == "\u2029") return at + 3;
+    ++at;
+  }
+  return at;
+}
+
+// The engine sets tab stops eight spaces of the font its text starts in
+// apart, so a text with a tab can be cut into pieces only where every piece
+// starts in that font.
+bool tabs_allow_pieces(std::string_view text, const std::vector<Segment>& segments) {
+  if (text.find('\t') == std::string_view::npos || segments.empty()) return true;
+  const Segment& first = segments.front();
+  return std::all_of(segments.begin(), segments.end(), [&](const Segment& seg) {
+    return seg.families == first.families && seg.size == first.size && seg.bold == first.bold &&
+           seg.italic == first.italic;
+  });
+}
+
+// Whether a run of short paragraphs laid out together ends after this one.
+bool ends_a_run(std::string_view paragraph) { return std::hash<std::string_view>{}(paragraph) % 16 == 0; }
+
+// Where a window from `start` ends: after the last space in its second half,
+// else on a character boundary.
+std::size_t window_end(std::string_view text, std::size_t start, std::size_t limit, std::size_t bytes) {
+  if (limit - start <= bytes) return limit;
+  const std::size_t end = start + bytes;
+  for (std::size_t at = end; at > start + bytes / 2; --at) {
+    if (text[at - 1] == ' ') return at;
+  }
+  return text::floor_boundary(text, end);
+}
+
+PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, const LayoutRequest& request,
+                          std::string_view text, const std::vector<Segment>& segments) {
+  PangoLayout* layout = pango_layout_new(context);
   pango_layout_set_auto_dir(layout, FALSE);
   pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  const bool finite = std::isfinite(request.width);
-  if (finite) {
+  if (std::isfinite(request.width)) {
     const double w = std::max(0.0, std::floor(static_cast<double>(request.width) * units));
     pango_layout_set_width(layout, static_cast<int>(std::min(w, double(G_MAXINT / 2))));
   } else {
     pango_layout_set_width(layout, -1);
   }
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-  const LayoutSpan span(st.shaping, text);
+  set_shaping_text(text);
   PangoAttrList* attrs = make_attributes(request, segments);
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
 
-  LayoutSnapshot snap;
+  PieceLayout out;
+  LayoutSnapshot& snap = out.snap;
   PangoLayoutIter* it = pango_layout_get_iter(layout);
   do {
     PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
     PangoRectangle logical;
     pango_layout_iter_get_line_extents(it, nullptr, &logical);
     LineBox box;
-    box.top = to_points(logical.y);
-    box.bottom = to_points(logical.y + logical.height);
-    box.baseline = to_points(pango_layout_iter_get_baseline(it));
+    out.lines.push_back({logical.y, logical.y + logical.height, pango_layout_iter_get_baseline(it)});
     box.start = static_cast<std::size_t>(line->start_index);
     box.end = box.start + static_cast<std::size_t>(line->length);
     box.x = to_points(logical.x);
@@ -680,7 +797,7 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
       PangoGlyphString* glyphs = item->glyphs;
       GlyphRun run;
       run.x = to_points(pen);
-      run.baseline = box.baseline - to_points(item->y_offset);
+      out.run_rise.push_back(item->y_offset);
       const int run_width = pango_glyph_string_get_width(glyphs);
       run.advance = to_points(run_width);
       run.start = static_cast<std::size_t>(item->item->offset);
@@ -698,8 +815,8 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
           int index = 0;
           if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch && file) {
             run.font_path = reinterpret_cast<const char*>(file);
-            auto found = st.fonts.impl()->by_path.find(run.font_path);
-            if (found != st.fonts.impl()->by_path.end()) run.font = found->second;
+            auto found = fonts.impl()->by_path.find(run.font_path);
+            if (found != fonts.impl()->by_path.end()) run.font = found->second;
           }
           FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
           run.face_index = static_cast<std::uint32_t>(index & 0xFFFF);
@@ -734,7 +851,165 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
   pango_layout_iter_free(it);
   record_carets(layout, text, request.rtl, snap);
   g_object_unref(layout);
+  return out;
+}
 
+// Appends the first `lines` lines of a piece, and its characters before
+// `chars_until` (the piece's own offsets), placed with their tops `y` below
+// the text's top (engine units) and their offsets from `start`.
+void place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, int y, std::size_t start,
+           LayoutSnapshot& snap) {
+  std::size_t rise = 0;
+  for (std::size_t k = 0; k < lines && k < piece.snap.lines.size(); ++k) {
+    LineBox line = piece.snap.lines[k];
+    const PieceLayout::LineUnits& at = piece.lines[k];
+    line.top = to_points(y + at.top);
+    line.bottom = to_points(y + at.bottom);
+    line.baseline = to_points(y + at.baseline);
+    line.start += start;
+    line.end += start;
+    for (auto& run : line.runs) {
+      run.baseline = line.baseline - to_points(piece.run_rise[rise++]);
+      run.start += start;
+      run.end += start;
+      for (auto& glyph : run.glyphs) glyph.cluster += start;
+    }
+    for (auto& stop : line.carets) stop.index += start;
+    snap.lines.push_back(std::move(line));
+  }
+  for (CharBounds c : piece.snap.chars) {
+    if (c.index >= chars_until) break;
+    c.index += start;
+    snap.chars.push_back(c);
+  }
+}
+
+// The key of a stretch of text among the pieces a layout remembers: its
+// text and styles (the request's other inputs are compared once per layout).
+std::string piece_key(std::string_view text, const std::vector<Segment>& segments) {
+  std::string key;
+  key.reserve(text.size() + 48 * segments.size() + 8);
+  put(key, text.size());
+  key.append(text);
+  for (const Segment& seg : segments) {
+    put(key, seg.start);
+    put(key, seg.end);
+    put(key, seg.families.size());
+    key.append(seg.families);
+    put(key, seg.size);
+    put(key, seg.line_height);
+    put(key, seg.bold);
+    put(key, seg.italic);
+    put(key, seg.underline);
+    put(key, seg.letter_spacing);
+  }
+  return key;
+}
+
+// The character boundaries of a paragraph laid out in windows, from the
+// whole paragraph: a window starting inside a word would see a word start.
+void append_paragraph_chars(std::string_view whole, std::size_t start, std::size_t end, bool rtl, bool last,
+                            std::vector<CharBounds>& out) {
+  const std::string_view text = whole.substr(start, end - start);
+  const auto count = static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size()))) + 1;
+  std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(count));
+  pango_get_log_attrs(text.data(), static_cast<int>(text.size()), rtl ? 1 : 0, pango_language_get_default(),
+                      attrs.data(), count);
+  const std::size_t first = out.size();
+  append_chars(text, attrs.data(), count, out);
+  if (!last) out.pop_back();  // the next paragraph's first character
+  for (std::size_t k = first; k < out.size(); ++k) out[k].index += start;
+}
+
+}  // namespace
+
+LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
+  State& st = *state_;
+  ++st.built;
+  const std::string text = sanitized(request.text);
+  const auto segments = resolve_segments(request, text);
+  const bool finite = std::isfinite(request.width);
+
+  pango_context_set_base_dir(st.context, request.rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+  const LayoutSpan span(st.shaping);
+  PieceMemory& memory = st.pieces;
+  memory.previous = std::move(memory.current);
+  memory.current.clear();
+  if (memory.rtl != request.rtl || std::memcmp(&memory.width, &request.width, sizeof(float)) != 0 ||
+      memory.colour != request.colour) {
+    memory.previous.clear();
+    memory.rtl = request.rtl;
+    memory.width = request.width;
+    memory.colour = request.colour;
+  }
+  // The engine's layout of text[from, to), or the same one remembered.
+  auto piece_at = [&](std::size_t from, std::size_t to) {
+    const std::string_view piece = std::string_view(text).substr(from, to - from);
+    std::vector<Segment> styles = segments_of(segments, from, to);
+    std::string key = piece_key(piece, styles);
+    if (auto it = memory.current.find(key); it != memory.current.end()) return it->second;
+    std::shared_ptr<const PieceLayout> made;
+    if (auto it = memory.previous.find(key); it != memory.previous.end()) {
+      made = it->second;
+    } else {
+      made = std::make_shared<const PieceLayout>(lay_out_piece(st.context, st.fonts, request, piece, styles));
+    }
+    memory.current.emplace(std::move(key), made);
+    return made;
+  };
+
+  LayoutSnapshot snap;
+  int y = 0;
+  const bool apart = lay_out_apart.load(std::memory_order_relaxed) && tabs_allow_pieces(text, segments);
+  // Each paragraph but the last is laid out with its delimiter, so the
+  // engine sees the same characters and styles at its end as in the whole
+  // text; the empty line the delimiter starts is the next paragraph's.
+  for (std::size_t start = 0;;) {
+    std::size_t end = apart ? paragraph_end(text, start) : text.size();
+    if (apart && end - start <= long_paragraph_bytes) {
+      // Where a run of short paragraphs ends depends on their text, not on
+      // where it started, so that after a keystroke the runs after the
+      // changed one are the same as before and are taken over.
+      for (std::size_t paragraph = start; end < text.size();) {
+        if (ends_a_run(std::string_view(text).substr(paragraph, end - paragraph))) break;
+        const std::size_t next = paragraph_end(text, end);
+        if (next - start > window_bytes) break;
+        paragraph = end;
+        end = next;
+      }
+    }
+    const bool last = end >= text.size();
+    const bool windows = apart && finite && end - start > long_paragraph_bytes;
+    std::size_t from = start;
+    if (windows) {
+      for (;;) {
+        std::size_t bytes = window_bytes;
+        std::size_t cut = window_end(text, from, end, bytes);
+        if (cut >= end) break;
+        auto piece = piece_at(from, cut);
+        while (piece->snap.lines.size() < 2 && cut < end) {  // one line holds the window: widen it
+          bytes *= 2;
+          cut = window_end(text, from, end, bytes);
+          piece = piece_at(from, cut);
+        }
+        if (cut >= end) break;
+        const std::size_t kept = piece->snap.lines.size() - 1;
+        place(*piece, kept, 0, y, from, snap);
+        y += piece->lines.back().top;
+        from += piece->snap.lines.back().start;
+      }
+    }
+    const auto piece = piece_at(from, end);
+    if (windows) append_paragraph_chars(text, start, end, request.rtl, last, snap.chars);
+    const std::size_t chars_until = windows ? 0 : last ? std::numeric_limits<std::size_t>::max() : end - from;
+    if (last) {
+      place(*piece, piece->snap.lines.size(), chars_until, y, from, snap);
+      break;
+    }
+    place(*piece, piece->snap.lines.size() - 1, chars_until, y, from, snap);
+    y += piece->lines.back().top;
+    start = end;
+  }
   // Alignment is ours, not the engine's: trailing white space hangs past the
   // aligned edge, so an end-aligned "CUT TO:  " ends at the margin. Every x
   // recorded so far is the engine's; each line moves as a whole.

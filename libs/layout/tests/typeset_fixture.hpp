@@ -78,7 +78,7 @@ inline void dump_text(std::ostream& out, const ShapedText& text) {
   for (const LineBox& line : l.lines) {
     out << " line " << line.top << ' ' << line.bottom << ' ' << line.baseline << ' ' << line.x << ' '
         << line.advance << ' ' << line.trailing_space << ' ' << line.start << '-' << line.end << " end "
-        << line.end_x << "\n  carets";
+        << line.end_x << " wrap " << line.wrap_x << "\n  carets";
     for (const CaretStop& c : line.carets) out << ' ' << c.index << ':' << c.strong_x << '/' << c.weak_x;
     out << '\n';
     for (const GlyphRun& run : line.runs) {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <random>
+#include <sstream>
 #include <thread>
 
 namespace qirt {
@@ -447,6 +449,128 @@ TEST(TypesetShaping, EditsReshapedFromEarlierRunsMatchShapingAfresh) {
       EXPECT_EQ(dump_text(*warm.shape(text, marks, c.rtl, 252, LineAlign::Start, 12)), expected) << text;
     }
   }
+}
+
+// A random text of English and Urdu words, digits and punctuation, cut into
+// paragraphs by every delimiter the engine knows, empty ones included.
+std::string random_paragraphs(std::mt19937& random, std::size_t pieces) {
+  const std::vector<std::string> parts = {"wordsmith", "river", "کہانی", "دریا", "۱۲", "42", ",", "۔", "(night)",
+                                          " ", " ", " ", "\t", "\n", "\n", "\r\n", "\u2029", "\n\n", "\u200f"};
+  std::string out;
+  for (std::size_t k = 0; k < pieces; ++k) out += parts[random() % parts.size()];
+  return out;
+}
+
+TEST(TypesetShaping, ParagraphsLaidOutApartMatchTheWholeTextAtOnce) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  std::mt19937 random(20261226);
+  struct Case {
+    std::string text;
+    std::vector<Mark> marks;
+  };
+  std::vector<Case> cases = {{"", {}}, {"\n", {}}, {"one\n", {}}, {"\nلائن", {}}, {"a\r\n\r\nb\u2029", {}},
+                             {words(30) + "\n\n" + urdu_words(40) + "\n", {Mark{5, 40, Emphasis{true, false, true}}}}};
+  for (int k = 0; k < 40; ++k) {
+    Case c{random_paragraphs(random, 20 + random() % 120), {}};
+    for (int m = 0; m < 3 && !c.text.empty(); ++m) {
+      std::size_t a = random() % c.text.size(), b = random() % c.text.size();
+      if (a > b) std::swap(a, b);
+      if (a < b) c.marks.push_back(Mark{a, b, Emphasis{m == 0, m == 1, m != 1}});
+    }
+    cases.push_back(std::move(c));
+  }
+  // Paragraphs long enough to go to the engine in windows, words and not.
+  cases.push_back({words(900), {Mark{100, 3000, Emphasis{false, true, false}}}});
+  cases.push_back({urdu_words(700) + "\n" + words(20), {}});
+  cases.push_back({std::string(6000, 'x') + " " + words(10), {}});
+  {
+    std::string tabs;  // tabs in one font: cut into pieces like any text
+    for (int k = 0; k < 80; ++k) tabs += words(k % 4) + "\t" + std::to_string(k) + (k % 9 ? "\n" : "\n\n");
+    cases.push_back({tabs, {}});
+  }
+
+  Typesetter typesetter(fonts, fonts::default_font_setup(), 0);
+  for (const Case& c : cases) {
+    for (bool rtl : {false, true}) {
+      for (float width : {252.0f, 432.0f, typeset::infinite_width}) {
+        const LineAlign align = width == 252.0f ? LineAlign::Center : LineAlign::Start;
+        TextEngine::lay_out_paragraphs_apart(false);
+        const std::string whole = dump_text(typesetter.build_layout(c.text, c.marks, rtl, width, align, 12, Rgba{0, 0, 0, 255}));
+        TextEngine::lay_out_paragraphs_apart(true);
+        const std::string apart = dump_text(typesetter.build_layout(c.text, c.marks, rtl, width, align, 12, Rgba{0, 0, 0, 255}));
+        ASSERT_EQ(apart, whole) << "rtl " << rtl << " width " << width << " text: " << c.text.substr(0, 300);
+      }
+    }
+  }
+}
+
+TEST(TypesetShaping, EditsInABlockOfManyParagraphsMatchLayingItOutAfresh) {
+  // Each edit lays the block out again on the same engine, which takes over
+  // the paragraphs the edit did not touch from the layout before.
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  Typesetter typesetter(fonts, fonts::default_font_setup(), 0);
+  std::mt19937 random(7);
+  std::string text;
+  for (int k = 0; k < 300; ++k) text += (k % 3 ? words(k % 7) : urdu_words(k % 5)) + (k % 11 ? "\n" : "\n\n");
+  text += words(700);  // a paragraph laid out in windows
+  std::vector<std::string> texts;
+  for (int k = 0; k < 30; ++k) {
+    std::size_t at = random() % text.size();
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    switch (k % 4) {
+      case 0: text.insert(at, "x"); break;
+      case 1: text.insert(at, "\n"); break;
+      case 2: text.insert(at, " بات "); break;
+      case 3: text.erase(at, std::min<std::size_t>(text.size() - at, text[at] == '\n' ? 1 : 0)); break;
+    }
+    texts.push_back(text);
+  }
+  for (bool rtl : {false, true}) {
+    std::vector<std::string> whole;
+    TextEngine::lay_out_paragraphs_apart(false);
+    for (const std::string& t : texts) {
+      whole.push_back(dump_text(typesetter.build_layout(t, {}, rtl, 432, LineAlign::Start, 12, Rgba{0, 0, 0, 255})));
+    }
+    TextEngine::lay_out_paragraphs_apart(true);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      ASSERT_EQ(dump_text(typesetter.build_layout(texts[k], {}, rtl, 432, LineAlign::Start, 12, Rgba{0, 0, 0, 255})),
+                whole[k])
+          << "edit " << k << " rtl " << rtl;
+    }
+  }
+}
+
+TEST(TypesetLongBlocks, AParagraphOf300KilobytesWrapsInItsColumnAndEveryWordIsOnAPage) {
+  std::string text;
+  std::size_t count = 0;
+  for (; text.size() < 300'000; ++count) text += (count ? " w" : "w") + std::to_string(count);
+  Script s;
+  s.blocks = {block(BlockKind::Action, text)};
+  const TypesetScript ts = run(s);
+  const DisplayItem& first = ts.pages.at(0).items.at(0);
+  ASSERT_EQ(first.kind, DisplayItemKind::Text);
+  const ShapedText& layout = *ts.layouts.at(first.layout);
+  const float column = typeset::block_shape(BlockKind::Action, 2).width;
+  std::size_t next_line = 0;
+  for (const Page& page : ts.pages) {
+    for (const DisplayItem& item : page.items) {
+      if (item.kind != DisplayItemKind::Text) continue;
+      ASSERT_EQ(item.first_line, next_line) << "lines skipped or repeated on page " << page.number;
+      next_line = item.end_line;
+    }
+  }
+  ASSERT_EQ(next_line, layout.line_count());
+  std::size_t expected = 0;  // the next word, in order
+  for (std::size_t k = 0; k < layout.line_count(); ++k) {
+    const LineBox& line = layout.line(k);
+    ASSERT_LE(line.advance - line.trailing_space, column + 0.01f) << "line " << k;
+    std::istringstream words(layout.text.substr(line.start, line.end - line.start));
+    for (std::string word; words >> word; ++expected) {
+      if (k == 0 && expected == 0) word = word.substr(3);  // the direction mark
+      ASSERT_EQ(word, "w" + std::to_string(expected)) << "line " << k << ": " << layout.text.substr(line.start, 40);
+    }
+  }
+  EXPECT_EQ(expected, count);
 }
 
 TEST(TypesetThreads, WorkersFollowTheParallelism) {

@@ -70,6 +70,10 @@ struct History {
   // Attaches (from new_name, to old_name) to the newest undo record, so that
   // undoing it renames the profile back; typing no longer merges into it.
   void set_rename(std::string_view old_name, std::string_view new_name);
+  // Makes the newest two undo records one, so that one undo takes back a
+  // command made of two commits; only when the newer record works inside
+  // the blocks the older one inserted. False (nothing changed) otherwise.
+  bool join_newest_two();
 
   // Keeps only the undo records newer than the newest tagged one (all of
   // them when none is tagged); empties redo and closes merging.

@@ -213,6 +213,12 @@ class TextEngine {
   // all engines; off only to compare against shaping every time.
   static void reuse_shaping_results(bool on);
 
+  // The engine lays out a text's paragraphs a few at a time and a very long
+  // one in windows, so the time grows with the text, not with its square;
+  // the lines are the same as those of the whole text at once. On by
+  // default; off only to compare against laying out the text at once.
+  static void lay_out_paragraphs_apart(bool on);
+
  private:
   struct State;
   std::unique_ptr<State> state_;
