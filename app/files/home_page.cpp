@@ -94,9 +94,9 @@ gui::Element card_preview_lines(const std::vector<PreviewLine>& lines, float wid
     const LineGeometry g = geometry_of(line.kind);
     const float line_width = g.width * width;
     const std::string shown = clip_preview(line.text, line_width, 2);
-    gui::Container text(ui::script_face_text(shown, 6.5f, faded(ink, 0.85f), g.bold, nastaliq(face), true, line_width));
-    text.width(gui::Length::fixed(line_width));
     const bool rtl = lang::base_direction(line.text) == BaseDirection::RightToLeft;
+    gui::Container text(ui::script_face_text(shown, 6.5f, faded(ink, 0.85f), g.bold, nastaliq(face), true, line_width));
+    text.width(gui::Length::fixed(line_width)).align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
     gui::Container place{gui::Element(std::move(text))};
     place.width(gui::Length::fill());
     if (rtl) place.align_x(gui::Alignment::End).padding(gui::Padding{0, g.indent * width, 0, 0});
