@@ -12,8 +12,14 @@
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
+#include "app/view/about_panel.hpp"
+#include "app/view/chooser_sheet.hpp"
 #include "app/view/frame_icons.hpp"
+#include "app/view/guide_sheet.hpp"
 #include "app/view/icon_buttons.hpp"
+#include "app/view/rename_dialog.hpp"
+#include "app/view/settings_panel.hpp"
+#include "app/view/toast.hpp"
 #include "app/view/tooltip.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
@@ -44,9 +50,10 @@ std::vector<gui::Element> base_list(const App& app) {
   base.push_back(view_editor_area(app));
   base.push_back(empty_slot());  // the board
   base.push_back(empty_slot());  // the scene strip
-  // Comparison, report or home; the comparison wins over the report.
+  // Comparison, report or home; the comparison wins over the report. A full
+  // screen is opaque to the pointer, so nothing beneath it reacts.
   if (app.report_open && !app.comparison_open) {
-    base.push_back(report::screen_view(app));
+    base.push_back(gui::opaque(report::screen_view(app)));
   } else if (app.home && !app.comparison_open) {
     base.push_back(home::view_screen(app));
   } else {
@@ -163,8 +170,26 @@ gui::Element base_layer(const App& app, bool rtl) {
 // One fixed slot per overlay, in the order they stack (settings, AI, About,
 // versions, title page, keywords, scene note, comments, alternates, episode
 // list, profile, export, checks, rename, starting points, toast, keyboard,
-// guide, command bar); each fills its slot as it is built.
+// guide, command bar), empty while it is closed. A panel brings its own
+// backdrop, a sheet its own dimmed one.
 inline constexpr std::size_t overlay_slots = 19;
+
+std::vector<gui::Element> overlay_list(const App& app) {
+  std::vector<gui::Element> layers;
+  layers.reserve(overlay_slots);
+  const auto slot = [&layers](bool shown, const auto& build) { layers.push_back(shown ? build() : empty_slot()); };
+  slot(app.settings_open, [&] { return view_settings_panel(app); });
+  layers.push_back(empty_slot());  // AI
+  slot(app.about_open, [&] { return view_about_panel(app); });
+  for (int i = 0; i < 10; ++i) layers.push_back(empty_slot());  // versions … checks join as they are built
+  slot(app.rename_box.has_value(), [&] { return view_rename_dialog(app); });
+  slot(app.starting_points_open, [&] { return view_start_chooser(app); });
+  slot(app.toast.has_value(), [&] { return view_toast(app); });
+  layers.push_back(empty_slot());  // keyboard
+  slot(app.guide_open, [&] { return view_guide_sheet(app); });
+  layers.push_back(empty_slot());  // command bar
+  return layers;
+}
 
 }  // namespace
 
@@ -181,7 +206,7 @@ gui::Element view(const App& app) {
   std::vector<gui::Element> layers;
   layers.reserve(1 + overlay_slots);
   layers.push_back(base_layer(app, rtl));
-  for (std::size_t i = 0; i < overlay_slots; ++i) layers.push_back(empty_slot());
+  for (gui::Element& overlay : overlay_list(app)) layers.push_back(std::move(overlay));
   return gui::Stack(std::move(layers));
 }
 

@@ -154,23 +154,37 @@ void show_text_run(cairo_t* cr, const std::string& text, const GlyphRun& run, do
                          clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
 }
 
-// One right-to-left glyph as a drawing recorded once per export.
-cairo_surface_t* recorded_glyph(cairo_t* cr, PdfFontCache& cache, const GlyphRun& run,
-                                std::uint32_t id, Rgba colour, bool bold) {
-  const PdfFontCache::GlyphKey key{run.font ? run.font->id : 0,
-                     run.font ? std::string() : run.font_path,
-                     run.face_index,
-                     variation_bits(run.synthesis),
-                     id,
-                     std::bit_cast<std::uint32_t>(run.font_size),
-                     (std::uint32_t(colour.r) << 24) | (std::uint32_t(colour.g) << 16) |
-                         (std::uint32_t(colour.b) << 8) | colour.a,
-                     bold};
+// A right-to-left run's glyphs as one drawing, recorded once per export and
+// painted wherever the same word is set again: the page then holds one
+// drawing per word rather than one per glyph, which the PDF writer would
+// otherwise have to weigh one by one.
+cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& run, Rgba colour, bool bold) {
+  std::vector<cairo_glyph_t> placed;
+  PdfFontCache::GlyphKey key{run.font ? run.font->id : 0,
+                             run.font ? std::string() : run.font_path,
+                             run.face_index,
+                             variation_bits(run.synthesis),
+                             {},
+                             std::bit_cast<std::uint32_t>(run.font_size),
+                             (std::uint32_t(colour.r) << 24) | (std::uint32_t(colour.g) << 16) |
+                                 (std::uint32_t(colour.b) << 8) | colour.a,
+                             bold};
+  double pen = 0;
+  for (const Glyph& g : run.glyphs) {
+    if (cairo_fonts::is_drawable_glyph(g.id)) {
+      const cairo_glyph_t glyph{g.id, pen + g.x_offset, double(g.y_offset)};
+      placed.push_back(glyph);
+      key.glyphs.push_back(g.id);
+      key.glyphs.push_back(std::bit_cast<std::uint64_t>(glyph.x));
+      key.glyphs.push_back(std::bit_cast<std::uint64_t>(glyph.y));
+    }
+    pen += g.advance;
+  }
+  if (placed.empty()) return nullptr;
   if (auto found = cache.glyphs.find(key); found != cache.glyphs.end()) return found->second;
 
-  const cairo_glyph_t glyph{id, 0, 0};
   cairo_text_extents_t extents;
-  cairo_scaled_font_glyph_extents(cairo_get_scaled_font(cr), &glyph, 1, &extents);
+  cairo_scaled_font_glyph_extents(cairo_get_scaled_font(cr), placed.data(), int(placed.size()), &extents);
   cairo_surface_t* surface = nullptr;
   if (extents.width > 0 && extents.height > 0) {
     const double margin = 0.03 * run.font_size + 1;
@@ -185,7 +199,7 @@ cairo_surface_t* recorded_glyph(cairo_t* cr, PdfFontCache& cache, const GlyphRun
     cairo_font_options_destroy(options);
     set_fill(rec, colour);
     cairo_set_fill_rule(rec, CAIRO_FILL_RULE_WINDING);
-    cairo_glyph_path(rec, &glyph, 1);
+    cairo_glyph_path(rec, placed.data(), int(placed.size()));
     if (bold) {
       cairo_fill_preserve(rec);
       bold_stroke(rec, run.font_size);
@@ -194,7 +208,7 @@ cairo_surface_t* recorded_glyph(cairo_t* cr, PdfFontCache& cache, const GlyphRun
     }
     cairo_destroy(rec);
   }
-  cache.glyphs.emplace(key, surface);
+  cache.glyphs.emplace(std::move(key), surface);
   return surface;
 }
 
@@ -346,18 +360,12 @@ Result<void, PdfError> draw_lines(cairo_t* cr, const ShapedText& shaped, std::si
           bold_stroke(cr, size);
         }
       } else {
-        double pen = x;
-        for (const Glyph& g : run.glyphs) {
-          if (cairo_fonts::is_drawable_glyph(g.id)) {
-            if (cairo_surface_t* drawing = recorded_glyph(cr, cache, run, g.id, colour, bold)) {
-              cairo_save(cr);
-              cairo_translate(cr, pen + g.x_offset, baseline + g.y_offset);
-              cairo_set_source_surface(cr, drawing, 0, 0);
-              cairo_paint(cr);
-              cairo_restore(cr);
-            }
-          }
-          pen += g.advance;
+        if (cairo_surface_t* drawing = recorded_run(cr, cache, run, colour, bold)) {
+          cairo_save(cr);
+          cairo_translate(cr, x, baseline);
+          cairo_set_source_surface(cr, drawing, 0, 0);
+          cairo_paint(cr);
+          cairo_restore(cr);
         }
         if (!write(add_to_span(pending, text, run, x, baseline))) {
           cairo_restore(cr);

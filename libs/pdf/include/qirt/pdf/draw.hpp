@@ -36,7 +36,8 @@ struct PdfFontCache {
     std::string font_path;  // a face that is not one of ours
     std::uint32_t face_index = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> variations;  // tag, value bits
-    std::uint32_t glyph = 0;
+    // Each glyph's id and the bits of its x and y from the run's origin.
+    std::vector<std::uint64_t> glyphs;
     std::uint32_t size_bits = 0;
     std::uint32_t rgba = 0;
     bool bold = false;
@@ -44,7 +45,7 @@ struct PdfFontCache {
   };
 
   cairo_fonts::FaceCache fonts;
-  std::map<GlyphKey, cairo_surface_t*> glyphs;  // owned; null for a glyph with no outline
+  std::map<GlyphKey, cairo_surface_t*> glyphs;  // owned; null for a run with no outline
 
   PdfFontCache() = default;
   PdfFontCache(const PdfFontCache&) = delete;

@@ -1,0 +1,69 @@
+// The guide: its table of 26 topics in two languages, the chapter shown, the
+// progress counts and each topic's button and marker.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/view/guide_sheet.hpp"
+#include "app/view/guide_topics.hpp"
+#include "qirt/core/lang.hpp"
+#include "../support/fixture.hpp"
+#include "view_harness.hpp"
+
+namespace qirt::view {
+namespace {
+
+using testing::ViewHarness;
+
+TEST(GuideTable, TwentySixTopicsEachWrittenInBothLanguages) {
+  std::set<std::string_view> keys;
+  for (const GuideChapter& c : guide_chapters()) {
+    EXPECT_EQ(lang::base_direction(c.urdu_title), BaseDirection::RightToLeft) << c.title;
+    for (const GuideTopic& t : c.topics) {
+      keys.insert(t.key);
+      EXPECT_FALSE(t.title.empty() || t.body.empty()) << t.key;
+      EXPECT_EQ(lang::base_direction(t.urdu_title), BaseDirection::RightToLeft) << t.key;
+      EXPECT_EQ(lang::base_direction(t.urdu_body), BaseDirection::RightToLeft) << t.key;
+    }
+  }
+  EXPECT_EQ(keys.size(), kGuideTopics);
+}
+
+TEST(GuideSheet, ChapterAndProgressCountOnlyTheGuidesOwnTopics) {
+  testing::ManualClock clock;
+  App app = testing::plain_app(clock);
+  app.guide_open = true;
+  app.guide_chapter = 7;
+  EXPECT_EQ(shown_guide_chapter(app), 4u);
+  app.visited_topics = {"flow", "urdu", "not-a-topic", "shortcuts"};
+  EXPECT_EQ(tried_topic_count(app), 3u);
+  EXPECT_EQ(printable_keys({"⌥⌘R", "⇧⌘B", "↩"}), "Alt Ctrl R  Shift Ctrl B  ↩");
+}
+
+TEST(GuideSheet, ButtonsFollowWhetherATopicWasTried) {
+  testing::ManualClock clock;
+  App app = testing::plain_app(clock);
+  app.guide_open = true;
+  app.guide_chapter = 0;
+  app.viewport_height = 2000;
+  // "flow" has nothing to try and is understood; "urdu" can be tried and was.
+  app.visited_topics = {"flow", "urdu"};
+  ViewHarness h([&app] { return view_guide_sheet(app); }, {1200, 2100});
+  gui::RecordingRenderer r = h.draw();
+  std::size_t tried = 0, try_it = 0, got_it = 0;
+  for (const gui::RecordedParagraph& p : r.paragraphs()) {
+
+    tried += p.text == "Tried";
+    try_it += p.text == "Try it";
+    got_it += p.text == "Got it";
+  }
+  EXPECT_EQ(tried, 2u);
+  EXPECT_EQ(try_it, 2u) << "urdu (tried) and drama_form";
+  EXPECT_EQ(got_it, 3u) << "complete, context and style";
+  EXPECT_NE(testing::paragraph_with(r, "2 of 26 tried"), nullptr);
+  EXPECT_NE(testing::paragraph_with(r, "Shape the story"), nullptr) << "the next chapter's button";
+}
+
+}  // namespace
+}  // namespace qirt::view

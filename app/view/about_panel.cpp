@@ -1,0 +1,184 @@
+#include "app/view/about_panel.hpp"
+
+#include <algorithm>
+
+#include "app/online/updates.hpp"
+#include "app/shell/messages/settings.hpp"
+#include "app/ui/aligned_header.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/primitives.hpp"
+#include "app/ui/script_text.hpp"
+#include "app/ui/style.hpp"
+#include "app/ui/texts.hpp"
+#include "app/ui/theme.hpp"
+#include "app/view/button_content.hpp"
+#include "app/view/icons.hpp"
+#include "app/view/panel_frame.hpp"
+#include "app/view/pieces.hpp"
+#include "app/view/settings_rows.hpp"
+#include "app/view/status_icons.hpp"
+#include "app/view/switches.hpp"
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/online/endpoints.hpp"
+
+namespace qirt::view {
+namespace {
+
+constexpr std::size_t muted_slot = 10, accent_text_slot = 19, danger_slot = 21;
+constexpr const char* maker_name = "Qirt";
+constexpr const char* maker_site = "https://qirt.app";
+constexpr const char* copyright_line = "© 2026 Qirt";
+
+// The program's mark: a nib on an accent tile, drawn once for the run.
+const gui::SvgHandle& program_icon() {
+  static const gui::SvgHandle h = gui::SvgHandle::from_text(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 216 216\">"
+      "<rect x=\"8\" y=\"8\" width=\"200\" height=\"200\" rx=\"46\" fill=\"#C2643F\"/>"
+      "<path d=\"M108 44 L150 112 L116 168 H100 L66 112 Z\" fill=\"#FBF6EE\"/>"
+      "<circle cx=\"108\" cy=\"118\" r=\"10\" fill=\"#C2643F\"/>"
+      "<path d=\"M108 128 V166\" stroke=\"#C2643F\" stroke-width=\"5\" stroke-linecap=\"round\"/></svg>");
+  return h;
+}
+
+const gui::SvgHandle& external_link() {
+  static const gui::SvgHandle h = stroked_icon(
+      "<path d=\"M8.75 4.75H5.25A1.5 1.5 0 0 0 3.75 6.25V14.75A1.5 1.5 0 0 0 5.25 16.25H13.75A1.5 1.5 0 0 0 "
+      "15.25 14.75V11.25\"/><path d=\"M9.5 10.5L16 4\"/><path d=\"M11.75 3.75H16.25V8.25\"/>");
+  return h;
+}
+
+gui::Element mirrored_row(bool rtl, std::vector<gui::Element> parts, float spacing) {
+  if (rtl) std::reverse(parts.begin(), parts.end());
+  gui::Flex row = gui::row(std::move(parts));
+  row.spacing(spacing).align(gui::Alignment::Center);
+  return row;
+}
+
+gui::Element header(bool rtl, const ui::UiText& t) {
+  const ui::Palette& p = theme::current_palette();
+  std::vector<gui::Element> name;
+  name.push_back(role_text(TextRole::Title, "Qirt", p.text));
+  name.push_back(pill_label(t[ui::slot::free_beta], false));
+  gui::Flex texts = gui::column(mirrored_row(rtl, std::move(name), 8),
+                                role_text(TextRole::Small, t[ui::slot::screenwriting_in_english_and_urdu], p.text_secondary));
+  texts.spacing(2).align(rtl ? gui::Alignment::End : gui::Alignment::Start);
+  std::vector<gui::Element> parts;
+  parts.push_back(gui::svg(program_icon()).width(gui::Length::fixed(72)).height(gui::Length::fixed(72)));
+  parts.push_back(std::move(texts));
+  return mirrored_row(rtl, std::move(parts), 12);
+}
+
+gui::Element version_control(const App& app) {
+  const bool rtl = app.ui_urdu;
+  const ui::Palette& p = theme::current_palette();
+  const VersionLine line = version_line(app);
+  std::vector<gui::Element> parts;
+  parts.push_back(ui::colored_text(build::version, 13, p.text_secondary));
+  if (line.status) {
+    parts.push_back(ui::colored_text("·", 12, p.text_muted));
+    parts.push_back(ui::colored_text(*line.status, 12, palette_colour(line.status_slot)));
+  }
+  if (line.button) {
+    ButtonContent b = ButtonContent::make(rtl, line.primary ? ButtonTone::Primary : ButtonTone::Secondary,
+                                          line.button->first);
+    b.large = false;
+    parts.push_back(button_content(b.press(line.button->second)));
+  }
+  return mirrored_row(rtl, std::move(parts), 10);
+}
+
+gui::Element maker_link(bool rtl, const ui::UiText& t) {
+  const ui::Palette& p = theme::current_palette();
+  std::vector<gui::Element> top;
+  top.push_back(role_text(TextRole::Caption, t[ui::slot::powered_by], p.text_muted));
+  top.push_back(ui::strong_text_str(maker_name, 15, p.text));
+  top.push_back(tinted_icon(external_link(), 14, muted_slot));
+  gui::Flex content = gui::column(mirrored_row(rtl, std::move(top), 6),
+                                  role_text(TextRole::Caption, t[ui::slot::maker_line], p.text_muted));
+  content.spacing(4).align(rtl ? gui::Alignment::End : gui::Alignment::Start);
+  gui::Button<Message> b = gui::button<Message>(std::move(content));
+  b.padding(12).style(style::ghost_button).on_press(Message(msg::OpenWebPage{maker_site}));
+  return b;
+}
+
+gui::Element credits(bool rtl, const ui::UiText& t) {
+  const ui::Palette& p = theme::current_palette();
+  std::vector<gui::Element> row;
+  row.push_back(role_text(TextRole::Caption, t[ui::slot::made_in_pakistan], p.text_muted));
+  row.push_back(gui::horizontal_space());
+  row.push_back(role_text(TextRole::Caption, copyright_line, p.text_muted));
+  if (rtl) std::reverse(row.begin(), row.end());
+  gui::Flex line(gui::Axis::Horizontal, std::move(row));
+  line.align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex column =
+      gui::column(ui::label_figtree(t[ui::slot::pages_set_in_courier_prime], 11, p.text_muted, 384), std::move(line));
+  column.spacing(6).width(gui::Length::fill());
+  return column;
+}
+
+}  // namespace
+
+VersionLine version_line(const App& app) {
+  const bool u = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(u);
+  const auto check_now = std::make_pair(std::string(t[ui::slot::check_now]), Message(MessageTag::CheckForUpdates));
+  VersionLine line;
+  switch (app.update_state.phase) {
+    case UpdateState::Phase::Idle:
+      line.button = check_now;
+      break;
+    case UpdateState::Phase::Checking:
+      line.status = std::string(t[ui::slot::checking_150]);
+      break;
+    case UpdateState::Phase::UpToDate:
+      line.status = std::string(t[ui::slot::up_to_date]);
+      line.button = check_now;
+      break;
+    case UpdateState::Phase::Available:
+      // A Linux copy never installs an update itself, so there is never a
+      // prepared installer to restart into: the found version and its button.
+      if (app.update_state.release) {
+        line.status = i18n::version_out(t, u, app.update_state.release->version);
+        line.status_slot = accent_text_slot;
+        line.button = updates::update_action_message(u, *app.update_state.release);
+        line.primary = true;
+      }
+      break;
+    case UpdateState::Phase::Downloading:
+      line.status = std::string(t[ui::slot::downloading]);
+      break;
+    case UpdateState::Phase::Failed:
+      line.status = std::string(t[ui::slot::couldn_t_check_for_a]);
+      line.status_slot = danger_slot;
+      line.button = check_now;
+      break;
+  }
+  return line;
+}
+
+gui::Element view_about_panel(const App& app) {
+  const bool rtl = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(rtl);
+  const ui::Palette& p = theme::current_palette();
+  ButtonContent learn = ButtonContent::make(rtl, ButtonTone::Secondary, t[ui::slot::learn_qirt]);
+  learn.icon = icons::information();
+  learn.large = false;
+  learn.press(Message(MessageTag::ToggleGuide));
+  std::vector<gui::Element> rows;
+  rows.push_back(setting_row(rtl, t[ui::slot::version_148], version_control(app)));
+  rows.push_back(setting_row(rtl, t[ui::slot::check_for_new_versions_daily], toggle_daily_update_check(app.check_updates)));
+  gui::Flex body = gui::column(header(rtl, t),
+                               ui::label_figtree(t[ui::slot::made_for_urdu_nastaliq_on], 13, p.text_secondary, 384),
+                               ui::aligned_header(rtl, learn), settings_group(rtl, t[ui::slot::updates], std::move(rows)),
+                               maker_link(rtl, t), credits(rtl, t));
+  body.spacing(16).width(gui::Length::fill());
+  SidePanel panel = SidePanel::make(rtl);
+  panel.title = std::string(t[ui::slot::about]);
+  panel.width = 420;
+  panel.body.push_back(std::move(body));
+  return placed_side_panel(app, std::move(panel));
+}
+
+}  // namespace qirt::view

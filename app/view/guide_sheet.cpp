@@ -1,0 +1,206 @@
+#include "app/view/guide_sheet.hpp"
+
+#include <algorithm>
+
+#include "app/ui/aligned_header.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/primitives.hpp"
+#include "app/ui/script_text.hpp"
+#include "app/ui/style.hpp"
+#include "app/ui/texts.hpp"
+#include "app/ui/theme.hpp"
+#include "app/shell/messages/screens.hpp"
+#include "app/view/button_content.hpp"
+#include "app/view/guide_topics.hpp"
+#include "app/view/icons.hpp"
+#include "app/view/pieces.hpp"
+#include "app/view/sheets.hpp"
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/scrollable.hpp"
+#include "qirt/gui/space.hpp"
+
+namespace qirt::view {
+namespace {
+
+constexpr std::size_t success_slot = 20;
+
+bool tried(const App& app, std::string_view key) {
+  return std::find(app.visited_topics.begin(), app.visited_topics.end(), key) != app.visited_topics.end();
+}
+
+gui::Element mirrored(bool rtl, std::vector<gui::Element> parts, float spacing) {
+  if (rtl) std::reverse(parts.begin(), parts.end());
+  gui::Flex row = gui::row(std::move(parts));
+  row.spacing(spacing).align(gui::Alignment::Center).width(gui::Length::fill());
+  return row;
+}
+
+const gui::SvgHandle& chevron(bool rtl) {
+  static const gui::SvgHandle right = stroked_icon("<path d=\"M8 5L13 10L8 15\"/>");
+  static const gui::SvgHandle left = stroked_icon("<path d=\"M12 5L7 10L12 15\"/>");
+  return rtl ? left : right;
+}
+
+gui::Element chapter_button(const App& app, std::size_t i, const GuideChapter& chapter) {
+  const bool rtl = app.ui_urdu;
+  const ui::Palette& p = theme::current_palette();
+  const bool selected = i == shown_guide_chapter(app);
+  const auto n = static_cast<std::uint32_t>(chapter.topics.size());
+  const auto t = static_cast<std::uint32_t>(
+      std::count_if(chapter.topics.begin(), chapter.topics.end(), [&](const GuideTopic& g) { return tried(app, g.key); }));
+  gui::Element progress = t < n ? gui::Element(ui::colored_text(i18n::tried_fraction(ui::ui_text(rtl), rtl, t, n), 11,
+                                                                p.text_muted))
+                                : tinted_icon(icons::check(), 14, success_slot);
+  std::vector<gui::Element> parts;
+  parts.push_back(ui::stable_label(rtl ? chapter.urdu_title : chapter.title, 13, selected,
+                                   selected ? p.text : p.text_secondary));
+  parts.push_back(gui::horizontal_space());
+  parts.push_back(std::move(progress));
+  gui::Container box(mirrored(rtl, std::move(parts), 8));
+  box.width(gui::Length::fill()).height(gui::Length::fixed(rtl ? 38.0f : 34.0f)).center_y();
+  gui::Button<Message> b = gui::button<Message>(std::move(box));
+  b.width(gui::Length::fill()).padding(gui::Padding{0, 12, 0, 12}).style(style::list_row_button(selected));
+  b.on_press(Message(msg::OpenGuideChapter{i}));
+  return b;
+}
+
+gui::Element tried_marker(bool rtl, const ui::UiText& t) {
+  std::vector<gui::Element> parts;
+  parts.push_back(tinted_icon(icons::check(), 14, success_slot));
+  parts.push_back(ui::colored_text(t[ui::slot::tried], 12, theme::current_palette().text_muted));
+  if (rtl) std::reverse(parts.begin(), parts.end());
+  gui::Flex row = gui::row(std::move(parts));
+  row.spacing(6).align(gui::Alignment::Center);
+  return row;
+}
+
+gui::Element topic_card(const App& app, const GuideTopic& topic) {
+  const bool rtl = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(rtl);
+  const ui::Palette& p = theme::current_palette();
+  const bool done = tried(app, topic.key);
+  gui::Container title(ui::strong_text_str(rtl ? topic.urdu_title : topic.title, 15, p.text));
+  title.width(gui::Length::fill()).align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
+  gui::Element body = ui::label_figtree(rtl ? topic.urdu_body : topic.body, 13, p.text_secondary, 560);
+
+  const Message try_message(msg::OpenGuideTopic{std::string(topic.key)});
+  std::vector<gui::Element> parts;
+  if (!topic.shortcuts.empty()) parts.push_back(ui::spaced_parts_row(printable_keys(topic.shortcuts), rtl));
+  parts.push_back(gui::horizontal_space());
+  if (!done) {
+    ButtonContent b = ButtonContent::make(rtl, ButtonTone::Secondary, t[topic.can_try ? ui::slot::try_it : ui::slot::got_it]);
+    parts.push_back(gui::space(gui::Length::shrink(), gui::Length::shrink()));
+    parts.push_back(button_content(b.press(try_message)));
+  } else if (topic.can_try) {
+    ButtonContent b = ButtonContent::make(rtl, ButtonTone::Quiet, t[ui::slot::try_it]);
+    parts.push_back(button_content(b.press(try_message)));
+    parts.push_back(tried_marker(rtl, t));
+  } else {
+    parts.push_back(gui::space(gui::Length::shrink(), gui::Length::shrink()));
+    parts.push_back(tried_marker(rtl, t));
+  }
+  gui::Flex column = gui::column(std::move(title), std::move(body), mirrored(rtl, std::move(parts), 8));
+  column.spacing(10).width(gui::Length::fill());
+  gui::Container card(std::move(column));
+  card.width(gui::Length::fill()).padding(gui::Padding{14, 16, 14, 16}).style(style::subtle_box);
+  return card;
+}
+
+gui::Element topic_list(const App& app) {
+  const bool rtl = app.ui_urdu;
+  const auto& chapters = guide_chapters();
+  const std::size_t current = shown_guide_chapter(app);
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.spacing(12).width(gui::Length::fill());
+  for (const GuideTopic& topic : chapters[current].topics) column.push(topic_card(app, topic));
+  if (current + 1 < chapters.size()) {
+    const GuideChapter& next = chapters[current + 1];
+    ButtonContent b = ButtonContent::make(rtl, ButtonTone::Quiet, rtl ? next.urdu_title : next.title);
+    b.icon = chevron(rtl);
+    b.press(Message(msg::OpenGuideChapter{current + 1}));
+    column.push(ui::aligned_header(rtl, b));
+  }
+  gui::Container padded(std::move(column));
+  padded.width(gui::Length::fill());
+  return gui::scrollable<Message>(std::move(padded))
+      .height(gui::Length::shrink())
+      .scrollbar_width(10)
+      .scroller_width(10)
+      .style(style::scrollable);
+}
+
+gui::Element progress_row(const App& app) {
+  const bool rtl = app.ui_urdu;
+  const std::size_t done = tried_topic_count(app);
+  gui::Container bar(share_bar(rtl, static_cast<float>(done) / static_cast<float>(kGuideTopics), 4, BarTone::Accent));
+  bar.width(gui::Length::fixed(200));
+  std::vector<gui::Element> parts;
+  parts.push_back(std::move(bar));
+  parts.push_back(ui::colored_text(i18n::tried_count(ui::ui_text(rtl), rtl, static_cast<std::uint32_t>(done),
+                                                   static_cast<std::uint32_t>(kGuideTopics)),
+                                   12, theme::current_palette().text_secondary));
+  if (rtl) std::reverse(parts.begin(), parts.end());
+  gui::Flex row = gui::row(std::move(parts));
+  row.spacing(12).align(gui::Alignment::Center);
+  gui::Container place(std::move(row));
+  place.width(gui::Length::fill()).align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
+  return place;
+}
+
+}  // namespace
+
+std::size_t shown_guide_chapter(const App& app) {
+  return static_cast<std::size_t>(std::min<std::uint64_t>(app.guide_chapter, kGuideChapters - 1));
+}
+
+std::size_t tried_topic_count(const App& app) {
+  std::size_t n = 0;
+  for (const GuideChapter& c : guide_chapters())
+    for (const GuideTopic& t : c.topics) n += tried(app, t.key);
+  return n;
+}
+
+std::string printable_keys(const std::vector<std::string_view>& shortcuts) {
+  static constexpr std::pair<std::string_view, std::string_view> names[] = {
+      {"⌘", "Ctrl "}, {"⌥", "Alt "}, {"⇧", "Shift "}};
+  std::string out;
+  for (std::string_view keys : shortcuts) {
+    if (!out.empty()) out += "  ";
+    while (!keys.empty()) {
+      const auto* named = std::find_if(std::begin(names), std::end(names),
+                                       [keys](const auto& n) { return keys.starts_with(n.first); });
+      if (named != std::end(names)) {
+        out += named->second;
+        keys.remove_prefix(named->first.size());
+      } else {
+        out += keys.front();
+        keys.remove_prefix(1);
+      }
+    }
+  }
+  return out;
+}
+
+gui::Element view_guide_sheet(const App& app) {
+  const bool rtl = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(rtl);
+  gui::Flex chapters(gui::Axis::Vertical, {});
+  chapters.spacing(2).width(gui::Length::fixed(210));
+  for (std::size_t i = 0; i < kGuideChapters; ++i) chapters.push(chapter_button(app, i, guide_chapters()[i]));
+  std::vector<gui::Element> body;
+  body.push_back(std::move(chapters));
+  body.push_back(ui::rule_vertical());
+  body.push_back(topic_list(app));
+  if (rtl) std::reverse(body.begin(), body.end());
+  gui::Flex row = gui::row(std::move(body));
+  row.spacing(20).width(gui::Length::fill());
+  gui::Flex column = gui::column(
+      sheet_header(rtl, t[ui::slot::learn_qirt], t[ui::slot::a_few_minutes_chapter_by], Message(MessageTag::ToggleGuide)),
+      std::move(row), ui::rule_horizontal(), progress_row(app));
+  column.spacing(18).width(gui::Length::fixed(900)).padding(gui::Padding{24, 32, 24, 32});
+  return modal_sheet(std::move(column), 64, std::max(app.viewport_height - 72, 320.0f));
+}
+
+}  // namespace qirt::view

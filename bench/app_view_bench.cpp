@@ -1,0 +1,62 @@
+// The whole main view of a 120-page script, built, diffed against the last
+// pass and laid out, with every panel closed and with the board open
+// (target: at most 4 ms a pass with warm caches). The first pass, with cold
+// text caches, is reported on its own.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "app/shell/boot.hpp"
+#include "app/shell/document.hpp"
+#include "app/view/view.hpp"
+#include "bench_scripts.hpp"
+#include "qirt/gui/user_interface.hpp"
+
+namespace {
+
+constexpr qirt::gui::Size kWindow{1360, 880};
+
+qirt::App long_script_app() {
+  qirt::main::BootOptions options;
+  options.fonts = QIRT_FONTS_DIR;
+  options.prefs_path = std::filesystem::temp_directory_path() /
+                       ("qirt-bench-view-" + std::to_string(::getpid())) / "prefs.txt";
+  auto [app, task] = qirt::main::boot(std::move(options));
+  qirt::main::install_opened_document(app, qirt::bench::long_english_script(), std::nullopt, std::nullopt);
+  return std::move(app);
+}
+
+std::shared_ptr<qirt::gui::TextSystem> fonts() {
+  qirt::gui::TextSettings s;
+  s.font_dirs = {QIRT_FONTS_DIR, std::string(QIRT_FONTS_DIR) + "/ui"};
+  return qirt::gui::TextSystem::create(s).value();
+}
+
+void passes(benchmark::State& state, std::uint8_t board_scope) {
+  qirt::App app = long_script_app();
+  app.board_scope = board_scope;
+  auto text = fonts();
+  qirt::gui::UserInterface ui(*text);
+  const auto cold_start = std::chrono::steady_clock::now();
+  ui.rebuild(qirt::view::view(app));
+  ui.relayout(kWindow);
+  state.counters["cold_first_pass_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - cold_start).count();
+  for (auto _ : state) {
+    ui.rebuild(qirt::view::view(app));
+    ui.relayout(kWindow);
+  }
+}
+
+void BM_MainViewPanelsClosed(benchmark::State& state) { passes(state, 2); }
+void BM_MainViewBoardOpen(benchmark::State& state) { passes(state, 0); }
+BENCHMARK(BM_MainViewPanelsClosed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainViewBoardOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
