@@ -175,7 +175,9 @@ struct App {
   std::uint32_t command_selection = 0;
   std::optional<std::pair<std::string, std::string>> rename_box;  // name before, new name
   std::optional<std::string> profile_character;
+  std::optional<std::int64_t> version_rename_id;  // the version whose name is being edited
   std::optional<std::string> version_rename_text;
+  bool versions_read_only = false;  // the file or its folder cannot be written
   std::optional<std::vector<store::VersionInfo>> versions_panel;  // rows, while the panel is open
   // The side screens; their records (home cards, comparison) join with their issues.
   std::optional<home::HomeState> home;  // while the home screen is shown

@@ -9,6 +9,7 @@ void close_overlays(App& app) {
   app.keywords_from_settings = false;
   app.command_query.reset();
   app.versions_panel.reset();
+  app.version_rename_id.reset();
   app.title_field_style_open = false;
   app.keywords_open = false;
   app.scene_note_block.reset();

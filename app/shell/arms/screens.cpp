@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/files/versions_panel.hpp"
 #include "app/files/serial.hpp"
 #include "app/editing/caret_scroll.hpp"
 #include "app/editing/jumps.hpp"
@@ -148,8 +149,9 @@ Task screens(App& app, Message& message) {
       if (const auto* m = message.get<msg::GoToComparedBlock>()) return compare::go_to_compared_block(app, m->block);
       return Task::none();
     case MessageTag::ToggleVersions:
-      // Opening joins here with the versions panel's loader.
-      if (app.versions_panel) app.versions_panel.reset();
+      if (!app.versions_panel) return versions::open_versions_panel(app);
+      app.versions_panel.reset();
+      app.version_rename_id.reset();
       return Task::none();
     case MessageTag::ToggleReport:
       // Opening joins here with the report screen's opener.
