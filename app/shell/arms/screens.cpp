@@ -8,6 +8,7 @@
 #include "app/files/versions_panel.hpp"
 #include "app/files/serial.hpp"
 #include "app/editing/caret_scroll.hpp"
+#include "app/editing/help.hpp"
 #include "app/editing/jumps.hpp"
 #include "app/reports/comparison.hpp"
 #include "app/shell/arms.hpp"
@@ -115,6 +116,9 @@ Task screens(App& app, Message& message) {
         app.guide_open = true;
         app.guide_chapter = m->chapter;
       }
+      return Task::none();
+    case MessageTag::OpenGuideTopic:
+      if (const auto* m = message.get<msg::OpenGuideTopic>()) return help::open_guide_topic(app, m->topic);
       return Task::none();
     case MessageTag::OpenSettings:
       main::close_overlays(app);
