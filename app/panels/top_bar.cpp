@@ -96,7 +96,7 @@ gui::Element start_group(const App& app, bool sidebar_shown) {
     parts.push_back(separator());
   }
   const bool board = app.board_scope != 2;
-  const bool pages = !board && !app.home_open && !app.report_open;
+  const bool pages = !board && !app.home && !app.report_open;
   std::vector<gui::Element> segments;
   segments.push_back(segment_button(app, icons::new_page(), pages, t[ui::slot::pages_624], Message(MessageTag::ShowPages)));
   segments.push_back(segment_button(app, cards_icon(), board, t[ui::slot::index_cards], Message(MessageTag::OpenBoard)));
