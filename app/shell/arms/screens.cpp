@@ -7,6 +7,7 @@
 
 #include "app/editing/caret_scroll.hpp"
 #include "app/editing/jumps.hpp"
+#include "app/panels/board.hpp"
 #include "app/reports/comparison.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/geometry.hpp"
@@ -179,6 +180,8 @@ Task screens(App& app, Message& message) {
         return editing::go_to_block(app, m->block);
       }
       return Task::none();
+    case MessageTag::OpenBoard:
+      return board::open_board(app);
     case MessageTag::SetBoardScope:
       if (const auto* m = message.get<msg::SetBoardScope>()) return set_board_scope(app, *m);
       return Task::none();
