@@ -219,7 +219,6 @@ TEST_F(WholeRun, EveryStepRunsEveryShotIsWrittenAndTheRunEnds) {
   ::testing::internal::CaptureStdout();
   std::vector<std::string> taken;
   std::uint64_t last_step = 0;
-  bool keyboard_with_a_panel = false;
   for (int tick = 0; tick < 400 && !h.closed(); ++tick) {
     h.advance(220ms);
     h.pump();
@@ -234,7 +233,6 @@ TEST_F(WholeRun, EveryStepRunsEveryShotIsWrittenAndTheRunEnds) {
     last_step = run.step;
     if (run.step == 103) {
       // A real key while the probe waits: it comes in through the window's key events.
-      keyboard_with_a_panel = app.guide_open;
       h.send(gui::KeyPressed{gui::Key::character("q"), 'q', {}, std::string("q"), false});
     }
     if (run.step == 110) {
@@ -253,14 +251,13 @@ TEST_F(WholeRun, EveryStepRunsEveryShotIsWrittenAndTheRunEnds) {
     const auto png = shots / (name + ".png");
     EXPECT_TRUE(std::filesystem::is_regular_file(png)) << png;
   }
-  // The probe's closing of the overlays gives the keyboard back to the script;
-  // a panel still open keeps the key from it.
-  const std::string probe = keyboard_with_a_panel ? "did not arrive" : "reached the script once";
-  EXPECT_NE(out.find("real keys: a typed letter " + probe + "\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("real keys: a typed letter reached the script once\n"), std::string::npos) << out;
   const std::string last = "QA screenshots in " + shots.string() + "\n";
   EXPECT_TRUE(out.ends_with(last)) << out;
   EXPECT_EQ(std::filesystem::last_write_time(prefs_file), prefs_before) << "preferences never written";
-  auto versions = store::load_script((shots / "qa-versions.qirt").string());
+  const auto scratch = shots / "qa-versions.qirt";
+  EXPECT_TRUE(h.wait_until([&] { return std::filesystem::exists(scratch); }, 10s)) << "the save runs on its own thread";
+  auto versions = store::load_script(scratch.string());
   EXPECT_TRUE(versions) << "the scratch document opens as a script";
   EXPECT_FALSE(std::filesystem::exists(root.path / "recovery" / "session-1-1.qirt")) << "the recovery copy goes";
 }

@@ -8,9 +8,8 @@
 #include "app/view/date_label.hpp"
 #include "app/view/icon_buttons.hpp"
 #include "app/view/icons.hpp"
-#include "qirt/core/heading.hpp"
+#include "app/view/navigator_rows.hpp"
 #include "qirt/core/lang.hpp"
-#include "qirt/core/text.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/mouse_area.hpp"
@@ -79,9 +78,7 @@ std::vector<const palette::CommentEntry*> collect_shown_comments(const std::vect
 std::string comment_scene_line(const Script& script, std::size_t block) {
   for (std::size_t at = std::min(block + 1, script.blocks.size()); at-- > 0;) {
     const Block& b = script.blocks[at];
-    if (b.kind != BlockKind::SceneHeading) continue;
-    const std::optional<HeadingParts> parts = heading::parse(b.text, &script.vocabulary);
-    return text::to_upper(parts && !parts->place.empty() ? std::string_view(parts->place) : text::trim(b.text));
+    if (b.kind == BlockKind::SceneHeading) return scene_row_title(b.text, script.vocabulary);
   }
   return {};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/reports/report_parts.hpp"
 #include "app/shell/messages/notes.hpp"
 #include "app/shell/messages/screens.hpp"
 #include "app/ui/formatters.hpp"
@@ -57,10 +58,10 @@ gui::Element counts_text(const stats::CharacterStats& c, std::uint32_t percent, 
 std::optional<gui::Element> note_line(const Script& script, const std::string& name) {
   const Profile* profile = script.find_profile(name);
   if (!profile) return std::nullopt;
-  const std::optional<std::string> line = first_note_line(profile->note);
-  if (!line) return std::nullopt;
-  const bool rtl = lang::base_direction(*line) == BaseDirection::RightToLeft;
-  gui::Container c(ui::label(shorten_at_word(*line, rtl ? 48 : 40), 11.0f, palette_colour(10), false));
+  const std::string line = report::first_note_line(profile->note);
+  if (line.empty()) return std::nullopt;
+  const bool rtl = lang::base_direction(line) == BaseDirection::RightToLeft;
+  gui::Container c(ui::label(shorten_at_word(line, rtl ? 48 : 40), 11.0f, palette_colour(10), false));
   c.width(gui::Length::fill()).max_height(rtl ? 31.0f : 16.0f).clip(true);
   c.align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
   return gui::Element(std::move(c));
@@ -115,18 +116,6 @@ std::vector<std::string> collect_character_names(const stats::CharacterStats& ch
   std::vector<std::string> names{character.name};
   names.insert(names.end(), character.aliases.begin(), character.aliases.end());
   return names;
-}
-
-std::optional<std::string> first_note_line(std::string_view note) {
-  for (std::size_t at = 0; at <= note.size();) {
-    std::size_t end = note.find('\n', at);
-    if (end == std::string_view::npos) end = note.size();
-    std::string_view line = note.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (const std::string_view trimmed = text::trim(line); !trimmed.empty()) return std::string(trimmed);
-    at = end + 1;
-  }
-  return std::nullopt;
 }
 
 gui::Flex character_rows(const std::vector<stats::CharacterStats>& characters, std::size_t most_words,

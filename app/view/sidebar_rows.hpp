@@ -28,9 +28,6 @@ CharacterShare character_share(std::size_t words, std::size_t most_words, std::s
 // The name followed by the other names its cues stand under.
 std::vector<std::string> collect_character_names(const stats::CharacterStats& character);
 
-// The first line of a profile note that is not blank, trimmed; none when every line is.
-std::optional<std::string> first_note_line(std::string_view note);
-
 // Appends one row per character: name line with counts (or, while hovered,
 // the Profile and Rename buttons), the profile note's first line and the
 // share bar. `first_line_height` is 30 when any name holds Arabic script, else 18.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../support/fixture.hpp"
+#include "app/reports/report_parts.hpp"
 #include "app/shell/messages/editing.hpp"
 #include "app/shell/messages/notes.hpp"
 #include "app/shell/messages/screens.hpp"
@@ -72,13 +73,13 @@ TEST(CharacterRows, NamesAndNoteLines) {
   EXPECT_EQ(collect_character_names(character("AHMED", 1, 1)), std::vector<std::string>{"AHMED"});
   EXPECT_EQ(collect_character_names(character("AHMED", 1, 1, {"ABBU", "احمد"})),
             (std::vector<std::string>{"AHMED", "ABBU", "احمد"}));
-  struct Case { std::string note; std::optional<std::string> line; } cases[] = {
-      {"", std::nullopt},
-      {"  \n\t\r\n \n", std::nullopt},
+  struct Case { std::string note; std::string line; } cases[] = {
+      {"", ""},
+      {"  \n\t\r\n \n", ""},
       {"\n   \r\n  Runs the tea stall.\r\nLoves cricket.", "Runs the tea stall."},
       {"First\nSecond", "First"},
   };
-  for (const Case& c : cases) EXPECT_EQ(first_note_line(c.note), c.line) << c.note;
+  for (const Case& c : cases) EXPECT_EQ(report::first_note_line(c.note), c.line) << c.note;
 }
 
 struct CharacterFixture {

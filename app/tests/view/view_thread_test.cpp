@@ -4,11 +4,15 @@
 
 #include "app/shell/messages/comments.hpp"
 #include "app/shell/messages/notes.hpp"
+#include "app/shell/messages/pages_view.hpp"
 #include "app/shell/messages/read_playback.hpp"
 #include "app/shell/messages/read_voices.hpp"
+#include "app/shell/messages/screens.hpp"
 #include "app/view/alias_chips.hpp"
+#include "app/view/board_rows.hpp"
 #include "app/view/comment_cards.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/navigator_rows.hpp"
 #include "app/view/scene_lists.hpp"
 #include "../support/fixture.hpp"
 #include "app/view/voice_lists.hpp"
@@ -202,6 +206,83 @@ TEST(VoiceLists, ProgressSegmentsShareTheStripAndStartAtTheirFirstLine) {
   EXPECT_NE(fills[0], fills[1]) << "read, current and ahead differ";
   EXPECT_NE(fills[1], fills[2]);
   EXPECT_TRUE(readthrough::progress_segments(0, 10, 0, std::nullopt).empty()) << "no segments, none drawn";
+}
+
+TEST(SceneNavigator, RowsShowThePlaceOrTheFallbackAndGoToTheirScene) {
+  Script script;
+  script.blocks = {block(BlockKind::SceneHeading, "INT. TEA STALL - NIGHT"), block(BlockKind::SceneHeading, "   "),
+                   block(BlockKind::SceneHeading, "the roof")};
+  const std::vector<SceneRef> scenes = script.scenes();
+  const std::vector<std::string> numbers{"1", "2", "3"};
+  for (const bool urdu : {false, true}) {
+    testing::InterfaceLanguage language(urdu);
+    const char* fallback = urdu ? "بغیر عنوان کا منظر" : "Scene without a heading";
+    testing::ViewHarness h(
+        [&] {
+          gui::Flex c = gui::column(scene_navigator_rows(scenes, 2, script.vocabulary, fallback, numbers, urdu));
+          c.spacing(2.0f).width(gui::Length::fixed(300));
+          return c;
+        },
+        {320, 200});
+    EXPECT_FLOAT_EQ(h.layout().size.height, 3 * 32 + 2 * 2);
+    gui::RecordingRenderer r = h.draw();
+    const gui::RecordedParagraph* place = paragraph_with(r, "TEA STALL");
+    const gui::RecordedParagraph* blank = paragraph_with(r, fallback);
+    const gui::RecordedParagraph* roof = paragraph_with(r, "THE ROOF");
+    ASSERT_TRUE(place && blank && roof) << urdu;
+    EXPECT_EQ(place->color, palette_colour(9));
+    EXPECT_EQ(blank->color, palette_colour(10));
+    EXPECT_EQ(roof->color, palette_colour(8)) << "the highlighted scene";
+    const gui::RecordedParagraph* number = paragraph_with(r, urdu ? "\u06F1" : "1");
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->origin.x < place->origin.x, !urdu) << "the number comes first in reading order";
+    h.click({150, 34 + 16});
+    EXPECT_EQ(h.messages, std::vector<Message>{msg::GoToScene{1}});
+  }
+  EXPECT_EQ(scene_row_title("EXT. ROAD - DAWN", script.vocabulary), "ROAD");
+}
+
+TEST(BoardRows, CardsNumberTheirScenesAndOpenThemInTheirEpisode) {
+  Script script;
+  script.blocks = {block(BlockKind::Centered, "  Act two "), block(BlockKind::SceneHeading, "INT. A - DAY"),
+                   block(BlockKind::SceneHeading, "INT. B - DAY"), block(BlockKind::Centered, "   "),
+                   block(BlockKind::SceneHeading, "INT. C - DAY"), block(BlockKind::SceneHeading, "INT. D - DAY")};
+  EXPECT_EQ(centred_line_before(script, 1), "ACT TWO");
+  EXPECT_FALSE(centred_line_before(script, 4)) << "a blank centred line is no title";
+  EXPECT_FALSE(centred_line_before(script, 2));
+  EXPECT_FALSE(centred_line_before(script, 0));
+
+  std::vector<stats::SceneCard> second_row(2);
+  second_row[0].heading = 4;
+  second_row[1].heading = 5;
+  const std::vector<std::string> numbers{"1", "2", "3", "4"};
+  BoardRow row{1, 2, 200, 3, 3, 5};
+  testing::ViewHarness h(
+      [&] {
+        gui::Flex r = gui::row(scene_list_rows(false, second_row, row, script, numbers));
+        r.spacing(16.0f);
+        return r;
+      },
+      {500, 200});
+  gui::RecordingRenderer r = h.draw();
+  EXPECT_TRUE(paragraph_with(r, "INT. C - DAY"));
+  EXPECT_TRUE(paragraph_with(r, "3")) << "card 0 of row 1 is scene 2, numbered 3";
+  EXPECT_TRUE(paragraph_with(r, "4"));
+  h.click({100, 75});
+  h.click({216 + 100, 75});
+  EXPECT_EQ(h.messages, (std::vector<Message>{msg::GoToEpisodeScene{3, 2}, msg::GoToEpisodeScene{3, 3}}));
+
+  // The caret mark counts only in the open episode.
+  std::vector<gui::Rectangle> marked;
+  for (const std::optional<std::uint64_t> open : {std::optional<std::uint64_t>(3), std::optional<std::uint64_t>(4)}) {
+    row.open_episode = open;
+    testing::ViewHarness other([&] { return gui::row(scene_list_rows(false, second_row, row, script, numbers)); },
+                               {500, 200});
+    const gui::RecordingRenderer drawn = other.draw();
+    std::size_t thick = 0;
+    for (const gui::RecordedQuad& q : drawn.quads()) thick += q.border.width == 1.5f;
+    EXPECT_EQ(thick, open == std::optional<std::uint64_t>(3) ? 1u : 0u);
+  }
 }
 
 TEST(MainViewLabels, PageLabelsAndShortcutLabels) {

@@ -261,4 +261,19 @@ std::string truncate_chars(std::string_view s, std::size_t n) {
   return std::string(s.substr(0, at));
 }
 
+void hex_lower(std::span<const std::uint8_t> bytes, std::string& out) {
+  static constexpr char digits[] = "0123456789abcdef";
+  out.reserve(out.size() + 2 * bytes.size());
+  for (const std::uint8_t b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+}
+
+std::string hex_lower(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  hex_lower(bytes, out);
+  return out;
+}
+
 }  // namespace qirt::text

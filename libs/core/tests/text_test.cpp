@@ -109,5 +109,13 @@ TEST(Text, TakeCharsAndNewField) {
   EXPECT_EQ(f, (TitleField{"Title", "قصہ", {}, std::nullopt, std::nullopt, false}));
 }
 
+TEST(HexLower, DigestBytesAsLowerCaseDigits) {
+  const std::uint8_t bytes[] = {0x00, 0xAB, 0xFF};
+  EXPECT_EQ(text::hex_lower(bytes), "00abff");
+  std::string out = "sha:";
+  text::hex_lower(std::span<const std::uint8_t>(), out);
+  EXPECT_EQ(out, "sha:");
+}
+
 }  // namespace
 }  // namespace qirt::text

@@ -213,21 +213,3 @@ Sha256Digest of(std::string_view bytes) {
 
 }  // namespace qirt::sha256
 
-namespace qirt::text {
-
-void hex_lower(std::span<const std::uint8_t> bytes, std::string& out) {
-  static constexpr char digits[] = "0123456789abcdef";
-  out.reserve(out.size() + 2 * bytes.size());
-  for (const std::uint8_t b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-}
-
-std::string hex_lower(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  hex_lower(bytes, out);
-  return out;
-}
-
-}  // namespace qirt::text

@@ -3,6 +3,8 @@
 // Unicode properties come from ICU, never from ASCII tables.
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,5 +64,9 @@ bool is_control_char(char32_t c);
 std::string strip_control_chars(std::string_view s);
 // At most the first `n` characters (not bytes) of `s`.
 std::string truncate_chars(std::string_view s, std::size_t n);
+
+// Appends two lower-case hexadecimal digits per byte, high digit first.
+void hex_lower(std::span<const std::uint8_t> bytes, std::string& out);
+std::string hex_lower(std::span<const std::uint8_t> bytes);
 
 }  // namespace qirt::text

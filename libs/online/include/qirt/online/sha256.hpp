@@ -52,10 +52,4 @@ extern std::atomic<std::uint8_t> extensions_flag;
 
 }  // namespace qirt::sha256
 
-namespace qirt::text {
-
-// Appends two lower-case hexadecimal digits per byte to `out`.
-void hex_lower(std::span<const std::uint8_t> bytes, std::string& out);
-std::string hex_lower(std::span<const std::uint8_t> bytes);
-
-}  // namespace qirt::text
+#include "qirt/core/text.hpp"  // text::hex_lower, for the digests

@@ -1,0 +1,61 @@
+#include "app/view/navigator_rows.hpp"
+
+#include <algorithm>
+
+#include "app/shell/messages/pages_view.hpp"
+#include "app/ui/numbers.hpp"
+#include "app/ui/script_text.hpp"
+#include "app/ui/style.hpp"
+#include "app/view/icons.hpp"
+#include "qirt/core/heading.hpp"
+#include "qirt/core/text.hpp"
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/gui/stack.hpp"
+
+namespace qirt::view {
+
+gui::Element caption_text(bool urdu_digits, std::string_view text, bool highlighted) {
+  // The stack is as wide as the wider of the text and a 20 px floor.
+  gui::Container label(
+      ui::colored_text(i18n::localise_digits(urdu_digits, text), 11.0f, palette_colour(highlighted ? 14 : 9)));
+  label.width(gui::Length::fill()).center_x();
+  return gui::Stack(gui::elements(gui::fixed_space(20.0f, 0.0f), std::move(label)));
+}
+
+std::string scene_row_title(std::string_view heading_text, const Vocabulary& vocabulary) {
+  const std::optional<HeadingParts> parts = heading::parse(heading_text, &vocabulary);
+  return text::to_upper(parts && !parts->place.empty() ? std::string_view(parts->place) : text::trim(heading_text));
+}
+
+std::vector<gui::Element> scene_navigator_rows(const std::vector<SceneRef>& scenes,
+                                               std::optional<std::size_t> highlighted, const Vocabulary& vocabulary,
+                                               std::string_view fallback, const std::vector<std::string>& scene_numbers,
+                                               bool urdu) {
+  std::vector<gui::Element> rows;
+  for (std::size_t e = 0; e < scenes.size(); ++e) {
+    const bool on = highlighted && *highlighted == e;
+    const std::string title = scene_row_title(scenes[e].text, vocabulary);
+    gui::Element name = title.empty() ? ui::label(fallback, 13.0f, palette_colour(10), false)
+                                      : ui::label(title, 13.0f, palette_colour(on ? 8 : 9), on);
+    gui::Container name_box(std::move(name));
+    name_box.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start).clip(true);
+    std::vector<gui::Element> parts;
+    parts.push_back(caption_text(urdu, e < scene_numbers.size() ? scene_numbers[e] : std::string(), on));
+    parts.push_back(std::move(name_box));
+    if (urdu) std::reverse(parts.begin(), parts.end());
+    gui::Flex row = gui::row(std::move(parts));
+    row.spacing(10.0f).align(gui::Alignment::Center).width(gui::Length::fill());
+    gui::Container box(std::move(row));
+    box.width(gui::Length::fill()).height(gui::Length::fixed(32.0f)).center_y();
+    gui::Button<Message> b = gui::button<Message>(std::move(box));
+    b.width(gui::Length::fill()).padding(gui::Padding{0, 8, 0, 8}).style(style::list_row_button(on));
+    b.on_press(Message(msg::GoToScene{e}));
+    rows.push_back(std::move(b));
+  }
+  return rows;
+}
+
+}  // namespace qirt::view
