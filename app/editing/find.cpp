@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/editing/after_edit.hpp"
+#include "app/reports/goals.hpp"
 #include "app/shell/overlays.hpp"
 #include "app/shell/toast.hpp"
 #include "app/ui/formatters.hpp"
@@ -113,7 +114,10 @@ Task replace_all(App& app) {
   if (!is_open(app) || app.find_matches.empty()) return Task::none();
   const editing::EditMark before = editing::mark(app);
   const std::size_t n = app.find_matches.size();
+  const std::int64_t words_before = goals::total_words(app);
   editor_find::replace_matches(app.editor, app.find_matches, app.find_replacement);
+  // Words a replace-all brings in or takes out were not written today.
+  goals::exclude_untyped_words(app, words_before);
   Task edited = editing::after_edit(app, before);
   main::show_toast(app, i18n::replaced_count(ui::ui_text(app.ui_urdu), app.ui_urdu, count32(n)), ToastKind::Success);
   return batch({std::move(edited), refresh_matches(app, false)});
