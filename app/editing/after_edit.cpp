@@ -23,6 +23,14 @@ void close_stale_panels(App& app) {
   if (app.scene_note_block && !is_heading(app, *app.scene_note_block)) app.scene_note_block.reset();
 }
 
+// The panels that hold a block index: once blocks come or go, the index may
+// name another block, so they close.
+void close_block_panels(App& app) {
+  app.scene_note_block.reset();
+  app.alternates_block.reset();
+  app.scene_menu.reset();
+}
+
 // A reading of the script ends with the first edit; a voice sample, whose
 // line belongs to no block, plays on.
 void stop_reading(App& app) {
@@ -45,7 +53,9 @@ EditMark mark(const App& app) { return {app.editor.revision, app.editor.selectio
 Task after_edit(App& app, std::uint64_t previous_revision, Selection previous_selection) {
   const Selection now = app.editor.selection();
   if (app.editor.revision != previous_revision) {
+    const bool blocks_changed = app.layout.block_maps.size() != app.editor.script.blocks.size();
     main::relayout_document(app);
+    if (blocks_changed) close_block_panels(app);
     app.completions.reset();
     app.completion_selected = 0;
     if (now.anchor == now.caret)
@@ -106,7 +116,7 @@ namespace qirt::main {
 
 void relayout_and_refresh(App& app) {
   relayout_document(app);
-  app.scene_note_block.reset();
+  editing::close_block_panels(app);
   (void)find::refresh_matches(app, false);
 }
 

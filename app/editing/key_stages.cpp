@@ -33,7 +33,7 @@ bool is_modifier_key(const gui::Key& key) {
 // The panels and sheets over the pages whose keys the overlay stage handles.
 bool panel_open(const App& app) {
   return app.settings_open || app.ai_settings_open || app.about_open || app.element_menu_open ||
-         app.keywords_open || app.versions_panel || app.scene_note_block || app.rename_box ||
+         app.keywords_open || app.versions_panel || app.scene_note_block || app.rename_box || app.comment_composer ||
          app.alternates_block || app.episode_list_open || app.export_open || app.checks_open ||
          app.shortcuts_open || app.guide_open || app.starting_points_open;
 }
@@ -107,7 +107,7 @@ Taken title_field(App&, const KeyInput&) { return std::nullopt; }
 Taken stop_reading(App& app, const KeyInput& k) {
   if (!k.key.is(NamedKey::Escape) || !app.readthrough.session) return std::nullopt;
   if (app.command_query || app.versions_panel || app.ai_settings_open || app.keywords_open || app.scene_note_block ||
-      app.rename_box || app.export_open || app.settings_open || app.about_open)
+      app.rename_box || app.comment_composer || app.export_open || app.settings_open || app.about_open)
     return std::nullopt;
   end_reading(app);
   return Task::none();
@@ -135,6 +135,7 @@ Taken overlays(App& app, const KeyInput& k) {
     if (app.export_open) return export_panel(app, k);
     return Task::none();
   }
+  if (app.comment_composer && k.key.is(NamedKey::Enter)) return send(app, MessageTag::SubmitComment);
   if (is_one_of(k, "eknops,")) return std::nullopt;
   if (!main::is_overlay_open(app)) return std::nullopt;
   return Task::none();

@@ -30,6 +30,7 @@
 #include "qirt/editor/complete.hpp"
 #include "qirt/editor/editor.hpp"
 #include "qirt/editor/find.hpp"
+#include "qirt/gui/text_editor.hpp"
 #include "qirt/layout/shaping.hpp"
 #include "qirt/layout/typeset.hpp"
 #include "qirt/render/render.hpp"
@@ -47,6 +48,15 @@ struct ContextMenu {
   float x = 0, y = 0;
   std::optional<std::uint64_t> highlight;
   bool operator==(const ContextMenu&) const = default;
+};
+
+// The comments panel's composer: a new comment on `target_block` (quoting
+// `quote`), or the text of comment (block, index) being edited.
+struct CommentComposer {
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> editing;
+  std::uint64_t target_block = 0;
+  std::string quote;
+  bool operator==(const CommentComposer&) const = default;
 };
 
 struct PageTint {
@@ -171,6 +181,8 @@ struct App {
   std::vector<FindMatch> find_matches;       // in the open script, in script order
   std::optional<std::size_t> find_current;  // index into find_matches
   bool comments_show_resolved = false;
+  std::optional<CommentComposer> comment_composer;
+  std::shared_ptr<gui::TextEditorContent> comment_area = std::make_shared<gui::TextEditorContent>();
   std::optional<std::string> command_query;
   std::uint32_t command_selection = 0;
   std::optional<std::pair<std::string, std::string>> rename_box;  // name before, new name

@@ -26,6 +26,7 @@ void close_overlays(App& app) {
   app.shortcuts_open = false;
   app.starting_points_open = false;
   app.rename_box.reset();
+  app.comment_composer.reset();
   app.settings_open = false;
   app.ai_settings_open = false;
   app.about_open = false;
@@ -47,7 +48,7 @@ bool leave_screens(App& app) {
 bool is_overlay_open(const App& app) {
   // The boxes that take the keyboard from the script (and from Undo and Redo).
   return app.versions_panel || app.ai_settings_open || app.keywords_open || app.scene_note_block ||
-         app.rename_box || app.export_open;
+         app.rename_box || app.comment_composer || app.export_open;
 }
 
 }  // namespace qirt::main

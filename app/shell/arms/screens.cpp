@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/editing/caret_scroll.hpp"
+#include "app/editing/help.hpp"
 #include "app/editing/jumps.hpp"
 #include "app/panels/board.hpp"
 #include "app/reports/comparison.hpp"
@@ -116,6 +117,9 @@ Task screens(App& app, Message& message) {
         app.guide_open = true;
         app.guide_chapter = m->chapter;
       }
+      return Task::none();
+    case MessageTag::OpenGuideTopic:
+      if (const auto* m = message.get<msg::OpenGuideTopic>()) return help::open_guide_topic(app, m->topic);
       return Task::none();
     case MessageTag::OpenSettings:
       main::close_overlays(app);

@@ -1,0 +1,57 @@
+// The guide's topics and their links.
+
+#include <gtest/gtest.h>
+
+#include "app/editing/help.hpp"
+#include "app/shell/messages/screens.hpp"
+#include "editing_fixture.hpp"
+
+namespace qirt {
+namespace {
+
+using namespace testing;
+
+TEST(GuideTopics, TwentySixTopicsWithBodiesInBothLanguages) {
+  std::size_t topics = 0;
+  std::vector<std::string_view> keys;
+  for (const GuideSection& section : help::guide_sections())
+    for (const GuideTopic& t : section.topics) {
+      ++topics;
+      keys.push_back(t.key);
+      EXPECT_FALSE(t.english_body.empty()) << t.key;
+      EXPECT_FALSE(t.urdu_body.empty()) << t.key;
+      EXPECT_TRUE(t.action.kind <= 74) << t.key;
+    }
+  EXPECT_EQ(help::guide_sections().size(), 5u);
+  EXPECT_EQ(topics, 26u);
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "keys are unique";
+}
+
+TEST(GuideTopics, FollowingALink) {
+  ManualClock clock;
+  App app = app_with_script(clock);
+  app.guide_open = true;
+  main::update(app, msg::OpenGuideTopic{"flow"});
+  main::update(app, msg::OpenGuideTopic{"flow"});
+  EXPECT_EQ(app.visited_topics, (std::vector<std::string>{"flow"}));
+  EXPECT_TRUE(app.guide_open) << "a topic without a link leaves the guide open";
+  main::update(app, msg::OpenGuideTopic{"find"});
+  EXPECT_FALSE(app.guide_open);
+  EXPECT_EQ(app.find_mode, 0u) << "the link opened the find bar";
+  app.settings_open = true;
+  app.settings_tab = 1;
+  main::update(app, msg::OpenGuideTopic{"revisions"});
+  EXPECT_TRUE(app.settings_open);
+  EXPECT_EQ(app.settings_tab, 0u);
+  main::update(app, msg::OpenGuideTopic{""});
+  main::update(app, msg::OpenGuideTopic{"Flow"});
+  EXPECT_EQ(app.visited_topics.size(), 3u) << "unknown keys record nothing";
+  app.guide_open = true;
+  main::update(app, msg::OpenGuideTopic{"days"});
+  EXPECT_FALSE(app.guide_open);
+  EXPECT_EQ(app.visited_topics.back(), "days");
+}
+
+}  // namespace
+}  // namespace qirt

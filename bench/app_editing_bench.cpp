@@ -1,0 +1,60 @@
+// Editing on the shared 120-page script: one typed letter through the update
+// entry (relayout, after-edit step, caret scroll) and the next view pass
+// (goal at most 8 ms); the command bar's ranking for a query in each
+// language (goal at most 1 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/editing/palette.hpp"
+#include "app/shell/boot.hpp"
+#include "app/shell/document.hpp"
+#include "app/shell/overlays.hpp"
+#include "app/shell/messages/typing.hpp"
+#include "app/shell/update.hpp"
+#include "app/view/view.hpp"
+#include "bench_scripts.hpp"
+#include "qirt/editor/caret.hpp"
+
+namespace {
+
+using namespace qirt;
+
+App booted_with_long_script() {
+  main::BootOptions options;
+  options.fonts = QIRT_FONTS_DIR;
+  options.prefs_path = std::filesystem::temp_directory_path() / ("qirt-bench-editing-" + std::to_string(::getpid())) / "prefs.txt";
+  auto [app, task] = main::boot(std::move(options));
+  main::install_opened_document(app, bench::long_english_script(), std::nullopt, std::nullopt);
+  main::close_overlays(app);
+  main::leave_screens(app);
+  app.tutorial_seen = true;
+  return std::move(app);
+}
+
+void BM_KeystrokeToFrame(benchmark::State& state) {
+  App app = booted_with_long_script();
+  editor::move_caret_to(app.editor, 1501, 10, false);  // an action line in the middle
+  const std::size_t before = app.editor.script.blocks[1501].text.size();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(main::update(app, msg::TypedText{"a"}));
+    benchmark::DoNotOptimize(view::view(app));
+  }
+  if (app.editor.script.blocks[1501].text.size() == before) state.SkipWithError("the letter did not reach the script");
+}
+BENCHMARK(BM_KeystrokeToFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CommandSearch(benchmark::State& state) {
+  App app = booted_with_long_script();
+  app.ui_urdu = state.range(0) != 0;
+  app.command_query = app.ui_urdu ? "محفوظ" : "sav";
+  for (auto _ : state) benchmark::DoNotOptimize(palette::matching_commands(app));
+}
+BENCHMARK(BM_CommandSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
