@@ -174,6 +174,12 @@ TEST(QaSteps, ClicksThatFindNoPointAreLeftOutAndTheOtherMessagesStay) {
                    .first;
   const auto h1 = qa::scene_heading_block(sample, 0);
   EXPECT_LT(h1, qa::scene_heading_block(sample, 1));
+  // The blocks the steps type into: an action line to click and probe, and a
+  // speech's last line, after which Enter opens the cue the autocomplete shots need.
+  const auto& blocks = sample.editor.script.blocks;
+  ASSERT_GT(blocks.size(), h1 + 4);
+  EXPECT_EQ(blocks[h1 + 1].kind, BlockKind::Action);
+  EXPECT_EQ(blocks[h1 + 4].kind, BlockKind::Dialogue);
   auto at = qa::text_point(sample, h1 + 1, 10);
   ASSERT_TRUE(at);
   auto press = qa::plan_step(sample, 7).messages;
