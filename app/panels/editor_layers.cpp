@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/editing/caret_scroll.hpp"
+#include "app/readthrough/panel.hpp"
 #include "app/shell/messages/typing.hpp"
 #include "app/ui/page_ime_target.hpp"
 #include "app/ui/script_text.hpp"
@@ -68,6 +69,7 @@ gui::Element back_to_writing_pill(const App& app) {
 
 std::vector<gui::Element> floating_layers(const App& app, const PagesGeometry& g) {
   std::vector<gui::Element> layers;
+  if (std::optional<gui::Element> reading = readthrough::panel_view(app)) layers.push_back(std::move(*reading));
   layers.push_back(input_method_layer(app, g));
   if (back_to_writing_shown(app)) layers.push_back(back_to_writing_pill(app));
   return layers;

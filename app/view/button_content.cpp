@@ -85,7 +85,9 @@ gui::Element button_content(const ButtonContent& c) {
   gui::Flex row = gui::row(std::move(parts));
   row.spacing(6.0f).align(gui::Alignment::Center);
   gui::Container inner(std::move(row));
-  inner.height(gui::Length::fill()).center_y();
+  // A fixed height, not a filling one: a filling content would make the
+  // button fill the height of any row it stands in.
+  inner.height(gui::Length::fixed(m.height)).center_y();
   if (c.full_width) inner.width(gui::Length::fill()).center_x();
   gui::Button<Message> b = gui::button<Message>(std::move(inner));
   b.height(gui::Length::fixed(m.height)).padding(gui::Padding{0, m.side, 0, m.side});

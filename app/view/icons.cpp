@@ -39,6 +39,34 @@ const gui::SvgHandle& chevron_down() {
   static const gui::SvgHandle h = stroked_icon("<path d=\"M5 7.5L10 12.5L15 7.5\"/>");
   return h;
 }
+const gui::SvgHandle& speaker() {
+  static const gui::SvgHandle h = stroked_icon(
+      "<path d=\"M4 8v4h3l4 3.5v-11L7 8zM13.5 7.5a3.5 3.5 0 0 1 0 5M15.5 5.5a6.5 6.5 0 0 1 0 9\"/>");
+  return h;
+}
+const gui::SvgHandle& play() {
+  static const gui::SvgHandle h = stroked_icon("<path d=\"M6.5 4.8v10.4a.8.8 0 0 0 1.2.7l8-5.2a.8.8 0 0 0 0-1.4l-8-5.2a.8.8 0 0 0-1.2.7z\"/>");
+  return h;
+}
+const gui::SvgHandle& pause() {
+  static const gui::SvgHandle h = stroked_icon("<path d=\"M7 4.5v11M13 4.5v11\"/>");
+  return h;
+}
+const gui::SvgHandle& skip_back() {
+  static const gui::SvgHandle h = stroked_icon(
+      "<path d=\"M14.5 5.2v9.6a.8.8 0 0 1-1.2.7l-6.6-4.8a.8.8 0 0 1 0-1.4l6.6-4.8a.8.8 0 0 1 1.2.7zM5 5v10\"/>");
+  return h;
+}
+const gui::SvgHandle& skip_forward() {
+  static const gui::SvgHandle h = stroked_icon(
+      "<path d=\"M5.5 5.2v9.6a.8.8 0 0 0 1.2.7l6.6-4.8a.8.8 0 0 0 0-1.4L6.7 4.5a.8.8 0 0 0-1.2.7zM15 5v10\"/>");
+  return h;
+}
+const gui::SvgHandle& external_link() {
+  static const gui::SvgHandle h = stroked_icon(
+      "<path d=\"M9 4.5H6a1.5 1.5 0 0 0-1.5 1.5v8A1.5 1.5 0 0 0 6 15.5h8a1.5 1.5 0 0 0 1.5-1.5v-3M11.5 4.5h4v4M15.5 4.5L9.5 10.5\"/>");
+  return h;
+}
 const gui::SvgHandle& pencil() {
   static const gui::SvgHandle h = stroked_icon("<path d=\"M4 16l1-4 8-8 3 3-8 8-4 1zM11.5 5.5l3 3\"/>");
   return h;

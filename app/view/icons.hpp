@@ -17,6 +17,16 @@ const gui::SvgHandle& chevron_left();
 const gui::SvgHandle& chevron_right();
 const gui::SvgHandle& chevron_up();
 const gui::SvgHandle& chevron_down();
+// A loudspeaker with two sound waves.
+const gui::SvgHandle& speaker();
+// A triangle pointing right; two upright bars.
+const gui::SvgHandle& play();
+const gui::SvgHandle& pause();
+// A bar on the left and a triangle pointing left; its mirror image.
+const gui::SvgHandle& skip_back();
+const gui::SvgHandle& skip_forward();
+// An open box with an arrow leaving its top right corner.
+const gui::SvgHandle& external_link();
 const gui::SvgHandle& pencil();
 const gui::SvgHandle& person();
 const gui::SvgHandle& check();

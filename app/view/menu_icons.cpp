@@ -19,7 +19,6 @@ QIRT_ICON(two_columns, "<rect x=\"3.5\" y=\"4\" width=\"13\" height=\"12\" rx=\"
 QIRT_ICON(bookmark, "<path d=\"M6 3.5h8v13l-4-3-4 3z\"/>")
 QIRT_ICON(speech_bubble, "<path d=\"M4 5.5A2 2 0 0 1 6 3.5h8a2 2 0 0 1 2 2v6a2 2 0 0 1-2 2H9l-4 3v-3A2 2 0 0 1 4 11.5z\"/>")
 QIRT_ICON(opposed_arrows, "<path d=\"M4 7h11M12 4l3 3-3 3M16 13H5M8 10l-3 3 3 3\"/>")
-QIRT_ICON(skip_forward, "<path d=\"M5.5 5.2v9.6a.8.8 0 0 0 1.2.7l6.6-4.8a.8.8 0 0 0 0-1.4L6.7 4.5a.8.8 0 0 0-1.2.7zM15 5v10\"/>")
 QIRT_ICON(magnifier, "<circle cx=\"9\" cy=\"9\" r=\"4.75\"/><path d=\"M12.5 12.5L16 16\"/>")
 QIRT_ICON(sparkles, "<path d=\"M8 3.5l1.3 3.7L13 8.5l-3.7 1.3L8 13.5 6.7 9.8 3 8.5l3.7-1.3zM14.5 12l.6 1.9 1.9.6-1.9.6-.6 1.9-.6-1.9-1.9-.6 1.9-.6z\"/>")
 QIRT_ICON(kind_lines, "<path d=\"M4 6h9M4 10h6M4 14h8M14.5 8.5L17 10l-2.5 1.5\"/>")
@@ -28,7 +27,6 @@ QIRT_ICON(colour_drop, "<path d=\"M10 3.5c2.5 3.2 4.5 5.6 4.5 8a4.5 4.5 0 0 1-9 
 QIRT_ICON(arrow_up, "<path d=\"M10 16V4M5.5 8.5L10 4l4.5 4.5\"/>")
 QIRT_ICON(arrow_down, "<path d=\"M10 4v12M5.5 11.5L10 16l4.5-4.5\"/>")
 QIRT_ICON(line_plus, "<path d=\"M4 6h8M4 10h6M4 14h5M14.5 11v6M11.5 14h6\"/>")
-QIRT_ICON(speaker, "<path d=\"M4 8v4h3l4 3.5v-11L7 8zM13.5 7.5a3.5 3.5 0 0 1 0 5M15.5 5.5a6.5 6.5 0 0 1 0 9\"/>")
 
 #undef QIRT_ICON
 
@@ -48,7 +46,7 @@ std::optional<gui::SvgHandle> menu_icon_for_message(const Message& m) {
     }
     case MessageTag::OpenProfile: return icons::person();
     case MessageTag::GoToCharacterLine:
-    case MessageTag::NextLineOf: return skip_forward();
+    case MessageTag::NextLineOf: return icons::skip_forward();
     case MessageTag::SetStoryDay: return calendar();
     case MessageTag::ToggleSceneMenu: return colour_drop();
     case MessageTag::MoveCurrentScene: {
@@ -63,7 +61,7 @@ std::optional<gui::SvgHandle> menu_icon_for_message(const Message& m) {
     case MessageTag::RunAiAction: return sparkles();
     case MessageTag::SetBlockKind:
     case MessageTag::ToggleElementMenu: return kind_lines();
-    case MessageTag::ReadAloudFromHere: return speaker();
+    case MessageTag::ReadAloudFromHere: return icons::speaker();
     default: return std::nullopt;
   }
 }

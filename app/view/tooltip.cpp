@@ -28,9 +28,15 @@ std::string ctrl_hint(std::string_view shortcut) { return "Ctrl " + std::string(
 
 gui::Element with_tooltip(bool rtl, gui::Element element, std::string_view label,
                           std::optional<std::string_view> shortcut, TooltipPosition position) {
+  if (!shortcut) return with_tooltip_hint(rtl, std::move(element), label, std::nullopt, position);
+  return with_tooltip_hint(rtl, std::move(element), label, ctrl_hint(*shortcut), position);
+}
+
+gui::Element with_tooltip_hint(bool rtl, gui::Element element, std::string_view label,
+                               std::optional<std::string_view> hint, TooltipPosition position) {
   std::vector<gui::Element> parts;
   parts.push_back(ui::colored_text(tooltip_label(label), 12.0f, theme::current_palette().text));
-  if (shortcut) parts.push_back(ui::badge(ctrl_hint(*shortcut)));
+  if (hint) parts.push_back(ui::badge(*hint));
   if (rtl) std::reverse(parts.begin(), parts.end());
   gui::Flex row = gui::row(std::move(parts));
   row.spacing(8.0f).align(gui::Alignment::Center);

@@ -24,6 +24,9 @@ std::string ctrl_hint(std::string_view shortcut);
 // mode and export buttons use it too.
 gui::Element with_tooltip(bool rtl, gui::Element element, std::string_view label,
                           std::optional<std::string_view> shortcut, TooltipPosition position);
+// The same with a badge that reads `hint` as it stands ("Alt R").
+gui::Element with_tooltip_hint(bool rtl, gui::Element element, std::string_view label,
+                               std::optional<std::string_view> hint, TooltipPosition position);
 
 // A full-width rail entry: icon and label, the hint at the far end in a layer
 // that leaves the clicks to the button.

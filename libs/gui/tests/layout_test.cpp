@@ -6,6 +6,7 @@
 #include "qirt/gui/space.hpp"
 #include "qirt/gui/stack.hpp"
 #include "qirt/gui/text_widget.hpp"
+#include "qirt/gui/wrap.hpp"
 
 namespace qirt::gui {
 namespace {
@@ -44,6 +45,37 @@ TEST(Geometry, RectanglesAndColours) {
   EXPECT_FALSE(Color::from_hex("#ff80"));
   EXPECT_FALSE(Color::from_hex("#gg8000"));
   EXPECT_EQ(Radius(999).clamped({40, 20}), Radius(10));
+}
+
+TEST(Wrap, BreaksIntoLinesThatStartAtTheReadingSide) {
+  // Widths 40, 50, 30, 120 in 100 px with 4 between: [40 50] [30] [120, alone and too wide].
+  auto build = [](bool rtl) {
+    std::vector<Element> chips;
+    for (float w : {40.f, 50.f, 30.f, 120.f}) chips.push_back(space(Length::fixed(w), Length::fixed(w == 30 ? 20 : 10)));
+    return Element(wrap(std::move(chips)).spacing(4).line_spacing(6).width(Length::fill()).right_to_left(rtl));
+  };
+  Element ltr = build(false);
+  Tree t;
+  Node n = lay(ltr, t, {100, 500});
+  ASSERT_EQ(n.children.size(), 4u);
+  EXPECT_EQ(n.size, (Size{100, 10 + 6 + 20 + 6 + 10}));
+  EXPECT_EQ(n.children[0].bounds(), (Rectangle{0, 0, 40, 10}));
+  EXPECT_EQ(n.children[1].bounds(), (Rectangle{44, 0, 50, 10}));
+  EXPECT_EQ(n.children[2].bounds(), (Rectangle{0, 16, 30, 20}));
+  EXPECT_EQ(n.children[3].bounds(), (Rectangle{0, 42, 100, 10}));  // held to the width
+
+  Element rtl = build(true);
+  n = lay(rtl, t, {100, 500});
+  EXPECT_EQ(n.children[0].bounds(), (Rectangle{60, 0, 40, 10}));
+  EXPECT_EQ(n.children[1].bounds(), (Rectangle{6, 0, 50, 10}));
+  EXPECT_EQ(n.children[2].bounds(), (Rectangle{70, 16, 30, 20}));
+
+  // Shrinking, it is as wide as its widest line; without a bound, one line.
+  Element one = Element(wrap(elements(space(Length::fixed(40), Length::fixed(10)), space(Length::fixed(50), Length::fixed(12))))
+                            .spacing(4));
+  n = lay(one, t, {kInfinity, kInfinity});
+  EXPECT_EQ(n.size, (Size{94, 12}));
+  EXPECT_EQ(n.children[0].bounds(), (Rectangle{0, 1, 40, 10}));
 }
 
 TEST(Flex, FillPortionsShareWhatFixedChildrenLeave) {

@@ -82,16 +82,7 @@ bool is_plausible_key(std::string_view key) {
 }
 
 ElevenResult<std::string> request(const Endpoints& at, const CurlRequest& r) {
-  auto reply = curl::perform(profile, at.eleven_api, r);
-  if (!reply) {
-    switch (reply.error().kind) {
-      case curl::FailureKind::BadKey: return error(Kind::BadKey);
-      case curl::FailureKind::NoConnection: return error(Kind::NoConnection);
-      case curl::FailureKind::Other: return error(Kind::Other, reply.error().text);
-    }
-  }
-  if (reply->status >= 200 && reply->status <= 299) return std::move(reply->body);
-  return classify_error(reply->status, reply->body);
+  return curl::reply_body<ElevenError>(profile, at.eleven_api, r, classify_error);
 }
 
 ElevenError classify_error(std::uint16_t status, std::string_view body) {

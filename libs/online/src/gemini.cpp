@@ -102,16 +102,7 @@ bool is_safe_model_id(std::string_view id) {
 }
 
 GeminiResult<std::string> request(const Endpoints& at, const CurlRequest& r) {
-  auto reply = curl::perform(profile, at.gemini_api, r);
-  if (!reply) {
-    switch (reply.error().kind) {
-      case curl::FailureKind::BadKey: return error(Kind::BadKey);
-      case curl::FailureKind::NoConnection: return error(Kind::NoConnection);
-      case curl::FailureKind::Other: return error(Kind::Other, reply.error().text);
-    }
-  }
-  if (reply->status >= 200 && reply->status <= 299) return std::move(reply->body);
-  return classify_error(reply->status, reply->body);
+  return curl::reply_body<GeminiError>(profile, at.gemini_api, r, classify_error);
 }
 
 bool has_detail_reason(const Json* error_object, std::string_view reason) {

@@ -89,6 +89,26 @@ struct HttpReply {
 // caller classifies the ones outside 200 to 299.
 Result<HttpReply, Failure> perform(const ServiceProfile& profile, std::string_view base, const CurlRequest& request);
 
+// A client's call through `perform`: the body of a 2xx reply; a failure of
+// the transport, or another status classified by `classify` (status, body),
+// as the client's own error, whose kinds include BadKey, NoConnection and
+// Other (with its text).
+template <class Error, class Classify>
+Result<std::string, Error> reply_body(const ServiceProfile& profile, std::string_view base, const CurlRequest& request,
+                                      Classify classify) {
+  auto reply = perform(profile, base, request);
+  if (!reply) {
+    switch (reply.error().kind) {
+      case FailureKind::BadKey: return Error{Error::Kind::BadKey, {}};
+      case FailureKind::NoConnection: return Error{Error::Kind::NoConnection, {}};
+      case FailureKind::Other: break;
+    }
+    return Error{Error::Kind::Other, reply.error().text};
+  }
+  if (reply->status >= 200 && reply->status <= 299) return std::move(reply->body);
+  return classify(reply->status, reply->body);
+}
+
 // A GET through curl arguments (no configuration text, no key), following
 // redirects to https only. With `output_fd`, the body goes into that
 // descriptor and the result is empty. A failure gives curl's own error
