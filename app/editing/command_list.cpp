@@ -83,7 +83,7 @@ void push_fixed(Rows& r, const App& app) {
 
   r.add(r.text(s::save_234), act(20), "save write fountain", "S");
   r.add(r.text(s::new_script), act(19), "new blank script", "N");
-  r.add(r.text(app.home_open ? s::back_to_the_pages_678 : s::home), act(38),
+  r.add(r.text(app.home ? s::back_to_the_pages_678 : s::home), act(38),
         "home library scripts recent files start projects my work", "⇧H");
   r.add(r.text(s::bold), emphasis(1, 0, 0), "bold strong emphasis", "B");
   r.add(r.text(s::italic), emphasis(0, 1, 0), "italic emphasis slant", "I");

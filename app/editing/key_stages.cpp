@@ -144,7 +144,7 @@ Taken overlays(App& app, const KeyInput& k) {
 Taken home_card_menu(App&, const KeyInput&) { return std::nullopt; }
 
 Taken screens(App& app, const KeyInput& k) {
-  const char* id = app.report_open ? "report" : app.home_open ? "home" : nullptr;
+  const char* id = app.report_open ? "report" : app.home ? "home" : nullptr;
   if (!id) return std::nullopt;
   const float page = std::max(app.viewport_height - 120.0f, 120.0f);
   float step = 0;

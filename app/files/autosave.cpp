@@ -1,3 +1,4 @@
+#include "app/files/serial.hpp"
 #include "app/files/autosave.hpp"
 #include "app/files/save_failure.hpp"
 
@@ -85,7 +86,7 @@ Task autosave(App& app) {
   std::optional<versions::DailyVersionRequest> daily;
   if (in_place) daily = versions::daily_version_request(app, target);
   return jobs::executor_job(
-      [target, kind, ticket, daily, script = app.editor.script, serial = app.serial]() -> std::optional<std::string> {
+      [target, kind, ticket, daily, script = app.editor.script, serial = serial::stored_parts(app)]() -> std::optional<std::string> {
         if (daily) versions::add_daily_version(*daily);
         auto written = commit_document(target, script, serial, kind, ticket);
         if (!written) return written.error().text;
@@ -123,7 +124,7 @@ Task recover_session(App& app, const std::filesystem::path& copy) {
                      ToastKind::Problem);
     return Task::none();
   }
-  main::install_opened_document(app, std::move(loaded->script), origin, std::move(loaded->serial));
+  main::install_opened_document(app, std::move(loaded->script), origin, serial::from_parts(std::move(loaded->serial)));
   goals::tally_words_this_hour(app);
   app.editor.saved_revision = std::numeric_limits<std::uint64_t>::max();
   // The restored text becomes this run's copy at once, so a crash right after

@@ -2,6 +2,10 @@
 
 #include "app/files/atomic_write.hpp"
 #include "app/files/save_failure.hpp"
+#include "app/files/write.hpp"
+#include "app/shell/document.hpp"
+#include "app/shell/jobs.hpp"
+#include "app/shell/messages/export.hpp"
 #include "app/reports/breakdown_csv.hpp"
 #include "app/shell/path_text.hpp"
 #include "app/shell/toast.hpp"
@@ -16,8 +20,21 @@ bool export_breakdown_csv(App& app, const std::filesystem::path& path) {
     return false;
   }
   const std::string name = main::path_text(path.filename());
-  main::show_toast(app, app.ui_urdu ? name + " محفوظ ہو گئی" : "Exported " + name, ToastKind::Success);
+  main::show_toast(app, app.ui_urdu ? name + " محفوظ ہو گئی" : "Exported " + name, ToastKind::Success, path.string());
   return true;
+}
+
+Task choose_breakdown_csv_path(const App& app) {
+  gui::SaveFileDialog dialog;
+  dialog.title = app.ui_urdu ? "برآمد کریں" : "Export";
+  dialog.filters = {gui::FileFilter{"CSV", {"*.csv"}}};
+  dialog.suggested_name =
+      file_stem_for_title(main::document_display_name(app) + " - " + (app.ui_urdu ? "تفصیل" : "breakdown")) + ".csv";
+  return jobs::save_file_job(std::move(dialog), [](std::optional<std::filesystem::path> path) -> Message {
+    msg::BreakdownPathChosen chosen;
+    if (path) chosen.file = msg::FileChoice{path->string(), 0};
+    return chosen;
+  });
 }
 
 }  // namespace qirt::files

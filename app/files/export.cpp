@@ -1,6 +1,7 @@
 #include "app/files/export.hpp"
 
 #include "app/files/atomic_write.hpp"
+#include "app/files/same_file.hpp"
 #include "app/files/versions.hpp"
 #include "app/files/write.hpp"
 #include "app/shell/document.hpp"
@@ -10,16 +11,6 @@
 #include "app/shell/toast.hpp"
 
 namespace qirt::files {
-
-namespace {
-
-bool same_file(const std::optional<std::filesystem::path>& open, const std::filesystem::path& path) {
-  if (!open) return false;
-  std::error_code error;
-  return std::filesystem::equivalent(resolve_links(*open), resolve_links(path), error) && !error;
-}
-
-}  // namespace
 
 std::optional<FileKind> export_kind(ExportFormat format) {
   switch (format) {
@@ -86,7 +77,7 @@ void export_to_path(App& app, FileKind kind, const std::filesystem::path& path) 
                            : "Couldn’t export: " + error + ". Check that the folder is writable and try again.",
                ToastKind::Problem);
   };
-  if (files::same_file(app.path, path)) {
+  if (files::same_open_file(app.path, path)) {
     failed(app.ui_urdu ? "یہ کھلے اسکرپٹ کی اپنی فائل ہے" : "that is the open script's own file");
     return;
   }

@@ -1,3 +1,4 @@
+#include "app/files/serial.hpp"
 #include "app/files/open.hpp"
 
 #include <chrono>
@@ -116,13 +117,22 @@ Task open_path(App& app, const std::filesystem::path& path) {
   const std::size_t unmapped = inpage ? replacement_chars(opened->script) : 0;
   home::push_recent_file(app.recent, path_string);
   home::stamp_opened(app.opened, app.recent, path_string, unix_seconds());
-  main::install_opened_document(app, std::move(opened->script), path, std::move(opened->serial));
+  main::install_opened_document(app, std::move(opened->script), path, serial::from_parts(std::move(opened->serial)));
   goals::tally_words_this_hour(app);
   if (inpage)
     main::show_toast(app, inpage_note(unmapped, app.ui_urdu), unmapped == 0 ? ToastKind::Success : ToastKind::Problem);
   for (const ReadingPlace& place : app.reading_places) {
     if (!prefs::same_path(place.path, path_string)) continue;
-    // Switching to the place's episode joins with the serial's episode switch.
+    if (place.episode && app.serial) {
+      const serial::Serial& s = *app.serial;
+      std::optional<std::uint64_t> position;
+      if (*place.episode == s.current_id) position = s.open_position();
+      for (std::size_t i = 0; i < s.before.size(); ++i)
+        if (s.before[i].id == *place.episode) position = i;
+      for (std::size_t i = 0; i < s.after.size(); ++i)
+        if (s.after[i].id == *place.episode) position = s.before.size() + 1 + i;
+      if (position) serial::switch_episode(app, *position);
+    }
     editor::move_caret_to(app.editor, place.block, place.offset, false);
     app.pending_caret_fraction = place.fraction;
     return main::scroll_caret_to_fraction(app, place.fraction);

@@ -1,3 +1,4 @@
+#include "app/files/session_lock.hpp"
 #include "app/files/recovery.hpp"
 
 #include <unistd.h>
@@ -28,7 +29,10 @@ std::optional<std::filesystem::path> new_session_path() {
   if (!std::filesystem::is_directory(*folder, ec)) return std::nullopt;
   const auto since = std::chrono::system_clock::now().time_since_epoch();
   const long long seconds = since.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::seconds>(since).count();
-  return *folder / ("session-" + std::to_string(seconds) + "-" + std::to_string(::getpid()) + ".qirt");
+  auto copy = *folder / ("session-" + std::to_string(seconds) + "-" + std::to_string(::getpid()) + ".qirt");
+  // Held while this run lives, so another instance never offers this copy.
+  hold_session_lock(copy);
+  return copy;
 }
 
 std::optional<std::filesystem::path> find_leftover_session(const std::optional<std::filesystem::path>& exclude,
@@ -44,6 +48,7 @@ std::optional<std::filesystem::path> find_leftover_session(const std::optional<s
     const auto& path = it->path();
     if (file_kind(path) != FileKind::Qirt) continue;
     if (exclude && prefs::same_path(path.string(), exclude->string())) continue;
+    if (session_is_live(path)) continue;  // another running instance's copy
     std::error_code time_ec;
     auto time = std::filesystem::last_write_time(path, time_ec);
     const bool readable = !time_ec;

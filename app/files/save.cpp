@@ -1,3 +1,4 @@
+#include "app/files/serial.hpp"
 #include "app/files/save.hpp"
 #include "app/files/save_failure.hpp"
 
@@ -102,7 +103,7 @@ bool save_to_path(App& app, const std::filesystem::path& path) {
     if (auto request = versions::daily_version_request(app, path)) versions::add_daily_version(*request);
   const WriteTarget target = same_file(app.path, path) ? WriteTarget::OwnFile : WriteTarget::OtherFile;
   // Waits for an autosave of the same file in flight; its older text never lands after this.
-  const auto written = commit_document(path, app.editor.script, app.serial, target, take_write_ticket());
+  const auto written = commit_document(path, app.editor.script, serial::stored_parts(app), target, take_write_ticket());
   if (!written) {
     main::show_toast(app, save_failure_text(app.ui_urdu, written.error().text), ToastKind::Problem);
     return false;

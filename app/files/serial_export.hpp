@@ -1,46 +1,22 @@
 #pragma once
-// The episodes of a serial as the export and the episode list need them: each
-// stored episode loaded with the open script's profiles and vocabulary, and
-// the summaries kept by episode id.
+// Exporting every episode of a serial: one file per episode into a folder,
+// or one PDF with a bookmark per episode. The items are made here on the
+// main thread; the layout and the writing run in a background job.
 
 #include <cstdint>
-#include <map>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "qirt/base/result.hpp"
-#include "qirt/core/model.hpp"
-#include "qirt/store/file.hpp"
+#include "app/files/episode_export_jobs.hpp"
+#include "app/files/export.hpp"
+#include "app/shell/app.hpp"
 
 namespace qirt::serial {
 
-// One episode that is not open: its stored image, shared, with its id.
-struct EpisodeSlot {
-  store::EpisodeImage image;
-  std::int64_t episode_id() const { return image.id; }
-  bool operator==(const EpisodeSlot&) const = default;
-};
-
-struct EpisodeSummary {
-  std::size_t words = 0;
-  std::vector<std::string> headings;  // the scene headings' texts, in order
-  bool operator==(const EpisodeSummary&) const = default;
-};
-using SummaryMap = std::map<std::int64_t, EpisodeSummary>;
-
-EpisodeSummary summarize(const Script& script);
-// The slot's summary under its id, replacing an older one; empty when its image cannot be read.
-void cache_episode_summary(SummaryMap& summaries, const EpisodeSlot& slot);
-void cache_episode_summaries(SummaryMap& summaries, const std::vector<EpisodeSlot>& before,
-                             const std::vector<EpisodeSlot>& after);
-
-// The slot's stored script with the open script's character profiles and vocabulary.
-Result<Script> episode_script_for_export(const Script& open, const EpisodeSlot& slot);
-
-// An episode whose stored image could not be read: its place in the serial
-// (1 for the first episode) and what went wrong, for the message the export shows.
+// An episode whose stored image could not be read: its number (from 1) and why.
 struct UnreadableEpisode {
   std::size_t number = 0;
   std::int64_t episode_id = 0;
@@ -48,13 +24,35 @@ struct UnreadableEpisode {
   bool operator==(const UnreadableEpisode&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const UnreadableEpisode& e);
+// "episode 2 could not be read: …", the cause an export failure toast shows.
+std::string unreadable_text(bool urdu, const UnreadableEpisode& e);
 
-// Every episode in serial order: those before, the current one when given,
-// those after. An episode that cannot be read fails the whole list, so an
-// export never writes it empty.
-Result<std::vector<Script>, UnreadableEpisode> collect_export_scripts(const std::vector<EpisodeSlot>& before,
-                                                                      const Script* current,
-                                                                      const std::vector<EpisodeSlot>& after,
-                                                                      const Script& open);
+// A stored episode's script with the open script's profiles and vocabulary.
+Result<Script> episode_script_for_export(const App& app, const store::EpisodeImage& image);
+// Every episode in serial order (one copy of the open script without a serial).
+// An unreadable episode fails the list, so an export never writes it empty.
+Result<std::vector<Script>, UnreadableEpisode> all_episode_scripts(const App& app);
+
+files::EpisodeExportItem episode_export_item(const std::string& title, std::size_t width, files::ExportFormat format,
+                                             const std::optional<std::string>& highlight,
+                                             const std::filesystem::path& folder,
+                                             const files::SharedWatermark& watermark, std::size_t number,
+                                             Script script);
+// "Episode 1" … in the interface's words and digits, for `first` to `last` inclusive.
+std::vector<std::optional<std::string>> collect_episode_labels(bool urdu, std::uint32_t first, std::uint32_t last);
+// The watermark shaped once for every episode; none when blank.
+files::SharedWatermark export_watermark(App& app);
+
+Task export_episodes_to_folder(App& app, const std::filesystem::path& folder);
+Task export_serial_pdf(App& app, const std::filesystem::path& path);
+// The save dialog for one PDF of the whole serial; its answer arrives as SerialPdfPathChosen.
+Task choose_serial_pdf_path(const App& app);
+// The folder dialog; its answer arrives as EpisodeFolderChosen.
+Task choose_episode_folder(const App& app);
+
+Message word_export_message(const std::filesystem::path& folder, const Result<std::uint64_t, std::string>& result);
+Message pdf_export_message(const std::filesystem::path& path, const std::optional<std::string>& error);
+void report_export_failure(App& app, const std::filesystem::path& folder, std::uint64_t written,
+                           const std::optional<std::string>& error);
 
 }  // namespace qirt::serial

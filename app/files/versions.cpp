@@ -44,7 +44,7 @@ std::optional<std::filesystem::path> store_path(const App& app) {
   return app.path;
 }
 
-std::int64_t current_episode(const App& app) { return app.serial ? app.serial->episode_id : 0; }
+std::int64_t current_episode(const App& app) { return app.serial ? app.serial->current_id : 0; }
 
 std::optional<DailyVersionRequest> daily_version_request(App& app, const std::filesystem::path& path) {
   if (!app.path || !prefs::same_path(app.path->string(), path.string())) return std::nullopt;
@@ -171,10 +171,13 @@ Task restore_version(App& app, std::int64_t id) {
   restored.writing = app.editor.script.writing;
   if (app.serial) restored.profiles = app.editor.script.profiles;
   // Installing drops the episode waiting to be restored; a version restore keeps it.
-  auto pending_episode = app.pending_episode;
+  std::vector<serial::PendingEpisode> kept_pending;  // a vector: GCC 12 misreads an optional's copy here
+  if (app.pending_episode) kept_pending.push_back(*app.pending_episode);
   const auto versions_panel = app.versions_panel;
-  main::install_opened_document(app, std::move(restored), app.path, app.serial);
-  app.pending_episode = std::move(pending_episode);
+  auto serial = std::move(app.serial);
+  if (serial) serial->edit_images.clear();  // the open episode's history goes with its text
+  main::install_opened_document(app, std::move(restored), app.path, std::move(serial));
+  if (!kept_pending.empty()) app.pending_episode = kept_pending.front();
   app.versions_panel = versions_panel;
   const std::string day = today();
   if (!app.editor.script.writing.empty() && app.editor.script.writing.back().day == day)

@@ -18,7 +18,7 @@ namespace {
 inline constexpr float comment_inset = 30, alternate_inset = 52;
 
 bool pages_screen_shown(const App& app) {
-  return !app.home_open && !app.report_open && !app.comparison_open && app.board_scope == 2;
+  return !app.home && !app.report_open && !app.comparison_open && app.board_scope == 2;
 }
 
 std::vector<HighlightRect> block_highlight(const App& app, std::size_t block) {

@@ -16,7 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/files/home_cards.hpp"
 #include "app/files/prefs.hpp"
+#include "app/files/serial_state.hpp"
 #include "app/online/ai_state.hpp"
 #include "app/online/update_state.hpp"
 #include "app/readthrough/state.hpp"
@@ -83,9 +85,7 @@ struct App {
   TypesetScript layout;
   Renderer renderer;
   std::optional<std::filesystem::path> path;
-  std::shared_ptr<const Script> pending_episode;
-  // The open episode's id while a serial is open (the serial record joins with the serial issue).
-  std::optional<std::int64_t> current_episode_id;
+  std::optional<serial::PendingEpisode> pending_episode;  // the episode cut last
   std::uint64_t document_generation = 0;
   std::optional<std::uint64_t> last_background_save;
   bool saving = false;
@@ -96,7 +96,7 @@ struct App {
   std::optional<std::tuple<std::string, std::int64_t, std::string>> daily_version_mark;  // file, episode, day
   std::optional<store::StoredVersion> deleted_version;  // kept so that a deletion can be undone
   // The episodes around the open one while a serial is open.
-  std::optional<store::StoredSerial> serial;
+  std::optional<serial::Serial> serial;
 
   // ---- pages view and geometry
   float zoom = 1.0f;
@@ -187,10 +187,12 @@ struct App {
   std::uint32_t command_selection = 0;
   std::optional<std::pair<std::string, std::string>> rename_box;  // name before, new name
   std::optional<std::string> profile_character;
+  std::optional<std::int64_t> version_rename_id;  // the version whose name is being edited
   std::optional<std::string> version_rename_text;
+  bool versions_read_only = false;  // the file or its folder cannot be written
   std::optional<std::vector<store::VersionInfo>> versions_panel;  // rows, while the panel is open
   // The side screens; their records (home cards, comparison) join with their issues.
-  bool home_open = false;
+  std::optional<home::HomeState> home;  // while the home screen is shown
   bool comparison_open = false;
   std::optional<Comparison> comparison;  // while the comparison screen is open
   std::optional<std::uint64_t> scene_note_block;

@@ -1,3 +1,4 @@
+#include "app/files/session_lock.hpp"
 #include "app/shell/boot.hpp"
 
 #include <chrono>
@@ -107,6 +108,7 @@ std::pair<App, Task> boot(BootOptions options) {
       }
     }
     // 12: the recovery prompt for unsaved work of an earlier run.
+    if (options.recovery_folder) files::remove_dead_temporaries(*options.recovery_folder);
     if (auto leftover = files::find_leftover_session(app.recovery_path, options.recovery_folder)) {
       show_toast_with_action(app,
                              app.ui_urdu ? "پچھلے سیشن کی غیر محفوظ تبدیلیاں مل گئیں۔"

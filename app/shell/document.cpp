@@ -3,6 +3,7 @@
 #include "app/editing/templates.hpp"
 #include "app/files/open.hpp"
 #include "app/files/prefs_file.hpp"
+#include "app/files/serial.hpp"
 #include "app/files/write.hpp"
 #include "app/reports/goals.hpp"
 #include "app/shell/overlays.hpp"
@@ -45,7 +46,7 @@ bool same_optional_path(const std::optional<std::filesystem::path>& a, const std
 }
 
 void close_side_screens(App& app) {
-  app.home_open = false;
+  app.home.reset();
   app.report_open = false;
   app.comparison_open = false;
   app.comparison.reset();
@@ -54,7 +55,7 @@ void close_side_screens(App& app) {
 }  // namespace
 
 void install_opened_document(App& app, Script script, std::optional<std::filesystem::path> path,
-                             std::optional<store::StoredSerial> serial) {
+                             std::optional<serial::Serial> serial) {
   record_reading_position(app);
   const std::int64_t words_before = goals::total_words(app);
   app.pending_caret_fraction.reset();
@@ -62,7 +63,6 @@ void install_opened_document(App& app, Script script, std::optional<std::filesys
   if (!path || files::file_kind(*path) != FileKind::Qirt)
     adapt_imported_settings(script, app.editor.script.settings, path ? files::file_kind(*path) : FileKind::Other);
   close_side_screens(app);
-  app.current_episode_id = serial ? std::optional<std::int64_t>(serial->episode_id) : std::nullopt;
   app.serial = std::move(serial);
   app.pending_episode.reset();
   app.editor = Editor(std::move(script));
@@ -97,8 +97,7 @@ std::uint8_t new_document_from_template(App& app, std::uint8_t kind) {
   app.editor.anchor = app.editor.caret = TextPos{caret, 0};
   reset_document_state(app);
   if (kind == 2 || kind == 4) {
-    app.serial = store::StoredSerial{{}, {}, 0, 1};
-    app.current_episode_id = 0;
+    app.serial = serial::new_serial_state(serial::SerialParts{{}, {}, 0, 1});
   }
   return kind;
 }
@@ -107,7 +106,6 @@ void reset_document_state(App& app) {
   app.deleted_version.reset();
   close_side_screens(app);
   app.serial.reset();
-  app.current_episode_id.reset();
   app.pending_episode.reset();
   ++app.document_generation;
   app.last_background_save.reset();

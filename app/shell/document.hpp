@@ -15,7 +15,7 @@ namespace qirt::main {
 // Installs a loaded script (a file of any kind, a recovery copy, a restored
 // version, the sample) as the open document.
 void install_opened_document(App& app, Script script, std::optional<std::filesystem::path> path,
-                             std::optional<store::StoredSerial> serial);
+                             std::optional<serial::Serial> serial);
 // Replaces the document by a new script of template `kind` (0 to 5); returns the kind.
 std::uint8_t new_document_from_template(App& app, std::uint8_t kind);
 // Drops what belonged to the previous document and lays the script out again.

@@ -9,6 +9,7 @@ void close_overlays(App& app) {
   app.keywords_from_settings = false;
   app.command_query.reset();
   app.versions_panel.reset();
+  app.version_rename_id.reset();
   app.title_field_style_open = false;
   app.keywords_open = false;
   app.scene_note_block.reset();
@@ -36,8 +37,8 @@ void close_overlays(App& app) {
 }
 
 bool leave_screens(App& app) {
-  const bool any = app.home_open || app.report_open || app.comparison_open;
-  app.home_open = false;
+  const bool any = app.home.has_value() || app.report_open || app.comparison_open;
+  app.home.reset();
   app.report_open = false;
   app.comparison_open = false;
   app.comparison.reset();

@@ -1,3 +1,4 @@
+#include "app/files/serial_episodes.hpp"
 #include "app/shell/toast.hpp"
 
 namespace qirt {
@@ -43,7 +44,10 @@ void show_toast_with_action(App& app, std::string text, ToastAction action, bool
 }
 
 void expire_toast(App& app) {
-  if (app.toast && app.toast->expires && app.clock() >= *app.toast->expires) app.toast.reset();
+  if (!app.toast || !app.toast->expires || app.clock() < *app.toast->expires) return;
+  app.toast.reset();
+  // A cut episode's Restore outlives the toasts shown after it.
+  if (app.pending_episode) serial::show_cut_toast(app, app.pending_episode->position);
 }
 
 }  // namespace qirt::main

@@ -3,6 +3,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/files/serial.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/reports/comparison.hpp"
 #include "app/shell/geometry.hpp"
@@ -83,7 +84,7 @@ void record_reading_position(App& app) {
   place.block = app.editor.caret.block;
   place.offset = app.editor.caret.offset;
   place.fraction = caret_fraction(app);
-  place.episode = app.current_episode_id;
+  place.episode = serial::open_episode_id(app);
   if (!app.reading_places.empty()) {
     const ReadingPlace& first = app.reading_places.front();
     if (first.fraction == place.fraction && prefs::same_path(first.path, place.path) && first.episode == place.episode &&

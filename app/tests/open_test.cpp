@@ -54,8 +54,8 @@ TEST(NewDocument, CaretAndSerialsByTemplate) {
   for (std::uint8_t kind : {std::uint8_t{2}, std::uint8_t{4}}) {
     main::new_document_from_template(app, kind);
     ASSERT_TRUE(app.serial) << int(kind);
-    EXPECT_EQ(app.serial->episode_id, 0);
-    EXPECT_EQ(app.serial->next_episode_id, 1);
+    EXPECT_EQ(app.serial->current_id, 0);
+    EXPECT_EQ(app.serial->next_id, 1);
   }
   main::new_document_from_template(app, 0);
   EXPECT_FALSE(app.serial);

@@ -203,6 +203,8 @@ TEST_F(WholeRun, EveryStepRunsEveryShotIsWrittenAndTheRunEnds) {
   // The writer's own preferences: read at step 109 for the lists, never written.
   const auto prefs_file = config / "qirt" / "prefs.txt";
   Prefs mine;
+  // A file that exists: the home screen that step 109 opens drops recent files that do not.
+  std::ofstream(root.path / "elsewhere.qirt") << "";
   mine.recent = {(root.path / "elsewhere.qirt").string()};
   mine.zoom = 2;
   ASSERT_TRUE(prefs::save_prefs(prefs_file, mine).ok());

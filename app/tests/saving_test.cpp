@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/files/serial.hpp"
 #include "app/files/atomic_write.hpp"
 #include "app/files/save.hpp"
 #include "app/files/write.hpp"
@@ -158,7 +159,7 @@ TEST_F(SavingTest, WhichPathsSaveOverwrites) {
   for (const Case& c : cases) {
     app.path = folder.path / c.name;
     app.serial.reset();
-    if (c.several_episodes) app.serial = store::StoredSerial{{store::EpisodeImage::make(1, {})}, {}, 2, 3};
+    if (c.several_episodes) app.serial = serial::new_serial_state({{store::EpisodeImage::make(1, {})}, {}, 2, 3});
     EXPECT_EQ(files::savable_path(app).has_value(), c.in_place) << c.name << " " << c.several_episodes;
   }
 }
@@ -198,7 +199,7 @@ TEST_F(SavingTest, RefusalsAndFailuresChangeNothing) {
             "Couldn’t save: Word is written from the laid-out pages. Check that the folder is writable and try again.");
   EXPECT_FALSE(std::filesystem::exists(folder.path / "rain.docx"));
 
-  app.serial = store::StoredSerial{{store::EpisodeImage::make(1, {})}, {}, 2, 3};
+  app.serial = serial::new_serial_state({{store::EpisodeImage::make(1, {})}, {}, 2, 3});
   EXPECT_FALSE(files::save_to_path(app, folder.path / "rain.fountain"));
   EXPECT_EQ(app.toast->text,
             "A serial's episodes are kept only in a Qirt file. Save as .qirt; Export makes Final Draft or Fountain "

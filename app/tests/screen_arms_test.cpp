@@ -57,7 +57,7 @@ TEST(ShowPages, ReturnsToThePagesOnlyWhenSomethingCoveredThem) {
       {"nothing covers the pages", [](App&) {}, false},
       {"the board", [](App& a) { a.board_scope = 1; }, true},
       {"the report", [](App& a) { a.report_open = true; }, true},
-      {"the home screen", [](App& a) { a.home_open = true; }, true},
+      {"the home screen", [](App& a) { a.home = home::HomeState{}; }, true},
       {"the comparison", [](App& a) { a.comparison_open = true; }, true},
   };
   for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST(ShowPages, ReturnsToThePagesOnlyWhenSomethingCoveredThem) {
     EXPECT_EQ(!t.is_none(), c.scrolls) << c.what;
     EXPECT_EQ(app.board_scope, 2) << c.what;
     EXPECT_FALSE(app.hovered_board_card) << c.what;
-    EXPECT_FALSE(app.report_open || app.home_open || app.comparison_open) << c.what;
+    EXPECT_FALSE(app.report_open || app.home.has_value() || app.comparison_open) << c.what;
     int operations = 0;
     (void)testing::emitted(t, &operations);
     EXPECT_EQ(operations, c.scrolls ? 1 : 0) << c.what;
@@ -197,11 +197,11 @@ TEST(Jumps, LeaveWhatCoversThePagesAndPlaceTheCaret) {
   ASSERT_GT(app.editor.script.blocks.size(), 2u);
   app.board_scope = 0;
   app.report_open = true;
-  app.home_open = true;
+  app.home = home::HomeState{};
   (void)main::update(app, msg::GoToFinding{2});
   EXPECT_EQ(app.editor.caret.block, 2u);
   EXPECT_EQ(app.board_scope, 2);
-  EXPECT_FALSE(app.report_open || app.home_open);
+  EXPECT_FALSE(app.report_open || app.home.has_value());
 
   app.export_open = true;
   (void)main::update(app, msg::GoToCharacterLine{1});
@@ -246,7 +246,7 @@ TEST(Board, EpisodeSceneOfTheOpenEpisodeLeavesTheBoardForTheScene) {
   app.board_scope = 1;
   (void)main::update(app, msg::GoToEpisodeScene{0, 0});
   EXPECT_EQ(app.board_scope, 2);
-  EXPECT_EQ(app.current_episode_id, std::nullopt) << "no switch";
+  EXPECT_FALSE(app.serial) << "no switch";
 }
 
 TEST(Versions, ToggleClosesAnOpenPanel) {

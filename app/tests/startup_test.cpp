@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/files/serial.hpp"
 #include "app/shell/startup.hpp"
 #include "support/fixture.hpp"
 
@@ -105,7 +106,7 @@ TEST(Startup, TitleOfASerialsEpisodeAndScale) {
   testing::ManualClock clock;
   App app = testing::app_with_script(clock, "Title: Chai\n\nINT. HOUSE - DAY\n");
   EXPECT_EQ(main::title(app), "Chai — Qirt");
-  app.serial = store::StoredSerial{};
+  app.serial = serial::Serial{};
   app.serial->before.resize(2);
   EXPECT_EQ(main::title(app), "Chai · Episode 3 — Qirt");
   app.ui_scale = 115;

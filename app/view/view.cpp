@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/editing/context.hpp"
+#include "app/files/home_view.hpp"
 #include "app/reports/report_screen.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/pages_view.hpp"
@@ -54,6 +55,8 @@ std::vector<gui::Element> base_list(const App& app) {
   // screen is opaque to the pointer, so nothing beneath it reacts.
   if (app.report_open && !app.comparison_open) {
     base.push_back(gui::opaque(report::screen_view(app)));
+  } else if (app.home && !app.comparison_open) {
+    base.push_back(home::view_screen(app));
   } else {
     base.push_back(empty_slot());
   }
@@ -109,11 +112,11 @@ gui::Element navigation(const App& app, bool rtl) {
                           Message(MessageTag::ShowStartingPoints)));
   column.push(rail_button(rtl, icons::magnifier(), t[ui::slot::search], ctrl_hint("K"), app.command_query.has_value(),
                           Message(MessageTag::ToggleCommandBar)));
-  gui::Element home = rail_button(rtl, icons::house(), t[ui::slot::home], ctrl_hint("⇧H"), app.home_open,
+  gui::Element home = rail_button(rtl, icons::house(), t[ui::slot::home], ctrl_hint("⇧H"), app.home.has_value(),
                                   Message(MessageTag::ToggleHome));
   // On the home screen the button only marks where the writer is: a layer
   // over it takes the press, so it does not toggle back to the pages.
-  if (app.home_open) home = gui::stack(std::move(home), gui::opaque(gui::space(gui::Length::fill(), gui::Length::fill())));
+  if (app.home.has_value()) home = gui::stack(std::move(home), gui::opaque(gui::space(gui::Length::fill(), gui::Length::fill())));
   column.push(std::move(home));
   gui::Container box(std::move(column));
   box.padding(gui::Padding{0, 8, 14, 8}).width(gui::Length::fill());

@@ -2,6 +2,7 @@
 
 #include "app/editing/after_edit.hpp"
 #include "app/editing/typing.hpp"
+#include "app/files/serial_edits.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/common_steps.hpp"
 #include "app/shell/messages/editing.hpp"
@@ -21,11 +22,16 @@ bool history_blocked(const App& app) {
 Task editing(App& app, Message& message) {
   switch (message.tag()) {
     case MessageTag::Undo:
+    case MessageTag::Redo: {
       if (history_blocked(app)) return Task::none();
-      return main::edit_bracket(app, [](Editor& e) { editor::undo(e); });
-    case MessageTag::Redo:
-      if (history_blocked(app)) return Task::none();
-      return main::edit_bracket(app, [](Editor& e) { editor::redo(e); });
+      const bool undo = message.tag() == MessageTag::Undo;
+      const std::uint64_t tag = undo ? editor::undo_tag(app.editor) : editor::redo_tag(app.editor);
+      bool done = false;
+      Task task = main::edit_bracket(app, [&](Editor& e) { done = undo ? editor::undo(e) : editor::redo(e); });
+      // A serial-wide edit's undo also swaps the other episodes back.
+      if (done) serial::finish_serial_edit(app, tag);
+      return task;
+    }
     case MessageTag::SetBlockKind:
       if (const auto* m = message.get<msg::SetBlockKind>(); m && m->kind < block_kind_count)
         return main::edit_bracket(app, [kind = all_block_kinds[m->kind]](Editor& e) { editor::set_kind(e, kind); });

@@ -1,7 +1,36 @@
+// The episode commands of a drama serial.
+
+#include "app/files/serial.hpp"
+#include "app/files/serial_episodes.hpp"
 #include "app/shell/arms.hpp"
+#include "app/shell/common_steps.hpp"
+#include "app/shell/messages/episodes.hpp"
 
 namespace qirt::arms {
 
-Task episodes(App&, Message&) { return Task::none(); }
+Task episodes(App& app, Message& message) {
+  switch (message.tag()) {
+    case MessageTag::SwitchEpisode:
+      if (const auto* m = message.get<msg::SwitchEpisode>()) return serial::switch_episode(app, m->episode);
+      return Task::none();
+    case MessageTag::StepEpisode:
+      if (const auto* m = message.get<msg::StepEpisode>()) return serial::go_to_episode_offset(app, m->step);
+      return Task::none();
+    case MessageTag::AddEpisode:
+      return serial::add_episode(app);
+    case MessageTag::DeleteEpisode:
+      return serial::delete_episode(app);
+    case MessageTag::SwitchToPendingEpisode:
+      return serial::switch_to_pending_episode(app);
+    case MessageTag::MoveEpisode:
+      if (const auto* m = message.get<msg::MoveEpisode>()) return serial::move_episode(app, m->step);
+      return Task::none();
+    case MessageTag::ToggleEpisodeList:
+      main::toggle_with_overlays_closed(app, &App::episode_list_open);
+      return Task::none();
+    default:
+      return Task::none();
+  }
+}
 
 }  // namespace qirt::arms

@@ -1,6 +1,7 @@
 // Opening documents, the home screen and the starting points. The home
 // screen's arms join here with the home screen.
 
+#include "app/files/home_actions.hpp"
 #include "app/files/open.hpp"
 #include "app/files/save_prompt.hpp"
 #include "app/shell/arms.hpp"
@@ -27,6 +28,35 @@ Task open_home(App& app, Message& message) {
       if (const auto* m = message.get<msg::NewFromTemplate>()) {
         main::close_overlays(app);
         return files::prompt_save_changes(app, PendingAction{pending::NewFromTemplate{m->template_kind}});
+      }
+      return Task::none();
+    case MessageTag::ToggleHome:
+      return app.home ? home::leave_home(app) : home::go_home(app);
+    case MessageTag::LeaveHome:
+      return home::leave_home(app);
+    case MessageTag::RecentCardsLoaded:
+      if (auto* m = message.get<msg::RecentCardsLoaded>()) home::install_recent_cards(app, std::move(m->cards));
+      return Task::none();
+    case MessageTag::OpenRecent:
+      if (const auto* m = message.get<msg::OpenRecent>()) return home::open_recent(app, m->file.path);
+      return Task::none();
+    case MessageTag::HoverRecentCard:
+      if (const auto* m = message.get<msg::HoverRecentCard>(); m && app.home)
+        app.home->hovered = m->file ? std::optional(m->file->path) : std::nullopt;
+      return Task::none();
+    case MessageTag::OpenRecentCardMenu:
+      if (const auto* m = message.get<msg::OpenRecentCardMenu>(); m && app.home)
+        app.home->menu = m->file ? std::optional(m->file->path) : std::nullopt;
+      return Task::none();
+    case MessageTag::RecentCardAction:
+      if (const auto* m = message.get<msg::RecentCardAction>(); m && m->action <= 2)
+        return home::apply_recent_action(app, m->file.path, static_cast<home::RecentAction>(m->action));
+      return Task::none();
+    case MessageTag::DuplicateFinished:
+      if (const auto* m = message.get<msg::DuplicateFinished>()) {
+        if (const auto* copy = std::get_if<msg::FileChoice>(&m->outcome))
+          return home::finish_duplicate(app, std::filesystem::path(copy->path));
+        return home::finish_duplicate(app, make_error(std::get<std::string>(m->outcome)));
       }
       return Task::none();
     default:

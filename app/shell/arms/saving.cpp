@@ -3,6 +3,9 @@
 
 #include "app/files/autosave.hpp"
 #include "app/files/export.hpp"
+#include "app/files/pdf_export.hpp"
+#include "app/files/reveal.hpp"
+#include "app/files/serial_export.hpp"
 #include "app/files/save.hpp"
 #include "app/files/save_prompt.hpp"
 #include "app/shell/arms.hpp"
@@ -10,6 +13,23 @@
 #include "app/shell/overlays.hpp"
 
 namespace qirt::arms {
+
+namespace {
+
+// The export panel's Export button: the whole serial (one PDF or a folder of
+// files) when every episode is asked for, else the open script in the format.
+Task export_script(App& app) {
+  if (app.export_every_episode && files::serial_has_several_episodes(app)) {
+    if (app.export_format == 0 && app.export_as_one_pdf) return serial::choose_serial_pdf_path(app);
+    return serial::choose_episode_folder(app);
+  }
+  if (app.export_format == 0) return main::choose_pdf_path(app);
+  if (app.export_format > 4) return Task::none();
+  const auto kind = files::export_kind(static_cast<files::ExportFormat>(app.export_format));
+  return kind ? files::choose_export_path(app, *kind) : Task::none();
+}
+
+}  // namespace
 
 Task saving(App& app, Message& message) {
   switch (message.tag()) {
@@ -57,6 +77,18 @@ Task saving(App& app, Message& message) {
     case MessageTag::SaveChangesAnswered:
       if (auto* m = message.get<msg::SaveChangesAnswered>())
         return files::save_and_continue(app, std::move(m->action), m->answer);
+      return Task::none();
+    case MessageTag::ExportScript:
+      main::close_overlays(app);
+      return export_script(app);
+    case MessageTag::PdfPathChosen:
+      if (const auto* m = message.get<msg::PdfPathChosen>(); m && m->file) main::export_pdf_to_path(app, m->file->path);
+      return Task::none();
+    case MessageTag::ShowInFolder:
+      if (const auto* m = message.get<msg::ShowInFolder>()) {
+        files::reveal_in_explorer(m->file.path);
+        app.toast.reset();
+      }
       return Task::none();
     default:
       return Task::none();

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/files/versions_panel.hpp"
+#include "app/files/serial.hpp"
 #include "app/editing/caret_scroll.hpp"
 #include "app/editing/help.hpp"
 #include "app/editing/jumps.hpp"
@@ -76,9 +78,7 @@ std::uint64_t open_episode_index(const App& app) { return app.serial ? app.seria
 Task go_to_episode_scene(App& app, const msg::GoToEpisodeScene& m) {
   app.board_scope = board_hidden;
   std::vector<Task> tasks;
-  if (m.episode != open_episode_index(app)) {
-    // Switching episodes joins here with the serial's episode switch.
-  }
+  if (m.episode != open_episode_index(app)) tasks.push_back(serial::switch_episode(app, m.episode));
   tasks.push_back(main::update(app, msg::GoToScene{m.scene}));
   return batch(std::move(tasks));
 }
@@ -154,8 +154,9 @@ Task screens(App& app, Message& message) {
       if (const auto* m = message.get<msg::GoToComparedBlock>()) return compare::go_to_compared_block(app, m->block);
       return Task::none();
     case MessageTag::ToggleVersions:
-      // Opening joins here with the versions panel's loader.
-      if (app.versions_panel) app.versions_panel.reset();
+      if (!app.versions_panel) return versions::open_versions_panel(app);
+      app.versions_panel.reset();
+      app.version_rename_id.reset();
       return Task::none();
     case MessageTag::ToggleReport:
       // Opening joins here with the report screen's opener.
@@ -166,7 +167,7 @@ Task screens(App& app, Message& message) {
       if (const auto* m = message.get<msg::GoToFinding>()) {
         leave_board(app);
         app.report_open = false;
-        app.home_open = false;
+        app.home.reset();
         return editing::go_to_block(app, m->block);
       }
       return Task::none();

@@ -1,7 +1,7 @@
 #pragma once
 // Payloads of opening documents, the home screen and the starting points.
-// RecentCardsLoaded (a list of home cards) joins with the home screen's cards.
 
+#include "app/files/home_cards.hpp"
 #include "app/shell/messages/payload.hpp"
 
 namespace qirt::msg {
@@ -14,6 +14,7 @@ struct OpenRecentCardMenu { QIRT_PAYLOAD(OpenRecentCardMenu); std::optional<File
 struct RecentCardAction { QIRT_PAYLOAD(RecentCardAction); FileChoice file; std::uint8_t action = 0; };
 // The copy made, or the error text.
 struct DuplicateFinished { QIRT_PAYLOAD(DuplicateFinished); std::variant<FileChoice, std::string> outcome; };
+struct RecentCardsLoaded { QIRT_PAYLOAD(RecentCardsLoaded); std::vector<home::RecentCard> cards; };
 struct NewFromTemplate { QIRT_PAYLOAD(NewFromTemplate); std::uint8_t template_kind = 0; };
 
 }  // namespace qirt::msg

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/files/serial.hpp"
 #include "app/files/open.hpp"
 #include "app/reports/dates.hpp"
 #include "app/reports/goals.hpp"
@@ -120,13 +121,13 @@ TEST_F(GoalsTest, SwitchingEpisodesCountsEveryEpisodeOnceAndShiftsNothing) {
     return store::EpisodeImage::make(id, store::episode_image(words_script(words)).value());
   };
   set_words(10);
-  app.serial = store::StoredSerial{{}, {image(50, 2)}, 1, 3};
+  app.serial = serial::new_serial_state({{}, {image(50, 2)}, 1, 3});
   EXPECT_EQ(goals::total_words(app), 60);
   goals::tally_words_this_hour(app);
   EXPECT_EQ(app.editor.script.writing.back().start, 60u);
   const std::int64_t before = goals::total_words(app);
   keep_writing(50);
-  app.serial = store::StoredSerial{{image(10, 1)}, {}, 2, 3};
+  app.serial = serial::new_serial_state({{image(10, 1)}, {}, 2, 3});
   goals::exclude_untyped_words(app, before);
   EXPECT_EQ(app.editor.script.writing.back().start, 60u);
   EXPECT_EQ(goals::words_today(app), 0);

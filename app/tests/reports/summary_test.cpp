@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/files/serial.hpp"
 #include "app/reports/summary.hpp"
 #include "app/shell/document.hpp"
 #include "qirt/formats/fountain.hpp"
@@ -71,7 +72,7 @@ TEST(ReportSummary, SectionsFollowTheScriptsContent) {
     }
     main::install_opened_document(app, script, std::nullopt, std::nullopt);
     if (f.episodes > 0) {
-      app.serial = store::StoredSerial{};
+      app.serial = serial::Serial{};
       for (std::size_t e = 1; e < f.episodes; ++e)
         app.serial->after.push_back(store::EpisodeImage::make(
             static_cast<std::int64_t>(e), store::episode_image(Script{}).value()));

@@ -111,7 +111,7 @@ TEST(Frame, NavigationButtonsSendTheirMessages) {
 TEST(Frame, HomeButtonOnTheHomeScreenChangesNothing) {
   testing::ManualClock clock;
   App app = testing::app_with_script(clock);
-  app.home_open = true;
+  app.home = home::HomeState{};
   ViewHarness h([&app] { return view::view(app); }, {1000, 700});
   h.click({100, 123});
   EXPECT_FALSE(sent(h.messages, MessageTag::ToggleHome));

@@ -1,0 +1,41 @@
+#pragma once
+// The home screen's content: the search button, the empty-list notice, the
+// grid of placeholder cards while the cards load, and the grid of cards.
+
+#include <cstdint>
+#include <string>
+
+#include "app/files/home_cards.hpp"
+#include "app/shell/app.hpp"
+#include "qirt/gui/widget.hpp"
+
+namespace qirt::home {
+
+// Cards of at least 196 px side by side, 16 px apart.
+std::size_t card_columns(float width);
+
+gui::Element view_search_field(bool urdu);
+gui::Element view_no_recent(bool urdu);
+gui::Element view_card_rows(bool urdu, std::size_t count, float width);
+gui::Element view_recent_grid(const App& app, const std::vector<RecentCard>& cards, float width);
+gui::Element view_home(const App& app, const RecentCard& card, std::int64_t now);
+gui::Element card_menu_item(bool urdu, const RecentCard& card, const gui::SvgHandle& icon, std::string_view label,
+                            RecentAction action);
+// What the home slot shows: the notice, the placeholders or the cards, as they stand.
+gui::Element view_recent_section(const App& app, float width);
+// The screen around them until the window frame gives it its header: scrolling, id "home".
+gui::Element view_screen(const App& app);
+
+// The card's folder, "~" for the home folder, shortened past 26 characters.
+std::string short_folder_text(const std::string& path);
+// "Open now", the age, the length and the kind, joined for the card's caption.
+std::string card_facts(const App& app, const RecentCard& card, std::int64_t now);
+
+}  // namespace qirt::home
+
+namespace qirt::view {
+
+// "just now", "5 min ago", "2 hours ago" … for a stamp `now - stamp` seconds old.
+std::string relative_age_label(bool urdu, std::int64_t stamp, std::int64_t now);
+
+}  // namespace qirt::view

@@ -1,0 +1,92 @@
+#include "app/files/pdf_export.hpp"
+
+#include <stdlib.h>
+
+#include <cstring>
+#include <mutex>
+
+#include <spdlog/spdlog.h>
+
+#include "app/files/atomic_write.hpp"
+#include "app/files/episode_export_jobs.hpp"
+#include "app/files/reveal.hpp"
+#include "app/files/same_file.hpp"
+#include "app/files/serial_export.hpp"
+#include "app/files/versions.hpp"
+#include "app/files/write.hpp"
+#include "app/shell/document.hpp"
+#include "app/shell/jobs.hpp"
+#include "app/shell/messages/saving.hpp"
+#include "app/shell/path_text.hpp"
+#include "app/shell/toast.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/texts.hpp"
+
+namespace qirt::main {
+
+namespace {
+
+void show_export_failure(App& app, std::string_view error) {
+  show_toast(app, i18n::export_failed(ui::ui_text(app.ui_urdu), app.ui_urdu, error), ToastKind::Problem);
+}
+
+// One private folder per run, made the first time something is printed.
+Result<std::filesystem::path> print_folder() {
+  static std::mutex guard;
+  static std::optional<std::filesystem::path> folder;
+  std::lock_guard lock(guard);
+  if (folder) return *folder;
+  std::string pattern = (std::filesystem::temp_directory_path() / "qirt-print-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return make_error(std::strerror(errno));
+  folder = pattern;
+  return *folder;
+}
+
+}  // namespace
+
+Status write_pdf(App& app, const std::filesystem::path& path) {
+  if (files::same_open_file(app.path, path))
+    return make_error(app.ui_urdu ? "یہ کھلے اسکرپٹ کی اپنی فائل ہے" : "that is the open script's own file");
+  const files::SharedWatermark watermark = serial::export_watermark(app);
+  const PdfMeta meta = files::episode_pdf_metadata(app.editor.script, app.layout, app.export_highlight);
+  auto pdf = pdf::export_script_pdf(app.layout, meta, watermark.get());
+  if (!pdf) return make_error(pdf::describe_error(pdf.error()));
+  return files::write_file_atomically(path, std::string_view(reinterpret_cast<const char*>(pdf->data()), pdf->size()));
+}
+
+Task choose_pdf_path(const App& app) {
+  gui::SaveFileDialog dialog;
+  dialog.title = app.ui_urdu ? "برآمد کریں" : "Export";
+  dialog.filters = {gui::FileFilter{"PDF", {"*.pdf"}}};
+  std::string base = app.path && app.path->has_stem() ? path_text(app.path->stem())
+                                                       : files::file_stem_for_title(document_display_name(app));
+  if (app.export_highlight) base = files::file_stem_for_title(base + " - " + *app.export_highlight);
+  dialog.suggested_name = base + ".pdf";
+  return jobs::save_file_job(std::move(dialog), [](std::optional<std::filesystem::path> path) -> Message {
+    msg::PdfPathChosen chosen;
+    if (path) chosen.file = msg::FileChoice{path->string(), 0};
+    return chosen;
+  });
+}
+
+void export_pdf_to_path(App& app, const std::filesystem::path& path) {
+  if (auto written = write_pdf(app, path); !written) return show_export_failure(app, written.error().text);
+  versions::record_export_version(app, "PDF");
+  const std::string name = path_text(path.filename());
+  show_toast(app, i18n::exported_note(ui::ui_text(app.ui_urdu), app.ui_urdu, name), ToastKind::Success, path.string());
+}
+
+void print_script(App& app) {
+  auto folder = print_folder();
+  if (!folder) return show_export_failure(app, folder.error().text);
+  const std::filesystem::path file = *folder / (files::file_stem_for_title(document_display_name(app)) + ".pdf");
+  if (auto written = write_pdf(app, file); !written) return show_export_failure(app, written.error().text);
+  if (auto opened = files::open_with_default_program(file); !opened)
+    spdlog::warn("could not open {}: {}", file.string(), opened.error().text);
+  show_toast(app,
+             app.ui_urdu ? "پرنٹ کے لیے پی ڈی ایف کھل رہی ہے: جیسی برآمد ہوتی ہے ویسی ہی چھپے گی۔"
+                         : "Opening the PDF to print: it prints as it exports.",
+             ToastKind::Success);
+}
+
+}  // namespace qirt::main

@@ -1,0 +1,128 @@
+// The home screen's grids and cards as drawn: columns at the Part's widths in
+// both languages, the hover "More" button and the menu, and the miniatures.
+// With QIRT_VIEW_PNG set the frames are written there.
+
+#include <cstdlib>
+#include <set>
+
+#include "app/files/home_page.hpp"
+#include "app/files/home_view.hpp"
+#include "app/shell/messages/open_home.hpp"
+#include "app/tests/support/fixture.hpp"
+#include "view_harness.hpp"
+
+namespace qirt {
+namespace {
+
+home::RecentCard titled(const std::string& path, const std::string& title, std::optional<std::uint64_t> episodes = {}) {
+  home::RecentCard c;
+  c.path = path;
+  c.name = title;
+  c.content = home::card_content::Titled{title, "written by", "Sana Mir"};
+  c.words = 1234;
+  c.episodes = episodes;
+  c.paper = Paper::A4;
+  return c;
+}
+
+home::RecentCard opening(const std::string& path) {
+  home::RecentCard c;
+  c.path = path;
+  c.name = "draft";
+  c.content = home::card_content::Opening{{{BlockKind::SceneHeading, "INT. TEA STALL - NIGHT"},
+                                           {BlockKind::Action, "Ahmed pours tea for the last customer of the night."},
+                                           {BlockKind::Character, "AHMED"},
+                                           {BlockKind::Dialogue, "One more cup."},
+                                           {BlockKind::SceneHeading, "اندرونی۔ چائے خانہ۔ رات"}}};
+  c.words = 80;
+  return c;
+}
+
+std::vector<home::RecentCard> five_cards() {
+  home::RecentCard unreadable;
+  unreadable.path = "/scripts/letter.docx";
+  unreadable.name = "letter";
+  return {titled("/scripts/rain.qirt", "Rain"), opening("/scripts/draft.fountain"),
+          titled("/scripts/drama.qirt", "بارش", 3), unreadable, titled("/scripts/notes.txt", "Notes")};
+}
+
+// The x of every card button's left edge, in drawing order.
+std::vector<float> card_lefts(testing::ViewHarness& h) {
+  std::vector<float> xs;
+  for (const auto& w : h.inspect())
+    if (w.kind == "Button" && w.bounds.height > 250) xs.push_back(w.bounds.x);
+  return xs;
+}
+
+TEST(HomeGrid, ColumnsAndMirroringAtTheGivenWidths) {
+  for (const bool urdu : {false, true}) {
+    testing::InterfaceLanguage language(urdu);
+    testing::ManualClock clock;
+    App app = testing::plain_app(clock);
+    app.ui_urdu = urdu;
+    app.home = home::HomeState{five_cards(), std::nullopt, std::nullopt};
+    for (const float width : {180.0f, 196.0f, 424.0f, 620.0f}) {
+      auto build = [&] { return home::view_recent_grid(app, *app.home->cards, width); };
+      testing::ViewHarness h(build, {width, 1800});
+      const auto lefts = card_lefts(h);
+      ASSERT_EQ(lefts.size(), 5u) << width;
+      const std::size_t columns = home::card_columns(width);
+      EXPECT_EQ(std::set<float>(lefts.begin(), lefts.end()).size(), columns) << width;
+      // The first card stands at the reading start of the first row.
+      h.click({urdu ? width - 30 : 30.0f, 100});
+      ASSERT_FALSE(h.messages.empty()) << width;
+      EXPECT_EQ(h.messages.back(), Message(msg::OpenRecent{msg::FileChoice{"/scripts/rain.qirt", 0}})) << width << urdu;
+      if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+        testing::render(build, {width, 1200},
+                        std::filesystem::path(dir) / ("home-" + std::to_string(int(width)) + (urdu ? "-ur.png" : "-en.png")));
+    }
+  }
+}
+
+TEST(HomeGrid, HoverShowsMoreAndTheMenuOffersWhatTheCardAllows) {
+  testing::ManualClock clock;
+  App app = testing::plain_app(clock);
+  auto cards = five_cards();
+  app.home = home::HomeState{cards, std::nullopt, std::nullopt};
+  auto build = [&] { return home::view_recent_grid(app, *app.home->cards, 620); };
+  testing::ViewHarness h(build, {620, 900});
+  h.move({100, 100});
+  ASSERT_FALSE(h.messages.empty());
+  EXPECT_EQ(h.messages.back(), Message(msg::HoverRecentCard{msg::FileChoice{"/scripts/rain.qirt", 0}}));
+  app.home->hovered = "/scripts/rain.qirt";
+  app.home->menu = "/scripts/letter.docx";
+  testing::ViewHarness open(build, {620, 900});
+  const auto r = open.draw();
+  EXPECT_TRUE(testing::paragraph_with(r, "Remove from Recent"));
+  EXPECT_TRUE(testing::paragraph_with(r, "Show in Folder"));
+  EXPECT_FALSE(testing::paragraph_with(r, "Duplicate")) << "an unreadable card cannot be duplicated";
+  EXPECT_TRUE(testing::paragraph_with(r, "Can’t be read"));
+  if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+    testing::render(build, {620, 900}, std::filesystem::path(dir) / "home-menu.png");
+}
+
+TEST(HomeGrid, PlaceholdersAndTheEmptyNotice) {
+  testing::ViewHarness rows([] { return home::view_card_rows(false, 3, 424); }, {424, 900});
+  std::size_t boxes = 0;
+  for (const auto& w : rows.inspect())
+    if (w.kind == "Container" && w.bounds.height > 250) ++boxes;
+  EXPECT_EQ(boxes, 3u);
+  testing::ViewHarness none([] { return home::view_no_recent(false); }, {424, 300});
+  EXPECT_TRUE(testing::paragraph_with(none.draw(), "No scripts yet"));
+}
+
+TEST(HomeMiniature, SheetsFollowThePaperAndASerialShowsTwo) {
+  auto size_of = [](const home::RecentCard& card) {
+    testing::ViewHarness h([card] { return home::card_page(false, card); }, {300, 300});
+    return h.layout().bounds();
+  };
+  const auto a4 = size_of(titled("/a.qirt", "Rain"));
+  EXPECT_NEAR(a4.width, 124, 0.5f);
+  EXPECT_NEAR(a4.height, 175.37f, 0.5f);
+  const auto serial = size_of(titled("/b.qirt", "Rain", 2));
+  EXPECT_NEAR(serial.width, 129, 0.5f);
+  EXPECT_NEAR(serial.height, 180.37f, 0.5f);
+}
+
+}  // namespace
+}  // namespace qirt
