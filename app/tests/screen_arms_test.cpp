@@ -229,6 +229,17 @@ TEST(Board, ScopeChangesTheScreenOnlyWhileTheBoardShows) {
   }
 }
 
+TEST(Board, OpenBoardShowsTheOpenEpisodeAndLeavesAgain) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  app.export_open = true;
+  (void)main::update(app, Message(MessageTag::OpenBoard));
+  EXPECT_EQ(app.board_scope, 0);
+  EXPECT_FALSE(app.export_open) << "opening the board closes the overlays";
+  (void)main::update(app, Message(MessageTag::OpenBoard));
+  EXPECT_EQ(app.board_scope, 2);
+}
+
 TEST(Board, EpisodeSceneOfTheOpenEpisodeLeavesTheBoardForTheScene) {
   testing::ManualClock clock;
   App app = testing::app_with_script(clock);

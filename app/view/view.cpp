@@ -18,6 +18,7 @@
 #include "app/ui/theme.hpp"
 #include "app/view/about_panel.hpp"
 #include "app/view/chooser_sheet.hpp"
+#include "app/view/export_panel_view.hpp"
 #include "app/view/frame_icons.hpp"
 #include "app/view/guide_sheet.hpp"
 #include "app/view/icon_buttons.hpp"
@@ -182,7 +183,9 @@ std::vector<gui::Element> overlay_list(const App& app) {
   slot(app.settings_open, [&] { return view_settings_panel(app); });
   layers.push_back(empty_slot());  // AI
   slot(app.about_open, [&] { return view_about_panel(app); });
-  for (int i = 0; i < 10; ++i) layers.push_back(empty_slot());  // versions … checks join as they are built
+  for (int i = 0; i < 8; ++i) layers.push_back(empty_slot());  // versions … profile join as they are built
+  slot(app.export_open, [&] { return view_export_panel(app); });
+  layers.push_back(empty_slot());  // checks
   slot(app.rename_box.has_value(), [&] { return view_rename_dialog(app); });
   slot(app.starting_points_open, [&] { return view_start_chooser(app); });
   slot(app.toast.has_value(), [&] { return view_toast(app); });

@@ -187,6 +187,8 @@ Task screens(App& app, Message& message) {
         return editing::go_to_block(app, m->block);
       }
       return Task::none();
+    case MessageTag::OpenBoard:
+      return board::open_board(app);
     case MessageTag::SetBoardScope:
       if (const auto* m = message.get<msg::SetBoardScope>()) return set_board_scope(app, *m);
       return Task::none();

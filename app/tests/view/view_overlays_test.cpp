@@ -324,6 +324,9 @@ TEST(OverlayGallery, TextInkStaysInsideItsClip) {
       {"settings", [](App& a) { a.settings_open = true, a.settings_tab = 1; }},
       {"chooser", [](App& a) { a.starting_points_open = true; }},
       {"rename", [](App& a) { a.rename_box = std::pair{std::string("AHMED"), std::string("AHMED KHAN")}; }},
+      {"script-settings", [](App& a) { a.settings_open = true, a.settings_tab = 0; }},
+      {"about", [](App& a) { a.about_open = true; }},
+      {"guide", [](App& a) { a.guide_open = true, a.visited_topics = {"flow"}; }},
       {"toast", [](App& a) {
          main::show_toast_with_action(a, a.ui_urdu ? "ورژن حذف ہو گیا" : "Version deleted",
                                       toast_action::UndoDeleteVersion{}, true);
