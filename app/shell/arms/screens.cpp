@@ -144,8 +144,6 @@ Task screens(App& app, Message& message) {
         return main::update(app, msg::GoToScene{m->scene});
       }
       return Task::none();
-    case MessageTag::OpenBoard:
-      return board::open_board(app);
     case MessageTag::OpenBoardCard:
       if (const auto* m = message.get<msg::OpenBoardCard>()) {
         leave_board(app);
