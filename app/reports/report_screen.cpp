@@ -28,8 +28,8 @@ using view::palette_colour;
 
 const gui::SvgHandle& download_icon() {
   static const gui::SvgHandle h =
-      view::stroked_icon("<path d=\"M10 3.5v9\"/><path d=\"M6.5 9l3.5 3.5 3.5-3.5\"/>"
-                         "<path d=\"M3.5 12.5v3a1 1 0 0 0 1 1h11a1 1 0 0 0 1-1v-3\"/>");
+      view::stroked_icon("<path d=\"M10 3.25v9.5\"/><path d=\"M6.25 9L10 12.75 13.75 9\"/>"
+                         "<path d=\"M3.75 13.5v1.25a1.75 1.75 0 0 0 1.75 1.75h9a1.75 1.75 0 0 0 1.75-1.75V13.5\"/>");
   return h;
 }
 
@@ -106,13 +106,14 @@ gui::Element screen_view(const App& app) {
     body.push(scene_breakdown_view(rtl, script, data));
   }
   gui::Container column{gui::Element(std::move(body))};
-  column.width(gui::Length::fill()).max_width(1040).padding(gui::Padding{0, 28, 48, 28});
+  column.width(gui::Length::fill()).max_width(1040);
   gui::Container centred{gui::Element(std::move(column))};
-  centred.width(gui::Length::fill()).center_x();
+  centred.width(gui::Length::fill()).padding(gui::Padding{0, 28, 48, 28}).center_x();
   gui::Element scroll = gui::scrollable<Message>(std::move(centred))
                             .id(gui::WidgetId("report"))
-                            .scrollbar_width(10)
-                            .scroller_width(10)
+                            .scrollbar_width(6)
+                            .scrollbar_margin(3)
+                            .scroller_width(6)
                             .style(style::scrollable)
                             .width(gui::Length::fill())
                             .height(gui::Length::fill());
