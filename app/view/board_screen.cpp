@@ -100,10 +100,10 @@ gui::Element every_episode_board(const App& app) {
 }  // namespace
 
 std::uint64_t serial_scene_total(const App& app) {
-  const std::vector<EpisodeRow> rows = serial::episode_rows(app);
+  const std::vector<serial::EpisodeRow> rows = serial::episode_rows(app);
   if (rows.empty()) return app.editor.script.scenes().size();
   std::uint64_t total = 0;
-  for (const EpisodeRow& row : rows) {
+  for (const serial::EpisodeRow& row : rows) {
     if (row.is_open) total += app.editor.script.scenes().size();
     else if (row.summary) total += row.summary->headings.size();
   }

@@ -21,11 +21,11 @@
 namespace qirt::view {
 namespace {
 
+// Enter is the keyboard handler's: it runs the highlighted row while the bar is open.
 gui::Element query_field(const std::string& query, bool urdu) {
   TextField field = field::make(field_placeholder(ui::ui_text(urdu)[ui::slot::type_a_command_or_a]), query);
   field.id(gui::WidgetId("command-input"))
       .on_input([](std::string text) { return Message(msg::CommandQueryChanged{std::move(text)}); })
-      .on_submit(Message(msg::RunCommandRow{std::nullopt}))
       .size(16)
       .line_height(gui::LineHeight::relative(2.2f))
       .padding(gui::Padding{3, 12, 3, 12})

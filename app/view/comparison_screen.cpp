@@ -94,7 +94,7 @@ gui::Element with_changes(const App& app, const Comparison& c, std::int64_t now)
   }
   gui::Container limited(std::move(body));
   limited.width(gui::Length::fill()).max_width(1120);
-  gui::Container padded(std::move(limited));
+  gui::Container padded{gui::Element(std::move(limited))};
   padded.width(gui::Length::fill()).padding(gui::Padding{8, 28, 48, 28}).center_x();
   gui::Element scroll = gui::scrollable<Message>(std::move(padded))
                             .id(gui::WidgetId("compare"))

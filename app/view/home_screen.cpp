@@ -98,7 +98,7 @@ gui::Element home_screen(const App& app) {
     content = gui::mouse_area<Message>(std::move(content)).on_press(Message(msg::OpenRecentCardMenu{std::nullopt}));
   gui::Container limited(std::move(content));
   limited.max_width(1040).width(gui::Length::fill());
-  gui::Container padded(std::move(limited));
+  gui::Container padded{gui::Element(std::move(limited))};
   padded.width(gui::Length::fill()).center_x().padding(gui::Padding{6, 28, 48, 28});
   gui::Element scroll = gui::scrollable<Message>(std::move(padded))
                             .id(gui::WidgetId("home"))

@@ -43,7 +43,7 @@ gui::ButtonStyle bare_tick(const gui::Theme&, gui::ButtonStatus) { return gui::B
 gui::Element tick(std::size_t k, StripTicks ticks, bool lit, bool rtl) {
   gui::Container line(gui::space(gui::Length::fixed(lit ? 18.0f : 10.0f), gui::Length::fixed(2)));
   line.style(tick_line(lit));
-  gui::Container place(std::move(line));
+  gui::Container place{gui::Element(std::move(line))};
   place.width(gui::Length::fill()).height(gui::Length::fixed(8)).center_y().align_x(leading(rtl));
   gui::Button<Message> b = gui::button<Message>(std::move(place));
   b.width(gui::Length::fixed(24)).height(gui::Length::fixed(8)).padding(gui::Padding::all(0)).style(bare_tick);

@@ -88,7 +88,10 @@ TEST(HomeScreen, UrduPutsOpenLeftOfNewAndRecentAtTheRight) {
   ViewHarness h([&] { return home_screen(app); }, window);
   const gui::RecordingRenderer r = h.draw();
   const gui::RecordedParagraph* open = testing::paragraph_with(r, "اسکرپٹ کھولیں");
-  const gui::RecordedParagraph* fresh = testing::paragraph_with(r, "نیا اسکرپٹ");
+  // The button's own label, not the subtitle that starts with the same words.
+  const gui::RecordedParagraph* fresh = nullptr;
+  for (const gui::RecordedParagraph& p : r.paragraphs())
+    if (p.text.find("نیا اسکرپٹ") != std::string::npos && p.text.find("شروع") == std::string::npos) fresh = &p;
   const gui::RecordedParagraph* recent = testing::paragraph_with(r, "حالیہ");
   ASSERT_TRUE(open && fresh && recent);
   EXPECT_LT(open->ink.x, fresh->ink.x);

@@ -61,8 +61,8 @@ TEST(CommandBarRows, HeadingsOnlyForABlankQueryEachOnceInTheOrderTheyFirstCome) 
       EXPECT_TRUE(headings.empty()) << "'" << c.query << "'";
       continue;
     }
-    // The blank list runs the actions first, the scenes last.
-    EXPECT_EQ(headings, (std::vector<std::string>{"Actions", "Scenes"})) << "'" << c.query << "'";
+    // The blank list runs the actions first; its scenes come after the 60 shown rows.
+    EXPECT_EQ(headings, (std::vector<std::string>{"Actions"})) << "'" << c.query << "'";
   }
 }
 
@@ -140,7 +140,12 @@ TEST(CommandBar, HeaderMirrorsInUrduAndTheSheetStands96BelowTheTop) {
     const gui::RecordedParagraph* placeholder = testing::paragraph_with(r, urdu ? "کمانڈ" : "Type a command");
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->text.rfind("\u2009\u2009\u2009", 0) == 0, urdu) << "thin spaces before an Urdu placeholder";
-    EXPECT_LE(r.quads().front().bounds.bottom(), command_bar_top + command_bar_max_height + 0.5f) << "height limit";
+    const auto sheet = std::find_if(r.quads().begin(), r.quads().end(),
+                                    [](const gui::RecordedQuad& q) { return q.bounds.width == command_bar_width; });
+    ASSERT_NE(sheet, r.quads().end());
+    EXPECT_EQ(sheet->bounds.y, command_bar_top);
+    EXPECT_NEAR(sheet->bounds.center().x, window.width / 2, 0.5f);
+    EXPECT_LE(sheet->bounds.bottom(), command_bar_top + command_bar_max_height + 0.5f) << "height limit";
   }
 }
 

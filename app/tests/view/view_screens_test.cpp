@@ -43,7 +43,8 @@ TEST(SceneStrip, OneTickPerRunOfScenesNeverMoreThan32) {
 
 TEST(SceneStrip, TicksGoToTheirFirstSceneAndTheHighlightedOneIsLong) {
   ViewHarness h([] { return scene_strip_ticks(strip_ticks(100), 9, false); }, {100, 400});
-  const std::vector<gui::Rectangle> lines = tick_lines(h.draw());
+  const gui::RecordingRenderer drawn = h.draw();
+  const std::vector<gui::Rectangle> lines = tick_lines(drawn);
   ASSERT_EQ(lines.size(), 25u);
   for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k].width, k == 2 ? 18 : 10) << k;
   h.click({20, lines[2].y + 1});
@@ -104,7 +105,7 @@ TEST(SceneStrip, ShownOnlyWhenNothingElseCoversTheEdge) {
   }
 }
 
-Script script_of(const std::string& fountain) { return fountain::parse(fountain).script; }
+Script script_of(const std::string& fountain) { return fountain::parse(fountain); }
 
 TEST(Comparison, WithoutChangesOffersOnlyTheRestore) {
   testing::ManualClock clock;
