@@ -174,7 +174,6 @@ TEST(LeavingAScreen, GivesThePagesBackAtTheirOffset) {
     void (*cover)(App&);
   };
   const Case cases[] = {
-      {MessageTag::ToggleReport, [](App& a) { a.report_open = true; }},
       {MessageTag::CloseReport, [](App& a) { a.report_open = true; }},
       {MessageTag::CloseComparison, [](App& a) { a.comparison_open = true; }},
   };
@@ -189,6 +188,31 @@ TEST(LeavingAScreen, GivesThePagesBackAtTheirOffset) {
     EXPECT_EQ(operations, 1) << message_name(c.tag);
     EXPECT_FALSE(app.report_open || app.comparison_open) << message_name(c.tag);
   }
+}
+
+TEST(Report, ToggleOpensItAloneThenGivesThePagesBackAtTheirOffset) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  app.scroll_y = 420;
+  app.settings_open = true;
+  app.command_query = "rep";
+  app.board_scope = 0;
+  app.home = home::HomeState{};
+  app.comparison = Comparison{};
+  app.comparison_open = true;
+  int operations = 0;
+  (void)testing::emitted(main::update(app, Message(MessageTag::ToggleReport)), &operations);
+  EXPECT_TRUE(app.report_open);
+  EXPECT_EQ(operations, 1) << "the report scrolled to its top";
+  EXPECT_FALSE(app.settings_open || app.command_query || app.home || app.comparison || app.comparison_open);
+  EXPECT_EQ(app.board_scope, 2);
+  EXPECT_EQ(app.scroll_y, 420) << "the pages beneath keep their place";
+
+  operations = 0;
+  (void)testing::emitted(main::update(app, Message(MessageTag::ToggleReport)), &operations);
+  EXPECT_FALSE(app.report_open);
+  EXPECT_EQ(operations, 1) << "the pages scrolled back";
+  EXPECT_EQ(app.scroll_y, 420);
 }
 
 TEST(Jumps, LeaveWhatCoversThePagesAndPlaceTheCaret) {

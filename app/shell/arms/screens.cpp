@@ -159,8 +159,7 @@ Task screens(App& app, Message& message) {
       app.version_rename_id.reset();
       return Task::none();
     case MessageTag::ToggleReport:
-      // Opening joins here with the report screen's opener.
-      return main::leave_report_screen(app);
+      return app.report_open ? main::leave_report_screen(app) : main::open_report_screen(app);
     case MessageTag::CloseReport:
       return main::leave_report_screen(app);
     case MessageTag::GoToFinding:
