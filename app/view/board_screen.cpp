@@ -11,6 +11,7 @@
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
+#include "app/view/board_bodies.hpp"
 #include "app/view/icons.hpp"
 #include "qirt/editor/editor.hpp"
 #include "qirt/gui/container.hpp"
@@ -90,9 +91,7 @@ gui::Element every_episode_board(const App& app) {
   parts.push_back(gui::horizontal_space());
   parts.push_back(view_episode_scope(app));
   gui::Flex column(gui::Axis::Vertical, {});
-  // The cards of every episode join here with the serial's board; until
-  // then the open episode's cards stand under the serial's count.
-  column.push(status_line(std::move(parts), urdu)).push(board::board_area(app));
+  column.push(status_line(std::move(parts), urdu)).push(serial_board_area(app));
   column.width(gui::Length::fill()).height(gui::Length::fill());
   return filling(std::move(column));
 }
