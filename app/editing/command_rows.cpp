@@ -1,5 +1,5 @@
 // The command bar's rows: the ranked entries, at most 60, each with its icon
-// or scene number, the label with the matched letters in bold, and the
+// or scene number, the label with the matched letters marked, and the
 // shortcut or the scene's page at the far end; the highlighted row filled.
 // With a blank query, "Actions" and "Scenes" headings above the families.
 
@@ -13,6 +13,7 @@
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
+#include "app/view/command_icons.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/navigator_rows.hpp"
 #include "app/view/settings_rows.hpp"
@@ -27,31 +28,7 @@
 namespace qirt::palette {
 namespace {
 
-constexpr float label_size = 13;
 constexpr std::uint8_t scene_jump = 70;
-
-// The label as spans, the characters at `bold` in bold.
-gui::Element label_text(const std::string& label, const std::optional<std::vector<std::size_t>>& bold, gui::Color colour) {
-  const bool arabic = ui::has_arabic_letter(label);
-  const auto font = [&](bool strong) {
-    gui::Font f = arabic ? ui::noto_sans_arabic() : ui::figtree();
-    f.weight = strong ? gui::Font::Weight::Bold : gui::Font::Weight::Normal;
-    return f;
-  };
-  std::vector<gui::Span> spans;
-  std::size_t index = 0;
-  for (std::size_t at = 0; at < label.size(); ++index) {
-    const std::size_t from = at;
-    (void)text::decode(label, at);
-    const bool strong = bold && std::find(bold->begin(), bold->end(), index) != bold->end();
-    if (spans.empty() || (spans.back().font->weight == gui::Font::Weight::Bold) != strong)
-      spans.push_back({"", font(strong), label_size, colour});
-    spans.back().text.append(label, from, at - from);
-  }
-  gui::RichText t = gui::rich_text(std::move(spans));
-  t.wrapping(gui::Wrapping::None);
-  return t;
-}
 
 gui::Element heading(std::string_view text, bool urdu) {
   gui::Container box(view::title_row(urdu, text, std::nullopt));
@@ -72,9 +49,7 @@ gui::Element leading_cell(const CommandEntry& e, const std::vector<std::string>&
     const std::string number = e.action.number < numbers.size() ? numbers[e.action.number] : std::string();
     return view::caption_text(urdu, number, selected);
   }
-  // The action's icon joins here with the icon table of the commands; the
-  // cell keeps its width meanwhile so the labels line up.
-  gui::Container cell(gui::space(gui::Length::fixed(16), gui::Length::fixed(16)));
+  gui::Container cell(view::tinted_icon(view::command_icon(e.action), 16, selected ? 19 : 10));
   cell.width(gui::Length::fixed(26)).center_x();
   return cell;
 }
@@ -93,7 +68,7 @@ gui::Element row(const App& app, const CommandEntry& e, const std::vector<std::s
   std::vector<gui::Element> parts;
   parts.push_back(leading_cell(e, numbers, selected, urdu));
   const gui::Color colour = view::palette_colour(selected ? 8 : 9);
-  parts.push_back(ui::align_to_start(urdu, label_text(e.label, matched_positions(e.label, query), colour)));
+  parts.push_back(ui::align_to_start(urdu, view::highlighted_text(e.label, query, colour)));
   parts.push_back(trailing_cell(app, e, urdu));
   if (urdu) std::reverse(parts.begin(), parts.end());
   gui::Flex line = gui::row(std::move(parts));

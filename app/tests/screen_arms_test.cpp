@@ -215,6 +215,31 @@ TEST(Report, ToggleOpensItAloneThenGivesThePagesBackAtTheirOffset) {
   EXPECT_EQ(app.scroll_y, 420);
 }
 
+TEST(NextLineOf, LeavesWhatCoversThePagesAndSelectsTheNextCue) {
+  struct Case {
+    const char* what;
+    void (*cover)(App&);
+    Message message;
+    bool left;  // the report, board or home is gone
+  };
+  const Case cases[] = {
+      {"from the pages", [](App&) {}, msg::NextLineOf{"zara"}, true},
+      {"from the board", [](App& a) { a.board_scope = 0; }, msg::NextLineOf{"ZARA"}, true},
+      {"from home", [](App& a) { a.home = home::HomeState{}; }, msg::NextLineOf{"Zara"}, true},
+      {"from the report", [](App& a) { a.report_open = true; }, msg::ReportNextLineOf{"ZARA"}, true},
+  };
+  for (const Case& c : cases) {
+    testing::ManualClock clock;
+    App app = testing::app_with_script(clock);
+    c.cover(app);
+    (void)main::update(app, Message(c.message));
+    EXPECT_FALSE(app.report_open || app.home || app.board_scope != 2) << c.what;
+    const std::size_t cue = app.editor.caret.block;
+    EXPECT_EQ(app.editor.script.blocks[cue].text, "ZARA") << c.what;
+    EXPECT_NE(app.editor.anchor, app.editor.caret) << c.what << ": the cue is selected";
+  }
+}
+
 TEST(Jumps, LeaveWhatCoversThePagesAndPlaceTheCaret) {
   testing::ManualClock clock;
   App app = testing::app_with_script(clock);
