@@ -40,11 +40,12 @@ gui::Element input_method_layer(const App& app, const PagesGeometry& g) {
   target.caret(gui::Rectangle{x, y, 1.0f, height});
   if (app.ime_preedit.empty()) return target;
   target.preedit(app.ime_preedit);
-  // The composing text stands beside the caret until it is committed.
+  // The composing text stands in a pill just under the caret until it is committed.
   gui::Text composing = ui::colored_text(app.ime_preedit, 15.0f, palette_colour(8));
   gui::Container shown{gui::Element(std::move(composing))};
-  shown.style(style::popover).padding(gui::Padding{2, 4, 2, 4});
-  return gui::stack(gui::Element(std::move(target)), gui::pin(gui::Element(std::move(shown)), {x + 2.0f, y}));
+  shown.style(style::popover).padding(gui::Padding{2, 8, 2, 8});
+  const gui::Point at{std::max(x - 8.0f, 0.0f), std::max(y + height + 4.0f, 0.0f)};
+  return gui::stack(gui::Element(std::move(target)), gui::pin(gui::Element(std::move(shown)), at));
 }
 
 gui::Element back_to_writing_pill(const App& app) {

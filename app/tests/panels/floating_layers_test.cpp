@@ -197,5 +197,18 @@ TEST_F(FloatingLayersTest, EachLayerShowsOnlyUnderItsCondition) {
   }
 }
 
+TEST_F(FloatingLayersTest, ComposingTextStandsUnderTheCaret) {
+  app.ime_preedit = "سلا";
+  const PagesGeometry g = pages_geometry(app);
+  const CaretRect caret = *locate::caret_rect(app.layout, 2, 5);
+  const float x = (1000 - g.page_width) / 2 + caret.x * g.scale;
+  const float bottom = page_top_on_screen(app, g, caret.page) + caret.bottom * g.scale;
+  testing::ViewHarness view([&] { return view_editor_area(app); }, {1000, 800});
+  const gui::RecordedParagraph* shown = testing::paragraph_with(view.draw(), "سلا");
+  ASSERT_TRUE(shown);
+  EXPECT_NEAR(shown->origin.x, x - 8 + 8, 1.0) << "the pill starts 8 before the caret, its text 8 in";
+  EXPECT_NEAR(shown->origin.y, bottom + 4 + 2, 1.0) << "4 below the caret, 2 of padding";
+}
+
 }  // namespace
 }  // namespace qirt::view
