@@ -170,6 +170,8 @@ TEST_F(FloatingLayersTest, EachLayerShowsOnlyUnderItsCondition) {
       {"nothing open", [](App&) {}, {"100%"}, {kind_menu_only, "Copy", "AHMED ZAIDI", "No matches"}},
       {"focus mode takes the bars", [](App& a) { a.focus_mode = true; }, {}, {"100%"}},
       {"a blocking panel takes the bars", [](App& a) { a.export_open = true; }, {}, {"100%"}},
+      {"the guide takes the bars", [](App& a) { a.guide_open = true; }, {}, {"100%"}},
+      {"the comment composer takes the bars", [](App& a) { a.comment_composer = CommentComposer{}; }, {}, {"100%"}},
       {"kind menu", [](App& a) { a.element_menu_open = true; }, {kind_menu_only}, {"Copy"}},
       {"context menu", [](App& a) { a.context_menu = ContextMenu{0, 100, 100, std::nullopt}; }, {"Copy"}, {}},
       {"completions", [](App& a) { a.completions = Completions{{"AHMED ZAIDI"}, 2, 0, 5}; }, {"AHMED ZAIDI"}, {}},
