@@ -18,6 +18,7 @@
 #include "app/view/kind_menu.hpp"
 #include "app/view/overlay_backdrop.hpp"
 #include "app/view/responsive_layout.hpp"
+#include "qirt/core/text.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
@@ -27,6 +28,25 @@
 #include "qirt/layout/locate.hpp"
 
 namespace qirt::view {
+
+std::string title_field_name(std::string_view key, bool urdu) {
+  struct Name {
+    std::string_view key;
+    std::size_t slot;
+  };
+  static constexpr Name names[] = {{"Title", ui::slot::title},          {"Credit", ui::slot::credit},
+                                   {"Author", ui::slot::author},        {"Source", ui::slot::based_on},
+                                   {"Episode title", ui::slot::episode_title}, {"Draft date", ui::slot::draft_417},
+                                   {"Contact", ui::slot::contact}};
+  if (key.size() <= 15)
+    for (const Name& n : names)
+      if (text::ascii_iequal(key, n.key)) return std::string(ui::ui_text(urdu)[n.slot]);
+  return std::string(key);
+}
+
+std::string title_field_tag(std::string_view key, bool urdu) {
+  return title_field_name(key, urdu) + " · " + std::string(ui::ui_text(urdu)[ui::slot::right_click_for_options]);
+}
 
 gui::Element input_method_layer(const App& app, const PagesGeometry& g) {
   PageImeTarget target([](std::string t) -> Message { return msg::TypedText{std::move(t)}; },

@@ -212,5 +212,22 @@ TEST_F(FloatingLayersTest, ComposingTextStandsUnderTheCaret) {
   EXPECT_NEAR(shown->origin.y, bottom + 4 + 2, 1.0) << "4 below the caret, 2 of padding";
 }
 
+TEST(TitleFieldTag, NamesByKeyInBothLanguages) {
+  struct Case {
+    const char* key;
+    bool urdu;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Title", false, "Title"},          {"TITLE", false, "Title"},
+      {"source", false, "Based on"},      {"Source", true, "ماخذ"},
+      {"Draft date", false, "Draft"},     {"Episode title", true, "قسط کا عنوان"},
+      {"Producer", false, "Producer"},    {"Title of the original play", false, "Title of the original play"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(title_field_name(c.key, c.urdu), c.name) << c.key;
+  EXPECT_EQ(title_field_tag("Contact", false), "Contact · right-click for options");
+  EXPECT_EQ(title_field_tag("Contact", true), "رابطہ · اختیارات کے لیے دایاں کلک");
+}
+
 }  // namespace
 }  // namespace qirt::view
