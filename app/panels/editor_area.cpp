@@ -70,7 +70,8 @@ float page_top_on_screen(const App& app, const PagesGeometry& g, std::size_t ind
 
 bool caret_hidden_by_panels(const App& app) {
   return app.command_query || app.versions_panel || app.keywords_open || app.scene_note_block || app.rename_box ||
-         app.export_open || app.shortcuts_open || app.starting_points_open || (app.find_mode != 2 && app.find_focused);
+         app.export_open || app.shortcuts_open || app.guide_open || app.starting_points_open ||
+         (app.find_mode != 2 && app.find_focused);
 }
 
 bool caret_drawn(const App& app) {
@@ -91,8 +92,8 @@ std::optional<CaretRect> caret_box(const App& app) {
 bool blocking_panel_open(const App& app) {
   return app.focus_mode || app.settings_open || app.ai_settings_open || app.about_open || app.versions_panel ||
          app.keywords_open || app.title_field_style_open || app.export_open || app.checks_open ||
-         app.scene_note_block || app.alternates_block || app.rename_box || app.shortcuts_open ||
-         app.starting_points_open;
+         app.scene_note_block || app.alternates_block || app.comment_composer || app.rename_box ||
+         app.shortcuts_open || app.guide_open || app.starting_points_open;
 }
 
 bool back_to_writing_shown(const App& app) {
