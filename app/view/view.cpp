@@ -24,6 +24,7 @@
 #include "app/view/icon_buttons.hpp"
 #include "app/view/rename_dialog.hpp"
 #include "app/view/settings_panel.hpp"
+#include "app/view/title_page_panel.hpp"
 #include "app/view/toast.hpp"
 #include "app/view/tooltip.hpp"
 #include "qirt/gui/container.hpp"
@@ -183,7 +184,9 @@ std::vector<gui::Element> overlay_list(const App& app) {
   slot(app.settings_open, [&] { return view_settings_panel(app); });
   layers.push_back(empty_slot());  // AI
   slot(app.about_open, [&] { return view_about_panel(app); });
-  for (int i = 0; i < 8; ++i) layers.push_back(empty_slot());  // versions … profile join as they are built
+  layers.push_back(empty_slot());  // versions
+  slot(app.title_field_style_open, [&] { return view_title_page_panel(app); });
+  for (int i = 0; i < 6; ++i) layers.push_back(empty_slot());  // keywords … profile join as they are built
   slot(app.export_open, [&] { return view_export_panel(app); });
   layers.push_back(empty_slot());  // checks
   slot(app.rename_box.has_value(), [&] { return view_rename_dialog(app); });
