@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/title_page.hpp"
+#include "app/shell/messages/editing.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/title_versions.hpp"
 #include "app/shell/messages/typing.hpp"
 #include "editing_fixture.hpp"
+#include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"
 
 namespace qirt {
@@ -175,10 +177,10 @@ TEST_F(TitlePageTest, KeysEditTheFieldAndStepBetweenFields) {
       {"Ctrl+A selects the field", "Title", 2, 2, letter("a", ctrl), "Dawn", "Title", 0, 4},
       {"Ctrl+Z does nothing", "Title", 2, 2, letter("z", ctrl), "Dawn", "Title", 2, 2},
       {"Ctrl+B does nothing", "Title", 0, 4, letter("b", ctrl), "Dawn", "Title", 0, 4},
-      {"Enter goes to the next field", "Title", 1, 1, named(NamedKey::Enter), "Dawn", "Credit", 10, 10},
-      {"Tab goes to the next field", "Credit", 0, 0, named(NamedKey::Tab), "Written by", "Author", 9, 9},
-      {"Shift+Tab goes back", "Author", 0, 0, named(NamedKey::Tab, shift), "Sara Khan", "Credit", 10, 10},
-      {"Up goes back", "Credit", 0, 0, named(NamedKey::ArrowUp), "Written by", "Title", 4, 4},
+      {"Enter goes to the next field", "Title", 1, 1, named(NamedKey::Enter), "Written by", "Credit", 10, 10},
+      {"Tab goes to the next field", "Credit", 0, 0, named(NamedKey::Tab), "Sara Khan", "Author", 9, 9},
+      {"Shift+Tab goes back", "Author", 0, 0, named(NamedKey::Tab, shift), "Written by", "Credit", 10, 10},
+      {"Up goes back", "Credit", 0, 0, named(NamedKey::ArrowUp), "Dawn", "Title", 4, 4},
       {"Up at the first field does nothing", "Title", 1, 1, named(NamedKey::ArrowUp), "Dawn", "Title", 1, 1},
       {"Down at the last field does nothing", "Contact", 0, 0, named(NamedKey::ArrowDown), "Line one\nLine two",
        "Contact", 0, 0},

@@ -17,6 +17,7 @@
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
 #include "app/view/about_panel.hpp"
+#include "app/view/ai_panel.hpp"
 #include "app/view/chooser_sheet.hpp"
 #include "app/view/export_panel_view.hpp"
 #include "app/view/frame_icons.hpp"
@@ -182,7 +183,7 @@ std::vector<gui::Element> overlay_list(const App& app) {
   layers.reserve(overlay_slots);
   const auto slot = [&layers](bool shown, const auto& build) { layers.push_back(shown ? build() : empty_slot()); };
   slot(app.settings_open, [&] { return view_settings_panel(app); });
-  layers.push_back(empty_slot());  // AI
+  slot(app.ai_settings_open, [&] { return view_ai_panel(app); });
   slot(app.about_open, [&] { return view_about_panel(app); });
   layers.push_back(empty_slot());  // versions
   slot(app.title_field_style_open, [&] { return view_title_page_panel(app); });
