@@ -40,6 +40,18 @@ std::string_view title_panel_heading(const App& app) {
   return t[s::title_page];
 }
 
+std::string title_field_name(bool urdu, std::string_view key) {
+  if (const auto kind = title::standard_key_index(key)) return std::string(kind_label(ui::ui_text(urdu), *kind));
+  return std::string(key);
+}
+
+std::optional<std::string> title_field_tag(const App& app) {
+  const TitleField* field = title_page::edited_field(app);
+  if (!field) return std::nullopt;
+  return title_field_name(app.ui_urdu, field->key) + " · " +
+         std::string(ui::ui_text(app.ui_urdu)[s::right_click_for_options]);
+}
+
 gui::Element view_title_page_panel(const App& app) {
   const bool rtl = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(rtl);

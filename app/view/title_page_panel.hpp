@@ -18,6 +18,11 @@ std::vector<ui::OptionItem<std::optional<std::uint8_t>>> collect_interface_size_
                                                                                          bool urdu);
 // The first group's title: the edited field's kind, else "Title page".
 std::string_view title_panel_heading(const App& app);
+// A field's name as the interface gives it: a standard key's label, any
+// other key as it stands.
+std::string title_field_name(bool urdu, std::string_view key);
+// "{name} · right-click for options" beside the caret of the edited field.
+std::optional<std::string> title_field_tag(const App& app);
 
 gui::Element view_title_page_panel(const App& app);
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/shell/messages/title_versions.hpp"
+#include "app/panels/editor_area.hpp"
 #include "app/view/title_page_panel.hpp"
 #include "../support/fixture.hpp"
 #include "qirt/formats/fountain.hpp"
@@ -57,6 +58,44 @@ TEST(TitlePagePanel, FirstGroupIsTitledByTheEditedFieldsKind) {
     const App app = panel_app(clock, script, c.edited, c.urdu);
     EXPECT_EQ(title_panel_heading(app), c.heading) << c.heading;
   }
+}
+
+TEST(TitlePagePanel, TheCaretsTagNamesTheFieldByItsKey) {
+  struct Case {
+    const char* key;
+    bool urdu;
+    std::optional<std::string> tag;
+  };
+  const Case cases[] = {
+      {"TITLE", false, "Title · right-click for options"},
+      {"Source", true, "ماخذ · اختیارات کے لیے دایاں کلک"},
+      {"Notes", false, "Notes · right-click for options"},
+      {"A writer's very long key", false, "A writer's very long key · right-click for options"},
+  };
+  for (const Case& c : cases) {
+    testing::ManualClock clock;
+    App app = panel_app(clock, "Title: Dawn\n\nINT. ROOM - DAY\n", std::nullopt, c.urdu);
+    EXPECT_EQ(title_field_tag(app), std::nullopt) << "nothing edited";
+    app.editor.script.title.fields[0].key = c.key;
+    app.title_editing = TitleEditing{0, 2, 2};
+    EXPECT_EQ(title_field_tag(app), c.tag) << c.key;
+  }
+}
+
+TEST(TitlePagePanel, TheEditedFieldHasTheCaretAndTheSelection) {
+  testing::ManualClock clock;
+  App app = panel_app(clock, "Title: Dawn\n\nINT. ROOM - DAY\n", std::nullopt, false);
+  app.title_field_style_open = false;
+  app.title_editing = TitleEditing{0, 9, 9};  // past the end: clamped
+  EXPECT_EQ(caret_box(app), locate::title_field_caret_rect(app.layout, 0, 4));
+  const PagesGeometry g = pages_geometry(app);
+  EXPECT_TRUE(editor_area_input(app, g).selection.empty());
+  app.title_editing = TitleEditing{0, 1, 3};
+  EXPECT_EQ(caret_box(app), std::nullopt);
+  const PagesViewInput with_range = editor_area_input(app, g);
+  EXPECT_EQ(with_range.selection, locate::title_field_selection_rects(app.layout, 0, 1, 3));
+  EXPECT_FALSE(with_range.selection.empty());
+  EXPECT_FALSE(with_range.caret);
 }
 
 TEST(TitlePagePanel, SizeOptionsAreAutoThenTheSizesInTheInterfacesNumerals) {
