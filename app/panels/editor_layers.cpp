@@ -13,12 +13,14 @@
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
+#include "app/ui/theme.hpp"
 #include "app/view/completion_popup.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/kind_menu.hpp"
 #include "app/view/overlay_backdrop.hpp"
 #include "app/view/responsive_layout.hpp"
 #include "qirt/core/text.hpp"
+#include "app/view/title_page_panel.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
@@ -58,14 +60,27 @@ gui::Element input_method_layer(const App& app, const PagesGeometry& g) {
   const float y = page_top_on_screen(app, g, box->page) + box->top * g.scale;
   const float height = (box->bottom - box->top) * g.scale;
   target.caret(gui::Rectangle{x, y, 1.0f, height});
-  if (app.ime_preedit.empty()) return target;
-  target.preedit(app.ime_preedit);
-  // The composing text stands in a pill just under the caret until it is committed.
-  gui::Text composing = ui::colored_text(app.ime_preedit, 15.0f, palette_colour(8));
-  gui::Container shown{gui::Element(std::move(composing))};
-  shown.style(style::popover).padding(gui::Padding{2, 8, 2, 8});
-  const gui::Point at{std::max(x - 8.0f, 0.0f), std::max(y + height + 4.0f, 0.0f)};
-  return gui::stack(gui::Element(std::move(target)), gui::pin(gui::Element(std::move(shown)), at));
+  const std::optional<std::string> tag = title_field_tag(app);
+  if (app.ime_preedit.empty() && !tag) return target;
+  std::vector<gui::Element> layers;
+  if (!app.ime_preedit.empty()) target.preedit(app.ime_preedit);
+  layers.push_back(gui::Element(std::move(target)));
+  if (tag) {
+    // Which title field the caret is in, and how to reach its panel.
+    gui::Container chip{gui::Element(ui::colored_text(*tag, 11.0f, theme::current_palette().text_muted))};
+    chip.style(style::popover).padding(gui::Padding{2, 6, 2, 6});
+    const float above = y - 24.0f;
+    layers.push_back(gui::pin(gui::Element(std::move(chip)), {x, above >= 0 ? above : y + height + 4.0f}));
+  }
+  if (!app.ime_preedit.empty()) {
+    // The composing text stands in a pill just under the caret until it is committed.
+    gui::Text composing = ui::colored_text(app.ime_preedit, 15.0f, palette_colour(8));
+    gui::Container shown{gui::Element(std::move(composing))};
+    shown.style(style::popover).padding(gui::Padding{2, 8, 2, 8});
+    const gui::Point at{std::max(x - 8.0f, 0.0f), std::max(y + height + 4.0f, 0.0f)};
+    layers.push_back(gui::pin(gui::Element(std::move(shown)), at));
+  }
+  return gui::Stack(std::move(layers));
 }
 
 gui::Element back_to_writing_pill(const App& app) {
