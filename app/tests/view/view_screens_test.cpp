@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/reports/comparison.hpp"
 #include "app/shell/messages/pages_view.hpp"
 #include "app/shell/messages/screens.hpp"
@@ -135,6 +137,8 @@ TEST(Comparison, ChangesUnderTheirHeadingsAndBeforeTheFirstScene) {
   EXPECT_NE(testing::paragraph_with(r, "INT. HOUSE - DAY"), nullptr);
   const gui::RecordedParagraph* mark = testing::paragraph_with(r, "Mark on the pages");
   ASSERT_NE(mark, nullptr);
+  if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+    testing::render([&] { return comparison_screen(app, 1030); }, {1200, 900}, std::filesystem::path(dir) / "comparison-en.png");
   h.click({mark->ink.x + mark->ink.width / 2, mark->ink.y + mark->ink.height / 2});
   ASSERT_EQ(h.messages.size(), 1u);
   EXPECT_EQ(h.messages[0], Message(msg::PreviewVersion{3}));
@@ -154,6 +158,8 @@ TEST(Comparison, UrduSubtitleAndThenOnTheRight) {
   const gui::RecordedParagraph* now = testing::paragraph_with(r, "اب");
   ASSERT_TRUE(then && now);
   EXPECT_GT(then->ink.x, now->ink.x);
+  if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+    testing::render([&] { return comparison_screen(app, 1030); }, {1200, 900}, std::filesystem::path(dir) / "comparison-ur.png");
 }
 
 TEST(FullScreen, TheComparisonWinsOverTheReportAndTheReportOverHome) {
