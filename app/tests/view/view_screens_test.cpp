@@ -179,5 +179,51 @@ TEST(FullScreen, TheComparisonWinsOverTheReportAndTheReportOverHome) {
   EXPECT_NE(testing::paragraph_with(h.draw(), "Report"), nullptr);
 }
 
+// Every screen and the bar, in both languages and every look: no text's ink
+// leaves its clip; with QIRT_VIEW_PNG the windows are written there.
+TEST(ScreensGallery, TextInkStaysInsideItsClip) {
+  struct Screen {
+    const char* name;
+    void (*open)(App&);
+  };
+  const Screen screens[] = {
+      {"command-bar", [](App& a) { a.command_query = ""; }},
+      {"command-bar-scenes", [](App& a) { a.command_query = "int"; }},
+      {"scene-strip", [](App& a) { a.rail_shown = false, a.scene_list_hovered = true; }},
+      {"board", [](App& a) { a.board_scope = 0; }},
+      {"report", [](App& a) { a.report_open = true; }},
+      {"home", [](App& a) { a.home = home::HomeState{}; }},
+      {"comparison", [](App& a) {
+         compare::open_comparison(a, "Draft one", 7, 1000, fountain::parse("INT. ROOM 0 - DAY\n\nSomeone left.\n"));
+       }},
+  };
+  const gui::Size window{1200, 800};
+  for (const Screen& screen : screens)
+    for (bool urdu : {false, true})
+      for (std::uint8_t appearance : {1, 2, 3}) {
+        testing::InterfaceLanguage language(urdu);
+        testing::ManualClock clock;
+        App app = testing::app_with_script(clock, scenes_script(3));
+        app.ui_urdu = urdu;
+        app.appearance = appearance;
+        screen.open(app);
+        ViewHarness h([&] { return view::view(app); }, window);
+        const gui::RecordingRenderer r = h.draw();
+        for (const gui::RecordedParagraph& p : r.paragraphs()) {
+          if (p.clip.width <= 0 || p.clip.height <= 0) continue;
+          // Text clipped on purpose (a scrolled list, a faded label) lies outside; only visible ink counts.
+          if (p.ink.right() <= p.clip.x || p.ink.x >= p.clip.right() || p.ink.bottom() <= p.clip.y ||
+              p.ink.y >= p.clip.bottom())
+            continue;
+          EXPECT_GE(p.ink.x, p.clip.x - 0.5f) << screen.name << " " << urdu << ": " << p.text;
+          EXPECT_LE(p.ink.right(), p.clip.right() + 0.5f) << screen.name << " " << urdu << ": " << p.text;
+        }
+        if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+          testing::render([&] { return view::view(app); }, window,
+                          std::filesystem::path(dir) /
+                              (std::string(screen.name) + (urdu ? "-ur-" : "-en-") + std::to_string(appearance) + ".png"));
+      }
+}
+
 }  // namespace
 }  // namespace qirt::view
