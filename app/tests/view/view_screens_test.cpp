@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/reports/comparison.hpp"
 #include "app/shell/messages/pages_view.hpp"
 #include "app/shell/messages/screens.hpp"
@@ -135,6 +137,8 @@ TEST(Comparison, ChangesUnderTheirHeadingsAndBeforeTheFirstScene) {
   EXPECT_NE(testing::paragraph_with(r, "INT. HOUSE - DAY"), nullptr);
   const gui::RecordedParagraph* mark = testing::paragraph_with(r, "Mark on the pages");
   ASSERT_NE(mark, nullptr);
+  if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+    testing::render([&] { return comparison_screen(app, 1030); }, {1200, 900}, std::filesystem::path(dir) / "comparison-en.png");
   h.click({mark->ink.x + mark->ink.width / 2, mark->ink.y + mark->ink.height / 2});
   ASSERT_EQ(h.messages.size(), 1u);
   EXPECT_EQ(h.messages[0], Message(msg::PreviewVersion{3}));
@@ -154,6 +158,8 @@ TEST(Comparison, UrduSubtitleAndThenOnTheRight) {
   const gui::RecordedParagraph* now = testing::paragraph_with(r, "اب");
   ASSERT_TRUE(then && now);
   EXPECT_GT(then->ink.x, now->ink.x);
+  if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+    testing::render([&] { return comparison_screen(app, 1030); }, {1200, 900}, std::filesystem::path(dir) / "comparison-ur.png");
 }
 
 TEST(FullScreen, TheComparisonWinsOverTheReportAndTheReportOverHome) {
@@ -171,6 +177,52 @@ TEST(FullScreen, TheComparisonWinsOverTheReportAndTheReportOverHome) {
   app.comparison.reset();
   ViewHarness h([&] { return view::view(app); }, {1200, 800});
   EXPECT_NE(testing::paragraph_with(h.draw(), "Report"), nullptr);
+}
+
+// Every screen and the bar, in both languages and every look: no text's ink
+// leaves its clip; with QIRT_VIEW_PNG the windows are written there.
+TEST(ScreensGallery, TextInkStaysInsideItsClip) {
+  struct Screen {
+    const char* name;
+    void (*open)(App&);
+  };
+  const Screen screens[] = {
+      {"command-bar", [](App& a) { a.command_query = ""; }},
+      {"command-bar-scenes", [](App& a) { a.command_query = "int"; }},
+      {"scene-strip", [](App& a) { a.rail_shown = false, a.scene_list_hovered = true; }},
+      {"board", [](App& a) { a.board_scope = 0; }},
+      {"report", [](App& a) { a.report_open = true; }},
+      {"home", [](App& a) { a.home = home::HomeState{}; }},
+      {"comparison", [](App& a) {
+         compare::open_comparison(a, "Draft one", 7, 1000, fountain::parse("INT. ROOM 0 - DAY\n\nSomeone left.\n"));
+       }},
+  };
+  const gui::Size window{1200, 800};
+  for (const Screen& screen : screens)
+    for (bool urdu : {false, true})
+      for (std::uint8_t appearance : {1, 2, 3}) {
+        testing::InterfaceLanguage language(urdu);
+        testing::ManualClock clock;
+        App app = testing::app_with_script(clock, scenes_script(3));
+        app.ui_urdu = urdu;
+        app.appearance = appearance;
+        screen.open(app);
+        ViewHarness h([&] { return view::view(app); }, window);
+        const gui::RecordingRenderer r = h.draw();
+        for (const gui::RecordedParagraph& p : r.paragraphs()) {
+          if (p.clip.width <= 0 || p.clip.height <= 0) continue;
+          // Text clipped on purpose (a scrolled list, a faded label) lies outside; only visible ink counts.
+          if (p.ink.right() <= p.clip.x || p.ink.x >= p.clip.right() || p.ink.bottom() <= p.clip.y ||
+              p.ink.y >= p.clip.bottom())
+            continue;
+          EXPECT_GE(p.ink.x, p.clip.x - 0.5f) << screen.name << " " << urdu << ": " << p.text;
+          EXPECT_LE(p.ink.right(), p.clip.right() + 0.5f) << screen.name << " " << urdu << ": " << p.text;
+        }
+        if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+          testing::render([&] { return view::view(app); }, window,
+                          std::filesystem::path(dir) /
+                              (std::string(screen.name) + (urdu ? "-ur-" : "-en-") + std::to_string(appearance) + ".png"));
+      }
 }
 
 }  // namespace
