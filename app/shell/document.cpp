@@ -55,12 +55,12 @@ void close_side_screens(App& app) {
 }  // namespace
 
 void install_opened_document(App& app, Script script, std::optional<std::filesystem::path> path,
-                             std::optional<serial::Serial> serial) {
+                             std::optional<serial::Serial> serial, SettingsOrigin settings) {
   record_reading_position(app);
   const std::int64_t words_before = goals::total_words(app);
   app.pending_caret_fraction.reset();
   if (!same_optional_path(path, app.path)) app.deleted_version.reset();
-  if (!path || files::file_kind(*path) != FileKind::Qirt)
+  if (settings == SettingsOrigin::ByFileKind && (!path || files::file_kind(*path) != FileKind::Qirt))
     adapt_imported_settings(script, app.editor.script.settings, path ? files::file_kind(*path) : FileKind::Other);
   close_side_screens(app);
   app.serial = std::move(serial);

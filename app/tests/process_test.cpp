@@ -11,6 +11,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -163,6 +165,52 @@ TEST(Process, OpensAQirtFileAndEndsOnCloseAndOnSigterm) {
   kill(qirt, SIGTERM);
   EXPECT_EQ(wait_exit(qirt, 20s), 0);
   XCloseDisplay(d);
+}
+
+// Text typed less than the autosave's two seconds before a SIGTERM is still
+// written (into this run's recovery copy) before the process ends.
+TEST(Process, SigtermWritesTheUnsavedTextBeforeEnding) {
+  XServer x;
+  if (!x.start()) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
+  testing::TempFolder home("qirt-process-term");
+  const auto file = home.path / "tea.fountain";
+  const std::string bytes = "Title: Tea\n\nSteam rises.\n";
+  { std::ofstream(file, std::ios::binary) << bytes; }
+  const std::string path = "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
+  const std::vector<std::string> env = {
+      "DISPLAY=" + x.display, "HOME=" + home.path.string(), "XDG_CONFIG_HOME=" + (home.path / "config").string(),
+      "XDG_DATA_HOME=" + (home.path / "data").string(), "XDG_CACHE_HOME=" + (home.path / "cache").string(),
+      "XDG_RUNTIME_DIR=" + home.path.string(), "GDK_BACKEND=x11", "NO_AT_BRIDGE=1", "GSK_RENDERER=cairo", path};
+  Display* d = XOpenDisplay(x.display.c_str());
+  ASSERT_NE(d, nullptr);
+  pid_t qirt = spawn({QIRT_EXECUTABLE, file.string()}, env);
+  ASSERT_GT(qirt, 0);
+  auto window = find_window(d, "Tea — Qirt");
+  ASSERT_TRUE(window);
+  XCloseDisplay(d);
+  const std::string id = std::to_string(*window);
+  const pid_t focus = spawn({"xdotool", "windowfocus", "--sync", id}, {"DISPLAY=" + x.display, path});
+  if (focus < 0 || wait_exit(focus, 20s) != 0) {
+    kill(qirt, SIGKILL);
+    waitpid(qirt, nullptr, 0);
+    GTEST_SKIP() << "xdotool is needed to type into the window";
+  }
+  const pid_t typing = spawn({"xdotool", "type", "--delay", "20", "Hello"}, {"DISPLAY=" + x.display, path});
+  ASSERT_EQ(wait_exit(typing, 20s), 0);
+  std::this_thread::sleep_for(200ms);
+  kill(qirt, SIGTERM);
+  EXPECT_EQ(wait_exit(qirt, 20s), 0);
+
+  std::optional<std::filesystem::path> copy;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path / "data" / "qirt" / "recovery"))
+    if (entry.path().extension() == ".qirt") copy = entry.path();
+  ASSERT_TRUE(copy) << "no recovery copy";
+  auto script = store::load_script(copy->string());
+  ASSERT_TRUE(script);
+  ASSERT_FALSE(script->blocks.empty());
+  EXPECT_EQ(script->blocks.front().text, "HelloSteam rises.");
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "the Fountain file stays as it was";
 }
 
 }  // namespace
