@@ -59,18 +59,29 @@ struct XServer {
       waitpid(pid, nullptr, 0);
     }
   }
-  bool start() {
-    for (int n = 131; n < 170; ++n) {
+  // Tests running at once start from different numbers; a number another
+  // server took in between is noticed by this one's end, and the next tried.
+  bool start(int first = 131) {
+    for (int n = first; n < first + 40; ++n) {
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") || std::filesystem::exists(socket)) continue;
       display = ":" + std::to_string(n);
       pid = spawn({"Xvfb", display, "-screen", "0", "1400x1000x24", "-nolisten", "tcp"},
                   {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin")});
       if (pid < 0) return false;
-      for (int i = 0; i < 100; ++i) {
-        if (std::filesystem::exists(socket)) return true;
-        if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-        std::this_thread::sleep_for(50ms);
+      bool ended = false;
+      for (int i = 0; i < 100 && !ended; ++i) {
+        ended = waitpid(pid, nullptr, WNOHANG) == pid;
+        if (!ended && std::filesystem::exists(socket)) {
+          std::this_thread::sleep_for(300ms);
+          if (waitpid(pid, nullptr, WNOHANG) != pid) return true;
+          ended = true;
+        }
+        if (!ended) std::this_thread::sleep_for(50ms);
+      }
+      if (ended) {
+        pid = -1;
+        continue;
       }
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
@@ -171,7 +182,7 @@ TEST(Process, OpensAQirtFileAndEndsOnCloseAndOnSigterm) {
 // written (into this run's recovery copy) before the process ends.
 TEST(Process, SigtermWritesTheUnsavedTextBeforeEnding) {
   XServer x;
-  if (!x.start()) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
+  if (!x.start(181)) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
   testing::TempFolder home("qirt-process-term");
   const auto file = home.path / "tea.fountain";
   const std::string bytes = "Title: Tea\n\nSteam rises.\n";
