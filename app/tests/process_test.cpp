@@ -136,6 +136,8 @@ void request_close(Display* d, Window w) {
 
 // The exit status, or -1 when it did not end within `limit`.
 int wait_exit(pid_t pid, std::chrono::seconds limit) {
+  // Never -1 or 0: waitpid would take any child and kill every process.
+  if (pid <= 0) return -1;
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     int status = 0;
