@@ -4,6 +4,7 @@
 #include "app/files/open.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/serial.hpp"
+#include "app/files/serial_edits.hpp"
 #include "app/files/write.hpp"
 #include "app/reports/goals.hpp"
 #include "app/shell/overlays.hpp"
@@ -79,6 +80,8 @@ void install_opened_document(App& app, Script script, std::optional<std::filesys
   app.scroll_y = 0;
   app.completions.reset();
   retypeset(app);
+  // An open find bar searches the new text, never the old document's episodes.
+  serial::refresh_after_edit(app);
   goals::keep_sprint_to_typed_words(app, words_before);
 }
 
@@ -112,6 +115,7 @@ void reset_document_state(App& app) {
   app.path.reset();
   app.scroll_y = 0;
   retypeset(app);
+  serial::refresh_after_edit(app);
   goals::tally_words_this_hour(app);
 }
 

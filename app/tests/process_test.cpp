@@ -202,12 +202,17 @@ TEST(Process, SigtermWritesTheUnsavedTextBeforeEnding) {
   ASSERT_TRUE(window);
   XCloseDisplay(d);
   const std::string id = std::to_string(*window);
-  const pid_t focus = spawn({"xdotool", "windowfocus", "--sync", id}, {"DISPLAY=" + x.display, path});
-  if (focus < 0 || wait_exit(focus, 20s) != 0) {
+  const pid_t version = spawn({"xdotool", "version"}, {"DISPLAY=" + x.display, path});
+  if (wait_exit(version, 20s) != 0) {
     kill(qirt, SIGKILL);
     waitpid(qirt, nullptr, 0);
     GTEST_SKIP() << "xdotool is needed to type into the window";
   }
+  // Focus, and the pointer over the window as well: without a window manager
+  // the keys go where the pointer is.
+  (void)wait_exit(spawn({"xdotool", "windowfocus", id}, {"DISPLAY=" + x.display, path}), 20s);
+  (void)wait_exit(spawn({"xdotool", "mousemove", "--window", id, "300", "300"}, {"DISPLAY=" + x.display, path}), 20s);
+  std::this_thread::sleep_for(300ms);
   const pid_t typing = spawn({"xdotool", "type", "--delay", "20", "Hello"}, {"DISPLAY=" + x.display, path});
   ASSERT_EQ(wait_exit(typing, 20s), 0);
   std::this_thread::sleep_for(200ms);

@@ -3,8 +3,8 @@
 // clock, and is killed with SIGKILL at seeded moments; the next start must
 // offer what was typed up to about two seconds before the kill.
 //
-// The driver is this test binary itself, started again on the disabled test
-// below (it does nothing unless started by the tests here).
+// The driver is this test binary itself, started again on the driver test
+// below, which does nothing (and passes) unless started by the tests here.
 
 #include <gtest/gtest.h>
 
@@ -69,9 +69,9 @@ std::string typed_prefix(std::size_t n) {
 
 // ---- the driver
 
-TEST(RecoveryDriver, DISABLED_TypesUntilKilled) {
+TEST(RecoveryDriver, TypesUntilKilledWhenStartedAsTheDriver) {
   const char* fd_text = std::getenv("QIRT_DRIVER_FD");
-  if (!fd_text) GTEST_SKIP() << "started only by the recovery process tests";
+  if (!fd_text) return;
   const int fd = std::atoi(fd_text);
   auto report = [fd](const std::string& line) {
     const std::string out = line + "\n";
@@ -194,8 +194,7 @@ struct RecoveryProcess : ::testing::Test {
     if (file) env.push_back("QIRT_DRIVER_FILE=" + file->string());
     if (restore) env.push_back("QIRT_DRIVER_RESTORE=1");
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=RecoveryDriver.DISABLED_TypesUntilKilled"};
+    std::vector<std::string> args = {self, "--gtest_filter=RecoveryDriver.TypesUntilKilledWhenStartedAsTheDriver"};
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -1,5 +1,7 @@
 // Find and replace across every episode of a serial kept in a ".qirt" file.
 
+#include <fstream>
+
 #include "app/editing/find.hpp"
 #include "app/files/open.hpp"
 #include "app/files/save.hpp"
@@ -89,6 +91,20 @@ TEST_F(SerialFind, StepsRoundTheSerialThroughEpisodesWithMatches) {
   EXPECT_TRUE(app.find_episode_counts.empty());
   find::close_find_bar(app);
   EXPECT_FALSE(app.find_episode_scripts);
+}
+
+// Another document in the window: the bar stays open over the new text only.
+TEST_F(SerialFind, OpeningAnotherScriptForgetsTheSerialsEpisodes) {
+  find_everywhere("ROOM");
+  ASSERT_FALSE(app.find_episode_counts.empty());
+  const auto other = folder.path / "other.fountain";
+  std::ofstream(other) << "INT. ROOM - NIGHT\n\nA ROOM with a ROOM.\n";
+  (void)files::open_path(app, other);
+  EXPECT_FALSE(app.serial);
+  EXPECT_TRUE(find::is_open(app));
+  EXPECT_TRUE(app.find_episode_counts.empty());
+  EXPECT_FALSE(app.find_episode_scripts);
+  EXPECT_EQ(app.find_matches.size(), 3u);
 }
 
 TEST_F(SerialFind, ReplaceAllReachesTheOtherEpisodesAndUndoTakesItBack) {
