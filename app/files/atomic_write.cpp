@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -27,6 +28,9 @@ bool write_all(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+// 0: no fault.
+std::atomic<int> injected_fault{0};
 
 std::string random_suffix() {
   static thread_local std::mt19937_64 generator{std::random_device{}()};
@@ -55,6 +59,8 @@ mode_t new_file_mode() {
 
 }  // namespace
 
+void inject_write_fault(std::optional<int> error_number) { injected_fault = error_number.value_or(0); }
+
 std::filesystem::path resolve_links(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::path current = path;
@@ -78,6 +84,8 @@ Status write_file_atomically(const std::filesystem::path& target_path, std::stri
   const bool existed = ::stat(target.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode)) return make_error("“" + name + "” is not a regular file");
 
+  const int fault = injected_fault.load();
+  if (fault != 0 && fault != ENOSPC) return system_error("Couldn’t create a file in the folder", fault);
   std::filesystem::path temporary;
   const int fd = create_temporary(folder, name, temporary);
   if (fd < 0) return system_error("Couldn’t create a file in the folder", errno);
@@ -87,6 +95,7 @@ Status write_file_atomically(const std::filesystem::path& target_path, std::stri
     ::unlink(temporary.c_str());
     return system_error(what, code);
   };
+  if (fault == ENOSPC) return fail("Couldn’t write the file", fault);
   if (!write_all(fd, bytes)) return fail("Couldn’t write the file", errno);
   if (::fsync(fd) != 0) return fail("Couldn’t write the file", errno);
   if (::fchmod(fd, existed ? (old.st_mode & 07777) : new_file_mode()) != 0) return fail("Couldn’t set the file’s mode", errno);

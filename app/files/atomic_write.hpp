@@ -4,6 +4,7 @@
 // files goes through here.
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "qirt/core/result.hpp"
@@ -15,6 +16,12 @@ namespace qirt::files {
 // renames it over the target and flushes the folder. On failure the temporary
 // is removed and the target is left as it was; the error is the system's text.
 Status write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+
+// For tests of the failure paths: while set, every write here fails as the
+// system would with that error: ENOSPC (a full disk) once the temporary is
+// made, any other (EACCES, EROFS: a folder that cannot be written) before.
+// None writes again.
+void inject_write_fault(std::optional<int> error_number);
 
 // The file a path finally names once its links are followed; the path itself
 // when it names nothing yet.

@@ -65,38 +65,88 @@ std::optional<std::filesystem::path> read_sidecar(const std::filesystem::path& c
   return path;
 }
 
-Task autosave(App& app) {
-  const std::uint64_t revision = app.editor.revision;
-  if (app.saving || revision == app.editor.saved_revision || app.last_background_save == revision) return Task::none();
+namespace {
 
-  const bool in_place = app.path && file_kind(*app.path) == FileKind::Qirt;
-  if (!in_place && !app.recovery_path) {
+// What one autosave writes, decided on the main thread.
+struct AutosaveWrite {
+  std::filesystem::path target;
+  bool in_place = false;
+  // This run's copy, which takes the text when the ".qirt" file itself cannot.
+  std::optional<std::filesystem::path> fallback;
+  std::optional<versions::DailyVersionRequest> daily;
+  WriteTicket ticket;
+};
+
+// None when nothing protects the document (no recovery folder for a file
+// that is not a ".qirt"). Writes the sidecar now, before the copy.
+std::optional<AutosaveWrite> plan_autosave(const App& app) {
+  AutosaveWrite plan;
+  plan.in_place = app.path && file_kind(*app.path) == FileKind::Qirt;
+  if (!plan.in_place && !app.recovery_path) return std::nullopt;
+  plan.target = plan.in_place ? *app.path : *app.recovery_path;
+  if (plan.in_place) plan.fallback = app.recovery_path;
+  else update_sidecar(plan.target, app.path);
+  plan.ticket = take_write_ticket();
+  return plan;
+}
+
+// The write itself: on the executor, or on the main thread as the run ends.
+std::optional<std::string> write_autosave(const AutosaveWrite& plan, const Script& script,
+                                          const std::optional<store::StoredSerial>& serial) {
+  if (plan.daily) versions::add_daily_version(*plan.daily);
+  const auto written = commit_document(plan.target, script, serial,
+                                       plan.in_place ? WriteTarget::OwnFile : WriteTarget::OtherFile, plan.ticket);
+  if (written) return std::nullopt;
+  if (plan.fallback) {
+    update_sidecar(*plan.fallback, plan.target);
+    (void)commit_document(*plan.fallback, script, serial, WriteTarget::OtherFile, plan.ticket);
+  }
+  return written.error().text;
+}
+
+bool has_unwritten_changes(const App& app) {
+  const std::uint64_t revision = app.editor.revision;
+  return revision != app.editor.saved_revision && app.last_background_save != revision;
+}
+
+const char* no_recovery_folder(bool urdu) {
+  return urdu ? "بحالی کی نقل کا فولڈر نہیں ملا" : "there is no folder for recovery copies";
+}
+
+}  // namespace
+
+Task autosave(App& app) {
+  if (app.saving || !has_unwritten_changes(app)) return Task::none();
+  auto plan = plan_autosave(app);
+  if (!plan) {
     // Unprotected work is said once rather than left to be lost in silence.
-    show_failure_once(app, app.ui_urdu ? "بحالی کی نقل کا فولڈر نہیں ملا" : "there is no folder for recovery copies");
+    show_failure_once(app, no_recovery_folder(app.ui_urdu));
     return Task::none();
   }
-  const std::filesystem::path target = in_place ? *app.path : *app.recovery_path;
-  if (!in_place) update_sidecar(target, app.path);
-
   goals::tally_words_this_hour(app);
   app.saving = true;
-  const WriteTicket ticket = take_write_ticket();
+  if (plan->in_place) plan->daily = versions::daily_version_request(app, plan->target);
   const std::uint64_t generation = app.document_generation;
-  const WriteTarget kind = in_place ? WriteTarget::OwnFile : WriteTarget::OtherFile;
-  std::optional<versions::DailyVersionRequest> daily;
-  if (in_place) daily = versions::daily_version_request(app, target);
+  const std::uint64_t revision = app.editor.revision;
+  const std::uint8_t copy = plan->in_place ? 0 : 1;
   return jobs::executor_job(
-      [target, kind, ticket, daily, script = app.editor.script, serial = serial::stored_parts(app)]() -> std::optional<std::string> {
-        if (daily) versions::add_daily_version(*daily);
-        auto written = commit_document(target, script, serial, kind, ticket);
-        if (!written) return written.error().text;
-        return std::nullopt;
+      [plan = std::move(*plan), script = app.editor.script, serial = serial::stored_parts(app)] {
+        return write_autosave(plan, script, serial);
       },
-      [generation, revision, in_place](std::optional<std::string> error) -> Message {
-        return msg::BackgroundSaveFinished{std::move(error), generation, revision, std::uint8_t(in_place ? 0 : 1)};
+      [generation, revision, copy](std::optional<std::string> error) -> Message {
+        return msg::BackgroundSaveFinished{std::move(error), generation, revision, copy};
       },
-      msg::BackgroundSaveFinished{std::string("the save stopped unexpectedly"), generation, revision,
-                                  std::uint8_t(in_place ? 0 : 1)});
+      msg::BackgroundSaveFinished{std::string("the save stopped unexpectedly"), generation, revision, copy});
+}
+
+Status autosave_before_exit(const App& app) {
+  if (!has_unwritten_changes(app)) return {};
+  auto plan = plan_autosave(app);
+  if (!plan) return make_error(no_recovery_folder(false));
+  if (plan->in_place) plan->daily = versions::daily_version_due(app, plan->target);
+  if (auto error = write_autosave(*plan, app.editor.script, serial::stored_parts(app))) return make_error(*error);
+  if (plan->in_place && app.recovery_path) retire_recovery_copy(*app.recovery_path);
+  return {};
 }
 
 void finish_autosave(App& app, std::uint64_t generation, std::uint64_t revision, bool to_recovery,
@@ -110,6 +160,8 @@ void finish_autosave(App& app, std::uint64_t generation, std::uint64_t revision,
   app.save_failure_shown = false;
   if (generation != app.document_generation) return;
   app.last_background_save = revision;
+  // The file itself holds the text now: a copy an earlier failure left is stale.
+  if (!to_recovery && app.recovery_path) retire_recovery_copy(*app.recovery_path);
   if (to_recovery || app.editor.revision < revision) return;
   // A manual save of newer text in between keeps its mark; the restore marker always yields.
   const std::uint64_t saved = app.editor.saved_revision;
@@ -124,7 +176,9 @@ Task recover_session(App& app, const std::filesystem::path& copy) {
                      ToastKind::Problem);
     return Task::none();
   }
-  main::install_opened_document(app, std::move(loaded->script), origin, serial::from_parts(std::move(loaded->serial)));
+  // The copy is a store file: its settings are the writer's, whatever the origin's format.
+  main::install_opened_document(app, std::move(loaded->script), origin, serial::from_parts(std::move(loaded->serial)),
+                                main::SettingsOrigin::Script);
   goals::tally_words_this_hour(app);
   app.editor.saved_revision = std::numeric_limits<std::uint64_t>::max();
   // The restored text becomes this run's copy at once, so a crash right after

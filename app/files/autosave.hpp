@@ -14,6 +14,9 @@ namespace qirt::files {
 
 // The AutosaveTick handler: the write job, or nothing when there is nothing new to write.
 Task autosave(App& app);
+// The last autosave as the program is told to end (SIGTERM): written at once
+// on the calling thread, after any write in flight, by the same rules.
+Status autosave_before_exit(const App& app);
 // The BackgroundSaveFinished handler.
 void finish_autosave(App& app, std::uint64_t generation, std::uint64_t revision, bool to_recovery,
                      const std::optional<std::string>& error);

@@ -38,6 +38,9 @@ Task open_file_dialog() {
 
 Task prompt_save_changes(App& app, PendingAction action) {
   if (app.editor.revision == app.editor.saved_revision) return continue_pending_action(app, std::move(action));
+  // A second prompt over the first would let two answers act on one document.
+  if (app.save_prompt_open) return Task::none();
+  app.save_prompt_open = true;
   const std::string name = main::document_display_name(app);
   gui::MessageDialog dialog;
   if (app.ui_urdu) {
@@ -94,6 +97,7 @@ Task continue_pending_action(App& app, PendingAction action) {
 }
 
 Task save_and_continue(App& app, PendingAction action, std::uint8_t answer) {
+  app.save_prompt_open = false;
   if (answer == 1) return continue_pending_action(app, std::move(action));
   if (answer != 0) return Task::none();
   // Save, then the action; an untitled script asks for a path first, and a failed save keeps the document open.

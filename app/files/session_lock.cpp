@@ -62,7 +62,9 @@ void remove_dead_temporaries(const std::filesystem::path& folder) {
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     const bool stale_lock = name.starts_with("session-") && name.ends_with(".lock");
-    const bool temporary = name.starts_with(".session-") && name.ends_with(".tmp");
+    // Ours end ".tmp"; the store's (a copy killed mid-write) hold ".qirt.saving-".
+    const bool temporary =
+        name.starts_with(".session-") && (name.ends_with(".tmp") || name.find(".qirt.saving-") != std::string::npos);
     if (!stale_lock && !temporary) continue;
     // ".session-S-P.qirt.….tmp" and "session-S-P.lock" both name their run's copy.
     const std::string stem = stale_lock ? name.substr(0, name.size() - 5) : name.substr(1, name.find('.', 1) - 1);

@@ -46,21 +46,39 @@ std::optional<std::filesystem::path> store_path(const App& app) {
 
 std::int64_t current_episode(const App& app) { return app.serial ? app.serial->current_id : 0; }
 
-std::optional<DailyVersionRequest> daily_version_request(App& app, const std::filesystem::path& path) {
+namespace {
+
+// The request with the local day it belongs to.
+std::optional<std::pair<DailyVersionRequest, std::string>> daily_request_of_today(const App& app,
+                                                                                 const std::filesystem::path& path) {
   if (!app.path || !prefs::same_path(app.path->string(), path.string())) return std::nullopt;
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   const std::int64_t now = now_seconds();
   const std::string day = view::local_date(now);
   const std::int64_t episode = current_episode(app);
-  auto mark = std::make_tuple(path.string(), episode, day);
-  if (app.daily_version_mark && std::get<0>(*app.daily_version_mark) == std::get<0>(mark) &&
+  if (app.daily_version_mark && std::get<0>(*app.daily_version_mark) == path.string() &&
       std::get<1>(*app.daily_version_mark) == episode && std::get<2>(*app.daily_version_mark) == day)
     return std::nullopt;
-  app.daily_version_mark = std::move(mark);
   const std::string date = view::date_label(app.ui_urdu, day, day);
-  return DailyVersionRequest{path.string(), app.ui_urdu ? date + " کا آغاز" : "Start of " + date, episode,
-                             now - view::seconds_since_local_midnight(now)};
+  DailyVersionRequest request{path.string(), app.ui_urdu ? date + " کا آغاز" : "Start of " + date, episode,
+                              now - view::seconds_since_local_midnight(now)};
+  return std::make_pair(std::move(request), day);
+}
+
+}  // namespace
+
+std::optional<DailyVersionRequest> daily_version_due(const App& app, const std::filesystem::path& path) {
+  auto due = daily_request_of_today(app, path);
+  if (!due) return std::nullopt;
+  return std::move(due->first);
+}
+
+std::optional<DailyVersionRequest> daily_version_request(App& app, const std::filesystem::path& path) {
+  auto due = daily_request_of_today(app, path);
+  if (!due) return std::nullopt;
+  app.daily_version_mark = std::make_tuple(path.string(), due->first.episode, due->second);
+  return std::move(due->first);
 }
 
 void add_daily_version(const DailyVersionRequest& request) {
@@ -175,7 +193,13 @@ Task restore_version(App& app, std::int64_t id) {
   if (app.pending_episode) kept_pending.push_back(*app.pending_episode);
   const auto versions_panel = app.versions_panel;
   auto serial = std::move(app.serial);
-  if (serial) serial->edit_images.clear();  // the open episode's history goes with its text
+  if (serial) {
+    serial->edit_images.clear();  // the open episode's history goes with its text
+    // Only the open episode's summaries describe the replaced text; the
+    // stored episodes' still hold.
+    serial->summaries.erase(serial->current_id);
+    serial->summary_cache.reset();
+  }
   main::install_opened_document(app, std::move(restored), app.path, std::move(serial));
   if (!kept_pending.empty()) app.pending_episode = kept_pending.front();
   app.versions_panel = versions_panel;

@@ -27,6 +27,8 @@ std::int64_t current_episode(const App& app);
 
 // The first request for the file, episode and local day in this run; none afterwards.
 std::optional<DailyVersionRequest> daily_version_request(App& app, const std::filesystem::path& path);
+// The same request without marking it made (the last write before the program ends).
+std::optional<DailyVersionRequest> daily_version_due(const App& app, const std::filesystem::path& path);
 // Hands the request to the store; its failure is dropped (the save goes on).
 void add_daily_version(const DailyVersionRequest& request);
 

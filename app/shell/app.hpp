@@ -4,6 +4,7 @@
 // it; the view and the title, theme and scale functions read it. The values
 // given here are those of boot before the sample script and the preferences.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -91,6 +92,7 @@ struct App {
   std::optional<std::uint64_t> last_background_save;
   bool saving = false;
   bool save_failure_shown = false;
+  bool save_prompt_open = false;  // one save-changes prompt at a time
   std::optional<Completions> completions;
   std::uint64_t completion_selected = 0;  // the highlighted candidate
   std::optional<std::filesystem::path> recovery_path;
@@ -158,6 +160,8 @@ struct App {
   bool list_drag_on_board = false;
   bool list_drag_moved = false;
   std::uint8_t board_scope = 2;  // 0 open episode, 1 every episode, 2 not shown
+  // The serial's other episodes by position, loaded while the board shows every episode.
+  std::vector<std::pair<std::uint64_t, Script>> board_episodes;
   bool board_selection_moved = false;  // a card was selected on the board since it opened
   std::uint64_t list_drag_revision = 0;  // the script's revision at the press that began the drag
   ScrollSpot board_scroll;
@@ -182,8 +186,13 @@ struct App {
   bool find_every_episode = false;
   std::vector<FindMatch> find_matches;       // in the open script, in script order
   std::optional<std::size_t> find_current;  // index into find_matches
-  // Serial-wide find: (episode position, matches) of each other episode with a match.
+  // Every-episode find: the other episodes with matches as (position, count),
+  // their scripts (loaded when first needed, dropped when they may be stale),
+  // and the query and options (whole words, match case, scope) they were counted for.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> find_episode_counts;
+  std::optional<std::vector<std::pair<std::uint64_t, Script>>> find_episode_scripts;
+  std::optional<std::string> find_counted_query;
+  std::array<std::uint8_t, 3> find_counted_options{};
   bool comments_show_resolved = false;
   std::optional<CommentComposer> comment_composer;
   std::shared_ptr<gui::TextEditorContent> comment_area = std::make_shared<gui::TextEditorContent>();

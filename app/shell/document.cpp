@@ -4,6 +4,7 @@
 #include "app/files/open.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/serial.hpp"
+#include "app/files/serial_edits.hpp"
 #include "app/files/write.hpp"
 #include "app/reports/goals.hpp"
 #include "app/shell/overlays.hpp"
@@ -55,12 +56,12 @@ void close_side_screens(App& app) {
 }  // namespace
 
 void install_opened_document(App& app, Script script, std::optional<std::filesystem::path> path,
-                             std::optional<serial::Serial> serial) {
+                             std::optional<serial::Serial> serial, SettingsOrigin settings) {
   record_reading_position(app);
   const std::int64_t words_before = goals::total_words(app);
   app.pending_caret_fraction.reset();
   if (!same_optional_path(path, app.path)) app.deleted_version.reset();
-  if (!path || files::file_kind(*path) != FileKind::Qirt)
+  if (settings == SettingsOrigin::ByFileKind && (!path || files::file_kind(*path) != FileKind::Qirt))
     adapt_imported_settings(script, app.editor.script.settings, path ? files::file_kind(*path) : FileKind::Other);
   close_side_screens(app);
   app.serial = std::move(serial);
@@ -80,6 +81,8 @@ void install_opened_document(App& app, Script script, std::optional<std::filesys
   app.scroll_y = 0;
   app.completions.reset();
   retypeset(app);
+  // An open find bar searches the new text, never the old document's episodes.
+  serial::refresh_after_edit(app);
   goals::keep_sprint_to_typed_words(app, words_before);
 }
 
@@ -114,6 +117,7 @@ void reset_document_state(App& app) {
   app.path.reset();
   app.scroll_y = 0;
   retypeset(app);
+  serial::refresh_after_edit(app);
   goals::tally_words_this_hour(app);
 }
 

@@ -2,6 +2,7 @@
 // Putting a script in front of the writer: installing a loaded one, starting
 // one from a template, laying the open one out again, naming it.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,10 +13,15 @@
 
 namespace qirt::main {
 
+// Where the installed script's settings come from: a file of another format
+// carries none and takes the open document's, unless the script was read from
+// a store file under another file's path (a recovery copy), which keeps its own.
+enum class SettingsOrigin : std::uint8_t { ByFileKind = 0, Script = 1 };
+
 // Installs a loaded script (a file of any kind, a recovery copy, a restored
 // version, the sample) as the open document.
 void install_opened_document(App& app, Script script, std::optional<std::filesystem::path> path,
-                             std::optional<serial::Serial> serial);
+                             std::optional<serial::Serial> serial, SettingsOrigin settings = SettingsOrigin::ByFileKind);
 // Replaces the document by a new script of template `kind` (0 to 5); returns the kind.
 std::uint8_t new_document_from_template(App& app, std::uint8_t kind);
 // Drops what belonged to the previous document and lays the script out again.

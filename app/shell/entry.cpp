@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/files/autosave.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/shell/startup.hpp"
 #include "app/ui/numbers.hpp"
@@ -17,10 +18,16 @@ namespace qirt::main {
 
 namespace {
 
-// SIGTERM and SIGINT end the run as a closed window does (status 0); this
-// run's recovery copy stays for the next start to offer.
-gboolean on_terminate(gpointer host) {
-  static_cast<gui::GtkHost*>(host)->close();
+// SIGTERM and SIGINT end the run as a closed window does (status 0). The
+// signal reaches the main loop through GLib's own pipe; unsaved text is
+// written once more first (a ".qirt" in place, else this run's recovery
+// copy, which stays for the next start to offer).
+gboolean on_terminate(gpointer data) {
+  auto* host = static_cast<gui::GtkHost*>(data);
+  if (auto* program = dynamic_cast<gui::ProgramAdapter<App, Message>*>(&host->runtime().program()))
+    if (const Status saved = files::autosave_before_exit(program->state()); !saved)
+      spdlog::warn("could not save before ending: {}", saved.error().text);
+  host->close();
   return G_SOURCE_REMOVE;
 }
 

@@ -226,6 +226,98 @@ TEST_F(AutosaveTest, CloseDuringAWriteLeavesNoCopy) {
   EXPECT_FALSE(files::find_leftover_session(std::nullopt, recovery));
 }
 
+// A ".qirt" file that cannot take the write still leaves the text in this
+// run's copy, whose sidecar names the file; once the file takes a write the
+// copy goes, or the next start would offer older text.
+TEST_F(AutosaveTest, AFailedInPlaceWriteLeavesTheTextInTheCopy) {
+  const auto path = folder.path / "rain.qirt";
+  ASSERT_TRUE(files::save_to_path(app, path));
+  const auto good = folder.path / "good.bytes";
+  std::filesystem::copy_file(path, good);
+  std::ofstream(path, std::ios::trunc) << "not a database";
+  type(" Thunder.");
+  ASSERT_TRUE(tick());
+  ASSERT_TRUE(app.toast);
+  EXPECT_TRUE(app.toast->text.starts_with("Couldn’t save: ")) << app.toast->text;
+  EXPECT_NE(app.editor.saved_revision, app.editor.revision);
+  EXPECT_EQ(read_all(path), "not a database");
+  ASSERT_TRUE(std::filesystem::exists(copy()));
+  EXPECT_EQ(store::load_script(copy().string())->blocks, app.editor.script.blocks);
+  EXPECT_EQ(files::read_sidecar(copy()), path);
+
+  std::filesystem::copy_file(good, path, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(tick());
+  EXPECT_EQ(app.editor.saved_revision, app.editor.revision);
+  EXPECT_EQ(store::load_script(path.string())->blocks, app.editor.script.blocks);
+  EXPECT_FALSE(std::filesystem::exists(copy()));
+  EXPECT_FALSE(std::filesystem::exists(files::sidecar_path(copy())));
+}
+
+// The write made as the program is told to end: by the autosave's rules, at once.
+TEST_F(AutosaveTest, TheLastWriteBeforeTheEnd) {
+  struct Case {
+    const char* name;
+    const char* file;  // the document's file, "" for untitled
+    bool edited;
+    bool in_place, copy, sidecar;
+  };
+  const Case cases[] = {
+      {"fountain, edited", "a.fountain", true, false, true, true},
+      {"qirt, edited", "a.qirt", true, true, false, false},
+      {"untitled, edited", "", true, false, true, false},
+      {"fountain, saved", "a.fountain", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files::remove_recovery_copy(copy());
+    std::optional<std::filesystem::path> path;
+    if (*c.file) {
+      path = folder.path / c.file;
+      std::filesystem::remove(*path);
+      ASSERT_TRUE(files::save_to_path(app, *path));
+    } else {
+      main::install_opened_document(app, fountain::parse(testing::short_script), std::nullopt, std::nullopt);
+      app.editor.saved_revision = app.editor.revision;
+    }
+    const std::string on_disk = path ? read_all(*path) : "";
+    if (c.edited) type(" Last words.");
+    ASSERT_TRUE(files::autosave_before_exit(app).ok());
+    if (c.in_place) {
+      EXPECT_EQ(store::load_script(path->string())->blocks, app.editor.script.blocks);
+    } else if (path) {
+      EXPECT_EQ(read_all(*path), on_disk);
+    }
+    EXPECT_EQ(std::filesystem::exists(copy()), c.copy);
+    if (c.copy) {
+      EXPECT_EQ(store::load_script(copy().string())->blocks, app.editor.script.blocks);
+    }
+    EXPECT_EQ(std::filesystem::exists(files::sidecar_path(copy())), c.sidecar);
+    if (c.sidecar) {
+      EXPECT_EQ(files::read_sidecar(copy()), path);
+    }
+  }
+  // Nothing protects a Fountain file without a recovery folder: said, not hidden.
+  app.recovery_path.reset();
+  type(" more");
+  EXPECT_FALSE(files::autosave_before_exit(app).ok());
+}
+
+// The copy is a store file holding the writer's settings, whatever the
+// format of the file it came from.
+TEST_F(AutosaveTest, RestoreKeepsTheCopysSettings) {
+  const auto leftover = recovery / "session-50-3.qirt";
+  Script earlier = fountain::parse("EXT. ROOF - DAY\n\nDhoop on the roof.\n");
+  earlier.settings.paper = Paper::A4;
+  earlier.settings.language = Language::Urdu;
+  earlier.settings.numerals = Numerals::Urdu;
+  ASSERT_NE(app.editor.script.settings, earlier.settings);
+  ASSERT_TRUE(store::save_file(leftover.string(), earlier, std::nullopt).ok());
+  std::ofstream(files::sidecar_path(leftover)) << (folder.path / "dhoop.fountain").string();
+  (void)files::recover_session(app, leftover);
+  EXPECT_EQ(app.editor.script.settings, earlier.settings);
+  EXPECT_EQ(app.path, folder.path / "dhoop.fountain");
+}
+
 TEST(PathEscape, RoundTripsEveryByte) {
   const std::string paths[] = {"/plain/رات.fountain", "/odd\xff\xfe/name.txt", "/100%/done", "/line\nbreak",
                                "/already%41"};

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -57,18 +59,29 @@ struct XServer {
       waitpid(pid, nullptr, 0);
     }
   }
-  bool start() {
-    for (int n = 131; n < 170; ++n) {
+  // Tests running at once start from different numbers; a number another
+  // server took in between is noticed by this one's end, and the next tried.
+  bool start(int first = 131) {
+    for (int n = first; n < first + 40; ++n) {
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") || std::filesystem::exists(socket)) continue;
       display = ":" + std::to_string(n);
       pid = spawn({"Xvfb", display, "-screen", "0", "1400x1000x24", "-nolisten", "tcp"},
                   {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin")});
       if (pid < 0) return false;
-      for (int i = 0; i < 100; ++i) {
-        if (std::filesystem::exists(socket)) return true;
-        if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-        std::this_thread::sleep_for(50ms);
+      bool ended = false;
+      for (int i = 0; i < 100 && !ended; ++i) {
+        ended = waitpid(pid, nullptr, WNOHANG) == pid;
+        if (!ended && std::filesystem::exists(socket)) {
+          std::this_thread::sleep_for(300ms);
+          if (waitpid(pid, nullptr, WNOHANG) != pid) return true;
+          ended = true;
+        }
+        if (!ended) std::this_thread::sleep_for(50ms);
+      }
+      if (ended) {
+        pid = -1;
+        continue;
       }
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
@@ -123,6 +136,8 @@ void request_close(Display* d, Window w) {
 
 // The exit status, or -1 when it did not end within `limit`.
 int wait_exit(pid_t pid, std::chrono::seconds limit) {
+  // Never -1 or 0: waitpid would take any child and kill every process.
+  if (pid <= 0) return -1;
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     int status = 0;
@@ -163,6 +178,57 @@ TEST(Process, OpensAQirtFileAndEndsOnCloseAndOnSigterm) {
   kill(qirt, SIGTERM);
   EXPECT_EQ(wait_exit(qirt, 20s), 0);
   XCloseDisplay(d);
+}
+
+// Text typed less than the autosave's two seconds before a SIGTERM is still
+// written (into this run's recovery copy) before the process ends.
+TEST(Process, SigtermWritesTheUnsavedTextBeforeEnding) {
+  XServer x;
+  if (!x.start(181)) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
+  testing::TempFolder home("qirt-process-term");
+  const auto file = home.path / "tea.fountain";
+  const std::string bytes = "Title: Tea\n\nSteam rises.\n";
+  { std::ofstream(file, std::ios::binary) << bytes; }
+  const std::string path = "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
+  const std::vector<std::string> env = {
+      "DISPLAY=" + x.display, "HOME=" + home.path.string(), "XDG_CONFIG_HOME=" + (home.path / "config").string(),
+      "XDG_DATA_HOME=" + (home.path / "data").string(), "XDG_CACHE_HOME=" + (home.path / "cache").string(),
+      "XDG_RUNTIME_DIR=" + home.path.string(), "GDK_BACKEND=x11", "NO_AT_BRIDGE=1", "GSK_RENDERER=cairo", path};
+  Display* d = XOpenDisplay(x.display.c_str());
+  ASSERT_NE(d, nullptr);
+  pid_t qirt = spawn({QIRT_EXECUTABLE, file.string()}, env);
+  ASSERT_GT(qirt, 0);
+  auto window = find_window(d, "Tea — Qirt");
+  ASSERT_TRUE(window);
+  XCloseDisplay(d);
+  const std::string id = std::to_string(*window);
+  const pid_t version = spawn({"xdotool", "version"}, {"DISPLAY=" + x.display, path});
+  if (wait_exit(version, 20s) != 0) {
+    kill(qirt, SIGKILL);
+    waitpid(qirt, nullptr, 0);
+    GTEST_SKIP() << "xdotool is needed to type into the window";
+  }
+  // Focus, and the pointer over the window as well: without a window manager
+  // the keys go where the pointer is.
+  (void)wait_exit(spawn({"xdotool", "windowfocus", id}, {"DISPLAY=" + x.display, path}), 20s);
+  (void)wait_exit(spawn({"xdotool", "mousemove", "--window", id, "300", "300"}, {"DISPLAY=" + x.display, path}), 20s);
+  std::this_thread::sleep_for(300ms);
+  const pid_t typing = spawn({"xdotool", "type", "--delay", "20", "Hello"}, {"DISPLAY=" + x.display, path});
+  ASSERT_EQ(wait_exit(typing, 20s), 0);
+  std::this_thread::sleep_for(200ms);
+  kill(qirt, SIGTERM);
+  EXPECT_EQ(wait_exit(qirt, 20s), 0);
+
+  std::optional<std::filesystem::path> copy;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path / "data" / "qirt" / "recovery"))
+    if (entry.path().extension() == ".qirt") copy = entry.path();
+  ASSERT_TRUE(copy) << "no recovery copy";
+  auto script = store::load_script(copy->string());
+  ASSERT_TRUE(script);
+  ASSERT_FALSE(script->blocks.empty());
+  EXPECT_EQ(script->blocks.front().text, "HelloSteam rises.");
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "the Fountain file stays as it was";
 }
 
 }  // namespace

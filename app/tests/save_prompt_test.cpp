@@ -98,6 +98,116 @@ TEST(SavePrompt, NewFromTemplateAndOpenWithoutChangesHappenAtOnce) {
   EXPECT_EQ(ctx.platform_.asked, std::vector<std::string>{"open dialog"});
 }
 
+// Every way of replacing or closing the document: at once without changes,
+// through the prompt with its own pending action otherwise.
+TEST(SavePrompt, EveryActionThatReplacesTheDocumentAsksFirst) {
+  testing::ManualClock clock;
+  testing::TempFolder folder("qirt-prompt-table");
+  const auto other = folder.path / "other.fountain";
+  std::ofstream(other) << "INT. OTHER - DAY\n\nElsewhere.\n";
+  const auto leftover = folder.path / "session-1-1.qirt";
+  struct Case {
+    const char* name;
+    Message message;
+    PendingAction action;
+  };
+  const Case cases[] = {
+      {"New", Message(MessageTag::NewScript), PendingAction{pending::NewBlank{}}},
+      {"Open", Message(MessageTag::OpenFile), PendingAction{pending::ShowOpenDialog{}}},
+      {"recent card", msg::OpenRecent{msg::FileChoice{other.string(), 0}}, PendingAction{pending::Open{other.string(), 0}}},
+      {"template", msg::NewFromTemplate{1}, PendingAction{pending::NewFromTemplate{1}}},
+      {"close button", msg::CloseRequested{7}, PendingAction{pending::Close{7}}},
+      {"Restore", msg::RecoverSession{msg::FileChoice{leftover.string(), 0}},
+       PendingAction{pending::Recover{leftover.string()}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App app = testing::app_with_script(clock, "Title: Tea\n\nINT. STALL - NIGHT\n");
+    Context ctx;
+    (void)run(ctx, main::update(app, c.message));
+    for (const std::string& asked : ctx.platform_.asked) EXPECT_FALSE(asked.starts_with("prompt")) << asked;
+
+    app = testing::app_with_script(clock, "Title: Tea\n\nINT. STALL - NIGHT\n");
+    app.editor.revision = app.editor.saved_revision + 1;
+    Context asking;
+    asking.platform_.answer = gui::MessageAnswer::Third;
+    const auto answered = run(asking, main::update(app, c.message));
+    ASSERT_EQ(asking.platform_.asked, std::vector<std::string>{"prompt: Save changes to “Tea”?"});
+    ASSERT_EQ(answered.size(), 1u);
+    const auto* a = answered[0].get<msg::SaveChangesAnswered>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->action, c.action);
+  }
+}
+
+// The answers, for the close prompt.
+TEST(SavePrompt, AnswersToTheClosePrompt) {
+  testing::ManualClock clock;
+  testing::TempFolder folder("qirt-prompt-answers");
+  struct Case {
+    const char* name;
+    gui::MessageAnswer answer;
+    const char* file;  // "" untitled; "missing/…" a folder that does not exist
+    bool closes, saved;
+  };
+  const Case cases[] = {
+      {"Save", gui::MessageAnswer::First, "tea.fountain", true, true},
+      {"Don’t Save", gui::MessageAnswer::Second, "tea.fountain", true, false},
+      {"Cancel", gui::MessageAnswer::Third, "tea.fountain", false, false},
+      {"closed without a button", gui::MessageAnswer::Dismissed, "tea.fountain", false, false},
+      {"failing Save", gui::MessageAnswer::First, "missing/tea.fountain", false, false},
+      {"untitled Save, Save As cancelled", gui::MessageAnswer::First, "", false, false},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<std::filesystem::path> path;
+    if (*c.file) path = folder.path / std::to_string(++round) / c.file;
+    if (path && std::string(c.name) != "failing Save") std::filesystem::create_directories(path->parent_path());
+    App app = testing::app_with_script(clock, "Title: Tea\n\nINT. STALL - NIGHT\n", path);
+    app.editor.revision = app.editor.saved_revision + 1;
+    Context ctx;
+    ctx.platform_.answer = c.answer;
+    auto answered = run(ctx, main::update(app, msg::CloseRequested{7}));
+    ASSERT_EQ(answered.size(), 1u);
+    auto follow = run(ctx, main::update(app, answered[0]));
+    // An untitled Save goes through Save As, whose cancel comes back as a message.
+    for (const Message& m : follow) (void)run(ctx, main::update(app, m));
+    const bool closed = ctx.platform_.asked.back() == "close 7";
+    EXPECT_EQ(closed, c.closes);
+    EXPECT_EQ(path && std::filesystem::exists(*path), c.saved);
+    EXPECT_EQ(app.editor.revision == app.editor.saved_revision, c.saved);
+    if (std::string(c.name) == "failing Save") {
+      ASSERT_TRUE(app.toast);
+      EXPECT_TRUE(app.toast->text.starts_with("Couldn’t save: ")) << app.toast->text;
+    }
+  }
+}
+
+TEST(SavePrompt, UrduLabelsAndOnePromptAtATime) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, "Title: چائے\n\nINT. STALL - NIGHT\n");
+  app.ui_urdu = true;
+  app.editor.revision = app.editor.saved_revision + 1;
+  Context ctx;
+  ctx.platform_.answer = gui::MessageAnswer::Second;
+  const auto first = run(ctx, main::update(app, Message(MessageTag::NewScript)));
+  EXPECT_EQ(ctx.platform_.asked, std::vector<std::string>{"prompt: «چائے» میں تبدیلیاں محفوظ کریں؟"});
+  // A second request while the first prompt waits asks nothing.
+  EXPECT_TRUE(run(ctx, main::update(app, msg::CloseRequested{7})).empty());
+  EXPECT_EQ(ctx.platform_.asked.size(), 1u);
+  ASSERT_EQ(first.size(), 1u);
+  const auto* a = first[0].get<msg::SaveChangesAnswered>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->answer, 1) << "the second label is Don’t Save";
+  (void)run(ctx, main::update(app, first[0]));
+  EXPECT_TRUE(app.editor.script.blocks.size() <= 1u) << "a new blank script";
+  // Answered: the next one asks again.
+  app.editor.revision = app.editor.saved_revision + 1;
+  (void)run(ctx, main::update(app, msg::CloseRequested{7}));
+  EXPECT_EQ(ctx.platform_.asked.size(), 2u);
+}
+
 TEST(Recovery, LeftoverIsTheNewestOtherQirtCopy) {
   testing::TempFolder folder("qirt-recovery");
   auto write = [&](const std::string& name, int age) {

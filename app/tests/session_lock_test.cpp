@@ -65,6 +65,10 @@ TEST(SessionLock, DeadRunsTemporariesAndLocksGoAtStart) {
   touch(folder.path / "session-400-4.lock");          // no copy: goes
   touch(folder.path / ".session-200-2.origin.ab12.tmp");  // a dead run's half-written sidecar: goes
   touch(folder.path / ".session-300-3.qirt.cd34.tmp");    // a live run's: kept
+  // The store's temporaries of a copy killed mid-write, and their journal.
+  touch(folder.path / ".session-200-2.qirt.saving-2-1-123");
+  touch(folder.path / ".session-200-2.qirt.saving-2-1-123-journal");
+  touch(folder.path / ".session-300-3.qirt.saving-3-1-456");  // a live run's: kept
   touch(other);
   const pid_t child = hold_in_child(other);
   files::remove_dead_temporaries(folder.path);
@@ -74,6 +78,9 @@ TEST(SessionLock, DeadRunsTemporariesAndLocksGoAtStart) {
   EXPECT_FALSE(std::filesystem::exists(folder.path / "session-400-4.lock"));
   EXPECT_FALSE(std::filesystem::exists(folder.path / ".session-200-2.origin.ab12.tmp"));
   EXPECT_TRUE(std::filesystem::exists(folder.path / ".session-300-3.qirt.cd34.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path / ".session-200-2.qirt.saving-2-1-123"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path / ".session-200-2.qirt.saving-2-1-123-journal"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path / ".session-300-3.qirt.saving-3-1-456"));
 }
 
 TEST(SessionLock, ThisRunHoldsItsOwnLock) {

@@ -5,6 +5,7 @@
 
 #include "app/editing/after_edit.hpp"
 #include "app/editing/typing.hpp"
+#include "app/files/serial_edits.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/notes.hpp"
@@ -36,13 +37,17 @@ Task confirm_rename(App& app) {
   const std::string old_name = std::move(app.rename_box->first);
   app.rename_box.reset();
   const editing::EditMark before = editing::mark(app);
-  const std::size_t places = editor_find::rename_character(app.editor, old_name, new_name);
-  // The other episodes of a serial join with the serial functions.
-  if (places > 0)
-    main::show_toast(app,
-                     i18n::renamed_in_places(ui::ui_text(app.ui_urdu), app.ui_urdu, old_name, new_name,
-                                             static_cast<std::uint32_t>(std::min<std::size_t>(places, UINT32_MAX))),
-                     ToastKind::Success);
+  const std::size_t here = editor_find::rename_character(app.editor, old_name, new_name);
+  const serial::StoredEdits others = serial::apply_to_all_episodes(app, old_name, new_name, before.revision);
+  const std::uint64_t places = here + others.replaced;
+  if (places > 0 || !others.left_unchanged.empty()) {
+    const auto& t = ui::ui_text(app.ui_urdu);
+    std::string text = i18n::renamed_in_places(t, app.ui_urdu, old_name, new_name,
+                                               static_cast<std::uint32_t>(std::min<std::uint64_t>(places, UINT32_MAX)));
+    if (others.replaced > 0) text += ui::shortcut_label(t[ui::slot::across_the_serial_z_undoes]);
+    text += serial::left_unchanged_note(app.ui_urdu, others.left_unchanged);
+    main::show_toast(app, text, others.left_unchanged.empty() ? ToastKind::Success : ToastKind::Problem);
+  }
   return editing::after_edit(app, before);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/files/versions_panel.hpp"
 #include "app/files/serial.hpp"
+#include "app/files/serial_summary.hpp"
 #include "app/editing/caret_scroll.hpp"
 #include "app/editing/help.hpp"
 #include "app/editing/jumps.hpp"
@@ -79,6 +80,7 @@ std::uint64_t open_episode_index(const App& app) { return app.serial ? app.seria
 
 Task go_to_episode_scene(App& app, const msg::GoToEpisodeScene& m) {
   app.board_scope = board_hidden;
+  app.board_episodes.clear();
   std::vector<Task> tasks;
   if (m.episode != open_episode_index(app)) tasks.push_back(serial::switch_episode(app, m.episode));
   tasks.push_back(main::update(app, msg::GoToScene{m.scene}));
@@ -86,7 +88,8 @@ Task go_to_episode_scene(App& app, const msg::GoToEpisodeScene& m) {
 }
 
 Task set_board_scope(App& app, const msg::SetBoardScope& m) {
-  // The list of every episode joins here with the serial's episode list.
+  app.board_episodes.clear();
+  if (m.every_episode) app.board_episodes = serial::collect_episodes(app);
   if (app.board_scope != board_hidden) app.board_scope = m.every_episode ? 1 : 0;
   return gui::task::scroll_to<Message>(gui::WidgetId("board"), gui::AbsoluteOffset{std::nullopt, 0.0f});
 }

@@ -104,6 +104,24 @@ TEST_F(HomeTest, InstallingPrunesMissingFilesAndForgottenCards) {
   EXPECT_FALSE(app.home);
 }
 
+// Going home loads the cards off the main thread; they come back only as RecentCardsLoaded.
+TEST_F(HomeTest, TheCardsArriveThroughTheirMessage) {
+  const auto a = file("a.fountain");
+  app.recent = {a.string()};
+  const auto messages = testing::emitted(main::update(app, Message(MessageTag::ToggleHome)));
+  ASSERT_TRUE(app.home);
+  EXPECT_FALSE(app.home->cards) << "nothing loaded on the main thread";
+  const msg::RecentCardsLoaded* loaded = nullptr;
+  for (const Message& m : messages)
+    if (auto* p = m.get<msg::RecentCardsLoaded>()) loaded = p;
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->cards.size(), 1u);
+  EXPECT_EQ(loaded->cards.front().path, a.string());
+  main::update(app, *loaded);
+  ASSERT_TRUE(app.home->cards);
+  EXPECT_EQ(*app.home->cards, loaded->cards);
+}
+
 TEST_F(HomeTest, HoverMenuAndOpeningTheOpenScript) {
   const auto a = file("a.fountain");
   app.path = a;

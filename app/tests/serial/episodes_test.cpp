@@ -6,6 +6,8 @@
 #include "app/files/open.hpp"
 #include "app/files/serial_summary.hpp"
 #include "serial_fixture.hpp"
+#include "app/shell/messages/screens.hpp"
+#include "app/shell/update.hpp"
 #include "qirt/store/image.hpp"
 
 namespace qirt {
@@ -232,6 +234,48 @@ TEST_F(SerialTest, SavedAndReopenedKeepsOrderIdsTitlePagesAndTheOpenEpisode) {
   serial::switch_episode(reopened, 0);
   EXPECT_EQ(first_heading(reopened), "INT. ROOM 2 - DAY");
   EXPECT_EQ(field(reopened, "Source"), "Episode 1");
+}
+
+}  // namespace
+}  // namespace qirt
+
+namespace qirt {
+namespace {
+
+// The board's every-episode scope holds the other episodes while it is asked for.
+using BoardScope = testing::SerialTest;
+
+TEST_F(BoardScope, LoadsTheOtherEpisodes) {
+  make_serial(3);
+  ASSERT_EQ(position(), 2u);
+  auto positions = [&] {
+    std::vector<std::uint64_t> out;
+    for (const auto& [at, script] : app.board_episodes) out.push_back(at);
+    return out;
+  };
+  app.board_scope = 0;
+  (void)main::update(app, msg::SetBoardScope{true});
+  EXPECT_EQ(app.board_scope, 1);
+  EXPECT_EQ(positions(), (std::vector<std::uint64_t>{0, 1}));
+  const Script& second = app.board_episodes[1].second;
+  std::string heading;
+  for (const Block& b : second.blocks)
+    if (b.kind == BlockKind::SceneHeading && heading.empty()) heading = b.text;
+  EXPECT_EQ(heading, "INT. ROOM 2 - DAY");
+  EXPECT_EQ(second.vocabulary, app.editor.script.vocabulary);
+  (void)main::update(app, msg::SetBoardScope{false});
+  EXPECT_EQ(app.board_scope, 0);
+  EXPECT_TRUE(app.board_episodes.empty());
+  // Off the board only the list changes.
+  app.board_scope = 2;
+  (void)main::update(app, msg::SetBoardScope{true});
+  EXPECT_EQ(app.board_scope, 2);
+  EXPECT_EQ(positions().size(), 2u);
+  app.board_scope = 1;
+  (void)main::update(app, msg::GoToEpisodeScene{0, 0});
+  EXPECT_EQ(app.board_scope, 2);
+  EXPECT_TRUE(app.board_episodes.empty());
+  EXPECT_EQ(position(), 0u);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct SerialEdits : SerialTest {
   std::uint64_t rename(const std::string& from, const std::string& to) {
     const std::uint64_t revision = app.editor.revision;
     const std::size_t here = editor_find::rename_character(app.editor, from, to);
-    return here + serial::apply_to_all_episodes(app, from, to, revision);
+    return here + serial::apply_to_all_episodes(app, from, to, revision).replaced;
   }
 };
 
