@@ -17,12 +17,16 @@
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
 #include "app/view/about_panel.hpp"
+#include "app/view/alternates_panel.hpp"
 #include "app/view/chooser_sheet.hpp"
+#include "app/view/comments_panel.hpp"
 #include "app/view/export_panel_view.hpp"
 #include "app/view/frame_icons.hpp"
 #include "app/view/guide_sheet.hpp"
 #include "app/view/icon_buttons.hpp"
+#include "app/view/profile_panel.hpp"
 #include "app/view/rename_dialog.hpp"
+#include "app/view/scene_note_panel.hpp"
 #include "app/view/settings_panel.hpp"
 #include "app/view/toast.hpp"
 #include "app/view/tooltip.hpp"
@@ -183,7 +187,12 @@ std::vector<gui::Element> overlay_list(const App& app) {
   slot(app.settings_open, [&] { return view_settings_panel(app); });
   layers.push_back(empty_slot());  // AI
   slot(app.about_open, [&] { return view_about_panel(app); });
-  for (int i = 0; i < 8; ++i) layers.push_back(empty_slot());  // versions … profile join as they are built
+  for (int i = 0; i < 3; ++i) layers.push_back(empty_slot());  // versions, title page, keywords
+  slot(app.scene_note_block.has_value(), [&] { return view_scene_note_panel(app); });
+  slot(app.comment_composer.has_value(), [&] { return view_comments_panel(app); });
+  slot(app.alternates_block.has_value(), [&] { return view_alternates_panel(app); });
+  layers.push_back(empty_slot());  // episode list
+  slot(app.profile_character.has_value(), [&] { return view_profile_panel(app); });
   slot(app.export_open, [&] { return view_export_panel(app); });
   layers.push_back(empty_slot());  // checks
   slot(app.rename_box.has_value(), [&] { return view_rename_dialog(app); });
