@@ -23,14 +23,6 @@ void close_stale_panels(App& app) {
   if (app.scene_note_block && !is_heading(app, *app.scene_note_block)) app.scene_note_block.reset();
 }
 
-// The panels that hold a block index: once blocks come or go, the index may
-// name another block, so they close.
-void close_block_panels(App& app) {
-  app.scene_note_block.reset();
-  app.alternates_block.reset();
-  app.scene_menu.reset();
-}
-
 // A reading of the script ends with the first edit; a voice sample, whose
 // line belongs to no block, plays on.
 void stop_reading(App& app) {
@@ -39,6 +31,15 @@ void stop_reading(App& app) {
 }
 
 }  // namespace
+
+void close_block_panels(App& app) {
+  app.scene_note_block.reset();
+  app.alternates_block.reset();
+  app.scene_menu.reset();
+  app.comment_composer.reset();
+}
+
+bool reshapes_blocks(const Edit& record) { return record.inserted != 1 || record.removed.size() != 1; }
 
 void end_reading(App& app) {
   auto& rt = app.readthrough;

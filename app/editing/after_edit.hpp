@@ -24,6 +24,14 @@ inline Task after_edit(App& app, const EditMark& before) {
   return after_edit(app, before.revision, before.selection);
 }
 
+// The panels that hold a block index (scene note, colour menu, alternates,
+// comment composer) close: once blocks come, go or move, the index may name
+// another block.
+void close_block_panels(App& app);
+// Whether applying the undo record changes more than one block in place:
+// blocks come, go or may move.
+bool reshapes_blocks(const Edit& record);
+
 // Ends the read-through reading, telling a playing player to stop.
 void end_reading(App& app);
 

@@ -32,6 +32,8 @@ void change_comment(App& app, std::size_t block, std::size_t comment, const Comm
 
 Task focus_composer() { return gui::task::focus<Message>(gui::WidgetId("comment")); }
 
+}  // namespace
+
 // Today in local time: the UTC seconds (0 before 1970) plus the local offset.
 std::string local_day(const App& app) {
   const std::int64_t seconds = std::max<std::int64_t>(app.wall_clock.seconds ? app.wall_clock.seconds() : 0, 0);
@@ -40,8 +42,6 @@ std::string local_day(const App& app) {
   const std::int64_t day = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
   return script::format_date(day);
 }
-
-}  // namespace
 
 void clear_area(gui::TextEditorContent& content) {
   content.perform(gui::action::SelectAll{});

@@ -26,6 +26,9 @@ Task go_to_comment(App& app, std::size_t block);
 // At most 80 characters, cut back to the last space, then "…".
 std::string shorten_quote(std::string_view text);
 
+// Today's local date ("2024-03-05"), which new comments carry.
+std::string local_day(const App& app);
+
 // Empties a text area's content: select all, then delete.
 void clear_area(gui::TextEditorContent& content);
 

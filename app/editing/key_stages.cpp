@@ -34,7 +34,8 @@ bool is_modifier_key(const gui::Key& key) {
 // The panels and sheets over the pages whose keys the overlay stage handles.
 bool panel_open(const App& app) {
   return app.settings_open || app.ai_settings_open || app.about_open || app.element_menu_open ||
-         app.keywords_open || app.versions_panel || app.scene_note_block || app.rename_box || app.comment_composer ||
+         app.keywords_open || app.versions_panel || app.scene_note_block || app.profile_character || app.rename_box ||
+         app.comment_composer ||
          app.alternates_block || app.episode_list_open || app.export_open || app.checks_open ||
          app.shortcuts_open || app.guide_open || app.starting_points_open;
 }

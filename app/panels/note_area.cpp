@@ -5,10 +5,12 @@
 #include "app/ui/style.hpp"
 #include "app/ui/text_area.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/panel_frame.hpp"
 #include "app/view/settings_rows.hpp"
 #include "app/view/side_panel.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/gui/container.hpp"
+#include "qirt/gui/stack.hpp"
 
 namespace qirt::view {
 
@@ -33,16 +35,20 @@ gui::Element view_note_area(const App& app, NotePanelSpec spec) {
   if (spec.on_edit) area.on_edit(spec.on_edit);
   SidePanel panel = SidePanel::make(urdu);
   panel.title = spec.title;
+  panel.header_icon = spec.icon;
   gui::Text hint = ui::colored_text(spec.hint, 11, palette_colour(10));
   gui::Container hint_box{gui::Element(std::move(hint))};
   hint_box.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   panel.spacing = 12;
-  SidePanel built = std::move(panel).push_text_area(std::move(area)).push_element(gui::Element(std::move(hint_box)));
-  if (spec.extra) built = std::move(built).push_element(std::move(*spec.extra));
-  const float top = app.focus_mode ? 16.0f : 52.0f;
+  // Pushed in place: assigning the panel the result of its own push would move it onto itself.
+  panel.body.push_back(std::move(area));
+  panel.body.push_back(gui::Element(std::move(hint_box)));
+  if (spec.extra) panel.body.push_back(std::move(*spec.extra));
+  panel.scroll_height = panel_max_height(app);
   const std::optional<float> leading =
       spec.beside_sidebar ? std::optional<float>(app.rail_width + 13.0f) : std::nullopt;
-  return inset_block(urdu, leading, top, std::move(built).view());
+  // The panel takes every press over it, so a press on its text never reaches the backdrop.
+  return inset_block(urdu, leading, panel_top(app), gui::opaque(std::move(panel).view()));
 }
 
 }  // namespace qirt::view

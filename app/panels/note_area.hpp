@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/shell/app.hpp"
+#include "qirt/gui/image.hpp"
 #include "qirt/gui/text_editor.hpp"
 #include "qirt/gui/widget.hpp"
 
@@ -16,6 +17,7 @@ namespace qirt::view {
 
 struct NotePanelSpec {
   std::optional<std::string> title;
+  std::optional<gui::SvgHandle> icon;  // drawn before the title
   std::shared_ptr<gui::TextEditorContent> content;  // owned by the state; only read here
   std::string widget_id;
   std::string placeholder;

@@ -200,6 +200,9 @@ struct App {
   std::uint32_t command_selection = 0;
   std::optional<std::pair<std::string, std::string>> rename_box;  // name before, new name
   std::optional<std::string> profile_character;
+  // The note areas of the scene-note and profile panels; each opening empties its own.
+  std::shared_ptr<gui::TextEditorContent> scene_note_area = std::make_shared<gui::TextEditorContent>();
+  std::shared_ptr<gui::TextEditorContent> profile_note_area = std::make_shared<gui::TextEditorContent>();
   std::optional<std::int64_t> version_rename_id;  // the version whose name is being edited
   std::optional<std::string> version_rename_text;
   bool versions_read_only = false;  // the file or its folder cannot be written

@@ -51,7 +51,7 @@ bool leave_screens(App& app) {
 bool is_overlay_open(const App& app) {
   // The boxes that take the keyboard from the script (and from Undo and Redo).
   return app.versions_panel || app.ai_settings_open || app.keywords_open || app.scene_note_block ||
-         app.rename_box || app.comment_composer || app.export_open;
+         app.profile_character || app.rename_box || app.comment_composer || app.export_open;
 }
 
 }  // namespace qirt::main

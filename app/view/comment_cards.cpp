@@ -49,8 +49,7 @@ gui::Element comment_card(const palette::CommentEntry& entry, bool urdu, const S
     footer.push_back(icon_button_with_tooltip(urdu, icons::check(), tips.resolve, false,
                                               Message(msg::SetCommentResolved{b, i, true})));
   footer.push_back(icon_button_with_tooltip(urdu, icons::pencil(), tips.edit, false, Message(msg::EditComment{b, i})));
-  footer.push_back(
-      icon_button_with_tooltip(urdu, icons::waste_bin(), tips.remove, true, Message(msg::DeleteComment{b, i})));
+  footer.push_back(danger_icon_button(urdu, icons::waste_bin(), tips.remove, Message(msg::DeleteComment{b, i})));
   if (urdu) std::reverse(footer.begin(), footer.end());
   gui::Flex footer_row = gui::row(std::move(footer));
   footer_row.spacing(2.0f).align(gui::Alignment::Center).width(gui::Length::fill());

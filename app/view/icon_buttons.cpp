@@ -30,6 +30,11 @@ gui::Element icon_button_with_tooltip(bool rtl, const gui::SvgHandle& icon, std:
                       TooltipPosition::Bottom);
 }
 
+gui::Element danger_icon_button(bool rtl, const gui::SvgHandle& icon, std::string_view label, Message message) {
+  return with_tooltip(rtl, icon_button(icon, 15.0f, 5.0f, style::danger_ghost_button, std::move(message)), label,
+                      std::nullopt, TooltipPosition::Bottom);
+}
+
 gui::Element sized_icon_button(const gui::SvgHandle& icon, std::uint8_t size, Message message) {
   static constexpr float icons[] = {18, 16, 15}, paddings[] = {7, 6, 5};
   const std::size_t i = std::min<std::size_t>(size, 2);

@@ -16,17 +16,21 @@
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
 #include "app/view/about_panel.hpp"
-#include "app/view/board_screen.hpp"
 #include "app/view/ai_panel.hpp"
+#include "app/view/alternates_panel.hpp"
+#include "app/view/board_screen.hpp"
 #include "app/view/chooser_sheet.hpp"
 #include "app/view/command_bar.hpp"
+#include "app/view/comments_panel.hpp"
 #include "app/view/comparison_screen.hpp"
 #include "app/view/export_panel_view.hpp"
 #include "app/view/frame_icons.hpp"
 #include "app/view/guide_sheet.hpp"
 #include "app/view/home_screen.hpp"
 #include "app/view/icon_buttons.hpp"
+#include "app/view/profile_panel.hpp"
 #include "app/view/rename_dialog.hpp"
+#include "app/view/scene_note_panel.hpp"
 #include "app/view/scene_strip.hpp"
 #include "app/view/settings_panel.hpp"
 #include "app/view/title_page_panel.hpp"
@@ -196,7 +200,12 @@ std::vector<gui::Element> overlay_list(const App& app) {
   slot(app.about_open, [&] { return view_about_panel(app); });
   layers.push_back(empty_slot());  // versions
   slot(app.title_field_style_open, [&] { return view_title_page_panel(app); });
-  for (int i = 0; i < 6; ++i) layers.push_back(empty_slot());  // keywords … profile join as they are built
+  layers.push_back(empty_slot());  // keywords
+  slot(app.scene_note_block.has_value(), [&] { return view_scene_note_panel(app); });
+  slot(app.comment_composer.has_value(), [&] { return view_comments_panel(app); });
+  slot(app.alternates_block.has_value(), [&] { return view_alternates_panel(app); });
+  layers.push_back(empty_slot());  // episode list
+  slot(app.profile_character.has_value(), [&] { return view_profile_panel(app); });
   slot(app.export_open, [&] { return view_export_panel(app); });
   layers.push_back(empty_slot());  // checks
   slot(app.rename_box.has_value(), [&] { return view_rename_dialog(app); });

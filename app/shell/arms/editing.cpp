@@ -26,8 +26,12 @@ Task editing(App& app, Message& message) {
       if (history_blocked(app)) return Task::none();
       const bool undo = message.tag() == MessageTag::Undo;
       const std::uint64_t tag = undo ? editor::undo_tag(app.editor) : editor::redo_tag(app.editor);
+      const auto& records = undo ? app.editor.history.undo : app.editor.history.redo;
+      const bool reshapes = !records.empty() && editing::reshapes_blocks(records.back());
       bool done = false;
       Task task = main::edit_bracket(app, [&](Editor& e) { done = undo ? editor::undo(e) : editor::redo(e); });
+      // A step back over a move of scenes leaves the count of blocks alone.
+      if (done && reshapes) editing::close_block_panels(app);
       // A serial-wide edit's undo also swaps the other episodes back.
       if (done) serial::finish_serial_edit(app, tag);
       return task;

@@ -1,11 +1,13 @@
 // Characters, places and renaming: the rename box that renames a character
 // through the script, the places list's step to the next scene at a place,
 // the character row under the pointer and a profile's other spellings. The
-// scene-note and profile panels join here with their text areas.
+// scene-note and profile panels with their text areas.
 
 #include "app/editing/after_edit.hpp"
+#include "app/editing/notes.hpp"
 #include "app/editing/typing.hpp"
 #include "app/files/serial_edits.hpp"
+#include "app/readthrough/session.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/notes.hpp"
@@ -72,15 +74,21 @@ Task next_scene_at_place(App& app, const std::string& place) {
 }
 
 // Types a stored text into the text area just opened for it, one edit per
-// character; the scene-note and profile areas join with their panels.
+// character, a line feed as a new line.
 void fill_pending_text(App& app) {
   if (!app.pending_text) return;
   const std::string text = std::move(*app.pending_text);
   app.pending_text.reset();
-  if (app.pending_text_target != 2) return;
+  gui::TextEditorContent* area = nullptr;
+  switch (app.pending_text_target) {
+    case 0: area = app.scene_note_area.get(); break;
+    case 1: area = app.profile_note_area.get(); break;
+    case 2: area = app.comment_area.get(); break;
+    default: return;
+  }
   for (std::size_t at = 0; at < text.size();) {
     const char32_t c = text::decode(text, at);
-    app.comment_area->perform(c == U'\n' ? gui::TextEdit(gui::edit::Enter{}) : gui::TextEdit(gui::edit::Insert{c}));
+    area->perform(c == U'\n' ? gui::TextEdit(gui::edit::Enter{}) : gui::TextEdit(gui::edit::Insert{c}));
   }
 }
 
@@ -107,12 +115,35 @@ Task notes(App& app, Message& message) {
       }
       return Task::none();
     case MessageTag::AddCharacterAlias:
-      if (const auto* m = message.get<msg::AddCharacterAlias>())
+      if (const auto* m = message.get<msg::AddCharacterAlias>()) {
         title::merge_character_alias(app.editor, m->character, editing::one_line_text(m->alias));
+        return notes::reopen_profile(app);
+      }
       return Task::none();
     case MessageTag::RemoveCharacterAlias:
-      if (const auto* m = message.get<msg::RemoveCharacterAlias>())
+      if (const auto* m = message.get<msg::RemoveCharacterAlias>()) {
         title::remove_character_alias(app.editor, m->character, m->alias);
+        return notes::reopen_profile(app);
+      }
+      return Task::none();
+    case MessageTag::OpenSceneNote:
+      if (const auto* m = message.get<msg::OpenSceneNote>()) {
+        const std::optional<std::size_t> given =
+            m->block ? std::optional<std::size_t>(static_cast<std::size_t>(*m->block)) : std::nullopt;
+        if (const auto heading = notes::block_or_caret_scene(given, app)) return notes::open_scene_note(app, *heading);
+      }
+      return Task::none();
+    case MessageTag::SceneNoteEdited:
+      if (const auto* m = message.get<msg::SceneNoteEdited>()) notes::edit_scene_note(app, m->action);
+      return Task::none();
+    case MessageTag::OpenProfile:
+      if (const auto* m = message.get<msg::OpenProfile>()) {
+        Task opened = notes::open_character_profile(app, m->character);
+        return batch({std::move(opened), readthrough::load_voices_once(app)});
+      }
+      return Task::none();
+    case MessageTag::ProfileNoteEdited:
+      if (const auto* m = message.get<msg::ProfileNoteEdited>()) notes::edit_character_profile(app, m->action);
       return Task::none();
     case MessageTag::FillPendingText:
       fill_pending_text(app);

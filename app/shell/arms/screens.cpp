@@ -12,6 +12,7 @@
 #include "app/editing/caret_scroll.hpp"
 #include "app/editing/help.hpp"
 #include "app/editing/jumps.hpp"
+#include "app/editing/notes.hpp"
 #include "app/editing/title_page.hpp"
 #include "app/panels/board.hpp"
 #include "app/reports/comparison.hpp"
@@ -165,7 +166,11 @@ Task screens(App& app, Message& message) {
       app.version_rename_id.reset();
       return Task::none();
     case MessageTag::ToggleReport:
-      return app.report_open ? main::leave_report_screen(app) : main::open_report_screen(app);
+      if (!app.report_open) return main::open_report_screen(app);
+      return main::leave_report_screen(app);
+    case MessageTag::GoToNoteBlock:
+      if (const auto* m = message.get<msg::GoToNoteBlock>()) return notes::jump_to_block(app, m->block);
+      return Task::none();
     case MessageTag::CloseReport:
       return main::leave_report_screen(app);
     case MessageTag::GoToFinding:

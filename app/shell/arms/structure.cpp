@@ -192,6 +192,8 @@ Task structure(App& app, Message& message) {
       if (const auto* m = message.get<msg::MoveCurrentScene>()) {
         const editing::EditMark before = editing::mark(app);
         qirt::structure::move_current_scene(app.editor, m->direction == 1);
+        // The scenes swap places without changing the count of blocks.
+        if (app.editor.revision != before.revision) editing::close_block_panels(app);
         return editing::after_edit(app, before);
       }
       return Task::none();

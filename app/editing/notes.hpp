@@ -1,0 +1,45 @@
+#pragma once
+// Scene notes and character profiles: opening their panels with the stored
+// note typed into the panel's area, writing every edit of the area back into
+// the script, and the report screen with its jump to a scene's note. Notes
+// never print, so none of these lays the pages out again.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/shell/app.hpp"
+
+namespace qirt::notes {
+
+// The given block whenever one is given, else the scene heading at or before the caret.
+std::optional<std::size_t> block_or_caret_scene(std::optional<std::size_t> block, const App& app);
+
+// Opens the note of heading `block` and focuses it; nothing opens for a
+// block that is not a scene heading (the overlays close either way).
+Task open_scene_note(App& app, std::size_t block);
+// One text-area action of the scene-note panel; edits are written into the heading.
+void edit_scene_note(App& app, const gui::EditorAction& action);
+
+// Opens the profile of the character a cue stands for and focuses its note.
+Task open_character_profile(App& app, std::string_view name);
+void edit_character_profile(App& app, const gui::EditorAction& action);
+// Opens the shown profile afresh (after its other spellings changed); no task when none is shown.
+Task reopen_profile(App& app);
+
+// The text as a note keeps it: line feeds at the end removed, a carriage return kept.
+std::string stored_note_text(std::string text);
+
+// Leaves the report for the pages, goes to the scene of `block` and opens its note.
+Task jump_to_block(App& app, std::size_t block);
+
+}  // namespace qirt::notes
+
+namespace qirt::main {
+
+// Shows the report screen over the pages (closing the board and every
+// overlay) and scrolls it to its top.
+Task open_report_screen(App& app);
+
+}  // namespace qirt::main
