@@ -12,6 +12,7 @@
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
 #include "app/view/button_content.hpp"
+#include "app/view/command_icons.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/panel_frame.hpp"
 #include "app/view/pieces.hpp"
@@ -30,17 +31,6 @@ constexpr std::size_t muted_slot = 10, accent_text_slot = 19, danger_slot = 21;
 constexpr const char* maker_name = "Qirt";
 constexpr const char* maker_site = "https://qirt.app";
 constexpr const char* copyright_line = "© 2026 Qirt";
-
-// The program's mark: a nib on an accent tile, drawn once for the run.
-const gui::SvgHandle& program_icon() {
-  static const gui::SvgHandle h = gui::SvgHandle::from_text(
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 216 216\">"
-      "<rect x=\"8\" y=\"8\" width=\"200\" height=\"200\" rx=\"46\" fill=\"#C2643F\"/>"
-      "<path d=\"M108 44 L150 112 L116 168 H100 L66 112 Z\" fill=\"#FBF6EE\"/>"
-      "<circle cx=\"108\" cy=\"118\" r=\"10\" fill=\"#C2643F\"/>"
-      "<path d=\"M108 128 V166\" stroke=\"#C2643F\" stroke-width=\"5\" stroke-linecap=\"round\"/></svg>");
-  return h;
-}
 
 const gui::SvgHandle& external_link() {
   static const gui::SvgHandle h = stroked_icon(
@@ -65,7 +55,7 @@ gui::Element header(bool rtl, const ui::UiText& t) {
                                 role_text(TextRole::Small, t[ui::slot::screenwriting_in_english_and_urdu], p.text_secondary));
   texts.spacing(2).align(rtl ? gui::Alignment::End : gui::Alignment::Start);
   std::vector<gui::Element> parts;
-  parts.push_back(gui::svg(program_icon()).width(gui::Length::fixed(72)).height(gui::Length::fixed(72)));
+  parts.push_back(gui::image(cached_handle()).width(gui::Length::fixed(72)).height(gui::Length::fixed(72)));
   parts.push_back(std::move(texts));
   return mirrored_row(rtl, std::move(parts), 12);
 }

@@ -64,6 +64,13 @@ QIRT_ICON(sliders, "<path d=\"M3.5 6h7M14.5 6h2M3.5 10h2M9.5 10h7M3.5 14h8M15.5 
                    "<circle cx=\"12.5\" cy=\"6\" r=\"2\"/><circle cx=\"7.5\" cy=\"10\" r=\"2\"/>"
                    "<circle cx=\"13.5\" cy=\"14\" r=\"2\"/>")
 
+QIRT_ICON(two_columns, "<rect x=\"3.5\" y=\"4\" width=\"13\" height=\"12\" rx=\"2\"/><path d=\"M10 4v12M5.5 8h2.5M5.5 11h2.5M12 8h2.5M12 11h2.5\"/>")
+QIRT_ICON(calendar, "<rect x=\"3.5\" y=\"4.5\" width=\"13\" height=\"12\" rx=\"2\"/><path d=\"M3.5 8.5h13M7 3v3M13 3v3\"/>")
+QIRT_ICON(colour_drop, "<path d=\"M10 3.5c2.5 3.2 4.5 5.6 4.5 8a4.5 4.5 0 0 1-9 0c0-2.4 2-4.8 4.5-8z\"/>")
+QIRT_ICON(arrow_up, "<path d=\"M10 16V4M5.5 8.5L10 4l4.5 4.5\"/>")
+QIRT_ICON(arrow_down, "<path d=\"M10 4v12M5.5 11.5L10 16l4.5-4.5\"/>")
+QIRT_ICON(line_plus, "<path d=\"M4 6h8M4 10h6M4 14h5M14.5 11v6M11.5 14h6\"/>")
+
 #undef QIRT_ICON
 
 }  // namespace icons

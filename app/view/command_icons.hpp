@@ -1,5 +1,5 @@
 #pragma once
-// The drawings of the command bar's entries (and the menus that share them),
+// The drawings of the command bar's entries and of the menus' entries,
 // the command bar's result labels with the matched letters picked out, and
 // the program icon as an image.
 
@@ -42,6 +42,12 @@ const gui::SvgHandle& one_line();        // a line between two faint ones
 const gui::SvgHandle& sun();
 const gui::SvgHandle& moon();
 const gui::SvgHandle& sliders();
+const gui::SvgHandle& two_columns();
+const gui::SvgHandle& calendar();
+const gui::SvgHandle& colour_drop();
+const gui::SvgHandle& arrow_up();
+const gui::SvgHandle& arrow_down();
+const gui::SvgHandle& line_plus();        // lines with a plus
 }  // namespace icons
 
 // The icon of a command-bar entry, chosen by its command kind (and, for the

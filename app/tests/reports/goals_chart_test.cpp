@@ -6,12 +6,13 @@
 
 #include "app/reports/goals.hpp"
 #include "app/reports/goals_chart.hpp"
+#include "app/tests/reports/goals_fixture.hpp"
 #include "app/tests/support/fixture.hpp"
 
 namespace qirt {
 namespace {
 
-constexpr std::int64_t march_7 = 20154 * 86400;  // 2025-03-07 00:00 UTC
+using testing::march_7;
 
 WritingDay day(const char* key, std::uint32_t start, std::uint32_t finish) {
   WritingDay d;

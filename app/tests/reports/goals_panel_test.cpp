@@ -12,6 +12,7 @@
 #include "app/reports/goals.hpp"
 #include "app/reports/goals_panel.hpp"
 #include "app/shell/messages/appearance.hpp"
+#include "app/tests/reports/goals_fixture.hpp"
 #include "app/tests/support/fixture.hpp"
 #include "app/tests/view/view_harness.hpp"
 #include "app/view/goals_charts.hpp"
@@ -23,12 +24,14 @@
 namespace qirt {
 namespace {
 
+using testing::march_7;
+using testing::words_script;
+
 using testing::InterfaceLanguage;
 using testing::ViewHarness;
 using testing::same_colour;
 using testing::sized;
 
-constexpr std::int64_t march_7 = 20154 * 86400;  // 2025-03-07 00:00 UTC
 constexpr std::int64_t today = 20154;
 
 WritingDay record(std::string key, std::uint32_t start, std::uint32_t finish) {
@@ -37,14 +40,6 @@ WritingDay record(std::string key, std::uint32_t start, std::uint32_t finish) {
   d.start = start;
   d.finish = finish;
   return d;
-}
-
-Script words_script(std::size_t words) {
-  Script script;
-  std::string text;
-  for (std::size_t i = 0; i < words; ++i) text += i ? " word" : "word";
-  script.blocks.push_back(Block{BlockKind::Action, text});
-  return script;
 }
 
 // A state whose words today are `written` out of a script of 2,000 words.

@@ -16,32 +16,18 @@
 #include "app/shell/update.hpp"
 #include "qirt/core/script.hpp"
 #include "qirt/store/image.hpp"
+#include "app/tests/reports/goals_fixture.hpp"
 #include "app/tests/support/fixture.hpp"
 
 namespace qirt {
 namespace {
 
+using testing::march_7;
+using testing::Wall;
+using testing::words_script;
+
 using std::chrono::minutes;
 using std::chrono::seconds;
-
-// 2025-03-07 00:00 UTC.
-constexpr std::int64_t march_7 = 20154 * 86400;
-
-Script words_script(std::size_t words) {
-  Script script;
-  std::string text;
-  for (std::size_t i = 0; i < words; ++i) text += i ? " word" : "word";
-  script.blocks.push_back(Block{BlockKind::Action, text});
-  return script;
-}
-
-struct Wall {
-  std::shared_ptr<std::int64_t> now = std::make_shared<std::int64_t>(march_7 + 10 * 3600);
-  std::shared_ptr<std::int64_t> offset = std::make_shared<std::int64_t>(0);
-  WallClock clock() const {
-    return {[now = now] { return *now; }, [offset = offset] { return *offset; }};
-  }
-};
 
 struct GoalsTest : ::testing::Test {
   testing::ManualClock monotonic;

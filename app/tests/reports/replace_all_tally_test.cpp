@@ -9,12 +9,13 @@
 #include "app/reports/goals.hpp"
 #include "app/shell/messages/find.hpp"
 #include "app/shell/update.hpp"
+#include "app/tests/reports/goals_fixture.hpp"
 #include "app/tests/support/fixture.hpp"
 
 namespace qirt {
 namespace {
 
-constexpr std::int64_t march_7 = 20154 * 86400;  // 2025-03-07 00:00 UTC
+using testing::march_7;
 
 TEST(ReplaceAllTally, WordsReplacedInAreNotWordsWritten) {
   testing::ManualClock clock;

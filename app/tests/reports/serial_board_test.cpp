@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/files/serial_summary.hpp"
 #include "app/shell/messages/screens.hpp"
@@ -42,6 +44,9 @@ TEST_F(SerialBoard, EveryEpisodeUnderItsHeadingAndAPressOpensTheScene) {
     const view::SerialBoardInput input{&app, serial::collect_episodes(app), urdu};
     ASSERT_EQ(input.stored.size(), 2u);
     ViewHarness h([&] { return view::serial_board_view(input, 600); }, {600, 1200});
+    if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+      testing::render([&] { return view::serial_board_view(input, 900); }, {900, 900},
+                      std::filesystem::path(dir) / (urdu ? "serial-board-urdu.png" : "serial-board.png"));
     const gui::RecordingRenderer r = h.draw();
     const char* headings[] = {urdu ? "قسط ۱" : "Episode 1", urdu ? "قسط ۲" : "Episode 2", urdu ? "قسط ۳" : "Episode 3"};
     std::vector<const gui::RecordedParagraph*> found;
