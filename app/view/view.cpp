@@ -17,8 +17,11 @@
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
 #include "app/view/about_panel.hpp"
+#include "app/view/checks_panel.hpp"
+#include "app/view/episode_popover.hpp"
 #include "app/view/chooser_sheet.hpp"
 #include "app/view/export_panel_view.hpp"
+#include "app/view/keywords_panel.hpp"
 #include "app/view/frame_icons.hpp"
 #include "app/view/guide_sheet.hpp"
 #include "app/view/icon_buttons.hpp"
@@ -26,6 +29,7 @@
 #include "app/view/settings_panel.hpp"
 #include "app/view/toast.hpp"
 #include "app/view/tooltip.hpp"
+#include "app/view/versions_panel_view.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/mouse_area.hpp"
@@ -183,9 +187,16 @@ std::vector<gui::Element> overlay_list(const App& app) {
   slot(app.settings_open, [&] { return view_settings_panel(app); });
   layers.push_back(empty_slot());  // AI
   slot(app.about_open, [&] { return view_about_panel(app); });
-  for (int i = 0; i < 8; ++i) layers.push_back(empty_slot());  // versions … profile join as they are built
+  slot(app.versions_panel.has_value(), [&] { return view_versions_panel(app); });
+  layers.push_back(empty_slot());  // title page
+  slot(app.keywords_open, [&] { return view_keywords_panel(app); });
+  layers.push_back(empty_slot());  // scene note
+  layers.push_back(empty_slot());  // comments
+  layers.push_back(empty_slot());  // alternates
+  slot(app.episode_list_open, [&] { return view_episode_popover(app); });
+  layers.push_back(empty_slot());  // profile
   slot(app.export_open, [&] { return view_export_panel(app); });
-  layers.push_back(empty_slot());  // checks
+  slot(app.checks_open, [&] { return view_checks_panel(app); });
   slot(app.rename_box.has_value(), [&] { return view_rename_dialog(app); });
   slot(app.starting_points_open, [&] { return view_start_chooser(app); });
   slot(app.toast.has_value(), [&] { return view_toast(app); });
