@@ -98,7 +98,10 @@ TEST_F(EpisodePopover, AManyEpisodeListScrollsAndKeepsNewEpisodeInView) {
   ASSERT_TRUE(add_button);
   // 192 down, 6 padding, the list's 160, the gap and the rule and the button's padding.
   EXPECT_LT(add_button->origin.y, 192 + 6 + 160 + 6 + 1 + 6 + 8 + 2);
-  EXPECT_FALSE(testing::paragraph_with(r, "Episode 30")) << "far rows are scrolled out of the card";
+  // Far rows lie below the list's clip, out of the card.
+  if (const gui::RecordedParagraph* far = testing::paragraph_with(r, "Episode 30")) {
+    EXPECT_GE(far->ink.y, far->clip.bottom());
+  }
 }
 
 TEST_F(EpisodePopover, TheCardStandsUnderTheSidebarsTop) {

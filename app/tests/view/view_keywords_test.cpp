@@ -102,10 +102,7 @@ TEST_F(KeywordsEditor, FieldsShowTheUsualWordAsPlaceholderAndOnlyTheFirstHasAnId
     app.ui_urdu = urdu;
     app.keywords_open = true;
     ViewHarness h([this] { return view_keywords_panel(app); }, {1000, 800});
-    std::vector<std::string> ids;
-    for (const gui::InspectedWidget& w : h.inspect())
-      if (w.id) ids.push_back(*w.id);
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), "keyword-interior-en"), 1);
+    EXPECT_EQ(h.focusable_ids(), std::vector<std::string>{"keyword-interior-en"});
     const gui::RecordingRenderer r = h.draw();
     for (const char* placeholder : {"INT./EXT.", "(CONT'D)", "CUT TO:", "اندرونی/بیرونی", "کٹ:"})
       EXPECT_TRUE(testing::paragraph_with(r, placeholder)) << placeholder;

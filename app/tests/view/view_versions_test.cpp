@@ -164,9 +164,7 @@ TEST_F(VersionsView, TheNameBoxReplacesItsRowsNameAndButtons) {
   app.version_rename_id = 2;
   app.version_rename_text = "Second draft";
   ViewHarness h([this] { return view_versions_panel(app); }, {1000, 800});
-  int fields = 0;
-  for (const gui::InspectedWidget& w : h.inspect()) fields += w.id == "version-name";
-  EXPECT_EQ(fields, 1);
+  EXPECT_EQ(h.focusable_ids(), std::vector<std::string>{"version-name"});
   const gui::RecordingRenderer r = h.draw();
   EXPECT_TRUE(testing::paragraph_with(r, "One"));
   EXPECT_FALSE(testing::paragraph_with(r, "Two"));
