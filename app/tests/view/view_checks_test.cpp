@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/shell/document.hpp"
 #include "qirt/formats/fountain.hpp"
@@ -133,6 +134,9 @@ TEST_F(ChecksView, UrduMirrorsTheRowsAndThePanel) {
       EXPECT_GT(heading->origin.x, 1000 - 432);
       EXPECT_LT(heading->origin.x, 1000 - 432 + 80);
     }
+    if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+      testing::render([this] { return view_checks_panel(app); }, {1000, 900},
+                      std::filesystem::path(dir) / (urdu ? "checks-findings-ur.png" : "checks-findings-en.png"));
   }
 }
 
