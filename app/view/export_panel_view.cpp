@@ -17,6 +17,7 @@
 #include "app/view/highlight_chips.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/panel_frame.hpp"
+#include "app/view/record_icons.hpp"
 #include "app/view/segments.hpp"
 #include "app/view/settings_rows.hpp"
 #include "app/view/switches.hpp"
@@ -41,13 +42,6 @@ constexpr Format formats[] = {{s::pdf, s::the_pages_exactly_as_you},
                               {s::fountain, s::screenplay_markup_in_plain_text},
                               {s::plain_text, s::laid_out_like_the_page}};
 constexpr std::uint8_t pdf = 0;
-
-const gui::SvgHandle& export_icon() {
-  static const gui::SvgHandle h = stroked_icon(
-      "<path d=\"M10 12.25V3.25M6.75 6.5L10 3.25L13.25 6.5\"/>"
-      "<path d=\"M3.75 11.5V15A1.5 1.5 0 0 0 5.25 16.5H14.75A1.5 1.5 0 0 0 16.25 15V11.5\"/>");
-  return h;
-}
 
 gui::Element start_aligned(bool rtl, gui::Element e) {
   gui::Container c(std::move(e));
@@ -180,7 +174,7 @@ gui::Element view_export_panel(const App& app) {
   ButtonContent go = ButtonContent::make(
       rtl, ButtonTone::Primary,
       std::string(t[s::export_text_30]) + std::string(t[formats[format].label]) + std::string(t[s::export_after]));
-  go.icon = export_icon();
+  go.icon = icons::export_tray();
   go.press(Message(MessageTag::ExportScript));
   panel.footer_row = button_content(go);
   return placed_side_panel(app, std::move(panel));

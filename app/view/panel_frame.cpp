@@ -13,13 +13,27 @@ float panel_max_height(const App& app) {
   return window - panel_top(app) - 12.0f;
 }
 
-gui::Element placed_side_panel(const App& app, SidePanel panel) {
-  panel.scroll_height = panel_max_height(app);
+namespace {
+
+gui::Element placed(const App& app, SidePanel panel) {
   const bool rtl = panel.rtl;
   // The panel takes every press over it, so a press on its text or a
   // disabled button never reaches the backdrop and closes it.
   gui::Element built = gui::opaque(std::move(panel).view());
   return gui::stack(overlay_backdrop(), inset_block(rtl, std::nullopt, panel_top(app), std::move(built)));
+}
+
+}  // namespace
+
+gui::Element placed_side_panel(const App& app, SidePanel panel) {
+  panel.scroll_height = panel_max_height(app);
+  return placed(app, std::move(panel));
+}
+
+gui::Element placed_filling_side_panel(const App& app, SidePanel panel) {
+  panel.scroll_height.reset();
+  panel.fill_height = true;
+  return placed(app, std::move(panel));
 }
 
 }  // namespace qirt::view

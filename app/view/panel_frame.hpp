@@ -15,5 +15,8 @@ float panel_top(const App& app);
 float panel_max_height(const App& app);
 // The backdrop and the panel at its place.
 gui::Element placed_side_panel(const App& app, SidePanel panel);
+// The same for a panel that fills the height down to 12 above the foot and
+// scrolls inside its own body.
+gui::Element placed_filling_side_panel(const App& app, SidePanel panel);
 
 }  // namespace qirt::view

@@ -83,19 +83,21 @@ gui::Element revision_colour_dot(std::uint8_t level) {
   return dot;
 }
 
-gui::Element two_pane_row(bool rtl, float side_width, gui::Element side, gui::Element upper, gui::Element lower) {
+gui::Element two_pane_row(bool rtl, float side_width, gui::Element side, gui::Element first, gui::Element second) {
   gui::Container side_box(std::move(side));
   side_box.width(gui::Length::fixed(side_width));
-  gui::Container upper_box(std::move(upper));
-  upper_box.width(gui::Length::fill());
-  gui::Container lower_box(std::move(lower));
-  lower_box.width(gui::Length::fill());
-  gui::Flex column(gui::Axis::Vertical, {});
-  column.push(std::move(upper_box)).push(std::move(lower_box));
-  column.spacing(6).width(gui::Length::fill());
+  std::vector<gui::Element> panes;
+  for (gui::Element* pane : {&first, &second}) {
+    gui::Container box(std::move(*pane));
+    box.width(gui::Length::fill());
+    panes.push_back(std::move(box));
+  }
+  if (rtl) std::reverse(panes.begin(), panes.end());
+  gui::Flex pair = gui::row(std::move(panes));
+  pair.spacing(6).align(gui::Alignment::Center).width(gui::Length::fill());
   std::vector<gui::Element> parts;
   parts.push_back(std::move(side_box));
-  parts.push_back(std::move(column));
+  parts.push_back(std::move(pair));
   if (rtl) std::reverse(parts.begin(), parts.end());
   gui::Flex row = gui::row(std::move(parts));
   row.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());

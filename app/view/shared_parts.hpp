@@ -25,8 +25,9 @@ gui::Element text_toggle_button(gui::TooltipPosition position, std::string_view 
 gui::Element icon_button(const gui::SvgHandle& icon, Message message);
 // A 9 px round dot in the revision level's colour with a faint ring.
 gui::Element revision_colour_dot(std::uint8_t level);
-// The side element in a box `side_width` wide beside the upper and lower
-// elements, 8 apart, centred vertically; the side last when `rtl`.
-gui::Element two_pane_row(bool rtl, float side_width, gui::Element side, gui::Element upper, gui::Element lower);
+// The side element in a box `side_width` wide, then the two panes side by
+// side (6 apart, each half of the rest), 8 apart, centred vertically; all
+// of it mirrored when `rtl`.
+gui::Element two_pane_row(bool rtl, float side_width, gui::Element side, gui::Element first, gui::Element second);
 
 }  // namespace qirt::view

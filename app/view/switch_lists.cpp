@@ -32,6 +32,22 @@ namespace slot = ui::slot;
 
 std::uint32_t clamp_count(std::uint64_t n) { return static_cast<std::uint32_t>(std::min<std::uint64_t>(n, UINT32_MAX)); }
 
+// An episode's label over its detail line; the open one raised, and its press
+// only closes the list, the others switch to their episode.
+gui::Element episode_button(bool urdu, std::uint64_t position, bool open, const std::string& detail) {
+  const ui::UiText& t = ui::ui_text(urdu);
+  gui::Container heading(ui::strong_text(i18n::episode_label(t, urdu, clamp_count(position + 1)), 13.0f,
+                                         palette_colour(open ? 8 : 9)));
+  heading.width(gui::Length::fill()).clip(true).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.push(std::move(heading)).push(ui::align_to_start(urdu, ui::label(detail, 11.0f, palette_colour(10), false)));
+  column.spacing(2).width(gui::Length::fill());
+  gui::Button<Message> button{gui::Element(std::move(column))};
+  button.width(gui::Length::fill()).padding(gui::Padding{6, 10, 6, 10}).style(style::segment(open));
+  button.on_press(open ? Message(MessageTag::CloseOverlays) : Message(msg::SwitchEpisode{position}));
+  return button;
+}
+
 }  // namespace
 
 std::vector<gui::Element> alternate_cards(bool urdu, std::uint64_t block, const std::vector<Alternate>& wordings,
@@ -83,33 +99,36 @@ std::string episode_title(const Script& episode, const Vocabulary& vocabulary) {
 }
 
 std::string episode_detail(bool urdu, const Script& episode, const Vocabulary& vocabulary) {
+  return episode_detail_text(urdu, episode_title(episode, vocabulary), episode.word_count());
+}
+
+std::string episode_detail_text(bool urdu, std::string_view place, std::uint64_t words) {
   const ui::UiText& t = ui::ui_text(urdu);
-  const std::size_t words = episode.word_count();
   const std::string count = i18n::word_count(t, urdu, clamp_count(words));
-  const std::string title = episode_title(episode, vocabulary);
-  if (!title.empty()) return title + (urdu ? "\u060C " : "  \u00B7  ") + count;
+  if (!place.empty()) return std::string(place) + std::string(t[slot::list_separator]) + count;
   return words == 0 ? std::string(t[slot::not_written_yet]) : count;
+}
+
+std::string first_scene_place(const serial::EpisodeSummary& summary, const Vocabulary& vocabulary) {
+  if (summary.headings.empty()) return {};
+  const auto parts = heading::parse(summary.headings.front(), &vocabulary);
+  if (!parts) return {};
+  return text::to_upper(text::trim(parts->place));
 }
 
 std::vector<gui::Element> episode_rows(bool urdu, const std::vector<std::pair<std::uint64_t, Script>>& episodes,
                                        std::uint64_t editing, const Vocabulary& vocabulary) {
-  const ui::UiText& t = ui::ui_text(urdu);
   std::vector<gui::Element> rows;
-  for (const auto& [position, script] : episodes) {
-    const bool open = position == editing;
-    gui::Container heading(ui::strong_text(i18n::episode_label(t, urdu, clamp_count(position + 1)), 13.0f,
-                                           palette_colour(open ? 8 : 9)));
-    heading.width(gui::Length::fill()).clip(true).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
-    gui::Flex column(gui::Axis::Vertical, {});
-    column.push(std::move(heading))
-        .push(ui::align_to_start(urdu, ui::label(episode_detail(urdu, script, vocabulary), 11.0f, palette_colour(10), false)));
-    column.spacing(2).width(gui::Length::fill());
-    gui::Button<Message> row{gui::Element(std::move(column))};
-    row.width(gui::Length::fill()).padding(gui::Padding{5, 10, 5, 10}).style(style::segment(open));
-    row.on_press(open ? Message(MessageTag::CloseOverlays) : Message(msg::SwitchEpisode{position}));
-    rows.push_back(std::move(row));
-  }
+  for (const auto& [position, script] : episodes)
+    rows.push_back(episode_button(urdu, position, position == editing, episode_detail(urdu, script, vocabulary)));
   return rows;
+}
+
+gui::Element episode_row(bool urdu, const serial::EpisodeRow& row, const Vocabulary& vocabulary) {
+  static const serial::EpisodeSummary nothing;
+  const serial::EpisodeSummary& summary = row.summary ? *row.summary : nothing;
+  return episode_button(urdu, row.position, row.is_open,
+                        episode_detail_text(urdu, first_scene_place(summary, vocabulary), summary.words));
 }
 
 }  // namespace qirt::view

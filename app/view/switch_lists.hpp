@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/files/serial_state.hpp"
 #include "qirt/core/model.hpp"
 #include "qirt/gui/widget.hpp"
 
@@ -22,9 +24,14 @@ std::vector<gui::Element> alternate_cards(bool urdu, std::uint64_t block, const 
 std::string episode_title(const Script& episode, const Vocabulary& vocabulary);
 // Title, separator and word count; the words alone, or "Not written yet" for none.
 std::string episode_detail(bool urdu, const Script& episode, const Vocabulary& vocabulary);
+std::string episode_detail_text(bool urdu, std::string_view place, std::uint64_t words);
+// The upper-cased place of the episode's first scene heading; empty without one.
+std::string first_scene_place(const serial::EpisodeSummary& summary, const Vocabulary& vocabulary);
 // One row per episode (position, script); the one being edited raised, and
 // its press closes the panel; the others switch to their episode.
 std::vector<gui::Element> episode_rows(bool urdu, const std::vector<std::pair<std::uint64_t, Script>>& episodes,
                                        std::uint64_t editing, const Vocabulary& vocabulary);
+// The same row for an entry of the serial's cached episode list.
+gui::Element episode_row(bool urdu, const serial::EpisodeRow& row, const Vocabulary& vocabulary);
 
 }  // namespace qirt::view

@@ -19,11 +19,14 @@
 #include "app/view/ai_panel.hpp"
 #include "app/view/alternates_panel.hpp"
 #include "app/view/board_screen.hpp"
+#include "app/view/checks_panel.hpp"
+#include "app/view/episode_popover.hpp"
 #include "app/view/chooser_sheet.hpp"
 #include "app/view/command_bar.hpp"
 #include "app/view/comments_panel.hpp"
 #include "app/view/comparison_screen.hpp"
 #include "app/view/export_panel_view.hpp"
+#include "app/view/keywords_panel.hpp"
 #include "app/view/frame_icons.hpp"
 #include "app/view/guide_sheet.hpp"
 #include "app/view/home_screen.hpp"
@@ -36,6 +39,7 @@
 #include "app/view/title_page_panel.hpp"
 #include "app/view/toast.hpp"
 #include "app/view/tooltip.hpp"
+#include "app/view/versions_panel_view.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/mouse_area.hpp"
@@ -198,16 +202,16 @@ std::vector<gui::Element> overlay_list(const App& app) {
   slot(app.settings_open, [&] { return view_settings_panel(app); });
   slot(app.ai_settings_open, [&] { return view_ai_panel(app); });
   slot(app.about_open, [&] { return view_about_panel(app); });
-  layers.push_back(empty_slot());  // versions
+  slot(app.versions_panel.has_value(), [&] { return view_versions_panel(app); });
   slot(app.title_field_style_open, [&] { return view_title_page_panel(app); });
-  layers.push_back(empty_slot());  // keywords
+  slot(app.keywords_open, [&] { return view_keywords_panel(app); });
   slot(app.scene_note_block.has_value(), [&] { return view_scene_note_panel(app); });
   slot(app.comment_composer.has_value(), [&] { return view_comments_panel(app); });
   slot(app.alternates_block.has_value(), [&] { return view_alternates_panel(app); });
-  layers.push_back(empty_slot());  // episode list
+  slot(app.episode_list_open, [&] { return view_episode_popover(app); });
   slot(app.profile_character.has_value(), [&] { return view_profile_panel(app); });
   slot(app.export_open, [&] { return view_export_panel(app); });
-  layers.push_back(empty_slot());  // checks
+  slot(app.checks_open, [&] { return view_checks_panel(app); });
   slot(app.rename_box.has_value(), [&] { return view_rename_dialog(app); });
   slot(app.starting_points_open, [&] { return view_start_chooser(app); });
   slot(app.toast.has_value(), [&] { return view_toast(app); });

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/files/version_compare.hpp"
 #include "app/files/versions_panel.hpp"
 #include "app/files/serial.hpp"
 #include "app/files/serial_summary.hpp"
@@ -164,6 +165,10 @@ Task screens(App& app, Message& message) {
       if (!app.versions_panel) return versions::open_versions_panel(app);
       app.versions_panel.reset();
       app.version_rename_id.reset();
+      return Task::none();
+    case MessageTag::CompareWithVersion:
+      if (const auto* m = message.get<msg::CompareWithVersion>())
+        return versions::compare_with_version(app, static_cast<std::int64_t>(m->version));
       return Task::none();
     case MessageTag::ToggleReport:
       if (!app.report_open) return main::open_report_screen(app);

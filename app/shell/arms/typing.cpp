@@ -1,8 +1,9 @@
-// Typed and committed text and the find bar's every-episode switch; the
-// keyword editor joins here with its feature.
+// Typed and committed text, the find bar's every-episode switch and the
+// script-terms editor.
 
 #include "app/editing/find.hpp"
 #include "app/editing/typing.hpp"
+#include "app/panels/keywords.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/messages/typing.hpp"
 
@@ -19,6 +20,14 @@ Task typing(App& app, Message& message) {
         app.find_focused = true;
         return batch({find::refresh_matches(app, false), gui::task::focus<Message>(gui::WidgetId("find-input"))});
       }
+      return Task::none();
+    case MessageTag::OpenKeywords:
+      return keywords::open_editor(app);
+    case MessageTag::KeywordEdited:
+      if (const auto* m = message.get<msg::KeywordEdited>()) keywords::edit_keyword(app, *m);
+      return Task::none();
+    case MessageTag::ResetKeywords:
+      keywords::use_usual_words(app);
       return Task::none();
     default:
       return Task::none();

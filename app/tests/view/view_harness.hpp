@@ -17,6 +17,7 @@
 #include "app/ui/theme.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/headless.hpp"
+#include "qirt/gui/operation.hpp"
 #include "qirt/gui/recording.hpp"
 #include "qirt/gui/user_interface.hpp"
 
@@ -72,6 +73,20 @@ class ViewHarness {
       if (w.kind == kind) return w;
     ADD_FAILURE() << "no " << kind;
     return {};
+  }
+  // The ids of the widgets that take the keyboard focus, in tree order.
+  std::vector<std::string> focusable_ids() {
+    struct Collector final : gui::Operation {
+      std::vector<std::string> ids;
+      void focusable(gui::Focusable&, const gui::WidgetId* id) override {
+        if (id) ids.push_back(id->name);
+      }
+    } collector;
+    gui::Element root = build_();
+    gui::Tree tree = gui::Tree::of(root.widget());
+    gui::Node node = root->layout(tree, fonts_.system(), gui::Limits(gui::Size{}, window_));
+    root->operate(tree, gui::Layout(node), fonts_.system(), collector);
+    return collector.ids;
   }
   const gui::Node& layout() const { return ui_.layout(); }
   bool has_overlay() const { return ui_.has_overlay(); }

@@ -327,6 +327,10 @@ TEST(OverlayGallery, TextInkStaysInsideItsClip) {
       {"script-settings", [](App& a) { a.settings_open = true, a.settings_tab = 0; }},
       {"about", [](App& a) { a.about_open = true; }},
       {"guide", [](App& a) { a.guide_open = true, a.visited_topics = {"flow"}; }},
+      {"versions", [](App& a) { a.versions_panel.emplace(); }},
+      {"keywords", [](App& a) { a.keywords_open = true, a.keywords_from_settings = true; }},
+      {"checks", [](App& a) { a.checks_open = true; }},
+      {"episodes", [](App& a) { a.episode_list_open = true; }},
       {"toast", [](App& a) {
          main::show_toast_with_action(a, a.ui_urdu ? "ورژن حذف ہو گیا" : "Version deleted",
                                       toast_action::UndoDeleteVersion{}, true);
