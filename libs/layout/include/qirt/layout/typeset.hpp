@@ -11,6 +11,7 @@
 #include "qirt/layout/pagination.hpp"
 #include "qirt/layout/shaping.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +25,13 @@ struct AffineTransform {
 };
 
 // The last typesetting run: what it read besides the blocks (which the
-// typesetter's shape memo keeps), and what it made.
+// typesetter's shape memo keeps), and what it made, shared with the
+// pagination memo.
 struct LastRun {
   TitlePage title;
   ScriptSettings settings;
   Vocabulary vocabulary;
-  TypesetScript result;
+  std::shared_ptr<const TypesetScript> result;
 };
 
 }  // namespace qirt
