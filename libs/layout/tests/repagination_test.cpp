@@ -164,7 +164,9 @@ TEST(Repagination, TheWritersEditsEachGiveTheFullRunsPages) {
   s.settings.scene_numbers = true;
   for (int k = 0; k < 40; ++k) {
     const bool urdu = k % 3 == 1;
-    s.blocks.push_back(block(BlockKind::SceneHeading, urdu ? "اندر۔ گھر " + std::to_string(k) : "INT. HOUSE " + std::to_string(k)));
+    std::string heading = urdu ? "اندر۔ گھر " : "INT. HOUSE ";
+    heading.append(std::to_string(k));
+    s.blocks.push_back(block(BlockKind::SceneHeading, heading));
     s.blocks.push_back(block(BlockKind::Action, urdu ? urdu_words(20 + std::size_t(k % 4) * 9) : words(24 + std::size_t(k % 5) * 7)));
     s.blocks.push_back(block(BlockKind::Character, urdu ? "آمنہ" : "AMNA"));
     s.blocks.push_back(block(BlockKind::Dialogue, urdu ? urdu_words(12 + std::size_t(k % 6) * 5) : words(14 + std::size_t(k % 6) * 6)));
@@ -183,8 +185,8 @@ TEST(Repagination, TheWritersEditsEachGiveTheFullRunsPages) {
     std::function<void()> apply;
   };
   const std::vector<Edit> edits = {
-      {"a letter typed mid-speech", [&] { s.blocks[index_of(BlockKind::Dialogue, mid)].text.insert(5, "x"); }},
-      {"a space typed, a word ends", [&] { s.blocks[index_of(BlockKind::Dialogue, mid)].text.insert(5, " "); }},
+      {"a letter typed mid-speech", [&] { s.blocks[index_of(BlockKind::Dialogue, mid)].text.insert(5, 1, 'x'); }},
+      {"a space typed, a word ends", [&] { s.blocks[index_of(BlockKind::Dialogue, mid)].text.insert(5, 1, ' '); }},
       {"an Urdu word typed", [&] { s.blocks[index_of(BlockKind::Action, 4)].text += " کتاب"; }},
       {"a block split in two",
        [&] {
@@ -198,17 +200,17 @@ TEST(Repagination, TheWritersEditsEachGiveTheFullRunsPages) {
       {"two blocks joined",
        [&] {
          const std::size_t at = index_of(BlockKind::Action, mid);
-         s.blocks[at].text += " " + s.blocks[at + 1].text;
+         s.blocks[at].text.append(1, ' ').append(s.blocks[at + 1].text);
          s.blocks.erase(s.blocks.begin() + std::ptrdiff_t(at + 1));
        }},
-      {"a paragraph pasted", [&] { s.blocks[index_of(BlockKind::Action, 20)].text += " " + words(90); }},
+      {"a paragraph pasted", [&] { s.blocks[index_of(BlockKind::Action, 20)].text.append(1, ' ').append(words(90)); }},
       {"blocks deleted across a page break",
        [&] { s.blocks.erase(s.blocks.begin() + std::ptrdiff_t(mid - 6), s.blocks.begin() + std::ptrdiff_t(mid + 6)); }},
-      {"a speech across pages grows", [&] { s.blocks[index_of(BlockKind::Dialogue, 0) + 0].text += " " + words(40); }},
+      {"the first speech grows", [&] { s.blocks[index_of(BlockKind::Dialogue, 0)].text.append(1, ' ').append(words(40)); }},
       {"the long speech grows", [&] {
          std::size_t at = 0;
          while (at < s.blocks.size() && s.blocks[at].text.size() < 1000) ++at;
-         s.blocks[at].text += " " + words(30);
+         s.blocks[at].text.append(1, ' ').append(words(30));
        }},
       {"a speech made dual", [&] { s.blocks[index_of(BlockKind::Character, mid)].dual = true; }},
       {"a dual pair undone", [&] { s.blocks[index_of(BlockKind::Character, mid)].dual = false; }},
