@@ -104,6 +104,18 @@ void BM_TypesetUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_TypesetUnchanged)->Unit(benchmark::kMillisecond);
 
+// The same, keeping the result shared with the typesetter instead of a copy
+// of its pages and layouts: what is left is reading the script.
+void BM_TypesetUnchangedShared(benchmark::State& state) {
+  Typesetter typesetter(page_fonts(), fonts::default_font_setup());
+  typeset::typeset_shared(script(), typesetter);
+  for (auto _ : state) {
+    const auto typeset = typeset::typeset_shared(script(), typesetter);
+    benchmark::DoNotOptimize(typeset->pages.data());
+  }
+}
+BENCHMARK(BM_TypesetUnchangedShared)->Unit(benchmark::kMillisecond);
+
 // Types into the dialogues of the script in the language asked for, one
 // character per iteration and after a long word a space: 48 characters into
 // one dialogue, then on to the next, as a writer goes over a draft. So the

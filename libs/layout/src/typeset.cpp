@@ -378,7 +378,11 @@ bool reads_as_last_run(const Script& script, Typesetter& typesetter) {
 }  // namespace
 
 TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
-  if (reads_as_last_run(script, typesetter)) return *typesetter.last_run()->result;
+  return *typeset_shared(script, typesetter);
+}
+
+std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typesetter& typesetter) {
+  if (reads_as_last_run(script, typesetter)) return typesetter.last_run()->result;
   const std::size_t n = script.blocks.size();
   typesetter.use_urdu_setup(script.settings.urdu_face, script.settings.urdu_spacing);
   typesetter.begin_run();
@@ -450,7 +454,7 @@ TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
   typesetter.prune_cache();
   typesetter.last_run() =
       std::make_shared<LastRun>(LastRun{script.title, script.settings, script.vocabulary, finished});
-  return *finished;
+  return finished;
 }
 
 ShapedText shape_watermark(Typesetter& typesetter, const std::string& text) {

@@ -233,6 +233,23 @@ TEST(Repagination, TheWritersEditsEachGiveTheFullRunsPages) {
   }
 }
 
+TEST(Repagination, AnUnchangedScriptGetsTheLastRunsResultShared) {
+  Script s;
+  for (int k = 0; k < 30; ++k) {
+    s.blocks.push_back(block(BlockKind::SceneHeading, "INT. ROOM " + std::to_string(k)));
+    s.blocks.push_back(testing::action_lines(3));
+  }
+  Typesetter typesetter = testing::make_typesetter();
+  const auto first = typeset::typeset_shared(s, typesetter);
+  EXPECT_EQ(typeset::typeset_shared(s, typesetter), first) << "the same result, not a copy";
+  EXPECT_EQ(full_dump(typeset::typeset_script(s, typesetter)), full_dump(*first));
+  s.blocks[3].text += " more";
+  const auto edited = typeset::typeset_shared(s, typesetter);
+  EXPECT_NE(edited, first);
+  Typesetter full = testing::make_typesetter();
+  EXPECT_EQ(full_dump(*edited), full_dump(typeset::typeset_script(s, full)));
+}
+
 TEST(Repagination, PagesAfterTheEditAreTakenOverWithTheirNumbersAndLabels) {
   // A long script with page locks: an edit on an early page pushes one
   // block over, so a later page opens differently and the labels that

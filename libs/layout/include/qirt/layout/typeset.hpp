@@ -40,6 +40,9 @@ namespace qirt::typeset {
 
 // Never fails on script content.
 TypesetScript typeset_script(const Script& script, Typesetter& typesetter);
+// The same result, shared with the typesetter's memory of its last run: a
+// script read as the last run read it gets that run's result without a copy.
+std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typesetter& typesetter);
 
 // The blocks grouped for pagination; dual flags pair a speech with the one before.
 std::vector<PaginationUnit> pagination_units(const std::vector<Block>& blocks);
