@@ -61,6 +61,7 @@ void close_find_bar(App& app) {
   app.find_query.clear();
   app.find_replacement.clear();
   app.find_matches.clear();
+  app.find_episode_counts.clear();
   app.find_current.reset();
   app.find_focused = false;
 }

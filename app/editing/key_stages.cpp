@@ -142,7 +142,11 @@ Taken overlays(App& app, const KeyInput& k) {
   return Task::none();
 }
 
-Taken home_card_menu(App&, const KeyInput&) { return std::nullopt; }
+Taken home_card_menu(App& app, const KeyInput& k) {
+  if (!app.home || !app.home->menu || !k.key.is(NamedKey::Escape)) return std::nullopt;
+  app.home->menu.reset();
+  return Task::none();
+}
 
 Taken screens(App& app, const KeyInput& k) {
   const char* id = app.report_open ? "report" : app.home ? "home" : nullptr;

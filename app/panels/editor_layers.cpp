@@ -1,8 +1,10 @@
 #include "app/panels/editor_layers.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/editing/caret_scroll.hpp"
+#include "app/editing/context.hpp"
 #include "app/panels/bottom_bar.hpp"
 #include "app/panels/find_bar.hpp"
 #include "app/readthrough/panel.hpp"
@@ -11,12 +13,18 @@
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
+#include "app/view/completion_popup.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/kind_menu.hpp"
+#include "app/view/overlay_backdrop.hpp"
 #include "app/view/responsive_layout.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
+#include "qirt/gui/space.hpp"
 #include "qirt/gui/stack.hpp"
+#include "qirt/editor/editor.hpp"
+#include "qirt/layout/locate.hpp"
 
 namespace qirt::view {
 
@@ -60,16 +68,58 @@ gui::Element back_to_writing_pill(const App& app) {
   return layer;
 }
 
+gui::Element element_kind_menu(const App& app) {
+  gui::Flex kinds = element_kind_buttons(element_kind_entries(), 0, editor::current_kind(app.editor), app.ui_urdu,
+                                         gui::Flex(gui::Axis::Vertical, {}));
+  kinds.width(gui::Length::fill());
+  gui::Container panel{gui::Element(std::move(kinds))};
+  panel.width(gui::Length::fixed(240)).padding(6).style(style::menu_panel);
+  gui::Container place{gui::Element(std::move(panel))};
+  place.width(gui::Length::fill()).height(gui::Length::fill()).padding(gui::Padding{22, 22, 70, 22});
+  place.align_y(gui::Alignment::End);
+  if (app.window_width >= floating_format_bar_width) place.center_x();
+  else place.align_x(app.ui_urdu ? gui::Alignment::End : gui::Alignment::Start);
+  return gui::stack(overlay_backdrop(), gui::Element(std::move(place)));
+}
+
+std::optional<CompletionPopupSpec> completion_spec(const App& app, const PagesGeometry& g) {
+  if (!app.completions || app.completions->candidates.empty()) return std::nullopt;
+  const Editor& e = app.editor;
+  const std::optional<CaretRect> caret = locate::caret_rect(app.layout, e.caret.block, e.caret.offset);
+  if (!caret || caret->page >= app.layout.pages.size()) return std::nullopt;
+  CompletionPopupSpec spec;
+  spec.rows = app.completions->candidates;
+  spec.highlighted = static_cast<std::size_t>(app.completion_selected);
+  spec.page_width = g.page_width;
+  spec.anchor_x = caret->x;
+  // Lined up with the start of the word when it stands on the caret's line.
+  const std::optional<CaretRect> start = locate::caret_rect(app.layout, app.completions->block, app.completions->start);
+  if (start && start->page == caret->page && std::abs(start->top - caret->top) < 1.0f) spec.anchor_x = start->x;
+  spec.scale = g.scale;
+  spec.top = page_top_on_screen(app, g, caret->page) + caret->bottom * g.scale + 6.0f;
+  const auto& blocks = e.script.blocks;
+  spec.rtl = e.caret.block < blocks.size() && blocks[e.caret.block].is_rtl(e.script.settings.language);
+  spec.urdu = app.ui_urdu;
+  return spec;
+}
+
 std::vector<gui::Element> floating_layers(const App& app, const PagesGeometry& g) {
+  // Every layer keeps its slot, empty while its condition fails, so the
+  // widgets above (the find field's focus and caret) keep their state.
+  const auto empty = [] { return gui::space(gui::Length::shrink(), gui::Length::shrink()); };
   std::vector<gui::Element> layers;
-  if (!blocking_panel_open(app)) {
-    layers.push_back(bottom_bar(app));
-    if (app.window_width >= floating_format_bar_width) layers.push_back(floating_format_bar(app));
-  }
-  if (std::optional<gui::Element> reading = readthrough::panel_view(app)) layers.push_back(std::move(*reading));
+  const bool bars = !blocking_panel_open(app);
+  layers.push_back(bars ? bottom_bar(app) : empty());
+  layers.push_back(bars && app.window_width >= floating_format_bar_width ? floating_format_bar(app) : empty());
+  layers.push_back(app.element_menu_open ? element_kind_menu(app) : empty());
+  layers.push_back(app.context_menu ? context::menu_layer(app) : empty());
+  std::optional<gui::Element> reading = readthrough::panel_view(app);
+  layers.push_back(reading ? std::move(*reading) : empty());
   layers.push_back(input_method_layer(app, g));
-  if (app.find_mode != 2) layers.push_back(find_bar(app));
-  if (back_to_writing_shown(app)) layers.push_back(back_to_writing_pill(app));
+  std::optional<CompletionPopupSpec> completion = completion_spec(app, g);
+  layers.push_back(completion ? completion_popup(std::move(*completion)) : empty());
+  layers.push_back(app.find_mode != 2 ? find_bar(app) : empty());
+  layers.push_back(back_to_writing_shown(app) ? back_to_writing_pill(app) : empty());
   return layers;
 }
 

@@ -14,6 +14,7 @@
 #include "app/view/frame_icons.hpp"
 #include "app/view/icon_buttons.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/pieces.hpp"
 #include "app/view/switches.hpp"
 #include "app/view/tooltip.hpp"
 #include "qirt/core/lang.hpp"
@@ -79,6 +80,21 @@ FieldAlignment find_field_alignment(std::string_view text, bool urdu_interface) 
   return urdu_interface ? FieldAlignment::Right : FieldAlignment::Left;
 }
 
+std::string other_episodes_text(const App& app) {
+  std::uint64_t total = 0;
+  std::vector<std::string> numbers;
+  for (const auto& [position, count] : app.find_episode_counts) {
+    if (count == 0) continue;
+    total += count;
+    const auto number = static_cast<std::uint32_t>(std::min<std::uint64_t>(position + 1, UINT32_MAX));
+    numbers.push_back(i18n::format_count(app.ui_urdu, number));
+  }
+  if (total == 0) return {};
+  return i18n::more_in_episode(ui::ui_text(app.ui_urdu), app.ui_urdu,
+                               static_cast<std::uint32_t>(std::min<std::uint64_t>(total, UINT32_MAX)),
+                               join_names(numbers, app.ui_urdu), numbers.size() >= 2);
+}
+
 gui::Element find_bar(const App& app) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
@@ -112,6 +128,9 @@ gui::Element find_bar(const App& app) {
     every.push_back(toggle_find_every_episode(app.find_every_episode));
     every.push_back(ui::colored_text(t[ui::slot::every_episode], 12, palette_colour(9)));
     every.push_back(gui::horizontal_space());
+    const std::string others = other_episodes_text(app);
+    if (others.empty()) every.push_back(gui::fixed_space(0, 0));
+    else every.push_back(ui::colored_text(others, 12, palette_colour(10)));
     column.push(row_of(urdu, std::move(every), 8));
   }
   if (app.find_mode == 1) {

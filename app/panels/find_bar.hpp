@@ -14,6 +14,8 @@ namespace qirt::view {
 
 // "{i} of {n}", the count alone, "No matches", or nothing for an empty query.
 std::string find_count_text(const App& app);
+// Serial-wide: "5 more in episodes 1, 3" (Urdu "اقساط ۱، ۳ میں ۵ اور"); empty without matches elsewhere.
+std::string other_episodes_text(const App& app);
 // A right-to-left placeholder gains three thin spaces in front.
 std::string find_placeholder(std::string_view text);
 // Right for right-to-left text, left for left-to-right; without a strong

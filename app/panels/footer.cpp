@@ -96,6 +96,34 @@ float sidebar_progress(const App& app) {
   return std::max(fraction, 0.001f);
 }
 
+std::uint32_t footer_streak(const App& app) {
+  return stats::writing_streak(app.editor.script.writing, goals::today_number(app), goals::words_today(app),
+                               app.daily_goal)
+      .current;
+}
+
+std::string streak_days_text(bool urdu, std::uint32_t days) {
+  return urdu ? i18n::days_text(ui::ui_text(true), true, days) : i18n::format_count(false, days);
+}
+
+namespace {
+
+gui::Element streak_mark(const App& app, std::uint32_t days) {
+  const bool urdu = app.ui_urdu;
+  const std::int64_t today = goals::words_today(app);
+  const bool met = app.daily_goal > 0 ? today >= static_cast<std::int64_t>(app.daily_goal) : today > 0;
+  std::vector<gui::Element> parts;
+  parts.push_back(tinted_icon(icons::flame(), 12, met ? 11 : 10));
+  parts.push_back(ui::colored_text(streak_days_text(urdu, days), 11, palette_colour(10)));
+  if (urdu) std::reverse(parts.begin(), parts.end());
+  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
+  row.spacing(3).align(gui::Alignment::Center);
+  return with_tooltip_hint(urdu, gui::Element(std::move(row)), i18n::streak_text(ui::ui_text(urdu), urdu, days),
+                           std::nullopt, TooltipPosition::Top);
+}
+
+}  // namespace
+
 gui::Element sidebar_footer(const App& app) {
   const bool urdu = app.ui_urdu;
   gui::Text status = ui::colored_text(sidebar_status_text(app), 12, palette_colour(10));
@@ -109,7 +137,20 @@ gui::Element sidebar_footer(const App& app) {
   gui::Element report = with_tooltip(urdu, gui::Element(std::move(button)), t[ui::slot::report], std::string("⇧R"),
                                      TooltipPosition::Top);
   const bool met = app.daily_goal > 0 && goals::words_today(app) >= static_cast<std::int64_t>(app.daily_goal);
-  gui::Container bar{share_bar(urdu, sidebar_progress(app), 3, met ? BarTone::Green : BarTone::Muted)};
+  gui::Element progress = share_bar(urdu, sidebar_progress(app), 3, met ? BarTone::Green : BarTone::Muted);
+  // Two days in a row or more: the streak mark follows the bar.
+  if (const std::uint32_t days = footer_streak(app); days >= 2) {
+    std::vector<gui::Element> parts;
+    gui::Container bar_box{std::move(progress)};
+    bar_box.width(gui::Length::fill()).center_y();
+    parts.push_back(gui::Element(std::move(bar_box)));
+    parts.push_back(streak_mark(app, days));
+    if (urdu) std::reverse(parts.begin(), parts.end());
+    gui::Flex row(gui::Axis::Horizontal, std::move(parts));
+    row.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());
+    progress = std::move(row);
+  }
+  gui::Container bar{std::move(progress)};
   bar.width(gui::Length::fill()).padding(gui::Padding{0, 8, 0, 8});
   gui::Flex column(gui::Axis::Vertical, {});
   column.spacing(6).push(std::move(report)).push(gui::Element(std::move(bar)));

@@ -16,6 +16,10 @@ std::string word_count_text(const App& app);
 std::string sidebar_status_text(const App& app);
 // How far the bar is filled, never below 0.001.
 float sidebar_progress(const App& app);
+// Days in a row of meeting the goal, ending today or yesterday; the footer
+// shows its flame from 2 on, with the count ("12", Urdu "۱۲ دن").
+std::uint32_t footer_streak(const App& app);
+std::string streak_days_text(bool urdu, std::uint32_t days);
 
 gui::Element sidebar_footer(const App& app);
 gui::Element episode_step_button(bool urdu, int step, bool enabled);

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/panels/board.hpp"
+#include "app/panels/scene_menu.hpp"
 #include "app/panels/scene_rows.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/scene_list.hpp"
@@ -18,6 +19,7 @@
 #include "app/view/icons.hpp"
 #include "app/view/menu_icons.hpp"
 #include "app/view/pieces.hpp"
+#include "app/view/responsive_layout.hpp"
 #include "app/view/tooltip.hpp"
 #include "qirt/core/heading.hpp"
 #include "qirt/core/lang.hpp"
@@ -64,12 +66,32 @@ struct RowFlags {
   bool highlighted = false, hovered = false, dragged = false, read_aloud = false, picker = false;
 };
 
-gui::Element row_body(const App& app, const SceneRowText& text, const Block& heading, float width) {
+// The scene menu's buttons, when the row shows them, follow the details line.
+struct RowActions {
+  std::uint64_t scene = 0, heading = 0, scenes = 0;
+  std::optional<ui::TagColour> tag;
+};
+
+gui::Element row_body(const App& app, const SceneRowText& text, const Block& heading, float width,
+                      std::optional<RowActions> actions) {
   const bool urdu = app.ui_urdu;
   gui::Flex lines(gui::Axis::Vertical, {});
   lines.width(gui::Length::fill());
   lines.push(ui::fitted_label(urdu, text.title, 13, palette_colour(text.title_colour), false, width));
-  lines.push(ui::fitted_label(urdu, text.details_line, 11, palette_colour(10), false, width));
+  if (actions) {
+    const float details_width = std::max(width - scene_actions_width(actions->scene, actions->scenes), 20.0f);
+    std::vector<gui::Element> second;
+    gui::Container details{ui::fitted_label(urdu, text.details_line, 11, palette_colour(10), false, details_width)};
+    details.width(gui::Length::fill());
+    second.push_back(gui::Element(std::move(details)));
+    second.push_back(view_scene_menu(app, actions->scene, actions->heading, actions->tag, actions->scenes));
+    if (urdu) std::reverse(second.begin(), second.end());
+    gui::Flex line(gui::Axis::Horizontal, std::move(second));
+    line.spacing(4).align(gui::Alignment::Center).width(gui::Length::fill()).height(gui::Length::fixed(22));
+    lines.push(std::move(line));
+  } else {
+    lines.push(ui::fitted_label(urdu, text.details_line, 11, palette_colour(10), false, width));
+  }
   std::vector<gui::Element> parts;
   parts.push_back(std::move(lines));
   if (heading.bookmark)
@@ -82,8 +104,9 @@ gui::Element row_body(const App& app, const SceneRowText& text, const Block& hea
   return row;
 }
 
-gui::Element scene_row(const App& app, const SceneRef& scene, const std::string& number, float pages, float height,
-                       RowFlags f) {
+// `position` counts the scenes from 0 (a SceneRef's ordinal counts from 1).
+gui::Element scene_row(const App& app, const SceneRef& scene, std::uint64_t position, const std::string& number,
+                       float pages, float height, std::uint64_t scenes, RowFlags f) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   const Block& heading = app.editor.script.blocks[scene.index];
@@ -94,7 +117,9 @@ gui::Element scene_row(const App& app, const SceneRef& scene, const std::string&
   parts.push_back(colour_stripe(tag, height - 16));
   parts.push_back(caption_text(urdu, number, f.highlighted));
   const float body_width = std::max(app.rail_width - 16 - 4 - 20 - 40 - 3 * 8, 40.0f);
-  parts.push_back(row_body(app, text, heading, body_width));
+  std::optional<RowActions> actions;
+  if (f.hovered && !f.dragged) actions = RowActions{position, scene.index, scenes, tag};
+  parts.push_back(row_body(app, text, heading, body_width, actions));
   if (f.read_aloud)
     parts.push_back(with_tooltip(urdu, tinted_icon(*menu_icon_for_message(Message(MessageTag::ReadAloudFromHere)), 13, 19),
                                  t[ui::slot::being_read_aloud], std::nullopt, TooltipPosition::Top));
@@ -122,8 +147,8 @@ gui::Element scene_row(const App& app, const SceneRef& scene, const std::string&
   frame.style(style::list_item_fill(f.dragged, f.highlighted, f.hovered || f.picker));
   const auto drag = board::scene_drag(app);
   return gui::mouse_area<Message>(gui::Element(std::move(frame)))
-      .on_press(Message(msg::PressSceneRow{scene.ordinal}))
-      .on_enter(Message(msg::HoverSceneRow{scene.ordinal}))
+      .on_press(Message(msg::PressSceneRow{position}))
+      .on_enter(Message(msg::HoverSceneRow{position}))
       .on_exit(Message(msg::HoverSceneRow{std::nullopt}))
       .interaction(drag && drag->moved ? gui::Interaction::Grabbing : gui::Interaction::Pointer);
 }
@@ -207,8 +232,8 @@ gui::Element view_scene_list(const App& app) {
     f.dragged = drag && drag->source == i && drag->moved;
     f.read_aloud = reading == i;
     f.picker = app.scene_menu == scenes[i].index;
-    column.push(scene_row(app, scenes[i], i < numbers.size() ? numbers[i] : std::string(),
-                          i < lengths.size() ? lengths[i] : 0.0f, base[i], f));
+    column.push(scene_row(app, scenes[i], i, i < numbers.size() ? numbers[i] : std::string(),
+                          i < lengths.size() ? lengths[i] : 0.0f, base[i], scenes.size(), f));
     top += extent;
   }
   if (pending > 0) column.push(gui::fixed_space(0, pending));

@@ -180,6 +180,8 @@ struct App {
   bool find_every_episode = false;
   std::vector<FindMatch> find_matches;       // in the open script, in script order
   std::optional<std::size_t> find_current;  // index into find_matches
+  // Serial-wide find: (episode position, matches) of each other episode with a match.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> find_episode_counts;
   bool comments_show_resolved = false;
   std::optional<CommentComposer> comment_composer;
   std::shared_ptr<gui::TextEditorContent> comment_area = std::make_shared<gui::TextEditorContent>();

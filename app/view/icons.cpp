@@ -39,6 +39,13 @@ const gui::SvgHandle& chevron_down() {
   static const gui::SvgHandle h = stroked_icon("<path d=\"M5 7.5L10 12.5L15 7.5\"/>");
   return h;
 }
+const gui::SvgHandle& flame() {
+  static const gui::SvgHandle h = stroked_icon(
+      "<path d=\"M10 17.5c-3 0-5-2.2-5-5 0-3.2 2.6-4.8 3.2-7.8 1.6 1.2 2.3 2.8 2.3 4.3 .8-.6 1.3-1.5 1.5-2.7 "
+      "1.9 1.6 3 3.6 3 6.2 0 2.8-2 5-5 5z\"/><path d=\"M10 17.5c-1.2 0-2-.9-2-2.1 0-1.3 1-2 2-3.4 1 1.4 2 2.1 2 3.4 "
+      "0 1.2-.8 2.1-2 2.1z\"/>");
+  return h;
+}
 const gui::SvgHandle& speaker() {
   static const gui::SvgHandle h = stroked_icon(
       "<path d=\"M4 8v4h3l4 3.5v-11L7 8zM13.5 7.5a3.5 3.5 0 0 1 0 5M15.5 5.5a6.5 6.5 0 0 1 0 9\"/>");

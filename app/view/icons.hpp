@@ -32,6 +32,8 @@ const gui::SvgHandle& person();
 const gui::SvgHandle& check();
 const gui::SvgHandle& turn_back();
 const gui::SvgHandle& waste_bin();
+// A flame with a small inner tongue (the writing streak).
+const gui::SvgHandle& flame();
 }  // namespace icons
 
 // `svg` drawn `size` square in palette slot `slot` (ui::Palette field order).

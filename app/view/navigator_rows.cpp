@@ -18,9 +18,11 @@
 namespace qirt::view {
 
 gui::Element caption_text(bool urdu_digits, std::string_view text, bool highlighted) {
-  // The stack is as wide as the wider of the text and a 20 px floor.
+  // The stack is as wide as the wider of the text and a 20 px floor. A marked
+  // number takes the primary text colour: the marked rows and cards are filled
+  // with the light hover shade, on which the text-on-accent white vanishes.
   gui::Container label(
-      ui::colored_text(i18n::localise_digits(urdu_digits, text), 11.0f, palette_colour(highlighted ? 14 : 9)));
+      ui::colored_text(i18n::localise_digits(urdu_digits, text), 11.0f, palette_colour(highlighted ? 8 : 9)));
   label.width(gui::Length::fill()).center_x();
   return gui::Stack(gui::elements(gui::fixed_space(20.0f, 0.0f), std::move(label)));
 }

@@ -14,7 +14,7 @@
 namespace qirt::view {
 
 // Size 11, at least 20 px wide; Urdu digits when `urdu_digits`; the
-// on-accent colour when highlighted, else the secondary text colour.
+// primary text colour when highlighted, else the secondary text colour.
 gui::Element caption_text(bool urdu_digits, std::string_view text, bool highlighted);
 
 // The upper-cased place of a heading (its trimmed text when it has no

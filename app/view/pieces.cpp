@@ -60,6 +60,12 @@ gui::Element pill_label(std::string_view text, bool accent) {
   return c;
 }
 
+std::string join_names(const std::vector<std::string>& texts, bool urdu) {
+  std::string out;
+  for (const std::string& t : texts) out += (out.empty() ? "" : urdu ? "، " : ", ") + t;
+  return out;
+}
+
 std::string minutes_seconds_label(bool urdu_digits, std::int64_t seconds) {
   const std::int64_t m = seconds / 60, s = seconds % 60;
   std::string out = std::to_string(m) + ":" + (s < 10 ? "0" : "") + std::to_string(s);

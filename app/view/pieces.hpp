@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/ui/theme.hpp"
 #include "qirt/gui/image.hpp"
@@ -22,6 +23,8 @@ gui::Font::Weight role_weight(TextRole role);
 gui::Element role_text(TextRole role, std::string_view text, gui::Color colour);
 
 gui::Element pill_label(std::string_view text, bool accent);
+// The texts joined with "، " in an Urdu interface, else ", ".
+std::string join_names(const std::vector<std::string>& texts, bool urdu);
 // "m:ss" of a count of seconds (3:07, 12:40), in Urdu digits when asked.
 std::string minutes_seconds_label(bool urdu_digits, std::int64_t seconds);
 gui::Element icon_note(const gui::SvgHandle& icon, std::string_view text);

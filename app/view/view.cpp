@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/editing/context.hpp"
 #include "app/files/home_view.hpp"
 #include "app/reports/report_screen.hpp"
 #include "app/shell/messages/input.hpp"
@@ -64,7 +63,6 @@ std::vector<gui::Element> base_list(const App& app) {
   } else {
     base.push_back(empty_slot());
   }
-  base.push_back(context::menu_layer(app));  // the editor's context menu
   return base;
 }
 

@@ -33,6 +33,7 @@ Task editing(App& app, Message& message) {
       return task;
     }
     case MessageTag::SetBlockKind:
+      app.element_menu_open = false;
       if (const auto* m = message.get<msg::SetBlockKind>(); m && m->kind < block_kind_count)
         return main::edit_bracket(app, [kind = all_block_kinds[m->kind]](Editor& e) { editor::set_kind(e, kind); });
       return Task::none();
@@ -41,6 +42,11 @@ Task editing(App& app, Message& message) {
         return main::edit_bracket(app, [style = Emphasis{m->bold != 0, m->italic != 0, m->underline != 0}](Editor& e) {
           editor::toggle_emphasis(e, style);
         });
+      return Task::none();
+    case MessageTag::ToggleElementMenu:
+      app.settings_open = false;
+      app.command_query.reset();
+      app.element_menu_open = !app.element_menu_open;
       return Task::none();
     case MessageTag::AcceptCompletion:
       if (const auto* m = message.get<msg::AcceptCompletion>()) return editing::accept_completion(app, m->suggestion);

@@ -77,5 +77,28 @@ TEST(FindBar, ReplaceRowOnlyInReplaceMode) {
   EXPECT_TRUE(testing::paragraph_with(replace.draw(), "Replace all"));
 }
 
+TEST(FindBar, MatchesInOtherEpisodes) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  struct Case {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> counts;
+    bool urdu;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{}, false, ""},
+      {{{1, 0}}, false, ""},
+      {{{1, 3}}, false, "3 more in episode 2"},
+      {{{0, 2}, {2, 1234}}, false, "1,236 more in episodes 1, 3"},
+      {{{1, 3}}, true, "قسط \u06F2 میں \u06F3 اور"},
+      {{{0, 2}, {2, 3}}, true, "اقساط \u06F1، \u06F3 میں \u06F5 اور"},
+  };
+  for (const Case& c : cases) {
+    app.find_episode_counts = c.counts;
+    app.ui_urdu = c.urdu;
+    EXPECT_EQ(other_episodes_text(app), c.text) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace qirt::view

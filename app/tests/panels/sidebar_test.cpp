@@ -8,6 +8,7 @@
 #include "app/panels/scene_list.hpp"
 #include "app/panels/scene_rows.hpp"
 #include "app/panels/sidebar.hpp"
+#include "app/view/icons.hpp"
 #include "qirt/gui/user_interface.hpp"
 #include "../support/fixture.hpp"
 #include "../view/view_harness.hpp"
@@ -125,6 +126,59 @@ TEST(SceneList, ALongListBuildsOnlyNearRowsAndKeepsItsHeight) {
   const gui::Node& root = view.layout();
   ASSERT_FALSE(root.children.empty());
   EXPECT_NEAR(root.children.front().size.height, full, 1.0f);
+}
+
+// 2025-03-07, midnight UTC.
+constexpr std::int64_t march_7 = 20154 * 86400;
+
+WritingDay written(const char* key, std::uint32_t words) {
+  WritingDay d;
+  d.day = key;
+  d.finish = words;
+  return d;
+}
+
+TEST(SidebarFooter, StreakMarkFromTwoDays) {
+  struct Case {
+    const char* what;
+    std::vector<WritingDay> days;
+    std::uint32_t goal;
+    bool urdu;
+    std::optional<std::string> count;  // none: no mark
+    std::size_t flame = 10;
+  };
+  const Case cases[] = {
+      {"one day", {written("2025-03-06", 50)}, 0, false, std::nullopt},
+      {"two days, nothing today", {written("2025-03-05", 50), written("2025-03-06", 50)}, 0, false, "2"},
+      {"three days with today", {written("2025-03-05", 9), written("2025-03-06", 9), written("2025-03-07", 9)}, 0,
+       false, "3", 11},
+      {"Urdu", {written("2025-03-05", 50), written("2025-03-06", 50)}, 0, true, "\u06F2 دن"},
+      {"today short of the goal", {written("2025-03-05", 600), written("2025-03-06", 600), written("2025-03-07", 9)},
+       500, false, "2"},
+  };
+  for (const Case& c : cases) {
+    testing::ManualClock clock;
+    App app = testing::plain_app(clock);
+    app.wall_clock = {[] { return march_7 + 12 * 3600; }, [] { return std::int64_t{0}; }};
+    Script script;
+    script.blocks = {Block{BlockKind::Action, "one two three"}};
+    script.writing = c.days;
+    app.editor = Editor(std::move(script));
+    app.daily_goal = c.goal;
+    app.ui_urdu = c.urdu;
+    testing::InterfaceLanguage language(c.urdu);
+    testing::ViewHarness view([&] { return sidebar_footer(app); }, {288, 80});
+    const gui::RecordingRenderer drawn = view.draw();
+    if (!c.count) {
+      EXPECT_LT(footer_streak(app), 2u) << c.what;
+      EXPECT_TRUE(drawn.svgs().empty()) << c.what << ": no flame";
+      continue;
+    }
+    EXPECT_EQ(streak_days_text(c.urdu, footer_streak(app)), *c.count) << c.what;
+    EXPECT_TRUE(testing::paragraph_with(drawn, *c.count)) << c.what;
+    ASSERT_EQ(drawn.svgs().size(), 1u) << c.what;
+    EXPECT_EQ(drawn.svgs().front().tint, palette_colour(c.flame)) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "app/panels/scene_menu.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/shell/messages/notes.hpp"
+#include "app/shell/messages/read_playback.hpp"
+#include "app/shell/messages/structure.hpp"
+#include "app/ui/style.hpp"
+#include "app/ui/texts.hpp"
+#include "app/view/icons.hpp"
+#include "app/view/menu_icons.hpp"
+#include "app/view/pieces.hpp"
+#include "app/view/tooltip.hpp"
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+
+namespace qirt::view {
+
+gui::Element scene_menu_button(bool urdu, gui::Element content, std::string_view label, Message message) {
+  constexpr std::string_view ellipsis = "…";
+  if (label.size() >= ellipsis.size() && label.substr(label.size() - ellipsis.size()) == ellipsis)
+    label.remove_suffix(ellipsis.size());
+  gui::Container centred{std::move(content)};
+  centred.width(gui::Length::fill()).height(gui::Length::fill()).center();
+  gui::Button<Message> b = gui::button<Message>(gui::Element(std::move(centred)));
+  b.width(gui::Length::fixed(22)).height(gui::Length::fixed(22)).padding(0).style(style::pill_button);
+  b.on_press(std::move(message));
+  return with_tooltip(urdu, gui::Element(std::move(b)), label, std::nullopt, TooltipPosition::Top);
+}
+
+gui::Element view_scene_menu(const App& app, std::uint64_t scene, std::uint64_t heading,
+                             std::optional<ui::TagColour> tag, std::uint64_t scenes) {
+  const bool urdu = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(urdu);
+  const auto icon = [](const gui::SvgHandle& svg) { return tinted_icon(svg, 14, 9); };
+  std::vector<gui::Element> buttons;
+  buttons.push_back(scene_menu_button(urdu, icon(icons::speaker()), t[ui::slot::read_this_scene_aloud],
+                                      msg::ReadSceneAloud{scene}));
+  buttons.push_back(scene_menu_button(urdu, colour_swatch(tag, 11), t[ui::slot::scene_colour],
+                                      msg::ToggleSceneMenu{heading}));
+  buttons.push_back(scene_menu_button(urdu, icon(*menu_icon_for_message(Message(MessageTag::OpenSceneNote))),
+                                      t[ui::slot::scene_note], msg::OpenSceneNote{heading}));
+  if (scene > 0)
+    buttons.push_back(scene_menu_button(urdu, icon(icons::chevron_up()), t[ui::slot::move_scene_up],
+                                        msg::MoveScene{scene, 0}));
+  if (scene + 1 < scenes)
+    buttons.push_back(scene_menu_button(urdu, icon(icons::chevron_down()), t[ui::slot::move_scene_down],
+                                        msg::MoveScene{scene, 1}));
+  if (urdu) std::reverse(buttons.begin(), buttons.end());
+  gui::Flex row(gui::Axis::Horizontal, std::move(buttons));
+  row.spacing(2).align(gui::Alignment::Center);
+  return row;
+}
+
+}  // namespace qirt::view
