@@ -98,6 +98,8 @@ bool save_to_path(App& app, const std::filesystem::path& path) {
                      ToastKind::Problem);
     return false;
   }
+  // Today's tally first, so the file written holds it (a serial's counts every episode).
+  goals::tally_words_this_hour(app);
   // The day's first save of the open ".qirt" file keeps the text it replaces as a version.
   if (kind == FileKind::Qirt)
     if (auto request = versions::daily_version_request(app, path)) versions::add_daily_version(*request);
@@ -115,7 +117,6 @@ bool save_to_path(App& app, const std::filesystem::path& path) {
   home::stamp_opened(app.opened, app.recent, path_string, unix_seconds());
   if (app.recovery_path) retire_recovery_copy(*app.recovery_path);
   main::show_toast(app, app.ui_urdu ? name + " محفوظ ہو گیا" : "Saved " + name, ToastKind::Success);
-  goals::tally_words_this_hour(app);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
+#include "app/view/board_bodies.hpp"
 #include "app/view/navigator_rows.hpp"
 #include "app/view/colour_picker.hpp"
 #include "app/view/icon_buttons.hpp"
@@ -297,23 +298,13 @@ gui::Element view_board(const App& app, const BoardLayout& layout, const std::ve
                                return msg::BoardPointerMoved{p.x, p.y, geometry};
                              })
                              .on_exit(Message(MessageTag::DragPointerLeft));
-  return gui::scrollable<Message>(std::move(pointer))
-      .id(gui::WidgetId("board"))
-      .scrollbar_width(6)
-      .scrollbar_margin(3)
-      .scroller_width(6)
-      .style(style::scrollable)
-      .width(gui::Length::fill())
-      .height(gui::Length::fill())
-      .on_scroll([](gui::Viewport v) -> Message { return msg::BoardScrolled{v}; });
+  return view::board_scroll_area(std::move(pointer));
 }
 
 gui::Element board_for_width(const App& app, float width) {
-  const BoardLayout layout = board_layout(width, app.ui_urdu);
-  app.board_columns = layout.columns;
   std::vector<std::size_t> headings;
   for (const SceneRef& scene : app.editor.script.scenes()) headings.push_back(scene.index);
-  return view_board(app, layout, typeset::scene_page_lengths(app.layout, headings));
+  return view::board_columns_view({&app, typeset::scene_page_lengths(app.layout, headings), app.ui_urdu}, width);
 }
 
 gui::Element board_area(const App& app) {

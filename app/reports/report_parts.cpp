@@ -7,6 +7,7 @@
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/report_cells.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/gui/button.hpp"
@@ -23,11 +24,6 @@ bool reads_rtl(std::string_view text) { return lang::base_direction(text) == Bas
 
 gui::Alignment reading_start(bool rtl) { return rtl ? gui::Alignment::End : gui::Alignment::Start; }
 
-gui::Length column_length(const ColumnWidth& column) {
-  if (const float* px = std::get_if<float>(&column.width)) return gui::Length::fixed(*px);
-  return gui::Length::fill_portion(std::get<std::uint16_t>(column.width));
-}
-
 gui::Flex column_of(std::vector<gui::Element> parts, float spacing) {
   gui::Flex column(gui::Axis::Vertical, std::move(parts));
   column.spacing(spacing).width(gui::Length::fill());
@@ -42,13 +38,17 @@ gui::Element interface_text(std::string_view text, float size, std::size_t colou
   return t;
 }
 
-gui::Element stat_tile(bool rtl, std::string_view value, std::string_view label) {
+gui::Element labelled_row(bool rtl, gui::Element element, std::string_view label) {
   std::vector<gui::Element> parts;
-  parts.push_back(ui::align_to_start(rtl, ui::label(value, 22.0f, palette_colour(8), true)));
+  parts.push_back(ui::align_to_start(rtl, std::move(element)));
   parts.push_back(ui::align_to_start(rtl, interface_text(label, 11.0f, 10, gui::Font::Weight::Medium)));
   gui::Flex column = column_of(std::move(parts), 2);
   column.align(reading_start(rtl));
-  gui::Container card{gui::Element(std::move(column))};
+  return column;
+}
+
+gui::Element stat_tile(bool rtl, std::string_view value, std::string_view label) {
+  gui::Container card(labelled_row(rtl, ui::label(value, 22.0f, palette_colour(8), true), label));
   card.width(gui::Length::fill()).height(gui::Length::fixed(rtl ? 88.0f : 74.0f));
   card.padding(gui::Padding{12, 14, 12, 14}).style(style::card);
   return card;
@@ -66,12 +66,7 @@ gui::Element section_card(bool rtl, std::string_view title, std::vector<gui::Ele
 }
 
 gui::Element table_row(bool rtl, const std::vector<ColumnWidth>& widths, std::vector<gui::Element> cells) {
-  std::vector<gui::Element> boxes;
-  for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
-    gui::Container box(std::move(cells[i]));
-    box.width(column_length(widths[i])).align_x(reading_start(rtl)).center_y();
-    boxes.push_back(std::move(box));
-  }
+  std::vector<gui::Element> boxes = fit_row_cells(std::move(cells), widths, rtl);
   if (rtl) std::reverse(boxes.begin(), boxes.end());
   gui::Flex row = gui::row(std::move(boxes));
   row.spacing(12).width(gui::Length::fill()).align(gui::Alignment::Center);
@@ -79,9 +74,7 @@ gui::Element table_row(bool rtl, const std::vector<ColumnWidth>& widths, std::ve
 }
 
 gui::Element table_header(bool rtl, const std::vector<ColumnWidth>& widths, const std::vector<std::string_view>& titles) {
-  std::vector<gui::Element> cells;
-  for (std::string_view title : titles) cells.push_back(ui::colored_text(title, 11.0f, palette_colour(10)));
-  gui::Container box(table_row(rtl, widths, std::move(cells)));
+  gui::Container box(table_row(rtl, widths, header_cells(titles)));
   box.width(gui::Length::fill()).padding(gui::Padding{6, 10, 6, 10});
   return box;
 }
@@ -123,3 +116,15 @@ gui::Element pressable_row(gui::Element row, bool chosen, gui::Padding padding, 
 }
 
 }  // namespace qirt::report
+
+namespace qirt::view {
+
+std::vector<gui::Element> summary_tiles(bool rtl, const std::array<std::string, 6>& counts,
+                                        const std::array<std::string_view, 6>& labels) {
+  std::vector<gui::Element> tiles;
+  tiles.reserve(counts.size());
+  for (std::size_t i = 0; i < counts.size(); ++i) tiles.push_back(report::stat_tile(rtl, counts[i], labels[i]));
+  return tiles;
+}
+
+}  // namespace qirt::view

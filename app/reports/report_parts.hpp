@@ -3,6 +3,7 @@
 // card around a section, a table's header and rows over one set of column
 // widths, and the count and character cells.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@
 
 namespace qirt::report {
 
+// The element over its label, the label in the Latin face unless it reads
+// right to left; both at the reading start.
+gui::Element labelled_row(bool rtl, gui::Element element, std::string_view label);
+// One summary figure: the value over its label in a card, 74 px high (88 in Urdu).
 gui::Element stat_tile(bool rtl, std::string_view value, std::string_view label);
 gui::Element section_card(bool rtl, std::string_view title, std::vector<gui::Element> content);
 gui::Element table_header(bool rtl, const std::vector<ColumnWidth>& widths, const std::vector<std::string_view>& titles);
@@ -32,3 +37,12 @@ gui::Element pressable_row(gui::Element row, bool chosen, gui::Padding padding, 
 gui::Element interface_text(std::string_view text, float size, std::size_t colour, gui::Font::Weight weight);
 
 }  // namespace qirt::report
+
+namespace qirt::view {
+
+// The six figures, already in the interface's digits, each over its label:
+// one tile a pair, in the given order (the caller mirrors them for Urdu).
+std::vector<gui::Element> summary_tiles(bool rtl, const std::array<std::string, 6>& counts,
+                                        const std::array<std::string_view, 6>& labels);
+
+}  // namespace qirt::view

@@ -6,6 +6,8 @@
 #include "app/reports/report_data.hpp"
 #include "app/reports/report_parts.hpp"
 #include "app/reports/report_tables.hpp"
+#include "app/reports/serial_tables.hpp"
+#include "app/files/serial_summary.hpp"
 #include "app/reports/share_chart.hpp"
 #include "app/reports/summary.hpp"
 #include "app/shell/document.hpp"
@@ -15,6 +17,7 @@
 #include "app/ui/texts.hpp"
 #include "app/view/button_content.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/status_icons.hpp"
 #include "app/view/sheets.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
@@ -26,13 +29,6 @@ namespace {
 namespace slot = ui::slot;
 using view::palette_colour;
 
-const gui::SvgHandle& download_icon() {
-  static const gui::SvgHandle h =
-      view::stroked_icon("<path d=\"M10 3.5v9\"/><path d=\"M6.5 9l3.5 3.5 3.5-3.5\"/>"
-                         "<path d=\"M3.5 12.5v3a1 1 0 0 0 1 1h11a1 1 0 0 0 1-1v-3\"/>");
-  return h;
-}
-
 std::string count_text(bool urdu, std::uint64_t n) {
   return i18n::format_count(urdu, static_cast<std::uint32_t>(std::min<std::uint64_t>(n, UINT32_MAX)));
 }
@@ -43,7 +39,7 @@ gui::Element header(const App& app, bool rtl, bool export_button) {
   if (export_button) {
     view::ButtonContent c = view::ButtonContent::make(rtl, view::ButtonTone::Quiet, t[slot::export_breakdown_csv]);
     c.large = false;
-    c.icon = download_icon();
+    c.icon = view::icons::download();
     c.press(Message(MessageTag::ExportBreakdown));
     actions.push_back(view::button_content(c));
   }
@@ -76,13 +72,12 @@ gui::Element charts_row(bool rtl, const ReportData& data) {
 gui::Element summary_strip(bool rtl, const App& app, const ReportData& data) {
   const ui::UiText& t = ui::ui_text(rtl);
   const ReportFigures f = report_figures(app, data);
-  std::vector<gui::Element> tiles;
-  tiles.push_back(stat_tile(rtl, count_text(rtl, f.pages), t[slot::pages_624]));
-  tiles.push_back(stat_tile(rtl, count_text(rtl, f.scenes), t[slot::scenes_625]));
-  tiles.push_back(stat_tile(rtl, count_text(rtl, f.minutes), t[slot::minutes_approx]));
-  tiles.push_back(stat_tile(rtl, count_text(rtl, f.words), t[slot::words_627]));
-  tiles.push_back(stat_tile(rtl, count_text(rtl, f.speaking_parts), t[slot::speaking_parts]));
-  tiles.push_back(stat_tile(rtl, count_text(rtl, f.places), t[slot::places_629]));
+  std::vector<gui::Element> tiles = view::summary_tiles(
+      rtl,
+      {count_text(rtl, f.pages), count_text(rtl, f.scenes), count_text(rtl, f.minutes), count_text(rtl, f.words),
+       count_text(rtl, f.speaking_parts), count_text(rtl, f.places)},
+      {t[slot::pages_624], t[slot::scenes_625], t[slot::minutes_approx], t[slot::words_627], t[slot::speaking_parts],
+       t[slot::places_629]});
   if (rtl) std::reverse(tiles.begin(), tiles.end());
   gui::Flex row = gui::row(std::move(tiles));
   row.spacing(10).width(gui::Length::fill());
@@ -98,7 +93,11 @@ gui::Element screen_view(const App& app) {
   body.spacing(14).width(gui::Length::fill());
   body.push(summary_strip(rtl, app, data));
   body.push(goals::panel_view(app));
-  // The serial's "Episodes" and "Cast across the serial" join here with the serial's episode list.
+  if (sections.serial) {
+    const std::vector<serial::EpisodeRow> rows = serial::episode_rows(app);
+    body.push(episodes_view(rtl, rows));
+    body.push(serial_cast_view(rtl, script, rows));
+  }
   if (sections.charts) body.push(charts_row(rtl, data));
   if (sections.cast) body.push(cast_view(rtl, script, data.character_rows));
   if (sections.breakdown) {

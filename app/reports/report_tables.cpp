@@ -10,8 +10,10 @@
 #include "app/ui/script_text.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/navigator_rows.hpp"
 #include "app/view/number_pill.hpp"
 #include "app/view/pieces.hpp"
+#include "app/view/report_cells.hpp"
 #include "qirt/core/heading.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/core/text.hpp"
@@ -97,34 +99,25 @@ gui::Element cast_view(bool rtl, const Script& script, const std::vector<Charact
   return section_card(rtl, t[slot::cast_639], one(column_of(std::move(lines), 2)));
 }
 
-std::string note_title(const Script& script, std::string_view heading) {
-  const auto parts = heading::parse(heading, &script.vocabulary);
-  if (parts && !parts->place.empty()) return text::to_upper(parts->place);
-  return text::to_upper(text::trim(heading));
-}
-
 std::optional<gui::Element> scene_notes_view(bool rtl, const Script& script) {
   const ui::UiText& t = ui::ui_text(rtl);
   const std::vector<std::string> numbers = script.scene_numbers();
   std::vector<gui::Element> rows;
-  std::size_t position = 0;
-  for (std::size_t b = 0; b < script.blocks.size(); ++b) {
-    const Block& block = script.blocks[b];
-    if (block.kind != BlockKind::SceneHeading) continue;
-    const std::size_t at = position++;
-    const std::string_view note = text::trim(block.note);
-    if (note.empty()) continue;
+  for (const SceneNoteEntry& entry : collect_scene_notes(script)) {
+    const std::string_view note = text::trim(script.blocks[entry.block].note);
     std::vector<gui::Element> words;
-    words.push_back(ui::align_to_start(rtl, ui::label(note_title(script, block.text), 12.0f, palette_colour(9), true)));
+    words.push_back(ui::align_to_start(rtl, ui::label(view::scene_row_title(entry.heading, script.vocabulary), 12.0f, palette_colour(9), true)));
     words.push_back(ui::align_to_start(rtl, ui::label_figtree(note, 13.0f, palette_colour(8), 860.0f)));
-    gui::Container pill(view::number_pill(rtl, at < numbers.size() ? numbers[at] : std::string(), false));
+    gui::Container pill(
+        view::number_pill(rtl, entry.position < numbers.size() ? numbers[entry.position] : std::string(), false));
     pill.padding(gui::Padding{2, 0, 0, 0});
     std::vector<gui::Element> parts;
     parts.push_back(std::move(pill));
     parts.push_back(column_of(std::move(words), 4));
     gui::Flex row = reading_row(rtl, std::move(parts), 12);
     row.align(gui::Alignment::Start).width(gui::Length::fill());
-    rows.push_back(pressable_row(std::move(row), false, gui::Padding{8, 10, 8, 10}, msg::GoToNoteBlock{b}));
+    rows.push_back(
+        pressable_row(std::move(row), false, gui::Padding{8, 10, 8, 10}, msg::GoToNoteBlock{entry.block}));
   }
   if (rows.empty()) return std::nullopt;
   return section_card(rtl, t[slot::scene_notes], one(column_of(std::move(rows), 2)));

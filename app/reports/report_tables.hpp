@@ -17,8 +17,6 @@ namespace qirt::report {
 std::uint64_t dialogue_share(std::uint64_t words, std::uint64_t total);
 gui::Element cast_view(bool rtl, const Script& script, const std::vector<CharacterRow>& rows);
 
-// The heading's place when it parses with one, else its trimmed text; upper-cased.
-std::string note_title(const Script& script, std::string_view heading);
 // Nothing when no scene heading has a note that is not blank.
 std::optional<gui::Element> scene_notes_view(bool rtl, const Script& script);
 

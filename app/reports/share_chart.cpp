@@ -34,18 +34,8 @@ gui::Element text_in(std::string_view text, float size, std::size_t colour) {
   return ui::colored_text(text, size, palette_colour(colour));
 }
 
-// One 10 px segment per item above 0, its width a portion of the bar.
 gui::Element bar(bool rtl, const std::vector<ChartItem>& items, float total) {
-  std::vector<gui::Element> segments;
-  for (const ChartItem& item : items) {
-    if (!(item.value > 0)) continue;
-    gui::Container segment(gui::space(gui::Length::fill(), gui::Length::fill()));
-    segment.width(gui::Length::fill_portion(share_portion(item.value, total)))
-        .height(gui::Length::fixed(10))
-        .style(style::bar_segment(palette_colour(item.colour), 5.0f, true));
-    segments.push_back(std::move(segment));
-  }
-  gui::Flex row = reading_row(rtl, std::move(segments), 3);
+  gui::Flex row = reading_row(rtl, chart_segments(items, total), 3);
   row.width(gui::Length::fill()).height(gui::Length::fixed(10));
   return row;
 }
@@ -79,10 +69,6 @@ std::vector<ChartItem> summed(const ReportData& data, std::vector<ChartItem> ite
 }
 
 }  // namespace
-
-std::ostream& operator<<(std::ostream& out, const ChartItem& item) {
-  return out << "ChartItem{\"" << item.label << "\", " << item.value << ", colour " << item.colour << '}';
-}
 
 float chart_total(const std::vector<ChartItem>& items) {
   float total = 0;

@@ -9,17 +9,10 @@
 #include <vector>
 
 #include "app/reports/report_data.hpp"
+#include "app/view/report_cells.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::report {
-
-struct ChartItem {
-  std::string label;
-  float value = 0;          // pages
-  std::size_t colour = 0;   // palette slot
-  bool operator==(const ChartItem&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const ChartItem& item);
 
 // The sum of the values, never below 2^-23, so an empty chart divides by it safely.
 float chart_total(const std::vector<ChartItem>& items);

@@ -6,6 +6,7 @@
 
 #include "app/shell/app.hpp"
 #include "app/ui/numbers.hpp"
+#include "app/view/report_cells.hpp"
 #include "qirt/core/stats.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/layout/locate.hpp"
@@ -55,9 +56,7 @@ ReportSections report_sections(const App& app, const ReportData& data) {
   sections.serial = app.serial && app.serial->before.size() + app.serial->after.size() + 1 >= 2;
   sections.charts = scenes;
   sections.cast = scenes && !data.character_rows.empty();
-  sections.scene_notes = scenes && std::any_of(script.blocks.begin(), script.blocks.end(), [](const Block& block) {
-                           return block.kind == BlockKind::SceneHeading && !text::trim(block.note).empty();
-                         });
+  sections.scene_notes = scenes && !collect_scene_notes(script).empty();
   sections.breakdown = scenes;
   return sections;
 }
@@ -67,18 +66,16 @@ ReportSections report_sections(const App& app, const ReportData& data) {
 namespace qirt::view {
 
 std::string number_ranges(bool rtl, const std::vector<std::uint64_t>& numbers) {
-  auto number = [rtl](std::uint64_t n) {
-    return i18n::format_count(rtl, static_cast<std::uint32_t>(std::min<std::uint64_t>(n, 0xFFFFFFFFu)));
-  };
-  std::string text;
-  for (std::size_t i = 0; i < numbers.size();) {
-    std::size_t last = i;
-    while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
-    if (!text.empty()) text += rtl ? "\u060C " : ", ";
-    text += number(numbers[i]);
-    if (last > i) text += "\u2013" + number(numbers[last]);
-    i = last + 1;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+  for (const std::uint64_t n : numbers) {
+    if (!ranges.empty() && ranges.back().second != UINT64_MAX && n == ranges.back().second + 1)
+      ranges.back().second = n;
+    else
+      ranges.emplace_back(n, n);
   }
+  std::string text;
+  for (const std::string& range : report::episode_range_text(ranges, rtl))
+    text += (text.empty() ? "" : (rtl ? "\u060C " : ", ")) + range;
   return text;
 }
 

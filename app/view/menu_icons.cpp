@@ -3,6 +3,8 @@
 #include "app/shell/messages/comments.hpp"
 #include "app/shell/messages/find.hpp"
 #include "app/shell/messages/structure.hpp"
+#include "app/view/command_icons.hpp"
+#include "app/view/frame_icons.hpp"
 #include "app/view/icons.hpp"
 
 namespace qirt::view {
@@ -14,14 +16,7 @@ namespace {
     return h;                                                  \
   }
 
-QIRT_ICON(note_card, "<rect x=\"4.25\" y=\"3.75\" width=\"11.5\" height=\"12.5\" rx=\"2\"/><path d=\"M7 8h6M7 11.5h4\"/>")
 QIRT_ICON(two_columns, "<rect x=\"3.5\" y=\"4\" width=\"13\" height=\"12\" rx=\"2\"/><path d=\"M10 4v12M5.5 8h2.5M5.5 11h2.5M12 8h2.5M12 11h2.5\"/>")
-QIRT_ICON(bookmark, "<path d=\"M6 3.5h8v13l-4-3-4 3z\"/>")
-QIRT_ICON(speech_bubble, "<path d=\"M4 5.5A2 2 0 0 1 6 3.5h8a2 2 0 0 1 2 2v6a2 2 0 0 1-2 2H9l-4 3v-3A2 2 0 0 1 4 11.5z\"/>")
-QIRT_ICON(opposed_arrows, "<path d=\"M4 7h11M12 4l3 3-3 3M16 13H5M8 10l-3 3 3 3\"/>")
-QIRT_ICON(magnifier, "<circle cx=\"9\" cy=\"9\" r=\"4.75\"/><path d=\"M12.5 12.5L16 16\"/>")
-QIRT_ICON(sparkles, "<path d=\"M8 3.5l1.3 3.7L13 8.5l-3.7 1.3L8 13.5 6.7 9.8 3 8.5l3.7-1.3zM14.5 12l.6 1.9 1.9.6-1.9.6-.6 1.9-.6-1.9-1.9-.6 1.9-.6z\"/>")
-QIRT_ICON(kind_lines, "<path d=\"M4 6h9M4 10h6M4 14h8M14.5 8.5L17 10l-2.5 1.5\"/>")
 QIRT_ICON(calendar, "<rect x=\"3.5\" y=\"4.5\" width=\"13\" height=\"12\" rx=\"2\"/><path d=\"M3.5 8.5h13M7 3v3M13 3v3\"/>")
 QIRT_ICON(colour_drop, "<path d=\"M10 3.5c2.5 3.2 4.5 5.6 4.5 8a4.5 4.5 0 0 1-9 0c0-2.4 2-4.8 4.5-8z\"/>")
 QIRT_ICON(arrow_up, "<path d=\"M10 16V4M5.5 8.5L10 4l4.5 4.5\"/>")
@@ -34,12 +29,12 @@ QIRT_ICON(line_plus, "<path d=\"M4 6h8M4 10h6M4 14h5M14.5 11v6M11.5 14h6\"/>")
 
 std::optional<gui::SvgHandle> menu_icon_for_message(const Message& m) {
   switch (m.tag()) {
-    case MessageTag::OpenSceneNote: return note_card();
+    case MessageTag::OpenSceneNote: return icons::note_card();
     case MessageTag::ToggleDualDialogue: return two_columns();
     case MessageTag::StartRename: return icons::pencil();
-    case MessageTag::ToggleBookmark: return bookmark();
-    case MessageTag::OpenComments: return speech_bubble();
-    case MessageTag::OpenAlternates: return opposed_arrows();
+    case MessageTag::ToggleBookmark: return icons::bookmark();
+    case MessageTag::OpenComments: return icons::speech_bubble();
+    case MessageTag::OpenAlternates: return icons::opposed_arrows();
     case MessageTag::CycleAlternate: {
       const auto* p = m.get<msg::CycleAlternate>();
       return p && p->step < 0 ? icons::chevron_left() : icons::chevron_right();
@@ -56,11 +51,11 @@ std::optional<gui::SvgHandle> menu_icon_for_message(const Message& m) {
     case MessageTag::KeepAlternate: return line_plus();
     case MessageTag::OpenFind: {
       const auto* p = m.get<msg::OpenFind>();
-      return p && p->replace == 1 ? icons::pencil() : magnifier();
+      return p && p->replace == 1 ? icons::pencil() : icons::magnifier();
     }
-    case MessageTag::RunAiAction: return sparkles();
+    case MessageTag::RunAiAction: return icons::sparkles();
     case MessageTag::SetBlockKind:
-    case MessageTag::ToggleElementMenu: return kind_lines();
+    case MessageTag::ToggleElementMenu: return icons::kind_lines();
     case MessageTag::ReadAloudFromHere: return icons::speaker();
     default: return std::nullopt;
   }

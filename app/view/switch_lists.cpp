@@ -14,6 +14,7 @@
 #include "app/view/button_content.hpp"
 #include "app/view/icon_buttons.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/navigator_rows.hpp"
 #include "app/view/pieces.hpp"
 #include "qirt/core/heading.hpp"
 #include "qirt/core/lang.hpp"
@@ -78,10 +79,7 @@ std::vector<gui::Element> alternate_cards(bool urdu, std::uint64_t block, const 
 
 std::string episode_title(const Script& episode, const Vocabulary& vocabulary) {
   if (episode.blocks.empty()) return {};
-  const std::string& first = episode.blocks.front().text;
-  const auto parts = heading::parse(first, &vocabulary);
-  if (parts && !parts->place.empty()) return text::to_upper(parts->place);
-  return text::to_upper(text::trim(first));
+  return scene_row_title(episode.blocks.front().text, vocabulary);
 }
 
 std::string episode_detail(bool urdu, const Script& episode, const Vocabulary& vocabulary) {

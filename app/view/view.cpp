@@ -7,6 +7,7 @@
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/pages_view.hpp"
 #include "app/panels/board_view.hpp"
+#include "app/view/board_bodies.hpp"
 #include "app/panels/editor_area.hpp"
 #include "app/panels/shortcuts_sheet.hpp"
 #include "app/panels/sidebar.hpp"
@@ -52,7 +53,13 @@ gui::Padding leading_padding(bool rtl, float top, float amount) {
 std::vector<gui::Element> base_list(const App& app) {
   std::vector<gui::Element> base;
   base.push_back(view_editor_area(app));
-  base.push_back(app.board_scope == 0 && !app.focus_mode ? board::board_layer(app) : empty_slot());
+  if (app.board_scope == 0 && !app.focus_mode) {
+    base.push_back(board::board_layer(app));
+  } else if (app.board_scope == 1 && !app.focus_mode) {
+    base.push_back(gui::opaque(serial_board_area(app)));  // every episode of a serial
+  } else {
+    base.push_back(empty_slot());
+  }
   base.push_back(empty_slot());  // the scene strip
   // Comparison, report or home; the comparison wins over the report. A full
   // screen is opaque to the pointer, so nothing beneath it reacts.

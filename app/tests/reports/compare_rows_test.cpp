@@ -17,17 +17,8 @@ using compare::BoxMode;
 using diff::SegmentKind;
 using testing::InterfaceLanguage;
 using testing::ViewHarness;
-
-bool same_colour(gui::Color a, gui::Color b) {
-  return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f &&
-         std::abs(a.a - b.a) < 1e-4f;
-}
-
-gui::Element sized(gui::Element e, float width) {
-  gui::Container c(std::move(e));
-  c.width(gui::Length::fixed(width));
-  return c;
-}
+using testing::same_colour;
+using testing::sized;
 
 // The colour of the span holding `text` among the drawn paragraphs.
 std::optional<gui::Color> span_colour(const gui::RecordingRenderer& r, std::string_view text) {

@@ -25,6 +25,8 @@ namespace {
 
 using testing::InterfaceLanguage;
 using testing::ViewHarness;
+using testing::same_colour;
+using testing::sized;
 
 constexpr std::int64_t march_7 = 20154 * 86400;  // 2025-03-07 00:00 UTC
 constexpr std::int64_t today = 20154;
@@ -56,17 +58,6 @@ App app_with_today(const testing::ManualClock& clock, std::int64_t written, std:
   app.editor = Editor(std::move(script));
   app.daily_goal = goal;
   return app;
-}
-
-gui::Element wide(gui::Element e, float width) {
-  gui::Container c(std::move(e));
-  c.width(gui::Length::fixed(width));
-  return c;
-}
-
-bool same_colour(gui::Color a, gui::Color b) {
-  return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f &&
-         std::abs(a.a - b.a) < 1e-4f;
 }
 
 TEST(GoalsPanel, TodayGoalAndStreakTexts) {
@@ -212,7 +203,7 @@ TEST(GoalsCharts, DayBarHeightsAndColours) {
       if (urdu) std::reverse(bars.begin(), bars.end());
       gui::Flex row = gui::row(std::move(bars));
       row.spacing(5).width(gui::Length::fill());
-      return wide(std::move(row), 14 * 20 + 13 * 5);
+      return sized(std::move(row), 14 * 20 + 13 * 5);
     });
     gui::RecordingRenderer r = h.draw();
     ASSERT_EQ(r.quads().size(), 14u);
@@ -277,7 +268,7 @@ TEST(GoalsCharts, HourCellsTakeTheAccentInsideTheWindow) {
       if (urdu) std::reverse(cells.begin(), cells.end());
       gui::Flex row = gui::row(std::move(cells));
       row.spacing(3).width(gui::Length::fill());
-      return wide(std::move(row), 24 * 10 + 23 * 3);
+      return sized(std::move(row), 24 * 10 + 23 * 3);
     });
     gui::RecordingRenderer r = h.draw();
     ASSERT_EQ(r.quads().size(), 24u);

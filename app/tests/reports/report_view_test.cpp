@@ -18,6 +18,7 @@
 #include "app/tests/support/fixture.hpp"
 #include "app/tests/view/view_harness.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/navigator_rows.hpp"
 #include "app/view/number_pill.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/gui/container.hpp"
@@ -27,17 +28,8 @@ namespace {
 
 using testing::InterfaceLanguage;
 using testing::ViewHarness;
-
-bool same_colour(gui::Color a, gui::Color b) {
-  return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f &&
-         std::abs(a.a - b.a) < 1e-4f;
-}
-
-gui::Element sized(gui::Element e, float width) {
-  gui::Container c(std::move(e));
-  c.width(gui::Length::fixed(width));
-  return c;
-}
+using testing::same_colour;
+using testing::sized;
 
 App report_app(const testing::ManualClock& clock, Script script, bool urdu) {
   App app = testing::plain_app(clock);
@@ -145,7 +137,7 @@ TEST(ReportNotes, TitlesAndTheSectionLeftOutWithoutNotes) {
   Script script = fountain::parse("INT. KITCHEN - NIGHT\n\nTea.\n\nHALLWAY OF NOTES\n\nEXT. سڑک - رات\n");
   struct Case { std::string_view heading; const char* title; } cases[] = {
       {"INT. Kitchen - night", "KITCHEN"}, {"  just words  ", "JUST WORDS"}, {"EXT. سڑک - رات", "سڑک"}};
-  for (const Case& c : cases) EXPECT_EQ(report::note_title(script, c.heading), c.title);
+  for (const Case& c : cases) EXPECT_EQ(view::scene_row_title(c.heading, script.vocabulary), c.title);
   EXPECT_FALSE(report::scene_notes_view(false, script)) << "no notes at all";
   script.blocks[1].note = "On the action, not a heading";
   script.blocks[0].note = " \n ";

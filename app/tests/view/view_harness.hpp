@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "../ui_support/fonts.hpp"
 #include "app/shell/message.hpp"
 #include "app/ui/theme.hpp"
+#include "qirt/gui/container.hpp"
 #include "qirt/gui/headless.hpp"
 #include "qirt/gui/recording.hpp"
 #include "qirt/gui/user_interface.hpp"
@@ -79,6 +81,19 @@ class ViewHarness {
   gui::MemoryClipboard clipboard_;
   gui::Point pointer_{-1, -1};
 };
+
+// Two colours equal to within float rounding.
+inline bool same_colour(gui::Color a, gui::Color b) {
+  return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f &&
+         std::abs(a.a - b.a) < 1e-4f;
+}
+
+// The element in a box exactly `width` wide, as a screen's column gives it.
+inline gui::Element sized(gui::Element e, float width) {
+  gui::Container c(std::move(e));
+  c.width(gui::Length::fixed(width));
+  return c;
+}
 
 // The first recorded paragraph whose text holds `text` (Urdu texts gain a leading mark).
 inline const gui::RecordedParagraph* paragraph_with(const gui::RecordingRenderer& r, std::string_view text) {

@@ -9,6 +9,8 @@
 #include "app/view/progress_lines.hpp"
 #include "app/view/report_cells.hpp"
 #include "app/view/scene_lists.hpp"
+#include "app/view/icons.hpp"
+#include "app/shell/messages/episodes.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/layout/page_labels.hpp"
 #include "view_harness.hpp"
@@ -69,6 +71,67 @@ TEST(ReportCells, EpisodeRangesAndShares) {
   for (const Case& c : cases) EXPECT_EQ(report::share_portion(c.value, c.total), c.portion) << c.value;
   EXPECT_EQ(report::collect_episodes_with_character({0, 3, 0, 1, 2}, 1, 4), (std::vector<std::size_t>{1, 3}));
   EXPECT_EQ(report::collect_episodes_with_character({1, 1}, 0, 9), (std::vector<std::size_t>{0, 1}));
+}
+
+TEST(ReportCells, SceneNotesOnlyOnHeadingsWithText) {
+  Script script;
+  script.blocks = {Block{BlockKind::SceneHeading, "INT. ONE - DAY"}, Block{BlockKind::Action, "Tea."},
+                   Block{BlockKind::SceneHeading, "EXT. TWO - NIGHT"}, Block{BlockKind::SceneHeading, "THREE"},
+                   Block{BlockKind::SceneHeading, "INT. FOUR - DAY"}};
+  script.blocks[0].note = " \n\t ";              // blank: none
+  script.blocks[1].note = "on an action block";  // not a heading
+  script.blocks[2].note = "  rain all night";
+  script.blocks[4].note = "last";
+  EXPECT_EQ(report::collect_scene_notes(script),
+            (std::vector<report::SceneNoteEntry>{{1, "EXT. TWO - NIGHT", 2, 2}, {3, "INT. FOUR - DAY", 4, 4}}));
+  EXPECT_TRUE(report::collect_scene_notes(Script{}).empty());
+}
+
+TEST(ReportCells, RowCellsTakeTheirColumnsWidthsAndReadingSide) {
+  const std::vector<ColumnWidth> widths = {ColumnWidth::fixed(40), ColumnWidth::portion(1),
+                                                   ColumnWidth::portion(3)};
+  for (bool urdu : {false, true}) {
+    testing::InterfaceLanguage language(urdu);
+    const auto build = [&] {
+      std::vector<gui::Element> cells = report::header_cells({"A", "B", "C", "D"});  // one cell too many
+      EXPECT_EQ(cells.size(), 4u);
+      gui::Flex row = gui::row(report::fit_row_cells(std::move(cells), widths, urdu));
+      row.width(gui::Length::fill());
+      return gui::Element(std::move(row));
+    };
+    testing::ViewHarness h(build, {400, 100});
+    const gui::RecordingRenderer r = h.draw();
+    ASSERT_EQ(r.paragraphs().size(), 3u) << "cells past the widths are left out";
+    const gui::RecordedParagraph* b = testing::paragraph_with(r, "B");
+    const gui::RecordedParagraph* c = testing::paragraph_with(r, "C");
+    ASSERT_TRUE(b && c);
+    // Boxes 40, 90 and 270 wide from the left; Urdu cells at each box's right edge.
+    EXPECT_NEAR(b->origin.x, urdu ? 130 - b->ink.width : 40, 3.0f) << urdu;
+    EXPECT_NEAR(c->origin.x, urdu ? 400 - c->ink.width : 130, 3.0f) << urdu;
+    EXPECT_TRUE(testing::same_colour(r.paragraphs()[0].color, view::palette_colour(10))) << "muted header text";
+  }
+}
+
+TEST(ReportCells, EpisodePipsTintByCountAndOpenTheirEpisode) {
+  testing::ViewHarness h([] { return gui::row(report::episode_cells({4, 0, 1}, 5, 4)); });
+  const gui::RecordingRenderer r = h.draw();
+  std::vector<gui::RecordedQuad> pips;
+  for (const gui::RecordedQuad& q : r.quads())
+    if (q.bounds.width == 10 && q.bounds.height == 14) pips.push_back(q);
+  ASSERT_EQ(pips.size(), 3u);
+  EXPECT_NEAR(pips[0].background.color.a, 1.0f, 1e-4f);
+  EXPECT_EQ(pips[1].background.kind, gui::Background::Kind::None) << "absent: outlined, unfilled";
+  EXPECT_TRUE(testing::same_colour(pips[1].border.color, view::palette_colour(7)));
+  EXPECT_NEAR(pips[2].background.color.a, 0.25f + 0.75f / 4, 1e-4f);
+  h.click({pips[1].bounds.x + 5, pips[1].bounds.y + 7});
+  ASSERT_EQ(h.messages.size(), 1u);
+  EXPECT_EQ(h.messages[0], Message(msg::SwitchEpisode{6})) << "an empty pip still opens its episode";
+}
+
+TEST(ReportCells, ChartSegmentsOnlyForValuesAboveZero) {
+  const std::vector<report::ChartItem> items = {{"a", 3, 11}, {"b", 0, 26}, {"c", -1, 28}, {"d", 1, 7}};
+  EXPECT_EQ(report::chart_segments(items, 4).size(), 2u);
+  EXPECT_TRUE(report::chart_segments({{"a", 0, 11}}, 1.1920929e-7f).empty());
 }
 
 TEST(PageWindow, OnePageBeforeTwoAfterNeverPastTheEnd) {
