@@ -7,9 +7,10 @@
 #include "qirt/layout/fonts.hpp"
 #include "qirt/layout/typeset.hpp"
 
-
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -75,15 +76,6 @@ void BM_TypesetLongBlockCold(benchmark::State& state) {
   }
   state.counters["pages"] = static_cast<double>(pages);
 }
-BENCHMARK(BM_TypesetLongBlockCold)
-    ->ArgNames({"text", "bytes"})
-    ->Args({LatinWords, 1 << 20})
-    ->Args({UrduWords, 1 << 20})
-    ->Args({NoSpaces, 1 << 20})
-    ->Args({SpacesOnly, 1 << 20})
-    ->Args({HardLines, 100000 * 11})
-    ->Args({Emphasised, 100000 * 10})
-    ->Unit(benchmark::kMillisecond);
 
 // One letter typed in the middle of a block of 2,000 hard lines, shaped
 // again: each iteration types one more, so no layout is ever in the cache.
@@ -106,4 +98,22 @@ BENCHMARK(BM_KeystrokeInBlockOfLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Under CTest (which sets QIRT_BENCH_BRIEF) each benchmark runs once to show
+// that it works: there the long blocks are a sixteenth of their size.
+int main(int argc, char** argv) {
+  const std::int64_t part = std::getenv("QIRT_BENCH_BRIEF") ? 16 : 1;
+  benchmark::RegisterBenchmark("BM_TypesetLongBlockCold", BM_TypesetLongBlockCold)
+      ->ArgNames({"text", "bytes"})
+      ->Args({LatinWords, (1 << 20) / part})
+      ->Args({UrduWords, (1 << 20) / part})
+      ->Args({NoSpaces, (1 << 20) / part})
+      ->Args({SpacesOnly, (1 << 20) / part})
+      ->Args({HardLines, 100000 * 11 / part})
+      ->Args({Emphasised, 100000 * 10 / part})
+      ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

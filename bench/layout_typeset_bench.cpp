@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,22 +104,41 @@ void BM_TypesetUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_TypesetUnchanged)->Unit(benchmark::kMillisecond);
 
-// Types into block `target` of the script, one character per iteration.
+// The same, keeping the result shared with the typesetter instead of a copy
+// of its pages and layouts: what is left is reading the script.
+void BM_TypesetUnchangedShared(benchmark::State& state) {
+  Typesetter typesetter(page_fonts(), fonts::default_font_setup());
+  typeset::typeset_shared(script(), typesetter);
+  for (auto _ : state) {
+    const auto typeset = typeset::typeset_shared(script(), typesetter);
+    benchmark::DoNotOptimize(typeset->pages.data());
+  }
+}
+BENCHMARK(BM_TypesetUnchangedShared)->Unit(benchmark::kMillisecond);
+
+// Types into the dialogues of the script in the language asked for, one
+// character per iteration and after a long word a space: 48 characters into
+// one dialogue, then on to the next, as a writer goes over a draft. So the
+// block typed into keeps the length of a speech, whatever the number of
+// iterations, and every text typesetting sees is new to its cache.
 void typeset_after_keystrokes(benchmark::State& state, bool urdu) {
   Typesetter typesetter(page_fonts(), fonts::default_font_setup());
   Script edited = script();
-  std::size_t pages = typeset::typeset_script(edited, typesetter).pages.size();
-  // A dialogue mid-script in the language asked for.
-  std::size_t target = edited.blocks.size() / 2;
-  while (edited.blocks[target].kind != BlockKind::Dialogue ||
-         edited.blocks[target].is_rtl(Language::Bilingual) != urdu) {
-    ++target;
+  std::vector<std::size_t> targets;  // the dialogues in the language asked for, from mid-script on
+  for (std::size_t b = edited.blocks.size() / 2; b < edited.blocks.size(); ++b) {
+    if (edited.blocks[b].kind == BlockKind::Dialogue && edited.blocks[b].is_rtl(Language::Bilingual) == urdu) {
+      targets.push_back(b);
+    }
   }
+  // The English speeches repeat from scene to scene: each is made its own.
+  for (std::size_t b : targets) edited.blocks[b].text.append(" ").append(std::to_string(b));
+  std::size_t pages = typeset::typeset_script(edited, typesetter).pages.size();
   const std::string letter = urdu ? "ک" : "x";
+  constexpr std::size_t per_block = 48;
   std::uint64_t shaped = 0;
   std::size_t typed = 0;
   for (auto _ : state) {
-    // One character typed; after a long word, a space.
+    const std::size_t target = targets[(typed / per_block) % targets.size()];
     edited.blocks[target].text += (++typed % 6 == 0) ? std::string(" ") : letter;
     const auto before = typesetter.layouts_built();
     const auto typeset = typeset::typeset_script(edited, typesetter);

@@ -80,14 +80,15 @@ struct Resume {
   void restore(std::size_t r) {
     const UnitStart& at = old.starts[r];
     auto layout_of = [&](std::size_t l) { return l < old.inputs.size() ? l : l - old.base + base; };
+    const auto& old_layouts = old.result->layouts;
     for (std::size_t p = old.context.pages_before; p < at.pages; ++p) {
-      Page page = old.pages[p];
+      Page page = old.page(p);
       if (p + 1 == at.pages) page.items.resize(at.items);
       for (DisplayItem& item : page.items) item.layout = layout_of(item.layout);
       paginator.pages.push_back(std::move(page));
     }
-    paginator.layouts.insert(paginator.layouts.end(), old.layouts.begin() + static_cast<std::ptrdiff_t>(old.base),
-                             old.layouts.begin() + static_cast<std::ptrdiff_t>(at.layouts));
+    paginator.layouts.insert(paginator.layouts.end(), old_layouts.begin() + static_cast<std::ptrdiff_t>(old.base),
+                             old_layouts.begin() + static_cast<std::ptrdiff_t>(at.layouts));
     auto state_of = [&](UnitStart s) {
       s.layouts = layout_of(s.layouts);
       if (s.star_layout) s.star_layout = layout_of(*s.star_layout);
@@ -129,20 +130,28 @@ struct Resume {
         into.items.push_back(item);
       }
     };
-    const Page& current = old.pages[then.pages - 1];
-    move_items(current.items.begin() + static_cast<std::ptrdiff_t>(then.items), current.items.end(),
-               paginator.pages.back());
+    const auto& old_pages = old.result->pages;
+    const auto& old_layouts = old.result->layouts;
+    // Pagination's own items of old page p.
+    auto items_of = [&](std::size_t p) {
+      const auto first = old_pages[p].items.begin();
+      return std::pair{first, first + static_cast<std::ptrdiff_t>(old.page_items[p])};
+    };
+    const auto [current_first, current_end] = items_of(then.pages - 1);
+    move_items(current_first + static_cast<std::ptrdiff_t>(then.items), current_end, paginator.pages.back());
     std::uint32_t number = paginator.pages.back().number;
-    for (std::size_t p = then.pages; p < old.pages.size(); ++p) {
+    for (std::size_t p = then.pages; p < old.page_count(); ++p) {
       Page page;
       page.numbered = true;
       page.number = ++number;
-      page.items.reserve(old.pages[p].items.size());
-      move_items(old.pages[p].items.begin(), old.pages[p].items.end(), page);
+      const auto [first, end] = items_of(p);
+      page.items.reserve(old_pages[p].items.size());
+      move_items(first, end, page);
       paginator.pages.push_back(std::move(page));
     }
     paginator.layouts.insert(paginator.layouts.end(),
-                             old.layouts.begin() + static_cast<std::ptrdiff_t>(then.layouts), old.layouts.end());
+                             old_layouts.begin() + static_cast<std::ptrdiff_t>(then.layouts),
+                             old_layouts.begin() + static_cast<std::ptrdiff_t>(old.layouts_end));
     for (std::size_t k = from; k < old.starts.size(); ++k) {
       UnitStart s = old.starts[k];
       if (s.pages == then.pages) s.items = s.items - then.items + now.items;
@@ -173,6 +182,23 @@ struct Resume {
 
 }  // namespace
 
+}  // namespace qirt::typeset
+
+namespace qirt {
+
+Page PaginationMemo::page(std::size_t p) const {
+  const Page& finished = result->pages[p];
+  Page page;
+  page.number = finished.number;
+  page.numbered = finished.numbered;
+  page.items.assign(finished.items.begin(), finished.items.begin() + static_cast<std::ptrdiff_t>(page_items[p]));
+  return page;
+}
+
+}  // namespace qirt
+
+namespace qirt::typeset {
+
 std::vector<PaginationInput> pagination_inputs(const Script& script, const Paginator& paginator) {
   const std::size_t n = script.blocks.size();
   auto flag = [](const std::vector<bool>& list, std::size_t b) { return b < list.size() && list[b]; };
@@ -195,23 +221,25 @@ std::vector<PaginationInput> pagination_inputs(const Script& script, const Pagin
   return inputs;
 }
 
-void repaginate(Paginator& paginator, const std::vector<PaginationUnit>& units, PaginationContext context,
+void repaginate(Paginator& paginator, std::vector<PaginationUnit> units, PaginationContext context,
                 std::vector<PaginationInput> inputs, std::shared_ptr<PaginationMemo>& memo) {
   context.pages_before = paginator.pages.size();
   const std::size_t base = paginator.layouts.size();
   paginator.unit_starts.clear();
-  if (memo && memo->context == context) {
+  if (memo && memo->result && memo->context == context) {
     Resume{paginator, units, inputs, *memo, base}.run();
   } else {
     paginator.paginate(units);
   }
   auto next = std::make_shared<PaginationMemo>();
   next->context = std::move(context);
-  next->units = units;
+  next->units = std::move(units);
   next->inputs = std::move(inputs);
-  next->starts = paginator.unit_starts;
-  next->pages = paginator.pages;
-  next->layouts = paginator.layouts;
+  next->starts = std::move(paginator.unit_starts);
+  paginator.unit_starts.clear();
+  next->page_items.reserve(paginator.pages.size());
+  for (const Page& page : paginator.pages) next->page_items.push_back(page.items.size());
+  next->layouts_end = paginator.layouts.size();
   next->base = base;
   memo = std::move(next);
 }

@@ -100,8 +100,8 @@ void Typesetter::prune_cache() {
   // the cache is still in use. Finding it costs a sort, so after such a run
   // the cache is pruned only once it holds twice what the run uses.
   std::vector<const ShapedText*> kept;
-  if (pagination_memo_) {
-    const auto& layouts = pagination_memo_->layouts;
+  if (pagination_memo_ && pagination_memo_->result) {
+    const auto& layouts = pagination_memo_->result->layouts;
     if (cache_.size() <= 2 * layouts.size() + 64) return;
     for (const SharedText& layout : layouts) kept.push_back(layout.get());
     std::sort(kept.begin(), kept.end());
@@ -421,17 +421,31 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
   if (memo.font_size != size || memo.continued_ltr != continued_ltr || memo.continued_rtl != continued_rtl) {
     memo = ShapeMemo{size, std::string(continued_ltr), std::string(continued_rtl), {}};
   }
-  std::vector<ShapedBlock> previous = std::move(memo.blocks);
-  memo.blocks.assign(n, ShapedBlock{});
-  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(previous.size());
-  auto take_over = [&](std::size_t i, std::size_t j, const ShapedBlock& now) {
-    if (j >= previous.size()) return false;
-    ShapedBlock& then = previous[j];
+  // With as many blocks as before, every block is looked for at its own
+  // index only, so the records stay where they are and only those of the
+  // changed blocks are made again.
+  const bool in_place = memo.blocks.size() == n;
+  std::vector<ShapedBlock> previous;
+  if (!in_place) {
+    previous = std::move(memo.blocks);
+    memo.blocks.assign(n, ShapedBlock{});
+  }
+  const std::ptrdiff_t shift =
+      in_place ? 0 : static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(previous.size());
+  // How a block is to be shaped in this run.
+  struct Shaping {
+    bool rtl = false, continued = false, drama = false;
+    std::uint8_t column = 2;
+  };
+  auto take_over = [&](std::size_t i, std::size_t j, const Shaping& now) {
+    std::vector<ShapedBlock>& from = in_place ? memo.blocks : previous;
+    if (j >= from.size()) return false;
+    ShapedBlock& then = from[j];
     if (!then.layout || then.drama || then.rtl != now.rtl || then.continued != now.continued ||
         then.column != now.column || !then.reads_as(script.blocks[i])) {
       return false;
     }
-    memo.blocks[i] = std::move(then);
+    if (!in_place) memo.blocks[i] = std::move(then);
     return true;
   };
 
@@ -445,11 +459,8 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
   for (std::size_t i = 0; i < n; ++i) {
     const Block& block = script.blocks[i];
     const bool rtl = flag(flags.rtl, i);
-    ShapedBlock now;
-    now.rtl = rtl;
-    now.continued = flag(flags.continued, i);
-    now.drama = flag(flags.drama, i);
-    now.column = i < flags.dual_column.size() ? flags.dual_column[i] : 2;
+    const Shaping now{rtl, flag(flags.continued, i), flag(flags.drama, i),
+                      i < flags.dual_column.size() ? flags.dual_column[i] : std::uint8_t{2}};
     if (!now.drama && (take_over(i, i, now) ||
                        (shift != 0 && i >= std::size_t(std::max<std::ptrdiff_t>(shift, 0)) &&
                         take_over(i, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - shift), now)))) {

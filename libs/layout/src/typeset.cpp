@@ -378,6 +378,10 @@ bool reads_as_last_run(const Script& script, Typesetter& typesetter) {
 }  // namespace
 
 TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
+  return *typeset_shared(script, typesetter);
+}
+
+std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typesetter& typesetter) {
   if (reads_as_last_run(script, typesetter)) return typesetter.last_run()->result;
   const std::size_t n = script.blocks.size();
   typesetter.use_urdu_setup(script.settings.urdu_face, script.settings.urdu_spacing);
@@ -419,7 +423,7 @@ TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
   furnish.title_page();
   const PaginationContext context{script.settings, script.vocabulary, page.width, page.height, lh,
                                   typesetter.setup().font_size, 0};
-  repaginate(paginator, units, context, pagination_inputs(script, paginator), typesetter.pagination_memo());
+  repaginate(paginator, std::move(units), context, pagination_inputs(script, paginator), typesetter.pagination_memo());
   furnish.end_mark();
   label_pages(paginator.pages, script);
   if (script.settings.episode_header) {
@@ -428,7 +432,6 @@ TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
     number_pages(paginator.pages, paginator.layouts, script, typesetter, page.width);
   }
   furnish.revision_label();
-  typesetter.prune_cache();
 
   out.block_pages.assign(n, not_placed);
   for (std::size_t p = 0; p < paginator.pages.size(); ++p) {
@@ -446,8 +449,12 @@ TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
   out.top = page_top;
   out.bottom = page_bottom;
   out.header_y = page_header_y;
-  typesetter.last_run() = std::make_shared<LastRun>(LastRun{script.title, script.settings, script.vocabulary, out});
-  return out;
+  auto finished = std::make_shared<const TypesetScript>(std::move(out));
+  typesetter.pagination_memo()->result = finished;
+  typesetter.prune_cache();
+  typesetter.last_run() =
+      std::make_shared<LastRun>(LastRun{script.title, script.settings, script.vocabulary, finished});
+  return finished;
 }
 
 ShapedText shape_watermark(Typesetter& typesetter, const std::string& text) {

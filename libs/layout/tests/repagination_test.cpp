@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <vector>
 
 namespace qirt {
 namespace {
@@ -151,6 +153,101 @@ TEST(Repagination, OneThreadAndThePoolShapeTheSameScripts) {
     EXPECT_EQ(full_dump(typeset::typeset_script(s, pool)), full_dump(typeset::typeset_script(s, alone)))
         << "seed " << seed;
   }
+}
+
+// The edits a writer makes, one after another on one script, each checked
+// against a full run: where pagination resumes, where it meets the old pages
+// again, and what it takes over from them.
+TEST(Repagination, TheWritersEditsEachGiveTheFullRunsPages) {
+  Script s;
+  s.settings.language = Language::Bilingual;
+  s.settings.scene_numbers = true;
+  for (int k = 0; k < 40; ++k) {
+    const bool urdu = k % 3 == 1;
+    std::string heading = urdu ? "اندر۔ گھر " : "INT. HOUSE ";
+    heading.append(std::to_string(k));
+    s.blocks.push_back(block(BlockKind::SceneHeading, heading));
+    s.blocks.push_back(block(BlockKind::Action, urdu ? urdu_words(20 + std::size_t(k % 4) * 9) : words(24 + std::size_t(k % 5) * 7)));
+    s.blocks.push_back(block(BlockKind::Character, urdu ? "آمنہ" : "AMNA"));
+    s.blocks.push_back(block(BlockKind::Dialogue, urdu ? urdu_words(12 + std::size_t(k % 6) * 5) : words(14 + std::size_t(k % 6) * 6)));
+    if (k % 7 == 3) {  // a speech long enough to break across pages, with (MORE) and (CONT'D)
+      s.blocks.push_back(block(BlockKind::Character, "BILAL"));
+      s.blocks.push_back(block(BlockKind::Dialogue, words(260)));
+    }
+  }
+  auto index_of = [&](BlockKind kind, std::size_t from) {
+    while (from < s.blocks.size() && s.blocks[from].kind != kind) ++from;
+    return from;
+  };
+  const std::size_t mid = s.blocks.size() / 2;
+  struct Edit {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Edit> edits = {
+      {"a letter typed mid-speech", [&] { s.blocks[index_of(BlockKind::Dialogue, mid)].text.insert(5, 1, 'x'); }},
+      {"a space typed, a word ends", [&] { s.blocks[index_of(BlockKind::Dialogue, mid)].text.insert(5, 1, ' '); }},
+      {"an Urdu word typed", [&] { s.blocks[index_of(BlockKind::Action, 4)].text += " کتاب"; }},
+      {"a block split in two",
+       [&] {
+         const std::size_t at = index_of(BlockKind::Action, mid);
+         Block tail = s.blocks[at];
+         const std::size_t cut = s.blocks[at].text.find(' ', s.blocks[at].text.size() / 2);
+         tail.text = s.blocks[at].text.substr(cut + 1);
+         s.blocks[at].text.resize(cut);
+         s.blocks.insert(s.blocks.begin() + std::ptrdiff_t(at + 1), tail);
+       }},
+      {"two blocks joined",
+       [&] {
+         const std::size_t at = index_of(BlockKind::Action, mid);
+         s.blocks[at].text.append(1, ' ').append(s.blocks[at + 1].text);
+         s.blocks.erase(s.blocks.begin() + std::ptrdiff_t(at + 1));
+       }},
+      {"a paragraph pasted", [&] { s.blocks[index_of(BlockKind::Action, 20)].text.append(1, ' ').append(words(90)); }},
+      {"blocks deleted across a page break",
+       [&] { s.blocks.erase(s.blocks.begin() + std::ptrdiff_t(mid - 6), s.blocks.begin() + std::ptrdiff_t(mid + 6)); }},
+      {"the first speech grows", [&] { s.blocks[index_of(BlockKind::Dialogue, 0)].text.append(1, ' ').append(words(40)); }},
+      {"the long speech grows", [&] {
+         std::size_t at = 0;
+         while (at < s.blocks.size() && s.blocks[at].text.size() < 1000) ++at;
+         s.blocks[at].text.append(1, ' ').append(words(30));
+       }},
+      {"a speech made dual", [&] { s.blocks[index_of(BlockKind::Character, mid)].dual = true; }},
+      {"a dual pair undone", [&] { s.blocks[index_of(BlockKind::Character, mid)].dual = false; }},
+      {"a page break before a block", [&] { s.blocks[index_of(BlockKind::SceneHeading, 30)].page_break_before = true; }},
+      {"the page break taken away", [&] { s.blocks[index_of(BlockKind::SceneHeading, 30)].page_break_before = false; }},
+      {"a page locked", [&] { s.blocks[index_of(BlockKind::SceneHeading, mid)].page_lock = PageLock{"12", false}; }},
+      {"a heading turned into action", [&] { s.blocks[index_of(BlockKind::SceneHeading, mid + 8)].kind = BlockKind::Action; }},
+      {"the last block deleted", [&] { s.blocks.pop_back(); }},
+      {"a block added at the end", [&] { s.blocks.push_back(block(BlockKind::Transition, "CUT TO:")); }},
+      {"the first block deleted", [&] { s.blocks.erase(s.blocks.begin()); }},
+  };
+  Typesetter incremental = testing::make_typesetter();
+  Typesetter full = testing::make_typesetter();
+  typeset::typeset_script(s, incremental);
+  for (const Edit& edit : edits) {
+    edit.apply();
+    const std::string got = page_dump(typeset::typeset_script(s, incremental));
+    full.forget_previous_run();
+    ASSERT_EQ(got, page_dump(typeset::typeset_script(s, full))) << edit.what;
+  }
+}
+
+TEST(Repagination, AnUnchangedScriptGetsTheLastRunsResultShared) {
+  Script s;
+  for (int k = 0; k < 30; ++k) {
+    s.blocks.push_back(block(BlockKind::SceneHeading, "INT. ROOM " + std::to_string(k)));
+    s.blocks.push_back(testing::action_lines(3));
+  }
+  Typesetter typesetter = testing::make_typesetter();
+  const auto first = typeset::typeset_shared(s, typesetter);
+  EXPECT_EQ(typeset::typeset_shared(s, typesetter), first) << "the same result, not a copy";
+  EXPECT_EQ(full_dump(typeset::typeset_script(s, typesetter)), full_dump(*first));
+  s.blocks[3].text += " more";
+  const auto edited = typeset::typeset_shared(s, typesetter);
+  EXPECT_NE(edited, first);
+  Typesetter full = testing::make_typesetter();
+  EXPECT_EQ(full_dump(*edited), full_dump(typeset::typeset_script(s, full)));
 }
 
 TEST(Repagination, PagesAfterTheEditAreTakenOverWithTheirNumbersAndLabels) {

@@ -14,7 +14,7 @@
 namespace qirt {
 
 PdfFontCache::~PdfFontCache() {
-  for (auto& [key, surface] : glyphs) cairo_surface_destroy(surface);
+  for (auto& [key, surface] : runs) cairo_surface_destroy(surface);
 }
 
 }  // namespace qirt
@@ -160,7 +160,7 @@ void show_text_run(cairo_t* cr, const std::string& text, const GlyphRun& run, do
 // otherwise have to weigh one by one.
 cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& run, Rgba colour, bool bold) {
   std::vector<cairo_glyph_t> placed;
-  PdfFontCache::GlyphKey key{run.font ? run.font->id : 0,
+  PdfFontCache::RunKey key{run.font ? run.font->id : 0,
                              run.font ? std::string() : run.font_path,
                              run.face_index,
                              variation_bits(run.synthesis),
@@ -181,7 +181,7 @@ cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& 
     pen += g.advance;
   }
   if (placed.empty()) return nullptr;
-  if (auto found = cache.glyphs.find(key); found != cache.glyphs.end()) return found->second;
+  if (auto found = cache.runs.find(key); found != cache.runs.end()) return found->second;
 
   cairo_text_extents_t extents;
   cairo_scaled_font_glyph_extents(cairo_get_scaled_font(cr), placed.data(), int(placed.size()), &extents);
@@ -208,7 +208,7 @@ cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& 
     }
     cairo_destroy(rec);
   }
-  cache.glyphs.emplace(std::move(key), surface);
+  cache.runs.emplace(std::move(key), surface);
   return surface;
 }
 

@@ -9,6 +9,7 @@
 #include "qirt/layout/pagination.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,15 +45,24 @@ struct PaginationContext {
   bool operator==(const PaginationContext&) const = default;
 };
 
-// One pagination as it ended, kept for the next run to start from.
+// One pagination as it ended, kept for the next run to start from. Its pages
+// and layouts are those of the run's finished result, which only ever adds to
+// what pagination made (labels, and items and layouts after pagination's), so
+// the memo keeps where pagination's part of each ended instead of a copy.
 struct PaginationMemo {
   PaginationContext context;
   std::vector<PaginationUnit> units;
-  std::vector<PaginationInput> inputs;  // one per block
-  std::vector<UnitStart> starts;        // one per unit, then the end
-  std::vector<Page> pages;              // as pagination left them: no labels or numbers yet
-  std::vector<SharedText> layouts;      // blocks, title page, then what pagination made
-  std::size_t base = 0;                 // layouts before pagination: blocks and title page
+  std::vector<PaginationInput> inputs;   // one per block
+  std::vector<UnitStart> starts;         // one per unit, then the end
+  std::vector<std::size_t> page_items;   // per page pagination made: its items
+  std::size_t layouts_end = 0;           // layouts up to pagination's last: blocks, title page, pagination's
+  std::size_t base = 0;                  // layouts before pagination: blocks and title page
+  // The finished result of the run; none until the run has finished.
+  std::shared_ptr<const TypesetScript> result;
+
+  std::size_t page_count() const { return page_items.size(); }
+  // Page p as pagination left it: its items but the furniture's, no label.
+  Page page(std::size_t p) const;
 };
 
 }  // namespace qirt
@@ -63,9 +73,9 @@ std::vector<PaginationInput> pagination_inputs(const Script& script, const Pagin
 
 // Paginates `units` into `paginator`, whose pages before pagination (the
 // title page) and layouts before pagination (blocks and title page) are in
-// place, taking over what `memo` shows the edit left as it was; then `memo`
-// holds this run.
-void repaginate(Paginator& paginator, const std::vector<PaginationUnit>& units, PaginationContext context,
+// place, taking over what `memo` shows the edit left as it was (when its run
+// finished); then `memo` holds this run, waiting for its finished result.
+void repaginate(Paginator& paginator, std::vector<PaginationUnit> units, PaginationContext context,
                 std::vector<PaginationInput> inputs, std::shared_ptr<PaginationMemo>& memo);
 
 }  // namespace qirt::typeset

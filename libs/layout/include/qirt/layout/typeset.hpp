@@ -11,6 +11,7 @@
 #include "qirt/layout/pagination.hpp"
 #include "qirt/layout/shaping.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +25,13 @@ struct AffineTransform {
 };
 
 // The last typesetting run: what it read besides the blocks (which the
-// typesetter's shape memo keeps), and what it made.
+// typesetter's shape memo keeps), and what it made, shared with the
+// pagination memo.
 struct LastRun {
   TitlePage title;
   ScriptSettings settings;
   Vocabulary vocabulary;
-  TypesetScript result;
+  std::shared_ptr<const TypesetScript> result;
 };
 
 }  // namespace qirt
@@ -38,6 +40,9 @@ namespace qirt::typeset {
 
 // Never fails on script content.
 TypesetScript typeset_script(const Script& script, Typesetter& typesetter);
+// The same result, shared with the typesetter's memory of its last run: a
+// script read as the last run read it gets that run's result without a copy.
+std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typesetter& typesetter);
 
 // The blocks grouped for pagination; dual flags pair a speech with the one before.
 std::vector<PaginationUnit> pagination_units(const std::vector<Block>& blocks);

@@ -29,9 +29,9 @@ struct PdfError {
 
 // What one export keeps for all its pages and parts: a font per font file,
 // face and variation coordinates, and a recorded drawing per distinct
-// right-to-left glyph (with its size, colour and boldness).
+// right-to-left run (its glyphs with their places, size, colour and boldness).
 struct PdfFontCache {
-  struct GlyphKey {
+  struct RunKey {
     std::uint64_t font_id = 0;
     std::string font_path;  // a face that is not one of ours
     std::uint32_t face_index = 0;
@@ -41,11 +41,11 @@ struct PdfFontCache {
     std::uint32_t size_bits = 0;
     std::uint32_t rgba = 0;
     bool bold = false;
-    auto operator<=>(const GlyphKey&) const = default;
+    auto operator<=>(const RunKey&) const = default;
   };
 
   cairo_fonts::FaceCache fonts;
-  std::map<GlyphKey, cairo_surface_t*> glyphs;  // owned; null for a run with no outline
+  std::map<RunKey, cairo_surface_t*> runs;  // owned; null for a run with no outline
 
   PdfFontCache() = default;
   PdfFontCache(const PdfFontCache&) = delete;

@@ -1,0 +1,349 @@
+#include "piece_layout.hpp"
+
+#include "engine_units.hpp"
+#include "font_collection_impl.hpp"
+#include "shaping_reuse.hpp"
+
+#include "qirt/core/text.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
+#include <hb.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qirt::engine {
+
+namespace {
+
+FontSynthesis synthesis_for(PangoFont* font, const Segment* asked) {
+  FontSynthesis out;
+  hb_font_t* hb = pango_font_get_hb_font(font);
+  bool variable_bold = false;
+  if (hb) {
+    hb_face_t* face = hb_font_get_face(hb);
+    const unsigned count = hb_ot_var_get_axis_count(face);
+    if (count > 0) {
+      std::vector<hb_ot_var_axis_info_t> axes(count);
+      unsigned n = count;
+      hb_ot_var_get_axis_infos(face, 0, &n, axes.data());
+      unsigned set = 0;
+      const float* coords = hb_font_get_var_coords_design(hb, &set);
+      for (unsigned k = 0; k < n; ++k) {
+        const float value = (k < set && coords) ? coords[k] : axes[k].default_value;
+        out.variations.emplace_back(axes[k].tag, value);
+        if (axes[k].tag == HB_TAG('w', 'g', 'h', 't') && value >= 600) variable_bold = true;
+      }
+    }
+  }
+  int weight = FC_WEIGHT_REGULAR;
+  int slant = FC_SLANT_ROMAN;
+  FcBool embolden = FcFalse;
+  FcMatrix* matrix = nullptr;
+  if (PANGO_IS_FC_FONT(font)) {
+    FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+    FcPatternGetInteger(pattern, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(pattern, FC_SLANT, 0, &slant);
+    FcPatternGetBool(pattern, FC_EMBOLDEN, 0, &embolden);
+    FcPatternGetMatrix(pattern, FC_MATRIX, 0, &matrix);
+  }
+  const bool bold = asked && asked->bold;
+  const bool italic = asked && asked->italic;
+  out.embolden = embolden || (bold && weight < FC_WEIGHT_DEMIBOLD && !variable_bold);
+  const bool matrix_skews = matrix && matrix->xy != 0;
+  out.skew = matrix_skews || (italic && slant == FC_SLANT_ROMAN);
+  return out;
+}
+
+// The advance a white space has where it stands, in engine units: the engine
+// drops it where a line wraps after the space. Shaped alone, with the text of
+// its run around it as context, straight through the shaper so that no run
+// of the layout's own is remembered for it.
+int natural_advance(PangoItem* item, std::string_view text, std::size_t at) {
+  PangoFont* font = item->analysis.font;
+  hb_font_t* hb = font ? pango_font_get_hb_font(font) : nullptr;
+  if (!hb) return 0;
+  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_add_utf8(buffer, text.data() + item->offset, item->length,
+                     static_cast<unsigned>(at - static_cast<std::size_t>(item->offset)),
+                     static_cast<int>(text::next_char(text, at) - at));
+  if (item->analysis.language)
+    hb_buffer_set_language(buffer, hb_language_from_string(pango_language_to_string(item->analysis.language), -1));
+  // The run's script, which a lone space does not tell.
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  const std::size_t end = static_cast<std::size_t>(item->offset + item->length);
+  for (std::size_t i = static_cast<std::size_t>(item->offset); i < end;) {
+    const hb_script_t script = hb_unicode_script(unicode, text::decode(text, i));
+    if (script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN) {
+      hb_buffer_set_script(buffer, script);
+      break;
+    }
+  }
+  hb_buffer_guess_segment_properties(buffer);
+  hb_buffer_set_direction(buffer, item->analysis.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  int advance = 0;
+  if (shape_straight(hb, buffer, nullptr, 0, nullptr)) {
+    unsigned length = 0;
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &length);
+    for (unsigned k = 0; positions && k < length; ++k) advance += positions[k].x_advance;
+  }
+  hb_buffer_destroy(buffer);
+  return advance;
+}
+
+// Caret stops and character boundaries, while the engine's layout is at hand.
+// The engine's own cursor query counts characters from the start of the text
+// on every call; this walks each line's runs instead, so a long paragraph
+// costs its length times one line, not its length squared. The strong and
+// weak carets follow the engine's rule: the trailing edge of the character
+// before the position and the leading edge of the one after it, the strong
+// caret taking the side whose direction is the paragraph's.
+void record_carets(PangoLayout* layout, std::string_view text, bool rtl, LayoutSnapshot& snap) {
+  int count = 0;
+  const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+  std::vector<int> char_of(text.size() + 1, 0);  // character offset of each byte
+  {
+    std::size_t at = 0;
+    int c = 0;
+    while (at < text.size()) {
+      const std::size_t from = at;
+      text::decode(text, at);
+      for (std::size_t b = from; b < at; ++b) char_of[b] = c;
+      ++c;
+    }
+    char_of[text.size()] = c;
+  }
+  append_chars(text, attrs, count, snap.chars);
+
+  struct RunSpan {
+    PangoGlyphItem* item;
+    int x;  // from the line's left edge
+  };
+  auto x_of = [&](const RunSpan& run, std::size_t index, bool trailing) {
+    PangoItem* item = run.item->item;
+    int x = 0;
+    pango_glyph_string_index_to_x_full(run.item->glyphs, text.data() + item->offset, item->length,
+                                       &item->analysis,
+                                       const_cast<PangoLogAttr*>(attrs) + char_of[static_cast<std::size_t>(item->offset)],
+                                       static_cast<int>(index) - item->offset, trailing, &x);
+    return run.x + x;
+  };
+
+  const bool line_rtl = rtl;
+  GSList* lines = pango_layout_get_lines_readonly(layout);
+  std::size_t k = 0;
+  for (GSList* l = lines; l && k < snap.lines.size(); l = l->next, ++k) {
+    auto* line = static_cast<PangoLayoutLine*>(l->data);
+    LineBox& box = snap.lines[k];
+    std::vector<RunSpan> runs;
+    int width = 0;
+    for (GSList* r = line->runs; r; r = r->next) {
+      auto* item = static_cast<PangoGlyphItem*>(r->data);
+      runs.push_back(RunSpan{item, width});
+      width += pango_glyph_string_get_width(item->glyphs);
+    }
+    auto run_at = [&](std::size_t index) -> const RunSpan* {
+      for (const auto& run : runs) {
+        const auto from = static_cast<std::size_t>(run.item->item->offset);
+        if (index >= from && index < from + static_cast<std::size_t>(run.item->item->length)) return &run;
+      }
+      return nullptr;
+    };
+    const int left = static_cast<int>(std::lround(static_cast<double>(box.x) * units));
+    const std::size_t start = static_cast<std::size_t>(line->start_index);
+    const std::size_t end = start + static_cast<std::size_t>(line->length);
+    const bool last = l->next == nullptr;
+    const std::size_t stop_end =
+        last ? text.size() : static_cast<std::size_t>(static_cast<PangoLayoutLine*>(l->next->data)->start_index) - 1;
+    for (std::size_t index = start; index <= stop_end && index <= text.size();) {
+      const int c = char_of[index];
+      const bool cursor = c < count && attrs[c].is_cursor_position;
+      if (cursor) {
+        int before = line_rtl ? width : 0;
+        bool before_rtl = line_rtl;
+        if (index > start) {
+          std::size_t prev = index;
+          text::decode_before(text, prev);
+          if (const RunSpan* run = run_at(prev)) {
+            before = x_of(*run, prev, true);
+            before_rtl = (run->item->item->analysis.level % 2) != 0;
+          }
+        }
+        int after = line_rtl ? 0 : width;
+        if (index < end) {
+          if (const RunSpan* run = run_at(index)) after = x_of(*run, index, false);
+        }
+        const bool before_is_paragraph = before_rtl == line_rtl;
+        box.carets.push_back(CaretStop{index, to_points(left + (before_is_paragraph ? before : after)),
+                                       to_points(left + (before_is_paragraph ? after : before))});
+      }
+      if (index >= text.size()) break;
+      text::decode(text, index);
+    }
+    box.end_x = box.x;
+    box.wrap_x = box.x;
+    if (end > start) {
+      std::size_t prev = end;
+      const char32_t c = text::decode_before(text, prev);
+      if (const RunSpan* run = run_at(prev)) {
+        const int after = x_of(*run, prev, true);
+        int wrap = after;
+        if (!last && text::is_white_space(c) && x_of(*run, prev, false) == after) {
+          const int advance = natural_advance(run->item->item, text, prev);
+          wrap += run->item->item->analysis.level % 2 ? -advance : advance;
+        }
+        box.end_x = to_points(left + after);
+        box.wrap_x = to_points(left + wrap);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void append_chars(std::string_view text, const PangoLogAttr* attrs, int count, std::vector<CharBounds>& out) {
+  for (int c = 0, at = 0; c < count; ++c) {
+    const PangoLogAttr& a = attrs[c];
+    const auto index = static_cast<std::size_t>(at);
+    out.push_back(CharBounds{index, a.is_word_start != 0, a.is_word_end != 0, a.is_white != 0});
+    if (index >= text.size()) break;
+    std::size_t next = index;
+    text::decode(text, next);
+    at = static_cast<int>(next);
+  }
+}
+
+PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, const LayoutRequest& request,
+                          std::string_view text, const std::vector<Segment>& segments) {
+  PangoLayout* layout = pango_layout_new(context);
+  pango_layout_set_auto_dir(layout, FALSE);
+  pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  if (std::isfinite(request.width)) {
+    const double w = std::max(0.0, std::floor(static_cast<double>(request.width) * units));
+    pango_layout_set_width(layout, static_cast<int>(std::min(w, double(G_MAXINT / 2))));
+  } else {
+    pango_layout_set_width(layout, -1);
+  }
+  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  set_shaping_text(text);
+  PangoAttrList* attrs = make_attributes(request, segments);
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+
+  PieceLayout out;
+  LayoutSnapshot& snap = out.snap;
+  PangoLayoutIter* it = pango_layout_get_iter(layout);
+  do {
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(it, nullptr, &logical);
+    LineBox box;
+    out.lines.push_back({logical.y, logical.y + logical.height, pango_layout_iter_get_baseline(it)});
+    box.start = static_cast<std::size_t>(line->start_index);
+    box.end = box.start + static_cast<std::size_t>(line->length);
+    box.x = to_points(logical.x);
+    box.advance = to_points(logical.width);
+
+    std::size_t space_from = box.end;
+    while (space_from > box.start) {
+      std::size_t at = space_from;
+      const char32_t c = text::decode_before(text, at);
+      if (!text::is_white_space(c)) break;
+      space_from = at;
+    }
+
+    int pen = logical.x;
+    for (GSList* r = line->runs; r; r = r->next) {
+      auto* item = static_cast<PangoGlyphItem*>(r->data);
+      PangoGlyphString* glyphs = item->glyphs;
+      GlyphRun run;
+      run.x = to_points(pen);
+      out.run_rise.push_back(item->y_offset);
+      const int run_width = pango_glyph_string_get_width(glyphs);
+      run.advance = to_points(run_width);
+      run.start = static_cast<std::size_t>(item->item->offset);
+      run.end = run.start + static_cast<std::size_t>(item->item->length);
+      run.bidi_level = static_cast<std::uint8_t>(item->item->analysis.level);
+      run.colour = request.colour;
+      PangoFont* font = item->item->analysis.font;
+      if (font) {
+        PangoFontDescription* desc = pango_font_describe_with_absolute_size(font);
+        run.font_size = to_points(pango_font_description_get_size(desc));
+        pango_font_description_free(desc);
+        if (PANGO_IS_FC_FONT(font)) {
+          FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+          FcChar8* file = nullptr;
+          int index = 0;
+          if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch && file) {
+            run.font_path = reinterpret_cast<const char*>(file);
+            auto found = fonts.impl()->by_path.find(run.font_path);
+            if (found != fonts.impl()->by_path.end()) run.font = found->second;
+          }
+          FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+          run.face_index = static_cast<std::uint32_t>(index & 0xFFFF);
+        }
+        run.synthesis = synthesis_for(font, segment_at(segments, run.start));
+      }
+      for (GSList* a = item->item->analysis.extra_attrs; a; a = a->next) {
+        auto* attr = static_cast<PangoAttribute*>(a->data);
+        if (attr->klass->type == PANGO_ATTR_UNDERLINE) {
+          run.underline = reinterpret_cast<PangoAttrInt*>(attr)->value != PANGO_UNDERLINE_NONE;
+        }
+      }
+      run.glyphs.reserve(static_cast<std::size_t>(glyphs->num_glyphs));
+      float trailing = 0;
+      for (int g = 0; g < glyphs->num_glyphs; ++g) {
+        const PangoGlyphInfo& info = glyphs->glyphs[g];
+        Glyph glyph;
+        glyph.id = info.glyph;
+        glyph.advance = to_points(info.geometry.width);
+        glyph.x_offset = to_points(info.geometry.x_offset);
+        glyph.y_offset = to_points(info.geometry.y_offset);
+        glyph.cluster = run.start + static_cast<std::size_t>(glyphs->log_clusters[g]);
+        if (glyph.cluster >= space_from && glyph.cluster < box.end) trailing += glyph.advance;
+        run.glyphs.push_back(glyph);
+      }
+      box.trailing_space += trailing;
+      pen += run_width;
+      box.runs.push_back(std::move(run));
+    }
+    snap.lines.push_back(std::move(box));
+  } while (pango_layout_iter_next_line(it));
+  pango_layout_iter_free(it);
+  record_carets(layout, text, request.rtl, snap);
+  g_object_unref(layout);
+  return out;
+}
+
+void place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, int y, std::size_t start,
+           LayoutSnapshot& snap) {
+  std::size_t rise = 0;
+  for (std::size_t k = 0; k < lines && k < piece.snap.lines.size(); ++k) {
+    LineBox line = piece.snap.lines[k];
+    const PieceLayout::LineUnits& at = piece.lines[k];
+    line.top = to_points(y + at.top);
+    line.bottom = to_points(y + at.bottom);
+    line.baseline = to_points(y + at.baseline);
+    line.start += start;
+    line.end += start;
+    for (auto& run : line.runs) {
+      run.baseline = line.baseline - to_points(piece.run_rise[rise++]);
+      run.start += start;
+      run.end += start;
+      for (auto& glyph : run.glyphs) glyph.cluster += start;
+    }
+    for (auto& stop : line.carets) stop.index += start;
+    snap.lines.push_back(std::move(line));
+  }
+  for (CharBounds c : piece.snap.chars) {
+    if (c.index >= chars_until) break;
+    c.index += start;
+    snap.chars.push_back(c);
+  }
+}
+
+}  // namespace qirt::engine

@@ -1,0 +1,43 @@
+#pragma once
+// One layout of the engine over a stretch of text, and placing its lines
+// into a layout of the whole text.
+
+#include "text_styles.hpp"
+
+#include "qirt/layout/text_engine.hpp"
+
+#include <pango/pango.h>
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace qirt::engine {
+
+// One layout of the engine over a stretch of the text, in the stretch's own
+// offsets, with each line's heights and each run's rise in engine units so
+// that it can be placed at any height exactly as the engine would have.
+struct PieceLayout {
+  LayoutSnapshot snap;  // heights not yet placed
+  struct LineUnits {
+    int top = 0, bottom = 0, baseline = 0;
+  };
+  std::vector<LineUnits> lines;
+  std::vector<int> run_rise;  // every run of every line, in order
+};
+
+// The engine's layout of `text` (a stretch of the request's text) with the
+// stretch's own segments.
+PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, const LayoutRequest& request,
+                          std::string_view text, const std::vector<Segment>& segments);
+
+// Appends the first `lines` lines of a piece, and its characters before
+// `chars_until` (the piece's own offsets), placed with their tops `y` below
+// the text's top (engine units) and their offsets from `start`.
+void place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, int y, std::size_t start,
+           LayoutSnapshot& snap);
+
+// One boundary record per character and one for the end of the text.
+void append_chars(std::string_view text, const PangoLogAttr* attrs, int count, std::vector<CharBounds>& out);
+
+}  // namespace qirt::engine

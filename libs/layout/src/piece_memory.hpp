@@ -1,0 +1,58 @@
+#pragma once
+// The pieces laid out for the engine's current and previous layouts, so that
+// a keystroke in a long block lays out again only the paragraph it changed.
+// A piece is found by the hash of its text, then compared with the text it
+// was laid out from and its styles; the memory holds each layout's text once,
+// not a copy per piece.
+
+#include "piece_layout.hpp"
+#include "text_styles.hpp"
+
+#include "qirt/layout/text_engine.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace qirt::engine {
+
+class PieceMemory {
+ public:
+  using Made = std::shared_ptr<const PieceLayout>;
+
+  // Starts a layout of `text`: the pieces of the layout before become the
+  // previous ones, all forgotten when the direction, width or colour differ.
+  void begin(std::shared_ptr<const std::string> text, bool rtl, float width, Rgba colour);
+
+  // The layout of text[from, to) with `styles` (the stretch's own), from this
+  // layout or the one before, else made by `make` and remembered.
+  Made find_or_make(std::size_t from, std::size_t to, std::vector<Segment> styles,
+                    const std::function<PieceLayout()>& make);
+
+  // Pieces remembered for the current and the previous layout.
+  std::size_t size() const { return current_.pieces.size() + previous_.pieces.size(); }
+
+ private:
+  struct Piece {
+    std::size_t start = 0, length = 0;  // in its layout's text
+    std::vector<Segment> styles;
+    Made layout;
+  };
+  struct Generation {
+    std::shared_ptr<const std::string> text;
+    std::unordered_multimap<std::size_t, Piece> pieces;  // by the hash of the piece's text
+
+    const Piece* find(std::size_t hash, std::string_view piece, const std::vector<Segment>& styles) const;
+  };
+
+  Generation current_, previous_;
+  bool rtl_ = false;
+  float width_ = 0;
+  Rgba colour_;
+};
+
+}  // namespace qirt::engine

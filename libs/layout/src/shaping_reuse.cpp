@@ -1,0 +1,211 @@
+// Pango 1.50 shapes each item once to measure it and, when it fits on the
+// line, shapes it again in case a tab before it moved: the second answer
+// equals the first. And after a keystroke, every word of the paragraph but
+// one is shaped again exactly as before. Pango calls HarfBuzz through the
+// dynamic linker, so the program's own `hb_shape_full` below stands in
+// front of HarfBuzz's. While one of our layouts is being built on this
+// thread, a run whose every input (font, buffer settings, features, its
+// characters and the paragraph text around it, more of it than HarfBuzz
+// reads) equals one shaped in this layout or the engine's previous one gets
+// a copy of that output, clusters moved to where the run now starts. A run
+// whose characters are not the paragraph's own at their clusters (Pango's
+// sample text for font metrics, an inserted hyphen) is always shaped. Every
+// other caller of HarfBuzz passes straight through.
+
+#include "shaping_reuse.hpp"
+
+#include "qirt/core/text.hpp"
+#include "qirt/layout/text_engine.hpp"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstring>
+#include <optional>
+
+namespace qirt::engine {
+
+namespace {
+
+std::atomic<bool> reuse_shaping{true};
+
+using ShapeFull = hb_bool_t (*)(hb_font_t*, hb_buffer_t*, const hb_feature_t*, unsigned, const char* const*);
+
+ShapeFull harfbuzz_shape_full() {
+  static const ShapeFull real = reinterpret_cast<ShapeFull>(dlsym(RTLD_NEXT, "hb_shape_full"));
+  return real;
+}
+
+// Characters of paragraph text around a run that go into its key.
+constexpr int context_chars = 8;
+
+// Bounds on what one layout remembers: a run's key, and all keys together.
+constexpr std::size_t max_remembered_key_bytes = 4096;
+constexpr std::size_t max_remembered_bytes = std::size_t{8} << 20;
+
+struct ActiveLayout {
+  ShapingMemory* memory = nullptr;
+  std::string_view text;
+};
+
+thread_local ActiveLayout active_layout;
+
+template <class T>
+void put(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The key of a run, or nothing when its characters are not the paragraph's
+// own, one after another, at their clusters. `start` is its first byte.
+std::optional<std::string> run_key(std::string_view text, hb_font_t* font, hb_buffer_t* buffer,
+                                   const hb_feature_t* features, unsigned count, const char* const* shapers,
+                                   std::size_t& start) {
+  unsigned length = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
+  if (length == 0) return std::nullopt;
+  start = infos[0].cluster;
+  std::size_t at = start;
+  for (unsigned k = 0; k < length; ++k) {
+    if (infos[k].cluster != at || at >= text.size()) return std::nullopt;
+    if (text::decode(text, at) != infos[k].codepoint) return std::nullopt;
+  }
+  const std::size_t end = at;
+
+  std::string key;
+  key.reserve(160 + 4 * length);
+  hb_font_t* parent = hb_font_get_parent(font);
+  put(key, parent);
+  put(key, hb_font_get_face(font));
+  int x_scale = 0, y_scale = 0;
+  hb_font_get_scale(font, &x_scale, &y_scale);
+  unsigned x_ppem = 0, y_ppem = 0;
+  hb_font_get_ppem(font, &x_ppem, &y_ppem);
+  put(key, x_scale);
+  put(key, y_scale);
+  put(key, x_ppem);
+  put(key, y_ppem);
+  put(key, hb_font_get_ptem(font));
+  put(key, hb_font_get_synthetic_slant(font));
+  unsigned n_coords = 0;
+  const int* coords = hb_font_get_var_coords_normalized(font, &n_coords);
+  put(key, n_coords);
+  for (unsigned k = 0; k < n_coords && coords; ++k) put(key, coords[k]);
+  hb_segment_properties_t props;
+  hb_buffer_get_segment_properties(buffer, &props);
+  put(key, props.direction);
+  put(key, props.script);
+  put(key, props.language);
+  put(key, hb_buffer_get_flags(buffer));
+  put(key, hb_buffer_get_cluster_level(buffer));
+  put(key, hb_buffer_get_replacement_codepoint(buffer));
+  put(key, hb_buffer_get_invisible_glyph(buffer));
+  put(key, hb_buffer_get_not_found_glyph(buffer));
+  put(key, hb_buffer_get_unicode_funcs(buffer));
+  put(key, shapers);
+  put(key, count);
+  for (unsigned k = 0; k < count; ++k) {
+    put(key, features[k].tag);
+    put(key, features[k].value);
+    put(key, features[k].start);
+    put(key, features[k].end);
+  }
+  // The text before, the run, the text after, as bytes, with their lengths.
+  std::size_t from = start;
+  for (int k = 0; k < context_chars && from > 0; ++k) text::decode_before(text, from);
+  std::size_t to = end;
+  for (int k = 0; k < context_chars && to < text.size(); ++k) text::decode(text, to);
+  put(key, start - from);
+  put(key, end - start);
+  put(key, to - end);
+  key.append(text.substr(from, to - from));
+  return key;
+}
+
+}  // namespace
+
+LayoutSpan::LayoutSpan(ShapingMemory& memory) {
+  if (!reuse_shaping.load(std::memory_order_relaxed)) return;
+  memory.previous = std::move(memory.current);
+  memory.current.clear();
+  memory.current_bytes = 0;
+  active_layout = ActiveLayout{&memory, {}};
+}
+
+LayoutSpan::~LayoutSpan() { active_layout = ActiveLayout{}; }
+
+void set_shaping_text(std::string_view text) {
+  if (active_layout.memory) active_layout.text = text;
+}
+
+hb_bool_t shape_straight(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned count,
+                         const char* const* shapers) {
+  return harfbuzz_shape_full()(font, buffer, features, count, shapers);
+}
+
+}  // namespace qirt::engine
+
+namespace qirt {
+
+void TextEngine::reuse_shaping_results(bool on) { engine::reuse_shaping.store(on); }
+
+}  // namespace qirt
+
+extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features,
+                                   unsigned int num_features, const char* const* shaper_list) {
+  using namespace qirt::engine;
+  const ShapeFull real = harfbuzz_shape_full();
+  const ActiveLayout active = active_layout;
+  if (!active.memory || hb_buffer_get_content_type(buffer) != HB_BUFFER_CONTENT_TYPE_UNICODE) {
+    return real(font, buffer, features, num_features, shaper_list);
+  }
+  std::size_t start = 0;
+  auto key = run_key(active.text, font, buffer, features, num_features, shaper_list, start);
+  if (!key) return real(font, buffer, features, num_features, shaper_list);
+  ShapingMemory& memory = *active.memory;
+
+  const ShapedRun* known = nullptr;
+  if (auto it = memory.current.find(*key); it != memory.current.end()) {
+    known = &it->second;
+  } else if (auto old = memory.previous.find(*key); old != memory.previous.end()) {
+    memory.current_bytes += key->size();
+    known = &memory.current.emplace(*key, old->second).first->second;
+  }
+  if (known) {
+    const auto length = static_cast<unsigned>(known->infos.size());
+    hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_GLYPHS);
+    if (hb_buffer_set_length(buffer, length)) {
+      hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, nullptr);
+      hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+      if (length == 0 || (infos && positions)) {
+        for (unsigned k = 0; k < length; ++k) {
+          infos[k] = known->infos[k];
+          infos[k].cluster += static_cast<std::uint32_t>(start);
+        }
+        if (length > 0) std::memcpy(positions, known->positions.data(), length * sizeof(hb_glyph_position_t));
+        return true;
+      }
+    }
+    // The buffer could not take the copy: start again from the text.
+    hb_buffer_clear_contents(buffer);
+    return false;
+  }
+
+  const hb_bool_t shaped = real(font, buffer, features, num_features, shaper_list);
+  if (!shaped) return shaped;
+  unsigned length = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+  if (length > 0 && (!infos || !positions)) return shaped;
+  // While breaking a long word the engine shapes ever longer prefixes of
+  // it, each shaped once: remembering those would take memory growing with
+  // the square of the word. A keystroke's reshaping is all short runs.
+  if (key->size() > max_remembered_key_bytes || memory.current_bytes > max_remembered_bytes) return shaped;
+  ShapedRun run;
+  run.infos.assign(infos, infos + length);
+  for (auto& info : run.infos) info.cluster -= static_cast<std::uint32_t>(start);
+  run.positions.assign(positions, positions + length);
+  memory.hold(hb_font_get_parent(font), hb_font_get_face(font));
+  memory.current_bytes += key->size();
+  memory.current.emplace(std::move(*key), std::move(run));
+  return shaped;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The ranged styles of a layout request flattened into segments, and the
+// engine's attributes made from them.
+
+#include "qirt/layout/text_engine.hpp"
+
+#include <pango/pango.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qirt::engine {
+
+// The resolved style of one stretch of text between range boundaries.
+struct Segment {
+  std::size_t start = 0, end = 0;
+  std::string families;
+  float size = 0;
+  float line_height = 0;
+  bool bold = false, italic = false, underline = false;
+  float letter_spacing = 0;
+
+  bool operator==(const Segment&) const = default;
+};
+
+// Flattens the ranged styles into non-overlapping segments, later ranges
+// winning, with every boundary on a character boundary.
+std::vector<Segment> resolve_segments(const LayoutRequest& request, std::string_view text);
+
+// The engine's attributes of the request's colour and of the segments.
+PangoAttrList* make_attributes(const LayoutRequest& request, const std::vector<Segment>& segments);
+
+// The segment that holds byte `at`; the first one before any.
+const Segment* segment_at(const std::vector<Segment>& segments, std::size_t at);
+
+// The segments over [start, end), in the stretch's own offsets.
+std::vector<Segment> segments_of(const std::vector<Segment>& segments, std::size_t start, std::size_t end);
+
+}  // namespace qirt::engine
