@@ -46,8 +46,11 @@ struct KeyEntry {
 
 gui::Element key_entry(bool rtl, const ui::UiText& t, const KeyEntry& entry) {
   const ui::Palette& p = theme::current_palette();
-  gui::Text label = ui::colored_text(entry.label, 13, p.text_secondary);
-  if (lang::base_direction(entry.label) != BaseDirection::RightToLeft) label.font(ui::figtree());
+  // Script by script: Latin in Figtree, Urdu in the Arabic face, also
+  // within one label ("ElevenLabs کی کلید").
+  // In Urdu the label reads right to left even when it starts with a Latin name.
+  const std::string text = rtl ? "\u200F" + std::string(entry.label) : std::string(entry.label);
+  gui::Element label = ui::label(text, 13, p.text_secondary, false);
   TextField field = field::make(field_placeholder(t[s::paste_your_api_key_286]), entry.draft);
   field.secure(true)
       .size(13)
@@ -62,7 +65,7 @@ gui::Element key_entry(bool rtl, const ui::UiText& t, const KeyEntry& entry) {
   save.large = false;
   save.press(Message(entry.save));
   std::vector<gui::Element> parts;
-  parts.push_back(gui::Element(std::move(label)));
+  parts.push_back(std::move(label));
   parts.push_back(gui::Element(std::move(field)));
   parts.push_back(button_content(save));
   if (rtl) std::reverse(parts.begin(), parts.end());

@@ -104,6 +104,9 @@ TEST(AiPanel, KeyEntriesUntilKeysAreStoredThenTheSetUpRows) {
       EXPECT_NE(testing::paragraph_with(r, "That doesn’t look like a key"), nullptr);
       EXPECT_EQ(testing::paragraph_with(r, t[ui::slot::remove_key]), nullptr);
     }
+    if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+      testing::render([&app] { return view_ai_panel(app); }, window,
+                      std::filesystem::path(dir) / (urdu ? "ai-panel-keys-ur.png" : "ai-panel-keys-en.png"));
     app.ai.key = KeyPresent{"secret-key"};
     app.readthrough.key = KeyState{KeyState::Kind::Key, "other-secret"};
     ViewHarness h([&app] { return view_ai_panel(app); }, window);
