@@ -34,6 +34,7 @@ Task leave_report_screen(App& app) {
 Task open_report_screen(App& app) {
   close_overlays(app);
   app.board_scope = 2;
+  app.board_selection_moved = false;
   app.hovered_board_card.reset();
   app.comparison.reset();
   app.comparison_open = false;

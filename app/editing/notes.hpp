@@ -35,11 +35,3 @@ std::string stored_note_text(std::string text);
 Task jump_to_block(App& app, std::size_t block);
 
 }  // namespace qirt::notes
-
-namespace qirt::main {
-
-// Shows the report screen over the pages (closing the board and every
-// overlay) and scrolls it to its top.
-Task open_report_screen(App& app);
-
-}  // namespace qirt::main

@@ -195,9 +195,9 @@ TEST_F(ContextMenuTest, ProposedStoryDayFollowsThePreviousScene) {
 
 TEST(ContextMenuGeometry, HeightCountsRowsStylesAndSeparators) {
   std::vector<MenuEntry> entries(3, ContextMenuItem{});
-  entries.push_back(menu_entry::Styles{});
-  entries.push_back(menu_entry::Separator{});
-  entries.push_back(menu_entry::Separator{});
+  entries.emplace_back(std::in_place_type<menu_entry::Styles>);
+  entries.emplace_back(std::in_place_type<menu_entry::Separator>);
+  entries.emplace_back(std::in_place_type<menu_entry::Separator>);
   entries.insert(entries.end(), 14, ContextMenuItem{});
   EXPECT_EQ(context::menu_height(entries), 572);
 }

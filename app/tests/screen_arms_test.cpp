@@ -182,8 +182,9 @@ TEST(LeavingAScreen, GivesThePagesBackAtTheirOffset) {
     App app = testing::app_with_script(clock);
     app.scroll_y = 420;
     // ToggleReport with no report open opens it instead (the report screen's own test).
-    if (c.tag != MessageTag::ToggleReport)
+    if (c.tag != MessageTag::ToggleReport) {
       EXPECT_TRUE(main::update(app, Message(c.tag)).is_none()) << message_name(c.tag) << " with nothing to leave";
+    }
     c.cover(app);
     int operations = 0;
     (void)testing::emitted(main::update(app, Message(c.tag)), &operations);

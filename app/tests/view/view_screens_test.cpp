@@ -200,7 +200,7 @@ TEST(ScreensGallery, TextInkStaysInsideItsClip) {
   const gui::Size window{1200, 800};
   for (const Screen& screen : screens)
     for (bool urdu : {false, true})
-      for (std::uint8_t appearance : {1, 2, 3}) {
+      for (std::uint8_t appearance : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}}) {
         testing::InterfaceLanguage language(urdu);
         testing::ManualClock clock;
         App app = testing::app_with_script(clock, scenes_script(3));
