@@ -103,8 +103,6 @@ Taken context_menu(App& app, const KeyInput& k) {
   return std::nullopt;
 }
 
-Taken title_field(App&, const KeyInput&) { return std::nullopt; }
-
 Taken stop_reading(App& app, const KeyInput& k) {
   if (!k.key.is(NamedKey::Escape) || !app.readthrough.session) return std::nullopt;
   if (app.command_query || app.versions_panel || app.ai_settings_open || app.keywords_open || app.scene_note_block ||

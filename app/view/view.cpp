@@ -17,6 +17,7 @@
 #include "app/ui/theme.hpp"
 #include "app/view/about_panel.hpp"
 #include "app/view/board_screen.hpp"
+#include "app/view/ai_panel.hpp"
 #include "app/view/chooser_sheet.hpp"
 #include "app/view/command_bar.hpp"
 #include "app/view/comparison_screen.hpp"
@@ -28,6 +29,7 @@
 #include "app/view/rename_dialog.hpp"
 #include "app/view/scene_strip.hpp"
 #include "app/view/settings_panel.hpp"
+#include "app/view/title_page_panel.hpp"
 #include "app/view/toast.hpp"
 #include "app/view/tooltip.hpp"
 #include "qirt/gui/container.hpp"
@@ -190,9 +192,11 @@ std::vector<gui::Element> overlay_list(const App& app) {
   layers.reserve(overlay_slots);
   const auto slot = [&layers](bool shown, const auto& build) { layers.push_back(shown ? build() : empty_slot()); };
   slot(app.settings_open, [&] { return view_settings_panel(app); });
-  layers.push_back(empty_slot());  // AI
+  slot(app.ai_settings_open, [&] { return view_ai_panel(app); });
   slot(app.about_open, [&] { return view_about_panel(app); });
-  for (int i = 0; i < 8; ++i) layers.push_back(empty_slot());  // versions … profile join as they are built
+  layers.push_back(empty_slot());  // versions
+  slot(app.title_field_style_open, [&] { return view_title_page_panel(app); });
+  for (int i = 0; i < 6; ++i) layers.push_back(empty_slot());  // keywords … profile join as they are built
   slot(app.export_open, [&] { return view_export_panel(app); });
   layers.push_back(empty_slot());  // checks
   slot(app.rename_box.has_value(), [&] { return view_rename_dialog(app); });

@@ -11,6 +11,7 @@
 #include "app/editing/caret_scroll.hpp"
 #include "app/editing/help.hpp"
 #include "app/editing/jumps.hpp"
+#include "app/editing/title_page.hpp"
 #include "app/panels/board.hpp"
 #include "app/reports/comparison.hpp"
 #include "app/shell/arms.hpp"
@@ -104,6 +105,8 @@ Task screens(App& app, Message& message) {
   switch (message.tag()) {
     case MessageTag::ShowPages:
       return show_pages(app);
+    case MessageTag::EditTitlePage:
+      return title_page::start_editing(app);
     case MessageTag::ToggleChecks:
       toggle_alone(app, &App::checks_open);
       return Task::none();
