@@ -67,7 +67,13 @@ std::optional<Message> key_message(const gui::Event& event) {
   return std::nullopt;
 }
 
-std::optional<Message> map_window_event(const gui::Event& event, gui::EventStatus) {
+std::optional<Message> map_window_event(const gui::Event& event, gui::EventStatus status) {
+  // An Enter that a field took (its submit closes the dialog it sits in)
+  // stops there: the keyboard handler would find the dialog gone and split
+  // the block at the caret.
+  if (const auto* k = std::get_if<gui::KeyPressed>(&event);
+      k && status == gui::EventStatus::Captured && k->key.is(gui::NamedKey::Enter))
+    return std::nullopt;
   if (gui::is_keyboard(event)) return key_message(event);
   return std::visit(
       Overloaded{

@@ -144,6 +144,12 @@ TEST(EventMapping, WindowAndMouse) {
       {gui::ModifiersChanged{{true, false, false, false, false}}, Message(msg::ModifiersChanged{4})},
   };
   for (const Case& c : cases) EXPECT_EQ(main::map_window_event(c.event, gui::EventStatus::Captured), c.message) << c.event.index();
+  // Enter reaches the keyboard handler unless a field submitted with it.
+  const gui::KeyPressed enter{gui::Key::named(gui::NamedKey::Enter), std::nullopt, {}, std::nullopt, false};
+  const gui::KeyPressed letter{gui::Key::character("a"), 'a', {}, "a", false};
+  EXPECT_TRUE(main::map_window_event(enter, gui::EventStatus::Ignored).has_value());
+  EXPECT_FALSE(main::map_window_event(enter, gui::EventStatus::Captured).has_value());
+  EXPECT_TRUE(main::map_window_event(letter, gui::EventStatus::Captured).has_value()) << "other keys still reach it";
   EXPECT_EQ(main::map_rail_drag_event(gui::CursorMoved{{300, 20}}, gui::EventStatus::Ignored),
             Message(msg::RailDragMoved{{300, 20}}));
   EXPECT_EQ(main::map_rail_drag_event(gui::ButtonReleased{}, gui::EventStatus::Ignored), Message(MessageTag::RailDragEnded));
