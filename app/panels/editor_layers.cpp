@@ -31,25 +31,6 @@
 
 namespace qirt::view {
 
-std::string title_field_name(std::string_view key, bool urdu) {
-  struct Name {
-    std::string_view key;
-    std::size_t slot;
-  };
-  static constexpr Name names[] = {{"Title", ui::slot::title},          {"Credit", ui::slot::credit},
-                                   {"Author", ui::slot::author},        {"Source", ui::slot::based_on},
-                                   {"Episode title", ui::slot::episode_title}, {"Draft date", ui::slot::draft_417},
-                                   {"Contact", ui::slot::contact}};
-  if (key.size() <= 15)
-    for (const Name& n : names)
-      if (text::ascii_iequal(key, n.key)) return std::string(ui::ui_text(urdu)[n.slot]);
-  return std::string(key);
-}
-
-std::string title_field_tag(std::string_view key, bool urdu) {
-  return title_field_name(key, urdu) + " · " + std::string(ui::ui_text(urdu)[ui::slot::right_click_for_options]);
-}
-
 gui::Element input_method_layer(const App& app, const PagesGeometry& g) {
   PageImeTarget target([](std::string t) -> Message { return msg::TypedText{std::move(t)}; },
                        [](std::string t) -> Message { return msg::PreeditChanged{std::move(t)}; });
@@ -63,22 +44,21 @@ gui::Element input_method_layer(const App& app, const PagesGeometry& g) {
   const std::optional<std::string> tag = title_field_tag(app);
   if (app.ime_preedit.empty() && !tag) return target;
   std::vector<gui::Element> layers;
-  if (!app.ime_preedit.empty()) target.preedit(app.ime_preedit);
-  layers.push_back(gui::Element(std::move(target)));
-  if (tag) {
-    // Which title field the caret is in, and how to reach its panel.
-    gui::Container chip{gui::Element(ui::colored_text(*tag, 11.0f, theme::current_palette().text_muted))};
-    chip.style(style::popover).padding(gui::Padding{2, 6, 2, 6});
-    const float above = y - 24.0f;
-    layers.push_back(gui::pin(gui::Element(std::move(chip)), {x, above >= 0 ? above : y + height + 4.0f}));
-  }
+  const float left = std::max(x - 8.0f, 0.0f);
   if (!app.ime_preedit.empty()) {
+    target.preedit(app.ime_preedit);
+    layers.push_back(gui::Element(std::move(target)));
     // The composing text stands in a pill just under the caret until it is committed.
     gui::Text composing = ui::colored_text(app.ime_preedit, 15.0f, palette_colour(8));
     gui::Container shown{gui::Element(std::move(composing))};
     shown.style(style::popover).padding(gui::Padding{2, 8, 2, 8});
-    const gui::Point at{std::max(x - 8.0f, 0.0f), std::max(y + height + 4.0f, 0.0f)};
-    layers.push_back(gui::pin(gui::Element(std::move(shown)), at));
+    layers.push_back(gui::pin(gui::Element(std::move(shown)), {left, std::max(y + height + 4.0f, 0.0f)}));
+  } else {
+    layers.push_back(gui::Element(std::move(target)));
+    // Which title field the caret is in, and how to reach its panel, in the same pill above the field.
+    gui::Container chip{gui::Element(ui::colored_text(*tag, 11.0f, palette_colour(9)))};
+    chip.style(style::popover).padding(gui::Padding{1, 8, 1, 8});
+    layers.push_back(gui::pin(gui::Element(std::move(chip)), {left, std::max(y - 26.0f, 0.0f)}));
   }
   return gui::Stack(std::move(layers));
 }

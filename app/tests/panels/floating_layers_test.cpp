@@ -10,6 +10,7 @@
 #include "app/shell/update.hpp"
 #include "app/ui/kind_labels.hpp"
 #include "app/view/completion_popup.hpp"
+#include "app/view/title_page_panel.hpp"
 #include "qirt/gui/user_interface.hpp"
 #include "qirt/layout/locate.hpp"
 #include "../support/fixture.hpp"
@@ -89,7 +90,8 @@ TEST_F(FloatingLayersTest, CompletionListStandsUnderTheCaretAndAcceptsAClick) {
   EXPECT_FALSE(spec->rtl);
 
   testing::ViewHarness view([&] { return view_editor_area(app); }, {1000, 800});
-  const gui::RecordedParagraph* row = testing::paragraph_with(view.draw(), "AHMED ZAIDI");
+  const gui::RecordingRenderer drawn_row = view.draw();
+  const gui::RecordedParagraph* row = testing::paragraph_with(drawn_row, "AHMED ZAIDI");
   ASSERT_TRUE(row);
   const gui::Point at = completion_popup_origin(*spec, 1000);
   EXPECT_GE(row->origin.x, at.x);
@@ -125,7 +127,8 @@ TEST_F(FloatingLayersTest, ElementKindMenuSetsTheKindAndCloses) {
   ASSERT_TRUE(app.element_menu_open);
   testing::ViewHarness view([&] { return view_editor_area(app); }, {1000, 800});
   const std::string name(ui::kind_name(BlockKind::Transition, false));
-  const gui::RecordedParagraph* row = testing::paragraph_with(view.draw(), name);
+  const gui::RecordingRenderer drawn_row = view.draw();
+  const gui::RecordedParagraph* row = testing::paragraph_with(drawn_row, name);
   ASSERT_TRUE(row);
   EXPECT_NEAR(row->origin.x, 500 - 120, 120) << "centred in a wide area";
   view.click({row->origin.x + 2, row->origin.y + 4});
@@ -151,8 +154,9 @@ TEST_F(FloatingLayersTest, ElementKindMenuKeepsToTheStartSideInANarrowArea) {
     app.ui_urdu = urdu;
     app.window_width = 700;
     testing::ViewHarness view([&] { return view_editor_area(app); }, {700, 800});
+    const gui::RecordingRenderer drawn_row = view.draw();
     const gui::RecordedParagraph* row =
-        testing::paragraph_with(view.draw(), std::string(ui::kind_name(BlockKind::Transition, urdu)));
+        testing::paragraph_with(drawn_row, std::string(ui::kind_name(BlockKind::Transition, urdu)));
     ASSERT_TRUE(row) << urdu;
     if (urdu) EXPECT_GT(row->origin.x, 700 - 22 - 240) << "Urdu: at the right";
     else EXPECT_LT(row->origin.x, 22 + 240) << "English: at the left";
@@ -206,7 +210,8 @@ TEST_F(FloatingLayersTest, ComposingTextStandsUnderTheCaret) {
   const float x = (1000 - g.page_width) / 2 + caret.x * g.scale;
   const float bottom = page_top_on_screen(app, g, caret.page) + caret.bottom * g.scale;
   testing::ViewHarness view([&] { return view_editor_area(app); }, {1000, 800});
-  const gui::RecordedParagraph* shown = testing::paragraph_with(view.draw(), "سلا");
+  const gui::RecordingRenderer drawn_shown = view.draw();
+  const gui::RecordedParagraph* shown = testing::paragraph_with(drawn_shown, "سلا");
   ASSERT_TRUE(shown);
   EXPECT_NEAR(shown->origin.x, x - 8 + 8, 1.0) << "the pill starts 8 before the caret, its text 8 in";
   EXPECT_NEAR(shown->origin.y, bottom + 4 + 2, 1.0) << "4 below the caret, 2 of padding";
@@ -224,9 +229,31 @@ TEST(TitleFieldTag, NamesByKeyInBothLanguages) {
       {"Draft date", false, "Draft"},     {"Episode title", true, "قسط کا عنوان"},
       {"Producer", false, "Producer"},    {"Title of the original play", false, "Title of the original play"},
   };
-  for (const Case& c : cases) EXPECT_EQ(title_field_name(c.key, c.urdu), c.name) << c.key;
-  EXPECT_EQ(title_field_tag("Contact", false), "Contact · right-click for options");
-  EXPECT_EQ(title_field_tag("Contact", true), "رابطہ · اختیارات کے لیے دایاں کلک");
+  for (const Case& c : cases) EXPECT_EQ(title_field_name(c.urdu, c.key), c.name) << c.key;
+}
+
+TEST_F(FloatingLayersTest, TitleFieldTagStandsAboveTheEditedFieldUnlessTextIsComposed) {
+  app = testing::app_with_script(clock, std::string("Title: Dawn\nContact: 1 Road\n\n") + script);
+  app.window_width = 1000;
+  std::size_t contact = 0;
+  for (std::size_t i = 0; i < app.editor.script.title.fields.size(); ++i)
+    if (app.editor.script.title.fields[i].key == "Contact") contact = i;
+  app.title_editing = TitleEditing{contact, 2, 2};
+  const auto box = caret_box(app);
+  ASSERT_TRUE(box);
+  const PagesGeometry g = pages_geometry(app);
+  const float x = (1000 - g.page_width) / 2 + box->x * g.scale;
+  const float top = page_top_on_screen(app, g, box->page) + box->top * g.scale;
+  testing::ViewHarness view([&] { return view_editor_area(app); }, {1000, 800});
+  const gui::RecordingRenderer drawn_tag = view.draw();
+  const gui::RecordedParagraph* tag = testing::paragraph_with(drawn_tag, "Contact · right-click for options");
+  ASSERT_TRUE(tag);
+  EXPECT_NEAR(tag->origin.x, std::max(x - 8, 0.0f) + 8, 1.0);
+  EXPECT_NEAR(tag->origin.y, std::max(top - 26, 0.0f) + 1, 1.0);
+  app.ime_preedit = "سل";
+  testing::ViewHarness composing([&] { return view_editor_area(app); }, {1000, 800});
+  const gui::RecordingRenderer drawn = composing.draw();
+  EXPECT_FALSE(testing::paragraph_with(drawn, "right-click for options")) << "the composing text wins";
 }
 
 }  // namespace
