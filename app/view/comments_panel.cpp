@@ -47,7 +47,8 @@ gui::Element composer_buttons(const App& app) {
     parts.push_back(button_content(ButtonContent::make(urdu, ButtonTone::Quiet, t[s::cancel])
                                        .press(msg::OpenComments{std::nullopt})));
   ButtonContent submit = ButtonContent::make(urdu, ButtonTone::Primary, t[s::comment]);
-  submit.shortcut = ctrl_hint("↩");
+  // The key is named: the interface faces have no ↩.
+  submit.shortcut = ctrl_hint("Enter");
   parts.push_back(button_content(submit.press(Message(MessageTag::SubmitComment))));
   return mirrored(urdu, 8.0f, std::move(parts));
 }
