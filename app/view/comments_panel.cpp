@@ -89,7 +89,8 @@ std::string comments_panel_title(const App& app) {
   if (!app.comment_composer) return {};
   if (app.comment_composer->editing) return std::string(t[s::edit_comment]);
   if (app.comment_composer->quote.empty()) return std::string(t[s::on_this_paragraph]);
-  return std::string(t[s::on_123]) + app.comment_composer->quote + std::string(t[s::on_quote_end]);
+  // The quote is isolated, so words of the other script keep their own order inside the marks.
+  return std::string(t[s::on_123]) + "\u2068" + app.comment_composer->quote + "\u2069" + std::string(t[s::on_quote_end]);
 }
 
 gui::Element view_comments_panel(const App& app) {
