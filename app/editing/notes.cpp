@@ -104,17 +104,3 @@ Task jump_to_block(App& app, std::size_t block) {
 }
 
 }  // namespace qirt::notes
-
-namespace qirt::main {
-
-Task open_report_screen(App& app) {
-  close_overlays(app);
-  app.board_scope = 2;  // hidden
-  app.board_selection_moved = false;
-  app.hovered_board_card.reset();
-  app.caret_left_view.reset();  // the spot "Back to where you were writing" returns to
-  app.report_open = true;
-  return gui::task::scroll_to<Message>(gui::WidgetId("report"), gui::AbsoluteOffset{std::nullopt, 0.0f});
-}
-
-}  // namespace qirt::main

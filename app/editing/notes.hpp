@@ -1,8 +1,8 @@
 #pragma once
 // Scene notes and character profiles: opening their panels with the stored
 // note typed into the panel's area, writing every edit of the area back into
-// the script, and the report screen with its jump to a scene's note. Notes
-// never print, so none of these lays the pages out again.
+// the script, and the jump from the report screen to a scene and its note.
+// Notes never print, so none of these lays the pages out again.
 
 #include <cstdint>
 #include <optional>
@@ -35,11 +35,3 @@ std::string stored_note_text(std::string text);
 Task jump_to_block(App& app, std::size_t block);
 
 }  // namespace qirt::notes
-
-namespace qirt::main {
-
-// Shows the report screen over the pages (closing the board and every
-// overlay) and scrolls it to its top.
-Task open_report_screen(App& app);
-
-}  // namespace qirt::main
