@@ -1,8 +1,8 @@
 #pragma once
 // Scene notes and character profiles: opening their panels with the stored
 // note typed into the panel's area, writing every edit of the area back into
-// the script, and the report screen with its jump to a scene's note. Notes
-// never print, so none of these lays the pages out again.
+// the script, and the jump from the report screen to a scene and its note.
+// Notes never print, so none of these lays the pages out again.
 
 #include <cstdint>
 #include <optional>

@@ -47,7 +47,8 @@ gui::Element composer_buttons(const App& app) {
     parts.push_back(button_content(ButtonContent::make(urdu, ButtonTone::Quiet, t[s::cancel])
                                        .press(msg::OpenComments{std::nullopt})));
   ButtonContent submit = ButtonContent::make(urdu, ButtonTone::Primary, t[s::comment]);
-  submit.shortcut = ctrl_hint("↩");
+  // The key is named: the interface faces have no ↩.
+  submit.shortcut = ctrl_hint("Enter");
   parts.push_back(button_content(submit.press(Message(MessageTag::SubmitComment))));
   return mirrored(urdu, 8.0f, std::move(parts));
 }
@@ -88,7 +89,8 @@ std::string comments_panel_title(const App& app) {
   if (!app.comment_composer) return {};
   if (app.comment_composer->editing) return std::string(t[s::edit_comment]);
   if (app.comment_composer->quote.empty()) return std::string(t[s::on_this_paragraph]);
-  return std::string(t[s::on_123]) + app.comment_composer->quote + std::string(t[s::on_quote_end]);
+  // The quote is isolated, so words of the other script keep their own order inside the marks.
+  return std::string(t[s::on_123]) + "\u2068" + app.comment_composer->quote + "\u2069" + std::string(t[s::on_quote_end]);
 }
 
 gui::Element view_comments_panel(const App& app) {

@@ -137,8 +137,8 @@ TEST(CommentsPanel, TitleByWhatIsBeingWritten) {
   };
   const Case cases[] = {
       {std::nullopt, "", false, "On this paragraph"},
-      {std::nullopt, "one more", false, "On “one more”"},
-      {std::nullopt, "ایک اور", true, "“ایک اور” پر"},
+      {std::nullopt, "one more", false, "On “\u2068one more\u2069”"},
+      {std::nullopt, "ایک اور", true, "“\u2068ایک اور\u2069” پر"},
       {std::pair<std::uint64_t, std::uint64_t>{2, 0}, "one more", false, "Edit comment"},
   };
   for (const Case& c : cases) {
