@@ -7,7 +7,9 @@
 
 #include "app/panels/keyword_row.hpp"
 #include "app/shell/messages/typing.hpp"
+#include "app/shell/document.hpp"
 #include "app/shell/overlays.hpp"
+#include "qirt/formats/fountain.hpp"
 #include "app/shell/update.hpp"
 #include "app/ui/theme.hpp"
 #include "app/view/icons.hpp"
@@ -74,6 +76,21 @@ TEST_F(KeywordsEditor, TypedTextStaysInTheFieldWhileTheScriptKeepsOnlyOwnWords) 
   main::update(app, Message(MessageTag::OpenKeywords));
   EXPECT_EQ(shown(Keyword::Interior, false), "");
   EXPECT_EQ(shown(Keyword::Interior, true), "اندر");
+}
+
+TEST_F(KeywordsEditor, ThePagesShowTheNewWordAtOnce) {
+  main::install_opened_document(app, fountain::parse("INT. ROOM - DAY\n\nAHMED\nOne.\n\nHe sits.\n\nAHMED\nTwo.\n"),
+                                std::nullopt, std::nullopt);
+  const auto shows = [this](std::string_view word) {
+    return std::any_of(app.layout.layouts.begin(), app.layout.layouts.end(),
+                       [word](const auto& l) { return l && l->text.find(word) != std::string::npos; });
+  };
+  ASSERT_TRUE(shows("(CONT'D)"));
+  type("(AGAIN)", 0, 5);
+  EXPECT_TRUE(shows("AHMED (AGAIN)"));
+  EXPECT_FALSE(shows("(CONT'D)"));
+  main::update(app, Message(MessageTag::ResetKeywords));
+  EXPECT_TRUE(shows("AHMED (CONT'D)"));
 }
 
 TEST_F(KeywordsEditor, ATermPastTheLastChangesNothing) {
