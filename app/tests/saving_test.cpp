@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -12,6 +9,7 @@
 #include "app/files/atomic_write.hpp"
 #include "app/files/save.hpp"
 #include "app/files/write.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/fixture.hpp"
 
 namespace qirt {
@@ -38,21 +36,7 @@ std::vector<std::string> other_entries(const std::filesystem::path& folder, cons
   return out;
 }
 
-// Runs `body` in a child whose files may not grow past `limit` bytes, as on a
-// full disk; returns the child's exit status.
-template <class Body>
-int with_file_size_limit(rlim_t limit, Body body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit r{limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &r);
-    ::_exit(body() ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
+using testing::with_file_size_limit;
 
 TEST(AtomicWrite, ReplacesKeepingModeAndLinks) {
   testing::TempFolder folder("qirt-atomic");

@@ -12,12 +12,14 @@
 #include "app/files/atomic_write.hpp"
 #include "app/files/breakdown_export.hpp"
 #include "app/files/export.hpp"
+#include "app/files/home_actions.hpp"
 #include "app/files/pdf_export.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/save.hpp"
 #include "app/files/serial_export.hpp"
 #include "app/shell/update.hpp"
 #include "serial/serial_fixture.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/fixture.hpp"
 #include "support/tasks.hpp"
 
@@ -109,6 +111,39 @@ TEST(WriteFaults, PrefsStayWholeAndTheFailureIsReported) {
     EXPECT_EQ(read_all(path), before);
     EXPECT_EQ(names_in(folder.path), std::vector<std::string>{"prefs.txt"});
   }
+}
+
+// A duplicate that fills the disk goes again; the original stays.
+TEST(WriteFaults, AFailedDuplicateLeavesNoHalfCopy) {
+  testing::TempFolder folder("qirt-duplicate-faults");
+  const auto story = folder.path / "Story.qirt";
+  const std::string bytes(256 * 1024, 'x');
+  { std::ofstream(story, std::ios::binary) << bytes; }
+  EXPECT_EQ(testing::with_file_size_limit(64 * 1024, [&] { return !home::duplicate_script_file(story, "{name} copy"); }),
+            0);
+  EXPECT_EQ(names_in(folder.path), std::vector<std::string>{"Story.qirt"});
+  EXPECT_EQ(read_all(story), bytes);
+}
+
+// Save As onto another ".qirt" file on a full disk: that file stays whole.
+TEST(WriteFaults, SaveAsOntoAnotherQirtFileOnAFullDisk) {
+  testing::ManualClock clock;
+  testing::TempFolder folder("qirt-save-as-faults");
+  const auto other = folder.path / "other.qirt";
+  App app = testing::app_with_script(clock);
+  ASSERT_TRUE(files::save_to_path(app, other));
+  const std::string before = read_all(other);
+  App writer = testing::app_with_script(clock);
+  for (int i = 0; i < 3000; ++i)
+    writer.editor.script.blocks.push_back(Block{BlockKind::Action, "More rain falls. " + std::to_string(i)});
+  ++writer.editor.revision;
+  EXPECT_EQ(testing::with_file_size_limit(before.size() + 512, [&] {
+              return !files::save_to_path(writer, other) && writer.toast &&
+                     writer.toast->text.starts_with("Couldn’t save: ") && !writer.path;
+            }),
+            0);
+  EXPECT_EQ(read_all(other), before);
+  EXPECT_EQ(names_in(folder.path), std::vector<std::string>{"other.qirt"});
 }
 
 using SerialWriteFaults = testing::SerialTest;
