@@ -1,6 +1,7 @@
-// The command bar's rows: the ranked entries, at most 60, the matched letters
-// in bold, the shortcut at the far end, the highlighted row filled; with a
-// blank query, "Actions" and "Scenes" headers above the two families.
+// The command bar's rows: the ranked entries, at most 60, each with its icon
+// or scene number, the label with the matched letters marked, and the
+// shortcut or the scene's page at the far end; the highlighted row filled.
+// With a blank query, "Actions" and "Scenes" headings above the families.
 
 #include <algorithm>
 
@@ -8,68 +9,82 @@
 #include "app/editing/palette.hpp"
 #include "app/shell/messages/settings.hpp"
 #include "app/ui/formatters.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
+#include "app/view/command_icons.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/navigator_rows.hpp"
+#include "app/view/settings_rows.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
+#include "qirt/gui/space.hpp"
 #include "qirt/gui/text_widget.hpp"
+#include "qirt/layout/page_labels.hpp"
 
 namespace qirt::palette {
 namespace {
 
-constexpr std::size_t max_rows = 60;
-constexpr float label_size = 13;
+constexpr std::uint8_t scene_jump = 70;
 
-// The label as spans, the characters at `bold` in bold.
-gui::Element label_text(const std::string& label, const std::optional<std::vector<std::size_t>>& bold) {
-  const bool arabic = ui::has_arabic_letter(label);
-  const auto font = [&](bool strong) {
-    gui::Font f = arabic ? ui::noto_sans_arabic() : ui::figtree();
-    f.weight = strong ? gui::Font::Weight::Bold : gui::Font::Weight::Normal;
-    return f;
-  };
-  std::vector<gui::Span> spans;
-  std::size_t index = 0;
-  for (std::size_t at = 0; at < label.size(); ++index) {
-    const std::size_t from = at;
-    (void)text::decode(label, at);
-    const bool strong = bold && std::find(bold->begin(), bold->end(), index) != bold->end();
-    if (spans.empty() || (spans.back().font->weight == gui::Font::Weight::Bold) != strong)
-      spans.push_back({"", font(strong), label_size, view::palette_colour(8)});
-    spans.back().text.append(label, from, at - from);
-  }
-  gui::RichText t = gui::rich_text(std::move(spans));
-  t.wrapping(gui::Wrapping::None);
-  return t;
-}
-
-gui::Element header(std::string_view text, bool urdu) {
-  gui::Text t = ui::colored_text(text, 11, view::palette_colour(10));
-  gui::Container box(std::move(t));
-  box.padding(gui::Padding{8, 12, 4, 12}).width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
+gui::Element heading(std::string_view text, bool urdu) {
+  gui::Container box(view::title_row(urdu, text, std::nullopt));
+  box.padding(gui::Padding{8, 10, 8, 10}).width(gui::Length::fill());
   return box;
 }
 
-gui::Element row(const CommandEntry& e, std::size_t position, bool highlighted, std::string_view query, bool urdu) {
+// The page label of the heading of scene `position`, "1" when the scene or
+// its page cannot be found.
+std::string scene_page(const App& app, std::uint64_t position) {
+  const std::vector<SceneRef> scenes = app.editor.script.scenes();
+  if (position >= scenes.size()) return "1";
+  return typeset::page_label_of_block(app.layout, scenes[position].index).value_or("1");
+}
+
+gui::Element leading_cell(const CommandEntry& e, const std::vector<std::string>& numbers, bool selected, bool urdu) {
+  if (e.action.kind == scene_jump) {
+    const std::string number = e.action.number < numbers.size() ? numbers[e.action.number] : std::string();
+    return view::caption_text(urdu, number, selected);
+  }
+  gui::Container cell(view::tinted_icon(view::command_icon(e.action), 16, selected ? 19 : 10));
+  cell.width(gui::Length::fixed(26)).center_x();
+  return cell;
+}
+
+gui::Element trailing_cell(const App& app, const CommandEntry& e, bool urdu) {
+  if (e.action.kind == scene_jump)
+    return ui::colored_text(i18n::page_short(ui::ui_text(urdu), urdu, scene_page(app, e.action.number)), 11,
+                            view::palette_colour(10));
+  if (!e.shortcut) return gui::space(gui::Length::shrink(), gui::Length::shrink());
+  // The key glyphs have no shape in the interface faces, so the cap spells them out.
+  return ui::badge(ui::shortcut_label("Ctrl " + std::string(*e.shortcut)));
+}
+
+gui::Element row(const App& app, const CommandEntry& e, const std::vector<std::string>& numbers, std::size_t position,
+                 bool selected, std::string_view query, bool urdu) {
   std::vector<gui::Element> parts;
-  gui::Container label(label_text(e.label, matched_positions(e.label, query)));
-  label.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
-  parts.push_back(std::move(label));
-  if (e.shortcut)
-    parts.push_back(ui::colored_text(ui::shortcut_label("Ctrl " + std::string(*e.shortcut)), 12, view::palette_colour(10)));
+  parts.push_back(leading_cell(e, numbers, selected, urdu));
+  const gui::Color colour = view::palette_colour(selected ? 8 : 9);
+  parts.push_back(ui::align_to_start(urdu, view::highlighted_text(e.label, query, colour)));
+  parts.push_back(trailing_cell(app, e, urdu));
   if (urdu) std::reverse(parts.begin(), parts.end());
   gui::Flex line = gui::row(std::move(parts));
-  line.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());
+  line.spacing(10).align(gui::Alignment::Center).width(gui::Length::fill());
   gui::Container inner(std::move(line));
   inner.height(gui::Length::fill()).width(gui::Length::fill()).center_y();
   gui::Button<Message> b = gui::button<Message>(std::move(inner));
-  b.width(gui::Length::fill()).height(gui::Length::fixed(34)).padding(gui::Padding{0, 12, 0, 12});
-  b.style(style::list_row_button(highlighted)).on_press(msg::RunCommandRow{position});
+  b.width(gui::Length::fill()).height(gui::Length::fixed(row_height)).padding(gui::Padding{0, 10, 0, 10});
+  b.style(style::list_row_button(selected)).on_press(msg::RunCommandRow{position});
   return b;
+}
+
+gui::Element nothing_matches(bool urdu) {
+  gui::Container box(ui::colored_text(ui::ui_text(urdu)[ui::slot::nothing_matches_try_a_scene], 13, view::palette_colour(10)));
+  box.padding(gui::Padding{22, 16, 22, 16}).width(gui::Length::fill()).center_x();
+  return box;
 }
 
 }  // namespace
@@ -79,20 +94,26 @@ gui::Element command_rows(const App& app) {
   const ui::UiText& t = ui::ui_text(urdu);
   const std::string query = app.command_query.value_or(std::string());
   const CommandRanking ranking = matching_commands(app);
-  const bool blank = text::trim(query).empty();
+  const bool headings = text::trim(query).empty();
+  const std::vector<std::string> numbers = app.editor.script.scene_numbers();
   std::vector<gui::Element> rows;
-  bool scenes_shown = false;
-  for (std::size_t p = 0; p < ranking.order.size() && p < max_rows; ++p) {
+  if (ranking.order.empty()) rows.push_back(nothing_matches(urdu));
+  bool scenes_headed = false, actions_headed = false;
+  const std::size_t shown = shown_command_count(ranking);
+  for (std::size_t p = 0; p < shown; ++p) {
     const CommandEntry& e = ranking.entries[ranking.order[p]];
-    if (blank && p == 0) rows.push_back(header(t[ui::slot::actions], urdu));
-    if (blank && !scenes_shown && e.action.kind == 70) {
-      rows.push_back(header(t[ui::slot::scenes_0], urdu));
-      scenes_shown = true;
+    const bool scene = e.action.kind == scene_jump;
+    if (headings && scene && !scenes_headed) {
+      rows.push_back(heading(t[ui::slot::scenes_0], urdu));
+      scenes_headed = true;
+    } else if (headings && !scene && !actions_headed) {
+      rows.push_back(heading(t[ui::slot::actions], urdu));
+      actions_headed = true;
     }
-    rows.push_back(row(e, p, p == app.command_selection, query, urdu));
+    rows.push_back(row(app, e, numbers, p, p == app.command_selection, query, urdu));
   }
   gui::Flex column(gui::Axis::Vertical, std::move(rows));
-  column.width(gui::Length::fill());
+  column.spacing(2).padding(gui::Padding::all(8)).width(gui::Length::fill());
   return column;
 }
 

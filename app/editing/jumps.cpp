@@ -3,6 +3,7 @@
 #include "app/editing/after_edit.hpp"
 #include "app/editing/caret_scroll.hpp"
 #include "app/shell/geometry.hpp"
+#include "app/shell/overlays.hpp"
 #include "app/shell/raster_cache.hpp"
 #include "qirt/editor/caret.hpp"
 
@@ -28,6 +29,19 @@ Task leave_report_screen(App& app) {
   app.report_open = false;
   render_visible_pages(app);
   return scroll_pages_to(app.scroll_y);
+}
+
+Task open_report_screen(App& app) {
+  close_overlays(app);
+  app.board_scope = 2;
+  app.hovered_board_card.reset();
+  app.comparison.reset();
+  app.comparison_open = false;
+  app.home.reset();
+  app.caret_left_view.reset();
+  app.completions.reset();
+  app.report_open = true;
+  return gui::task::scroll_to<Message>(gui::WidgetId("report"), gui::AbsoluteOffset{std::nullopt, 0.0f});
 }
 
 }  // namespace qirt::main

@@ -20,5 +20,8 @@ namespace qirt::main {
 
 // The pages back where they were when the report screen is shown, else no task.
 Task leave_report_screen(App& app);
+// Shows the report screen alone: no overlay, board, comparison or home, and
+// no way back to a spot left while writing; its scroll area "report" at the top.
+Task open_report_screen(App& app);
 
 }  // namespace qirt::main

@@ -103,8 +103,6 @@ Taken context_menu(App& app, const KeyInput& k) {
   return std::nullopt;
 }
 
-Taken title_field(App&, const KeyInput&) { return std::nullopt; }
-
 Taken stop_reading(App& app, const KeyInput& k) {
   if (!k.key.is(NamedKey::Escape) || !app.readthrough.session) return std::nullopt;
   if (app.command_query || app.versions_panel || app.ai_settings_open || app.keywords_open || app.scene_note_block ||
@@ -120,6 +118,9 @@ Taken overlays(App& app, const KeyInput& k) {
     if (k.key.is(NamedKey::Escape) || (ctrl && is_one_of(k, "k"))) return send(app, MessageTag::CloseOverlays);
     if (k.key.is(NamedKey::ArrowDown)) return send(app, msg::MoveCommandSelection{1});
     if (k.key.is(NamedKey::ArrowUp)) return send(app, msg::MoveCommandSelection{-1});
+    // Enter runs the highlighted row here, not from the field: the key
+    // would otherwise reach the page once the command closed the bar.
+    if (k.key.is(NamedKey::Enter)) return send(app, msg::RunCommandRow{std::nullopt});
     return Task::none();
   }
   if (app.find_mode != 2 && app.find_focused && !ctrl) {

@@ -46,6 +46,10 @@ void push_scene_commands(std::vector<CommandEntry>& list, const App& app);
 // The rows for the command bar's query, a go-to-page row first when the
 // query names a page that exists.
 CommandRanking matching_commands(const App& app);
+// The bar shows at most this many rows; the highlight moves and Enter runs
+// among the shown ones only, so no hidden command can run.
+inline constexpr std::size_t max_shown_commands = 60;
+std::size_t shown_command_count(const CommandRanking& ranking);
 std::vector<std::size_t> rank_commands(const std::vector<CommandEntry>& entries, std::string_view query);
 std::vector<std::size_t> rank_commands_bilingual(const std::vector<CommandEntry>& entries,
                                                  const std::vector<CommandEntry>& other, std::string_view query);

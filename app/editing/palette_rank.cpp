@@ -191,4 +191,8 @@ CommandRanking matching_commands(const App& app) {
   return r;
 }
 
+std::size_t shown_command_count(const CommandRanking& ranking) {
+  return std::min(ranking.order.size(), max_shown_commands);
+}
+
 }  // namespace qirt::palette

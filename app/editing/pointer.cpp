@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/editing/title_page.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/overlays.hpp"
@@ -46,6 +47,24 @@ Task drag_on_pages(App& app, const msg::PagePoint& at) {
   return main::scroll_pages_to(app.scroll_y);
 }
 
+// A page without a number is the title page; a page past the end is not.
+bool is_title_page(const App& app, std::size_t page) {
+  return page < app.layout.pages.size() && !app.layout.pages[page].numbered;
+}
+
+// Closes the overlays; on the title page a field being edited stays edited
+// (and so keeps its blank value).
+void close_overlays_for(App& app, std::size_t page) {
+  std::optional<TitleEditing> kept;
+  if (is_title_page(app, page)) std::swap(kept, app.title_editing);
+  main::close_overlays(app);
+  if (kept) app.title_editing = kept;
+}
+
+std::uint8_t click_count(PointerKind kind) {
+  return kind == PointerKind::TripleClick ? 3 : kind == PointerKind::DoubleClick ? 2 : 1;
+}
+
 }  // namespace
 
 Task drag_select(App& app, PointerKind kind, const msg::PagePoint& at) {
@@ -54,11 +73,15 @@ Task drag_select(App& app, PointerKind kind, const msg::PagePoint& at) {
     if (!drag_starts(app, at)) return Task::none();
     app.page_drag = dragging;
   } else {
-    main::close_overlays(app);
+    close_overlays_for(app, at.page);
   }
   app.completions.reset();
   if (app.find_mode != 2) app.find_focused = false;
   Task task = Task::none();
+  if (kind == PointerKind::Drag && app.title_editing) {
+    title_page::drag_in_field(app, at.page, at.x, at.y);
+    return Task::none();
+  }
   if (kind == PointerKind::Drag) {
     task = drag_on_pages(app, at);
   } else {
@@ -66,6 +89,7 @@ Task drag_select(App& app, PointerKind kind, const msg::PagePoint& at) {
     app.press_x = at.x;
     app.press_y = at.y;
     app.page_drag = pressed;
+    if (is_title_page(app, at.page)) return title_page::click_field(app, at.page, at.x, at.y, click_count(kind));
     const bool shift = gui::Modifiers::from_bits(app.modifiers).shift;
     if (kind == PointerKind::Click) editor::place_caret_at_point(app.editor, app.layout, at.page, at.x, at.y, shift);
     else if (kind == PointerKind::DoubleClick) editor::select_word_at_point(app.editor, app.layout, at.page, at.x, at.y);
@@ -76,6 +100,12 @@ Task drag_select(App& app, PointerKind kind, const msg::PagePoint& at) {
 }
 
 Task right_click_on_page(App& app, const msg::PagePoint& at) {
+  if (is_title_page(app, at.page)) {
+    close_overlays_for(app, at.page);
+    Task task = title_page::click_field(app, at.page, at.x, at.y, 1);
+    app.title_field_style_open = title_page::edited_field(app) != nullptr;
+    return task;
+  }
   main::close_overlays(app);
   const auto hit = locate::hit_test(app.layout, at.page, at.x, at.y);
   if (!hit) return Task::none();

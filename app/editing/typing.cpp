@@ -1,6 +1,7 @@
 #include "app/editing/typing.hpp"
 
 #include "app/editing/after_edit.hpp"
+#include "app/editing/title_page.hpp"
 #include "app/shell/messages/editing.hpp"
 #include "app/shell/task_mappers.hpp"
 #include "qirt/core/text.hpp"
@@ -26,8 +27,10 @@ bool keyboard_taken(const App& app) {
 }
 
 Task insert_text(App& app, std::string_view text) {
+  if (keyboard_taken(app)) return Task::none();
+  if (title_page::edited_field(app)) return title_page::type_into_field(app, text);
   const std::string clean = text::strip_control_chars(text);
-  if (clean.empty() || keyboard_taken(app)) return Task::none();
+  if (clean.empty()) return Task::none();
   const EditMark before = mark(app);
   editor::type_text(app.editor, clean);
   return after_edit(app, before);
@@ -68,6 +71,10 @@ std::string clean_pasted_text(std::string_view s) { return without_control_chars
 std::string one_line_text(std::string_view s) { return without_control_chars(s, false); }
 
 Task paste_text(App& app, const std::optional<std::string>& text) {
+  if (title_page::edited_field(app)) {
+    const std::optional<std::string> urdu = text ? inpage::parse_pasted(*text) : std::nullopt;
+    return title_page::type_into_field(app, urdu ? *urdu : text.value_or(std::string()));
+  }
   const EditMark before = mark(app);
   if (text) {
     const std::optional<std::string> urdu = inpage::parse_pasted(*text);

@@ -285,24 +285,3 @@ std::string relative_age_label(bool urdu, std::int64_t stamp, std::int64_t now) 
 }
 
 }  // namespace qirt::view
-
-namespace qirt::home {
-
-gui::Element view_screen(const App& app) {
-  gui::Responsive section([&app](gui::Size size) { return view_recent_section(app, size.width); });
-  section.width(gui::Length::fill());
-  gui::Flex body = gui::column(ui::align_to_start(app.ui_urdu, view_search_field(app.ui_urdu)), std::move(section));
-  body.spacing(24).width(gui::Length::fill());
-  gui::Container inner(std::move(body));
-  inner.max_width(1040).width(gui::Length::fill());
-  gui::Container outer{gui::Element(std::move(inner))};
-  outer.width(gui::Length::fill()).center_x().padding(gui::Padding{24, 28, 48, 28});
-  gui::Scrollable<Message> scroll(std::move(outer));
-  scroll.id("home").width(gui::Length::fill()).height(gui::Length::fill());
-  scroll.scrollbar_width(6).scrollbar_margin(3).scroller_width(6);
-  gui::Container screen(std::move(scroll));
-  screen.width(gui::Length::fill()).height(gui::Length::fill()).style(style::window_background);
-  return gui::opaque(std::move(screen));
-}
-
-}  // namespace qirt::home

@@ -23,8 +23,6 @@ gui::Element card_menu_item(bool urdu, const RecentCard& card, const gui::SvgHan
                             RecentAction action);
 // What the home slot shows: the notice, the placeholders or the cards, as they stand.
 gui::Element view_recent_section(const App& app, float width);
-// The screen around them until the window frame gives it its header: scrolling, id "home".
-gui::Element view_screen(const App& app);
 
 // The card's folder, "~" for the home folder, shortened past 26 characters.
 std::string short_folder_text(const std::string& path);

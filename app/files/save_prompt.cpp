@@ -71,6 +71,7 @@ Task continue_pending_action(App& app, PendingAction action) {
             blank.settings = app.editor.script.settings;
             app.editor = Editor(std::move(blank));
             app.title_field_style_open = false;
+            app.title_editing.reset();
             main::reset_document_state(app);
             return main::scroll_pages_to(0);
           },

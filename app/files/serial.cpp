@@ -113,6 +113,7 @@ void open_episode_script(App& app, Script script, std::optional<Caret> caret, bo
   app.pending_caret_fraction.reset();
   app.home.reset();
   app.title_field_style_open = false;
+  app.title_editing.reset();
   const Caret place = caret.value_or(first_heading(script));
   app.editor = Editor(std::move(script));
   ++app.document_generation;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/editing/caret_scroll.hpp"
+#include "app/editing/title_page.hpp"
 #include "app/panels/editor_layers.hpp"
 #include "app/shell/geometry.hpp"
 #include "qirt/gui/container.hpp"
@@ -19,6 +20,15 @@ inline constexpr float comment_inset = 30, alternate_inset = 52;
 
 bool pages_screen_shown(const App& app) {
   return !app.home && !app.report_open && !app.comparison_open && app.board_scope == 2;
+}
+
+// The edited title field's selection, clamped to its value; none while no field is edited.
+std::optional<std::pair<std::size_t, std::size_t>> title_field_range(const App& app) {
+  const TitleField* field = title_page::edited_field(app);
+  if (!field) return std::nullopt;
+  const std::size_t a = text::floor_boundary(field->value, app.title_editing->anchor);
+  const std::size_t c = text::floor_boundary(field->value, app.title_editing->caret);
+  return std::pair{std::min(a, c), std::max(a, c)};
 }
 
 std::vector<HighlightRect> block_highlight(const App& app, std::size_t block) {
@@ -70,7 +80,8 @@ float page_top_on_screen(const App& app, const PagesGeometry& g, std::size_t ind
 
 bool caret_hidden_by_panels(const App& app) {
   return app.command_query || app.versions_panel || app.keywords_open || app.scene_note_block || app.rename_box ||
-         app.export_open || app.shortcuts_open || app.starting_points_open || (app.find_mode != 2 && app.find_focused);
+         app.export_open || app.shortcuts_open || app.guide_open || app.starting_points_open ||
+         (app.find_mode != 2 && app.find_focused);
 }
 
 bool caret_drawn(const App& app) {
@@ -82,7 +93,12 @@ bool caret_drawn(const App& app) {
 
 std::optional<CaretRect> caret_box(const App& app) {
   const Editor& e = app.editor;
-  if (caret_hidden_by_panels(app) || e.anchor != e.caret) return std::nullopt;
+  if (caret_hidden_by_panels(app)) return std::nullopt;
+  if (const auto range = title_field_range(app)) {
+    if (range->first != range->second) return std::nullopt;
+    return locate::title_field_caret_rect(app.layout, app.title_editing->field, range->first);
+  }
+  if (e.anchor != e.caret) return std::nullopt;
   const bool upstream = e.visual_cache && e.visual_cache->second && e.visual_cache->first == e.caret;
   return locate::caret_rect_with_affinity(app.layout, e.caret.block, e.caret.offset,
                                           upstream ? Affinity::Upstream : Affinity::Downstream);
@@ -91,8 +107,8 @@ std::optional<CaretRect> caret_box(const App& app) {
 bool blocking_panel_open(const App& app) {
   return app.focus_mode || app.settings_open || app.ai_settings_open || app.about_open || app.versions_panel ||
          app.keywords_open || app.title_field_style_open || app.export_open || app.checks_open ||
-         app.scene_note_block || app.alternates_block || app.rename_box || app.shortcuts_open ||
-         app.starting_points_open;
+         app.scene_note_block || app.alternates_block || app.comment_composer || app.rename_box ||
+         app.shortcuts_open || app.guide_open || app.starting_points_open;
 }
 
 bool back_to_writing_shown(const App& app) {
@@ -103,7 +119,13 @@ bool back_to_writing_shown(const App& app) {
 PagesViewInput editor_area_input(const App& app, const PagesGeometry& g) {
   PagesViewInput in;
   const Editor& e = app.editor;
-  if (e.anchor != e.caret) {
+  if (const auto range = title_field_range(app)) {
+    if (range->first != range->second)
+      in.selection = locate::title_field_selection_rects(app.layout, app.title_editing->field, range->first,
+                                                         range->second);
+    else if (caret_drawn(app))
+      in.caret = caret_box(app);
+  } else if (e.anchor != e.caret) {
     const TextPos a = std::min(e.anchor, e.caret), b = std::max(e.anchor, e.caret);
     in.selection = locate::selection_rects(app.layout, a.block, a.offset, b.block, b.offset);
   } else if (caret_drawn(app)) {

@@ -13,11 +13,14 @@
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
+#include "app/ui/theme.hpp"
 #include "app/view/completion_popup.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/kind_menu.hpp"
 #include "app/view/overlay_backdrop.hpp"
 #include "app/view/responsive_layout.hpp"
+#include "qirt/core/text.hpp"
+#include "app/view/title_page_panel.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
@@ -27,6 +30,25 @@
 #include "qirt/layout/locate.hpp"
 
 namespace qirt::view {
+
+std::string title_field_name(std::string_view key, bool urdu) {
+  struct Name {
+    std::string_view key;
+    std::size_t slot;
+  };
+  static constexpr Name names[] = {{"Title", ui::slot::title},          {"Credit", ui::slot::credit},
+                                   {"Author", ui::slot::author},        {"Source", ui::slot::based_on},
+                                   {"Episode title", ui::slot::episode_title}, {"Draft date", ui::slot::draft_417},
+                                   {"Contact", ui::slot::contact}};
+  if (key.size() <= 15)
+    for (const Name& n : names)
+      if (text::ascii_iequal(key, n.key)) return std::string(ui::ui_text(urdu)[n.slot]);
+  return std::string(key);
+}
+
+std::string title_field_tag(std::string_view key, bool urdu) {
+  return title_field_name(key, urdu) + " · " + std::string(ui::ui_text(urdu)[ui::slot::right_click_for_options]);
+}
 
 gui::Element input_method_layer(const App& app, const PagesGeometry& g) {
   PageImeTarget target([](std::string t) -> Message { return msg::TypedText{std::move(t)}; },
@@ -38,13 +60,27 @@ gui::Element input_method_layer(const App& app, const PagesGeometry& g) {
   const float y = page_top_on_screen(app, g, box->page) + box->top * g.scale;
   const float height = (box->bottom - box->top) * g.scale;
   target.caret(gui::Rectangle{x, y, 1.0f, height});
-  if (app.ime_preedit.empty()) return target;
-  target.preedit(app.ime_preedit);
-  // The composing text stands beside the caret until it is committed.
-  gui::Text composing = ui::colored_text(app.ime_preedit, 15.0f, palette_colour(8));
-  gui::Container shown{gui::Element(std::move(composing))};
-  shown.style(style::popover).padding(gui::Padding{2, 4, 2, 4});
-  return gui::stack(gui::Element(std::move(target)), gui::pin(gui::Element(std::move(shown)), {x + 2.0f, y}));
+  const std::optional<std::string> tag = title_field_tag(app);
+  if (app.ime_preedit.empty() && !tag) return target;
+  std::vector<gui::Element> layers;
+  if (!app.ime_preedit.empty()) target.preedit(app.ime_preedit);
+  layers.push_back(gui::Element(std::move(target)));
+  if (tag) {
+    // Which title field the caret is in, and how to reach its panel.
+    gui::Container chip{gui::Element(ui::colored_text(*tag, 11.0f, theme::current_palette().text_muted))};
+    chip.style(style::popover).padding(gui::Padding{2, 6, 2, 6});
+    const float above = y - 24.0f;
+    layers.push_back(gui::pin(gui::Element(std::move(chip)), {x, above >= 0 ? above : y + height + 4.0f}));
+  }
+  if (!app.ime_preedit.empty()) {
+    // The composing text stands in a pill just under the caret until it is committed.
+    gui::Text composing = ui::colored_text(app.ime_preedit, 15.0f, palette_colour(8));
+    gui::Container shown{gui::Element(std::move(composing))};
+    shown.style(style::popover).padding(gui::Padding{2, 8, 2, 8});
+    const gui::Point at{std::max(x - 8.0f, 0.0f), std::max(y + height + 4.0f, 0.0f)};
+    layers.push_back(gui::pin(gui::Element(std::move(shown)), at));
+  }
+  return gui::Stack(std::move(layers));
 }
 
 gui::Element back_to_writing_pill(const App& app) {

@@ -3,6 +3,8 @@
 // while its condition holds; the input-method catcher is always there.
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/panels/editor_area.hpp"
@@ -16,6 +18,13 @@ std::vector<gui::Element> floating_layers(const App& app, const PagesGeometry& g
 gui::Element element_kind_menu(const App& app);
 // The completion list's inputs, when completions are held and the caret is on a page.
 std::optional<CompletionPopupSpec> completion_spec(const App& app, const PagesGeometry& g);
+
+// A title field's name in the interface language, looked up by its key
+// without regard to ASCII case; a key of more than 15 bytes, or one outside
+// the standard fields, is shown as it stands.
+std::string title_field_name(std::string_view key, bool urdu);
+// "{name} · right-click for options", the tag over a title field being edited.
+std::string title_field_tag(std::string_view key, bool urdu);
 
 // The input-method catcher, placed at the caret box when there is one.
 gui::Element input_method_layer(const App& app, const PagesGeometry& g);

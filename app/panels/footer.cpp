@@ -130,7 +130,15 @@ gui::Element sidebar_footer(const App& app) {
   gui::Container status_box{gui::Element(std::move(status))};
   status_box.width(gui::Length::fill()).center_y().align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   if (urdu) status_box.padding(gui::Padding{0, 3, 0, 0});
-  gui::Button<Message> button = gui::button<Message>(gui::Element(std::move(status_box)));
+  gui::Container icon_box{tinted_icon(icons::bar_chart(), 14, 10)};
+  icon_box.width(gui::Length::fixed(14)).center_y();
+  std::vector<gui::Element> status_parts;
+  status_parts.push_back(gui::Element(std::move(status_box)));
+  status_parts.push_back(gui::Element(std::move(icon_box)));
+  if (urdu) std::reverse(status_parts.begin(), status_parts.end());
+  gui::Flex status_row(gui::Axis::Horizontal, std::move(status_parts));
+  status_row.spacing(6).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Button<Message> button = gui::button<Message>(gui::Element(std::move(status_row)));
   button.width(gui::Length::fill()).padding(gui::Padding{4, 8, 4, 8}).style(style::ghost_button);
   button.on_press(Message(MessageTag::ToggleReport));
   const ui::UiText& t = ui::ui_text(urdu);

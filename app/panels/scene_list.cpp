@@ -19,7 +19,6 @@
 #include "app/view/icons.hpp"
 #include "app/view/menu_icons.hpp"
 #include "app/view/pieces.hpp"
-#include "app/view/responsive_layout.hpp"
 #include "app/view/tooltip.hpp"
 #include "qirt/core/heading.hpp"
 #include "qirt/core/lang.hpp"
@@ -79,10 +78,17 @@ gui::Element row_body(const App& app, const SceneRowText& text, const Block& hea
   lines.width(gui::Length::fill());
   lines.push(ui::fitted_label(urdu, text.title, 13, palette_colour(text.title_colour), false, width));
   if (actions) {
-    const float details_width = std::max(width - scene_actions_width(actions->scene, actions->scenes), 20.0f);
+    // One line beside the buttons, cut at its end when the buttons leave it too little room.
     std::vector<gui::Element> second;
-    gui::Container details{ui::fitted_label(urdu, text.details_line, 11, palette_colour(10), false, details_width)};
-    details.width(gui::Length::fill());
+    gui::Element line_text = ui::label(text.details_line, 11, palette_colour(10), false);
+    if (!ui::is_mixed(text.details_line)) {
+      gui::Text plain = ui::colored_text(text.details_line, 11, palette_colour(10));
+      plain.wrapping(gui::Wrapping::None);
+      line_text = std::move(plain);
+    }
+    gui::Container details{std::move(line_text)};
+    details.width(gui::Length::fill()).height(gui::Length::fixed(22)).center_y().clip(true);
+    details.align_x(text.rtl ? gui::Alignment::End : gui::Alignment::Start);
     second.push_back(gui::Element(std::move(details)));
     second.push_back(view_scene_menu(app, actions->scene, actions->heading, actions->tag, actions->scenes));
     if (urdu) std::reverse(second.begin(), second.end());

@@ -20,9 +20,6 @@
 namespace qirt::view {
 
 gui::Element scene_menu_button(bool urdu, gui::Element content, std::string_view label, Message message) {
-  constexpr std::string_view ellipsis = "…";
-  if (label.size() >= ellipsis.size() && label.substr(label.size() - ellipsis.size()) == ellipsis)
-    label.remove_suffix(ellipsis.size());
   gui::Container centred{std::move(content)};
   centred.width(gui::Length::fill()).height(gui::Length::fill()).center();
   gui::Button<Message> b = gui::button<Message>(gui::Element(std::move(centred)));

@@ -12,7 +12,7 @@
 
 namespace qirt::view {
 
-// A 22 × 22 round icon button with the label as its tooltip (a trailing "…" dropped).
+// A 22 × 22 round icon button with the label as its tooltip.
 gui::Element scene_menu_button(bool urdu, gui::Element content, std::string_view label, Message message);
 
 // The buttons for scene `scene` (ordinal) whose heading is block `heading`;

@@ -105,13 +105,14 @@ gui::Element screen_view(const App& app) {
     body.push(scene_breakdown_view(rtl, script, data));
   }
   gui::Container column{gui::Element(std::move(body))};
-  column.width(gui::Length::fill()).max_width(1040).padding(gui::Padding{0, 28, 48, 28});
+  column.width(gui::Length::fill()).max_width(1040);
   gui::Container centred{gui::Element(std::move(column))};
-  centred.width(gui::Length::fill()).center_x();
+  centred.width(gui::Length::fill()).padding(gui::Padding{0, 28, 48, 28}).center_x();
   gui::Element scroll = gui::scrollable<Message>(std::move(centred))
                             .id(gui::WidgetId("report"))
-                            .scrollbar_width(10)
-                            .scroller_width(10)
+                            .scrollbar_width(6)
+                            .scrollbar_margin(3)
+                            .scroller_width(6)
                             .style(style::scrollable)
                             .width(gui::Length::fill())
                             .height(gui::Length::fill());

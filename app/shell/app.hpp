@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/editing/title_editing.hpp"
 #include "app/files/home_cards.hpp"
 #include "app/files/prefs.hpp"
 #include "app/files/serial_state.hpp"
@@ -169,7 +170,8 @@ struct App {
   std::optional<std::uint64_t> scene_menu;
   std::uint8_t hovered_colour = 6;  // none
   bool element_menu_open = false;
-  bool title_field_style_open = false;
+  bool title_field_style_open = false;  // the title page panel
+  std::optional<TitleEditing> title_editing;  // while a title-page field is edited
   std::uint32_t find_mode = 2;  // 0 find, 1 find and replace, 2 closed
   std::string find_query;
   std::string find_replacement;

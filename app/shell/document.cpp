@@ -67,6 +67,7 @@ void install_opened_document(App& app, Script script, std::optional<std::filesys
   app.pending_episode.reset();
   app.editor = Editor(std::move(script));
   app.title_field_style_open = false;
+  app.title_editing.reset();
   ++app.document_generation;
   app.last_background_save.reset();
   for (std::size_t i = 0; i < app.editor.script.blocks.size(); ++i) {
@@ -94,6 +95,7 @@ std::uint8_t new_document_from_template(App& app, std::uint8_t kind) {
   }
   app.editor = Editor(std::move(script));
   app.title_field_style_open = false;
+  app.title_editing.reset();
   app.editor.anchor = app.editor.caret = TextPos{caret, 0};
   reset_document_state(app);
   if (kind == 2 || kind == 4) {

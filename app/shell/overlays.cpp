@@ -1,5 +1,6 @@
 #include "app/shell/overlays.hpp"
 
+#include "app/editing/title_page.hpp"
 #include "app/shell/export_shading.hpp"
 #include "app/shell/raster_cache.hpp"
 
@@ -11,6 +12,7 @@ void close_overlays(App& app) {
   app.versions_panel.reset();
   app.version_rename_id.reset();
   app.title_field_style_open = false;
+  title_page::end_editing(app);
   app.keywords_open = false;
   app.scene_note_block.reset();
   app.profile_character.reset();

@@ -126,7 +126,17 @@ gui::Settings toolkit_settings(const std::filesystem::path& fonts) {
   std::optional<std::vector<std::uint8_t>> ui = read_asset(fonts, "ui/NotoSansArabic-Variable.ttf");
   if (ui) patch_ui_font_metrics(*ui);
   s.fonts = interface_font_files(std::move(ui), fonts);
+  if (auto keys = key_symbol_font()) s.fonts.push_back(std::move(*keys));
   return s;
+}
+
+std::optional<std::vector<std::uint8_t>> key_symbol_font(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    spdlog::debug("{} not found; key symbols such as ⇧ and ↩ may draw as boxes", file.string());
+    return std::nullopt;
+  }
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::vector<std::uint8_t>> interface_font_files(std::optional<std::vector<std::uint8_t>> patched_ui_font,

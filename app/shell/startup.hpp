@@ -35,6 +35,12 @@ void patch_ui_font_metrics(std::vector<std::uint8_t>& font);
 // Figtree weights and the four page faces; a file that cannot be read is left out.
 std::vector<std::vector<std::uint8_t>> interface_font_files(std::optional<std::vector<std::uint8_t>> patched_ui_font,
                                                             const std::filesystem::path& fonts);
+// The interface faces have no ⇧, ⌥, ⌘, ↩ or ⇥; the system's DejaVu Sans
+// (installed with the program's packages) is added last so that Pango falls
+// back to it for those keys alone. Nothing when the file is missing.
+inline constexpr const char* key_symbol_font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+std::optional<std::vector<std::uint8_t>> key_symbol_font(const std::filesystem::path& file = key_symbol_font_file);
+// The interface fonts, then the key-symbol face when the system has it.
 gui::Settings toolkit_settings(const std::filesystem::path& fonts);
 // 1360 × 880, or the stored size but never below 880 × 560.
 gui::Size window_size_from(const std::optional<Prefs>& prefs);

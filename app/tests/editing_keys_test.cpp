@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/keys.hpp"
+#include "app/shell/messages/settings.hpp"
 #include "app/shell/subscription.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
@@ -33,6 +34,17 @@ TEST_F(KeysTest, ContextMenuEnterWithoutHighlightClosesItAndSplitsTheBlock) {
   main::update(app, named(NamedKey::Escape));
   EXPECT_FALSE(app.context_menu);
   EXPECT_EQ(app.editor.script.blocks.size(), blocks + 1) << "Escape only closes the menu";
+}
+
+TEST_F(KeysTest, CommandBarEnterRunsTheHighlightedRowAndNeverReachesThePage) {
+  const auto blocks = app.editor.script.blocks.size();
+  main::update(app, letter("k", ctrl));
+  ASSERT_TRUE(app.command_query);
+  main::update(app, msg::CommandQueryChanged{"zoom in"});
+  main::update(app, named(NamedKey::Enter));
+  EXPECT_FALSE(app.command_query) << "the row ran and closed the bar";
+  EXPECT_EQ(app.editor.script.blocks.size(), blocks) << "the Enter split no block";
+  EXPECT_GT(app.zoom, 1.0f);
 }
 
 TEST_F(KeysTest, EscapeStopsAReadingAndLeavesTheFindBarOpen) {

@@ -174,7 +174,6 @@ TEST(LeavingAScreen, GivesThePagesBackAtTheirOffset) {
     void (*cover)(App&);
   };
   const Case cases[] = {
-      {MessageTag::ToggleReport, [](App& a) { a.report_open = true; }},
       {MessageTag::CloseReport, [](App& a) { a.report_open = true; }},
       {MessageTag::CloseComparison, [](App& a) { a.comparison_open = true; }},
   };
@@ -188,6 +187,56 @@ TEST(LeavingAScreen, GivesThePagesBackAtTheirOffset) {
     (void)testing::emitted(main::update(app, Message(c.tag)), &operations);
     EXPECT_EQ(operations, 1) << message_name(c.tag);
     EXPECT_FALSE(app.report_open || app.comparison_open) << message_name(c.tag);
+  }
+}
+
+TEST(Report, ToggleOpensItAloneThenGivesThePagesBackAtTheirOffset) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  app.scroll_y = 420;
+  app.settings_open = true;
+  app.command_query = "rep";
+  app.board_scope = 0;
+  app.home = home::HomeState{};
+  app.comparison = Comparison{};
+  app.comparison_open = true;
+  int operations = 0;
+  (void)testing::emitted(main::update(app, Message(MessageTag::ToggleReport)), &operations);
+  EXPECT_TRUE(app.report_open);
+  EXPECT_EQ(operations, 1) << "the report scrolled to its top";
+  EXPECT_FALSE(app.settings_open || app.command_query || app.home || app.comparison || app.comparison_open);
+  EXPECT_EQ(app.board_scope, 2);
+  EXPECT_EQ(app.scroll_y, 420) << "the pages beneath keep their place";
+
+  operations = 0;
+  (void)testing::emitted(main::update(app, Message(MessageTag::ToggleReport)), &operations);
+  EXPECT_FALSE(app.report_open);
+  EXPECT_EQ(operations, 1) << "the pages scrolled back";
+  EXPECT_EQ(app.scroll_y, 420);
+}
+
+TEST(NextLineOf, LeavesWhatCoversThePagesAndSelectsTheNextCue) {
+  struct Case {
+    const char* what;
+    void (*cover)(App&);
+    Message message;
+    bool left;  // the report, board or home is gone
+  };
+  const Case cases[] = {
+      {"from the pages", [](App&) {}, msg::NextLineOf{"zara"}, true},
+      {"from the board", [](App& a) { a.board_scope = 0; }, msg::NextLineOf{"ZARA"}, true},
+      {"from home", [](App& a) { a.home = home::HomeState{}; }, msg::NextLineOf{"Zara"}, true},
+      {"from the report", [](App& a) { a.report_open = true; }, msg::ReportNextLineOf{"ZARA"}, true},
+  };
+  for (const Case& c : cases) {
+    testing::ManualClock clock;
+    App app = testing::app_with_script(clock);
+    c.cover(app);
+    (void)main::update(app, Message(c.message));
+    EXPECT_FALSE(app.report_open || app.home || app.board_scope != 2) << c.what;
+    const std::size_t cue = app.editor.caret.block;
+    EXPECT_EQ(app.editor.script.blocks[cue].text, "ZARA") << c.what;
+    EXPECT_NE(app.editor.anchor, app.editor.caret) << c.what << ": the cue is selected";
   }
 }
 

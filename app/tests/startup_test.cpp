@@ -4,6 +4,9 @@
 
 #include "app/files/serial.hpp"
 #include "app/shell/startup.hpp"
+#include "qirt/gui/text.hpp"
+
+#include <pango/pango.h>
 #include "support/fixture.hpp"
 
 namespace qirt {
@@ -85,9 +88,12 @@ TEST(AssetsFolder, InstalledFontsFirstThenBesideThenTheSourceTree) {
 }
 
 TEST(Startup, TenFontsInOrderAndMissingOnesLeftOut) {
-  EXPECT_EQ(main::toolkit_settings(QIRT_FONTS_DIR).fonts.size(), 10u);
+  EXPECT_EQ(main::interface_font_files(std::nullopt, QIRT_FONTS_DIR).size(), 9u);  // all but the patched face
+  const std::size_t keys = main::key_symbol_font() ? 1 : 0;
+  EXPECT_EQ(main::toolkit_settings(QIRT_FONTS_DIR).fonts.size(), 10u + keys);
   gui::Settings none = main::toolkit_settings("/nonexistent/fonts");
-  EXPECT_TRUE(none.fonts.empty());
+  EXPECT_EQ(none.fonts.size(), keys);
+  EXPECT_FALSE(main::key_symbol_font("/nonexistent/DejaVuSans.ttf"));
   EXPECT_EQ(none.default_font.family, "Figtree");
   EXPECT_EQ(none.default_text_size, 16);
 }
@@ -114,4 +120,45 @@ TEST(Startup, TitleOfASerialsEpisodeAndScale) {
 }
 
 }  // namespace
+
+namespace {
+// The families Pango chose for each run of `text` set in `family`, and how
+// many characters no font had.
+std::pair<std::vector<std::string>, int> faces_for(gui::TextSystem& text, const char* family, const char* words) {
+  PangoLayout* layout = pango_layout_new(text.context(gui::Direction::LeftToRight));
+  PangoFontDescription* font = pango_font_description_from_string(family);
+  pango_font_description_set_absolute_size(font, 16 * PANGO_SCALE);
+  pango_layout_set_font_description(layout, font);
+  pango_layout_set_text(layout, words, -1);
+  std::vector<std::string> faces;
+  PangoLayoutIter* it = pango_layout_get_iter(layout);
+  do {
+    if (PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it)) {
+      PangoFontDescription* d = pango_font_describe(run->item->analysis.font);
+      faces.emplace_back(pango_font_description_get_family(d));
+      pango_font_description_free(d);
+    }
+  } while (pango_layout_iter_next_run(it));
+  pango_layout_iter_free(it);
+  const int unknown = pango_layout_get_unknown_glyphs_count(layout);
+  pango_font_description_free(font);
+  g_object_unref(layout);
+  return {faces, unknown};
+}
+}  // namespace
+
+// Key symbols in shortcut badges come from the fallback face, while Latin
+// and Urdu interface text keep their own faces.
+TEST(Startup, KeySymbolsDrawWithoutBoxesAndOtherTextKeepsItsFace) {
+  if (!main::key_symbol_font()) GTEST_SKIP() << "no DejaVu Sans on this system";
+  auto text = gui::TextSystem::create(main::toolkit_settings(QIRT_FONTS_DIR).text_settings());
+  ASSERT_TRUE(text) << text.error().text;
+  EXPECT_EQ(faces_for(**text, "Figtree", "\u21e7 \u2325 \u2318 \u21a9 \u21e5").second, 0);
+  const auto latin = faces_for(**text, "Figtree", "Ctrl Shift");
+  EXPECT_EQ(latin.first, std::vector<std::string>{"Figtree"});
+  const auto urdu = faces_for(**text, "Noto Sans Arabic", "\u0645\u062d\u0641\u0648\u0638");
+  EXPECT_EQ(urdu.second, 0);
+  EXPECT_EQ(urdu.first, std::vector<std::string>{"Noto Sans Arabic"});
+}
+
 }  // namespace qirt

@@ -39,6 +39,10 @@ const gui::SvgHandle& chevron_down() {
   static const gui::SvgHandle h = stroked_icon("<path d=\"M5 7.5L10 12.5L15 7.5\"/>");
   return h;
 }
+const gui::SvgHandle& bar_chart() {
+  static const gui::SvgHandle h = stroked_icon("<path d=\"M4 16h12M6.5 13v-3M10 13V6M13.5 13V9\"/>");
+  return h;
+}
 const gui::SvgHandle& flame() {
   static const gui::SvgHandle h = stroked_icon(
       "<path d=\"M10 17.5c-3 0-5-2.2-5-5 0-3.2 2.6-4.8 3.2-7.8 1.6 1.2 2.3 2.8 2.3 4.3 .8-.6 1.3-1.5 1.5-2.7 "

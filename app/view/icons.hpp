@@ -32,6 +32,8 @@ const gui::SvgHandle& person();
 const gui::SvgHandle& check();
 const gui::SvgHandle& turn_back();
 const gui::SvgHandle& waste_bin();
+// Three bars rising from a base line (the report).
+const gui::SvgHandle& bar_chart();
 // A flame with a small inner tongue (the writing streak).
 const gui::SvgHandle& flame();
 }  // namespace icons

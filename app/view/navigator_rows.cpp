@@ -18,13 +18,16 @@
 namespace qirt::view {
 
 gui::Element caption_text(bool urdu_digits, std::string_view text, bool highlighted) {
-  // The stack is as wide as the wider of the text and a 20 px floor. A marked
-  // number takes the primary text colour: the marked rows and cards are filled
-  // with the light hover shade, on which the text-on-accent white vanishes.
-  gui::Container label(
-      ui::colored_text(i18n::localise_digits(urdu_digits, text), 11.0f, palette_colour(highlighted ? 8 : 9)));
-  label.width(gui::Length::fill()).center_x();
-  return gui::Stack(gui::elements(gui::fixed_space(20.0f, 0.0f), std::move(label)));
+  // As wide as the wider of the text and a 20 px floor, and as tall as the
+  // text, so a row centres it on its line (a stack would take the floor's
+  // zero height and hang the text below the middle). A marked number takes
+  // the primary text colour: the marked rows and cards are filled with the
+  // light hover shade, on which the text-on-accent white vanishes.
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.push(gui::fixed_space(20.0f, 0.0f));
+  column.push(ui::colored_text(i18n::localise_digits(urdu_digits, text), 11.0f, palette_colour(highlighted ? 8 : 9)));
+  column.align(gui::Alignment::Center);
+  return column;
 }
 
 std::string scene_row_title(std::string_view heading_text, const Vocabulary& vocabulary) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
@@ -24,7 +25,8 @@ std::string tooltip_label(std::string_view label) {
   return std::string(label);
 }
 
-std::string ctrl_hint(std::string_view shortcut) { return "Ctrl " + std::string(shortcut); }
+// The key signs ⌘, ⌥ and ⇧ are spelled out: the interface faces have no glyph for them.
+std::string ctrl_hint(std::string_view shortcut) { return "Ctrl " + ui::shortcut_label(shortcut); }
 
 gui::Element with_tooltip(bool rtl, gui::Element element, std::string_view label,
                           std::optional<std::string_view> shortcut, TooltipPosition position) {

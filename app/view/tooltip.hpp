@@ -16,7 +16,7 @@ using gui::TooltipPosition;
 
 // The label a bubble shows: every trailing "…" removed.
 std::string tooltip_label(std::string_view label);
-// "Ctrl {}" with the shortcut, in ASCII in both languages.
+// "Ctrl {}" with the shortcut, its ⌘ ⌥ ⇧ spelled out, in ASCII in both languages.
 std::string ctrl_hint(std::string_view shortcut);
 
 // `element` with a bubble 6 px from it: the label and, with a shortcut, a

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "app/files/home_view.hpp"
+#include "app/files/unix_time.hpp"
 #include "app/reports/report_screen.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/pages_view.hpp"
-#include "app/panels/board_view.hpp"
-#include "app/view/board_bodies.hpp"
 #include "app/panels/editor_area.hpp"
 #include "app/panels/shortcuts_sheet.hpp"
 #include "app/panels/sidebar.hpp"
@@ -17,13 +16,20 @@
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
 #include "app/view/about_panel.hpp"
+#include "app/view/board_screen.hpp"
+#include "app/view/ai_panel.hpp"
 #include "app/view/chooser_sheet.hpp"
+#include "app/view/command_bar.hpp"
+#include "app/view/comparison_screen.hpp"
 #include "app/view/export_panel_view.hpp"
 #include "app/view/frame_icons.hpp"
 #include "app/view/guide_sheet.hpp"
+#include "app/view/home_screen.hpp"
 #include "app/view/icon_buttons.hpp"
 #include "app/view/rename_dialog.hpp"
+#include "app/view/scene_strip.hpp"
 #include "app/view/settings_panel.hpp"
+#include "app/view/title_page_panel.hpp"
 #include "app/view/toast.hpp"
 #include "app/view/tooltip.hpp"
 #include "qirt/gui/container.hpp"
@@ -53,20 +59,20 @@ gui::Padding leading_padding(bool rtl, float top, float amount) {
 std::vector<gui::Element> base_list(const App& app) {
   std::vector<gui::Element> base;
   base.push_back(view_editor_area(app));
-  if (app.board_scope == 0 && !app.focus_mode) {
-    base.push_back(board::board_layer(app));
-  } else if (app.board_scope == 1 && !app.focus_mode) {
-    base.push_back(gui::opaque(serial_board_area(app)));  // every episode of a serial
-  } else {
-    base.push_back(empty_slot());
-  }
-  base.push_back(empty_slot());  // the scene strip
+  const bool board = app.board_scope != 2 && !app.focus_mode;
+  const bool full_screen = app.comparison || app.report_open || app.home;
+  base.push_back(board ? gui::opaque(board_screen(app)) : empty_slot());
+  // The strip is not opaque: the pages beside its ticks keep their pointer.
+  const bool strip = !sidebar_on_screen(app) && !app.focus_mode && app.board_scope == 2 && !full_screen;
+  base.push_back(strip ? view_scene_strip(app) : empty_slot());
   // Comparison, report or home; the comparison wins over the report. A full
   // screen is opaque to the pointer, so nothing beneath it reacts.
-  if (app.report_open && !app.comparison_open) {
+  if (app.comparison) {
+    base.push_back(gui::opaque(comparison_screen(app, static_cast<std::int64_t>(files::unix_seconds()))));
+  } else if (app.report_open) {
     base.push_back(gui::opaque(report::screen_view(app)));
-  } else if (app.home && !app.comparison_open) {
-    base.push_back(home::view_screen(app));
+  } else if (app.home) {
+    base.push_back(gui::opaque(home_screen(app)));
   } else {
     base.push_back(empty_slot());
   }
@@ -186,9 +192,11 @@ std::vector<gui::Element> overlay_list(const App& app) {
   layers.reserve(overlay_slots);
   const auto slot = [&layers](bool shown, const auto& build) { layers.push_back(shown ? build() : empty_slot()); };
   slot(app.settings_open, [&] { return view_settings_panel(app); });
-  layers.push_back(empty_slot());  // AI
+  slot(app.ai_settings_open, [&] { return view_ai_panel(app); });
   slot(app.about_open, [&] { return view_about_panel(app); });
-  for (int i = 0; i < 8; ++i) layers.push_back(empty_slot());  // versions … profile join as they are built
+  layers.push_back(empty_slot());  // versions
+  slot(app.title_field_style_open, [&] { return view_title_page_panel(app); });
+  for (int i = 0; i < 6; ++i) layers.push_back(empty_slot());  // keywords … profile join as they are built
   slot(app.export_open, [&] { return view_export_panel(app); });
   layers.push_back(empty_slot());  // checks
   slot(app.rename_box.has_value(), [&] { return view_rename_dialog(app); });
@@ -196,7 +204,7 @@ std::vector<gui::Element> overlay_list(const App& app) {
   slot(app.toast.has_value(), [&] { return view_toast(app); });
   slot(app.shortcuts_open, [&] { return shortcuts_sheet(app); });
   slot(app.guide_open, [&] { return view_guide_sheet(app); });
-  layers.push_back(empty_slot());  // command bar
+  slot(app.command_query.has_value(), [&] { return view_command_bar(app); });
   return layers;
 }
 

@@ -2,6 +2,7 @@
 // without further logic, and moves to a place in the script. Leaving a screen
 // always goes back to the pages at the scroll offset the writer left them at.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,7 @@
 #include "app/editing/caret_scroll.hpp"
 #include "app/editing/help.hpp"
 #include "app/editing/jumps.hpp"
+#include "app/editing/title_page.hpp"
 #include "app/panels/board.hpp"
 #include "app/reports/comparison.hpp"
 #include "app/shell/arms.hpp"
@@ -89,13 +91,12 @@ Task set_board_scope(App& app, const msg::SetBoardScope& m) {
   return gui::task::scroll_to<Message>(gui::WidgetId("board"), gui::AbsoluteOffset{std::nullopt, 0.0f});
 }
 
-Task next_line_of(App& app) {
+Task next_line_of(App& app, std::string_view character) {
   const bool screen_closed = main::leave_screens(app);
   const bool board_was_shown = leave_board(app);
-  // The move to the character's next line joins here with the geometry's
-  // `go_to_next_line_of`.
-  if (!board_was_shown && !screen_closed) return Task::none();
-  return main::scroll_pages_to(app.scroll_y);
+  Task move = main::go_to_next_line_of(app, character);
+  if (!board_was_shown && !screen_closed) return move;
+  return batch({main::scroll_pages_to(std::max(app.scroll_y, 0.0f)), std::move(move)});
 }
 
 }  // namespace
@@ -104,6 +105,8 @@ Task screens(App& app, Message& message) {
   switch (message.tag()) {
     case MessageTag::ShowPages:
       return show_pages(app);
+    case MessageTag::EditTitlePage:
+      return title_page::start_editing(app);
     case MessageTag::ToggleChecks:
       toggle_alone(app, &App::checks_open);
       return Task::none();
@@ -159,8 +162,7 @@ Task screens(App& app, Message& message) {
       app.version_rename_id.reset();
       return Task::none();
     case MessageTag::ToggleReport:
-      // Opening joins here with the report screen's opener.
-      return main::leave_report_screen(app);
+      return app.report_open ? main::leave_report_screen(app) : main::open_report_screen(app);
     case MessageTag::CloseReport:
       return main::leave_report_screen(app);
     case MessageTag::GoToFinding:
@@ -172,10 +174,11 @@ Task screens(App& app, Message& message) {
       }
       return Task::none();
     case MessageTag::ReportNextLineOf:
-      // The move to the character's next line joins here with the geometry's
-      // `go_to_next_line_of`.
-      app.report_open = false;
-      main::render_visible_pages(app);
+      if (const auto* m = message.get<msg::ReportNextLineOf>()) {
+        app.report_open = false;
+        main::render_visible_pages(app);
+        return main::go_to_next_line_of(app, m->character);
+      }
       return Task::none();
     case MessageTag::CloseComparison:
       return leave_comparison(app);
@@ -194,7 +197,8 @@ Task screens(App& app, Message& message) {
       if (const auto* m = message.get<msg::GoToEpisodeScene>()) return go_to_episode_scene(app, *m);
       return Task::none();
     case MessageTag::NextLineOf:
-      return next_line_of(app);
+      if (const auto* m = message.get<msg::NextLineOf>()) return next_line_of(app, m->character);
+      return Task::none();
     case MessageTag::BackToCaret:
       return editing::center_caret(app);
     default:

@@ -67,7 +67,7 @@ Task toggle_command_bar(App& app) {
 
 Task move_command_selection(App& app, std::int32_t step) {
   if (!app.command_query) return Task::none();
-  const std::size_t rows = palette::matching_commands(app).order.size();
+  const std::size_t rows = palette::shown_command_count(palette::matching_commands(app));
   if (rows == 0) return Task::none();
   const auto count = static_cast<std::int64_t>(rows);
   const std::int64_t next = ((static_cast<std::int64_t>(app.command_selection) + step) % count + count) % count;
@@ -79,7 +79,7 @@ Task run_command_row(App& app, std::optional<std::uint64_t> row) {
   if (!app.command_query) return Task::none();
   const CommandRanking ranking = palette::matching_commands(app);
   const std::uint64_t at = row.value_or(app.command_selection);
-  if (at >= ranking.order.size()) return Task::none();
+  if (at >= palette::shown_command_count(ranking)) return Task::none();
   app.command_query.reset();
   std::optional<Message> m = palette::command_message(app, ranking.entries[ranking.order[at]].action);
   return m ? main::update(app, std::move(*m)) : Task::none();

@@ -58,6 +58,7 @@ TEST_F(EditorAreaTest, CaretFollowsTheCaretRule) {
        false},
       {"find open, field not focused", [](App& a, testing::ManualClock&) { a.find_mode = 0; }, true},
       {"command bar open", [](App& a, testing::ManualClock&) { a.command_query = ""; }, false},
+      {"the guide open", [](App& a, testing::ManualClock&) { a.guide_open = true; }, false},
       {"home screen", [](App& a, testing::ManualClock&) { a.home = home::HomeState{}; }, false},
       {"board shown", [](App& a, testing::ManualClock&) { a.board_scope = 0; }, false},
   };

@@ -170,6 +170,8 @@ TEST_F(FloatingLayersTest, EachLayerShowsOnlyUnderItsCondition) {
       {"nothing open", [](App&) {}, {"100%"}, {kind_menu_only, "Copy", "AHMED ZAIDI", "No matches"}},
       {"focus mode takes the bars", [](App& a) { a.focus_mode = true; }, {}, {"100%"}},
       {"a blocking panel takes the bars", [](App& a) { a.export_open = true; }, {}, {"100%"}},
+      {"the guide takes the bars", [](App& a) { a.guide_open = true; }, {}, {"100%"}},
+      {"the comment composer takes the bars", [](App& a) { a.comment_composer = CommentComposer{}; }, {}, {"100%"}},
       {"kind menu", [](App& a) { a.element_menu_open = true; }, {kind_menu_only}, {"Copy"}},
       {"context menu", [](App& a) { a.context_menu = ContextMenu{0, 100, 100, std::nullopt}; }, {"Copy"}, {}},
       {"completions", [](App& a) { a.completions = Completions{{"AHMED ZAIDI"}, 2, 0, 5}; }, {"AHMED ZAIDI"}, {}},
@@ -195,6 +197,36 @@ TEST_F(FloatingLayersTest, EachLayerShowsOnlyUnderItsCondition) {
     for (const char* t : c.hidden) EXPECT_FALSE(has(t)) << c.what << ": " << t;
     EXPECT_EQ(floating_layers(app, pages_geometry(app)).size(), 9u) << c.what << ": every layer keeps its slot";
   }
+}
+
+TEST_F(FloatingLayersTest, ComposingTextStandsUnderTheCaret) {
+  app.ime_preedit = "سلا";
+  const PagesGeometry g = pages_geometry(app);
+  const CaretRect caret = *locate::caret_rect(app.layout, 2, 5);
+  const float x = (1000 - g.page_width) / 2 + caret.x * g.scale;
+  const float bottom = page_top_on_screen(app, g, caret.page) + caret.bottom * g.scale;
+  testing::ViewHarness view([&] { return view_editor_area(app); }, {1000, 800});
+  const gui::RecordedParagraph* shown = testing::paragraph_with(view.draw(), "سلا");
+  ASSERT_TRUE(shown);
+  EXPECT_NEAR(shown->origin.x, x - 8 + 8, 1.0) << "the pill starts 8 before the caret, its text 8 in";
+  EXPECT_NEAR(shown->origin.y, bottom + 4 + 2, 1.0) << "4 below the caret, 2 of padding";
+}
+
+TEST(TitleFieldTag, NamesByKeyInBothLanguages) {
+  struct Case {
+    const char* key;
+    bool urdu;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Title", false, "Title"},          {"TITLE", false, "Title"},
+      {"source", false, "Based on"},      {"Source", true, "ماخذ"},
+      {"Draft date", false, "Draft"},     {"Episode title", true, "قسط کا عنوان"},
+      {"Producer", false, "Producer"},    {"Title of the original play", false, "Title of the original play"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(title_field_name(c.key, c.urdu), c.name) << c.key;
+  EXPECT_EQ(title_field_tag("Contact", false), "Contact · right-click for options");
+  EXPECT_EQ(title_field_tag("Contact", true), "رابطہ · اختیارات کے لیے دایاں کلک");
 }
 
 }  // namespace

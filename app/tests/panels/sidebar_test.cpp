@@ -169,15 +169,18 @@ TEST(SidebarFooter, StreakMarkFromTwoDays) {
     testing::InterfaceLanguage language(c.urdu);
     testing::ViewHarness view([&] { return sidebar_footer(app); }, {288, 80});
     const gui::RecordingRenderer drawn = view.draw();
+    std::vector<gui::RecordedSvg> flames;  // 12 px; the report's chart is 14
+    for (const gui::RecordedSvg& svg : drawn.svgs())
+      if (svg.bounds.width == 12) flames.push_back(svg);
     if (!c.count) {
       EXPECT_LT(footer_streak(app), 2u) << c.what;
-      EXPECT_TRUE(drawn.svgs().empty()) << c.what << ": no flame";
+      EXPECT_TRUE(flames.empty()) << c.what << ": no flame";
       continue;
     }
     EXPECT_EQ(streak_days_text(c.urdu, footer_streak(app)), *c.count) << c.what;
     EXPECT_TRUE(testing::paragraph_with(drawn, *c.count)) << c.what;
-    ASSERT_EQ(drawn.svgs().size(), 1u) << c.what;
-    EXPECT_EQ(drawn.svgs().front().tint, palette_colour(c.flame)) << c.what;
+    ASSERT_EQ(flames.size(), 1u) << c.what;
+    EXPECT_EQ(flames.front().tint, palette_colour(c.flame)) << c.what;
   }
 }
 

@@ -49,6 +49,12 @@ class ViewHarness {
     ui_.relayout(window_);
   }
 
+  // A view pass with no event, as after a message from elsewhere (a timer).
+  void rebuild() {
+    ui_.rebuild(build_());
+    ui_.relayout(window_);
+  }
+
   gui::RecordingRenderer draw() {
     gui::RecordingRenderer r(window_);
     ui_.draw(r, theme::toolkit_theme(), gui::TextStyle{theme::current_palette().text}, gui::Cursor::at(pointer_));

@@ -87,6 +87,16 @@ void set_title_field_value(Editor& editor, std::size_t index, std::string_view v
   ++editor.revision;
 }
 
+bool set_title_field_style(Editor& editor, std::size_t index, std::optional<std::uint8_t> size,
+                           std::optional<Align> align) {
+  auto& fields = editor.script.title.fields;
+  if (index >= fields.size() || (fields[index].size == size && fields[index].align == align)) return false;
+  fields[index].size = size;
+  fields[index].align = align;
+  ++editor.revision;
+  return true;
+}
+
 bool remove_blank_title_fields(Editor& editor) {
   const auto removed = std::erase_if(editor.script.title.fields,
                                      [](const TitleField& f) { return is_blank(f.value); });

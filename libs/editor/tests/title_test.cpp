@@ -78,6 +78,37 @@ TEST(TitleFields, PutHideSetByIndexAndRemoveBlanks) {
   EXPECT_EQ(e.revision, 4u);
 }
 
+TEST(TitleFields, StyleChangesOnlyWhenItDiffers) {
+  struct Case {
+    const char* name;
+    std::optional<std::uint8_t> size;
+    std::optional<Align> align;
+    bool changed;
+  };
+  // Applied in order to a field that starts automatic in both.
+  const Case cases[] = {
+      {"automatic again", std::nullopt, std::nullopt, false},
+      {"a size", 14, std::nullopt, true},
+      {"the same size", 14, std::nullopt, false},
+      {"an alignment beside the size", 14, Align::Center, true},
+      {"start is not automatic", 14, Align::Start, true},
+      {"both back to automatic", std::nullopt, std::nullopt, true},
+  };
+  ManualClock clock;
+  Editor e = with_fields({{"Title", "T"}}, clock);
+  std::uint64_t revision = e.revision;
+  for (const auto& c : cases) {
+    EXPECT_EQ(title::set_title_field_style(e, 0, c.size, c.align), c.changed) << c.name;
+    EXPECT_EQ(e.script.title.fields[0].size, c.size) << c.name;
+    EXPECT_EQ(e.script.title.fields[0].align, c.align) << c.name;
+    EXPECT_EQ(e.revision, revision + (c.changed ? 1 : 0)) << c.name;
+    revision = e.revision;
+  }
+  EXPECT_FALSE(title::set_title_field_style(e, 1, 10, Align::End));
+  EXPECT_EQ(e.revision, revision);
+  EXPECT_TRUE(e.history.undo.empty());
+}
+
 TEST(TitleFields, RefitMarksKeepsRunsOnTheirText) {
   struct Case {
     const char* old_text;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ void put_title_field(Editor& editor, std::string_view key, std::string_view valu
 void set_title_field_hidden(Editor& editor, std::string_view key, bool hidden);
 // The value of the field at `index`; blank values stay.
 void set_title_field_value(Editor& editor, std::size_t index, std::string_view value);
+// The text size (none: automatic) and alignment (none: the layout's own) of
+// the field at `index`; whether anything changed.
+bool set_title_field_style(Editor& editor, std::size_t index, std::optional<std::uint8_t> size,
+                           std::optional<Align> align);
 // Whether any field went.
 bool remove_blank_title_fields(Editor& editor);
 // The marks of `old_text` moved to fit `new_text`, the change taken as one

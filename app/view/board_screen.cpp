@@ -1,0 +1,118 @@
+#include "app/view/board_screen.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/files/serial_summary.hpp"
+#include "app/panels/board_view.hpp"
+#include "app/panels/episode_scope.hpp"
+#include "app/reports/summary.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/script_text.hpp"
+#include "app/ui/style.hpp"
+#include "app/ui/texts.hpp"
+#include "app/view/board_bodies.hpp"
+#include "app/view/icons.hpp"
+#include "qirt/editor/editor.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/layout/typeset.hpp"
+
+namespace qirt::view {
+namespace {
+
+namespace slot = ui::slot;
+
+const gui::SvgHandle& board_icon() {
+  static const gui::SvgHandle h = stroked_icon(
+      "<rect x=\"3\" y=\"3.75\" width=\"6\" height=\"5.5\" rx=\"1.25\"/>"
+      "<rect x=\"11\" y=\"3.75\" width=\"6\" height=\"5.5\" rx=\"1.25\"/>"
+      "<rect x=\"3\" y=\"10.75\" width=\"6\" height=\"5.5\" rx=\"1.25\"/>"
+      "<rect x=\"11\" y=\"10.75\" width=\"6\" height=\"5.5\" rx=\"1.25\"/>");
+  return h;
+}
+
+std::uint32_t clamp32(std::uint64_t n) {
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::uint32_t>::max()));
+}
+
+gui::Element filling(gui::Element content) {
+  gui::Container whole(std::move(content));
+  whole.width(gui::Length::fill()).height(gui::Length::fill()).style(style::window_background);
+  return whole;
+}
+
+gui::Element empty_state(bool urdu) {
+  const ui::UiText& t = ui::ui_text(urdu);
+  gui::Container hint(ui::mixed_text(t[slot::scene_headings_such_as_int], 13, palette_colour(9), ui::figtree(), gui::Wrapping::Word));
+  hint.max_width(380).center_x();
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.push(tinted_icon(board_icon(), 28, 10));
+  column.push(ui::strong_text_str(t[slot::no_scenes_yet], 15, palette_colour(8)));
+  column.push(std::move(hint));
+  column.spacing(10).align(gui::Alignment::Center);
+  gui::Container middle(std::move(column));
+  middle.width(gui::Length::fill()).height(gui::Length::fill()).center_x().center_y().style(style::window_background);
+  return middle;
+}
+
+gui::Element status_line(std::vector<gui::Element> parts, bool urdu) {
+  if (urdu) std::reverse(parts.begin(), parts.end());
+  gui::Flex row = gui::row(std::move(parts));
+  row.spacing(14).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Container box(std::move(row));
+  box.width(gui::Length::fill()).padding(gui::Padding{14, 26, 14, 26});
+  return box;
+}
+
+gui::Element open_episode_board(const App& app, std::size_t scenes) {
+  const bool urdu = app.ui_urdu;
+  const ui::UiText& t = ui::ui_text(urdu);
+  const std::uint32_t minutes = report::reading_minutes(editor::word_count(app.editor), typeset::page_count(app.layout));
+  std::vector<gui::Element> parts;
+  parts.push_back(ui::strong_text(i18n::scene_count(t, urdu, clamp32(scenes)), 13, palette_colour(8)));
+  parts.push_back(ui::colored_text(minutes > 0 ? i18n::about_minutes(t, urdu, minutes) : std::string(), 12,
+                                   palette_colour(10)));
+  parts.push_back(gui::horizontal_space());
+  parts.push_back(ui::colored_text(scenes == 1 ? std::string_view() : t[slot::drag_a_card_to_move], 12, palette_colour(10)));
+  parts.push_back(view_episode_scope(app));
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.push(status_line(std::move(parts), urdu)).push(board::board_area(app));
+  column.width(gui::Length::fill()).height(gui::Length::fill());
+  return filling(std::move(column));
+}
+
+gui::Element every_episode_board(const App& app) {
+  const bool urdu = app.ui_urdu;
+  std::vector<gui::Element> parts;
+  parts.push_back(
+      ui::strong_text(i18n::scene_count(ui::ui_text(urdu), urdu, clamp32(serial_scene_total(app))), 13, palette_colour(8)));
+  parts.push_back(gui::horizontal_space());
+  parts.push_back(view_episode_scope(app));
+  gui::Flex column(gui::Axis::Vertical, {});
+  column.push(status_line(std::move(parts), urdu)).push(serial_board_area(app));
+  column.width(gui::Length::fill()).height(gui::Length::fill());
+  return filling(std::move(column));
+}
+
+}  // namespace
+
+std::uint64_t serial_scene_total(const App& app) {
+  const std::vector<serial::EpisodeRow> rows = serial::episode_rows(app);
+  if (rows.empty()) return app.editor.script.scenes().size();
+  std::uint64_t total = 0;
+  for (const serial::EpisodeRow& row : rows) {
+    if (row.is_open) total += app.editor.script.scenes().size();
+    else if (row.summary) total += row.summary->headings.size();
+  }
+  return total;
+}
+
+gui::Element board_screen(const App& app) {
+  const std::size_t scenes = app.editor.script.scenes().size();
+  if (scenes == 0 || !report::has_text(app.editor.script)) return empty_state(app.ui_urdu);
+  return app.board_scope == 1 ? every_episode_board(app) : open_episode_board(app, scenes);
+}
+
+}  // namespace qirt::view
