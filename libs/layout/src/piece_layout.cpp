@@ -13,11 +13,14 @@
 #include <pango/pangofc-font.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace qirt::engine {
 
 namespace {
+
+std::atomic<bool> by_cluster{true};
 
 FontSynthesis synthesis_for(PangoFont* font, const Segment* asked) {
   FontSynthesis out;
@@ -94,6 +97,57 @@ int natural_advance(PangoItem* item, std::string_view text, std::size_t at) {
   return advance;
 }
 
+// The clusters of a run in text order, each with its glyphs and the x where
+// they start, so that the engine's caret position inside a run can be asked
+// of one cluster: asked of the whole run, the engine counts from the run's
+// start on every call, and a long run costs its length squared. Only where
+// that gives the engine's very answer: clusters in the run's order and no
+// glyph of negative width (the engine divides, rounding toward zero, and a
+// moved origin would round a negative sum the other way). Else empty.
+struct RunClusters {
+  struct Cluster {
+    int start = 0, end = 0;          // bytes of the run's text
+    int first_glyph = 0, glyphs = 0;  // in visual order
+    int x = 0;                        // from the run's left edge
+  };
+  std::vector<Cluster> clusters;
+
+  const Cluster* holding(int index) const {
+    auto it = std::upper_bound(clusters.begin(), clusters.end(), index,
+                               [](int at, const Cluster& c) { return at < c.start; });
+    if (it == clusters.begin()) return nullptr;
+    --it;
+    return index < it->end ? &*it : nullptr;
+  }
+};
+
+RunClusters clusters_of(PangoGlyphItem* run) {
+  RunClusters out;
+  if (!by_cluster.load(std::memory_order_relaxed)) return out;
+  const PangoGlyphString* glyphs = run->glyphs;
+  const int n = glyphs->num_glyphs;
+  const bool rtl = run->item->analysis.level % 2 != 0;
+  int x = 0;
+  for (int g = 0; g < n;) {
+    const int cluster = glyphs->log_clusters[g];
+    RunClusters::Cluster c{cluster, 0, g, 0, x};
+    for (; g < n && glyphs->log_clusters[g] == cluster; ++g) {
+      if (glyphs->glyphs[g].geometry.width < 0) return {};
+      x += glyphs->glyphs[g].geometry.width;
+      ++c.glyphs;
+    }
+    const bool in_order = out.clusters.empty() ||
+                          (rtl ? cluster < out.clusters.back().start : cluster > out.clusters.back().start);
+    if (!in_order) return {};
+    out.clusters.push_back(c);
+  }
+  if (rtl) std::reverse(out.clusters.begin(), out.clusters.end());
+  for (std::size_t k = 0; k < out.clusters.size(); ++k) {
+    out.clusters[k].end = k + 1 < out.clusters.size() ? out.clusters[k + 1].start : run->item->length;
+  }
+  return out;
+}
+
 // Caret stops and character boundaries, while the engine's layout is at hand.
 // The engine's own cursor query counts characters from the start of the text
 // on every call; this walks each line's runs instead, so a long paragraph
@@ -121,14 +175,31 @@ void record_carets(PangoLayout* layout, std::string_view text, bool rtl, LayoutS
   struct RunSpan {
     PangoGlyphItem* item;
     int x;  // from the line's left edge
+    RunClusters clusters;
   };
+  std::vector<gint> cluster_logs;
   auto x_of = [&](const RunSpan& run, std::size_t index, bool trailing) {
     PangoItem* item = run.item->item;
+    const auto offset = static_cast<std::size_t>(item->offset);
+    PangoLogAttr* item_attrs = const_cast<PangoLogAttr*>(attrs);
     int x = 0;
-    pango_glyph_string_index_to_x_full(run.item->glyphs, text.data() + item->offset, item->length,
-                                       &item->analysis,
-                                       const_cast<PangoLogAttr*>(attrs) + char_of[static_cast<std::size_t>(item->offset)],
-                                       static_cast<int>(index) - item->offset, trailing, &x);
+    if (const RunClusters::Cluster* c = run.clusters.holding(static_cast<int>(index - offset))) {
+      // The engine's answer for the cluster alone, moved to where the cluster
+      // starts: the same number, since every width it adds up is whole and
+      // not negative.
+      cluster_logs.assign(static_cast<std::size_t>(c->glyphs), 0);
+      PangoGlyphString alone{};
+      alone.num_glyphs = c->glyphs;
+      alone.glyphs = run.item->glyphs->glyphs + c->first_glyph;
+      alone.log_clusters = cluster_logs.data();
+      const std::size_t from = offset + static_cast<std::size_t>(c->start);
+      pango_glyph_string_index_to_x_full(&alone, text.data() + from, c->end - c->start, &item->analysis,
+                                         item_attrs + char_of[from], static_cast<int>(index - from), trailing, &x);
+      return run.x + c->x + x;
+    }
+    pango_glyph_string_index_to_x_full(run.item->glyphs, text.data() + offset, item->length, &item->analysis,
+                                       item_attrs + char_of[offset], static_cast<int>(index - offset), trailing,
+                                       &x);
     return run.x + x;
   };
 
@@ -142,7 +213,7 @@ void record_carets(PangoLayout* layout, std::string_view text, bool rtl, LayoutS
     int width = 0;
     for (GSList* r = line->runs; r; r = r->next) {
       auto* item = static_cast<PangoGlyphItem*>(r->data);
-      runs.push_back(RunSpan{item, width});
+      runs.push_back(RunSpan{item, width, clusters_of(item)});
       width += pango_glyph_string_get_width(item->glyphs);
     }
     auto run_at = [&](std::size_t index) -> const RunSpan* {
@@ -347,3 +418,9 @@ void place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until,
 }
 
 }  // namespace qirt::engine
+
+namespace qirt {
+
+void TextEngine::find_carets_by_cluster(bool on) { engine::by_cluster.store(on); }
+
+}  // namespace qirt

@@ -504,6 +504,46 @@ TEST(TypesetShaping, ParagraphsLaidOutApartMatchTheWholeTextAtOnce) {
   }
 }
 
+TEST(TypesetShaping, CaretsFoundClusterByClusterMatchAskingOfTheWholeRun) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  std::mt19937 random(1226);
+  struct Case {
+    std::string text;
+    std::vector<Mark> marks;
+  };
+  std::vector<Case> cases = {
+      {"", {}},
+      {"It is never enough, and you knew that.", {Mark{3, 9, Emphasis{true, false, false}}}},
+      {"office affluent fjord", {}},                                   // ligatures
+      {"e\u0301te\u0301 cafe\u0301 n\u0303o", {}},                 // combining marks
+      {"\u06a9\u0650\u062a\u0627\u0628\u0650 \u0645\u064f\u0642\u062f\u0651\u0633", {}},  // Urdu with vowel marks
+      {"Amna \u0646\u06d2 \u06a9\u06c1\u0627 ok \u06f1\u06f2\u06f3 (night)", {Mark{0, 4, Emphasis{false, true, true}}}},
+      {"\u0644\u0627 \u0644\u0627\u0644\u0627 \u200d\u0628\u200c\u0628", {}},  // lam-alef, joiners
+      {"tab\tstop\t\u06a9\u062a\u0627\u0628", {}},
+      {std::string(3000, 'x'), {}},
+      {urdu_words(120), {Mark{10, 200, Emphasis{true, false, false}}}},
+  };
+  for (int k = 0; k < 30; ++k) cases.push_back({random_paragraphs(random, 10 + random() % 60), {}});
+  Typesetter typesetter(fonts, fonts::default_font_setup(), 0);
+  // The engine takes over the pieces of the layout before when the text is
+  // the same; a layout in another colour in between makes it lay out afresh.
+  auto afresh = [&](const Case& c, bool rtl, float width) {
+    typesetter.build_layout("", {}, rtl, width, LineAlign::Start, 12, Rgba{1, 2, 3, 4});
+    return dump_text(typesetter.build_layout(c.text, c.marks, rtl, width, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+  };
+  for (const Case& c : cases) {
+    for (bool rtl : {false, true}) {
+      for (float width : {252.0f, typeset::infinite_width}) {
+        TextEngine::find_carets_by_cluster(false);
+        const std::string whole_run = afresh(c, rtl, width);
+        TextEngine::find_carets_by_cluster(true);
+        const std::string by_cluster = afresh(c, rtl, width);
+        ASSERT_EQ(by_cluster, whole_run) << "rtl " << rtl << " width " << width << " text: " << c.text.substr(0, 200);
+      }
+    }
+  }
+}
+
 TEST(TypesetShaping, EditsInABlockOfManyParagraphsMatchLayingItOutAfresh) {
   // Each edit lays the block out again on the same engine, which takes over
   // the paragraphs the edit did not touch from the layout before.

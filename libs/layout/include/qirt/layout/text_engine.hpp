@@ -219,6 +219,12 @@ class TextEngine {
   // default; off only to compare against laying out the text at once.
   static void lay_out_paragraphs_apart(bool on);
 
+  // The caret positions inside a run are asked of the engine one cluster at
+  // a time, which gives the same positions in time that grows with the run,
+  // not with its square. On by default; off only to compare against asking
+  // of the whole run.
+  static void find_carets_by_cluster(bool on);
+
  private:
   struct State;
   std::unique_ptr<State> state_;
