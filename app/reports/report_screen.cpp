@@ -17,6 +17,7 @@
 #include "app/ui/texts.hpp"
 #include "app/view/button_content.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/screen_scroll.hpp"
 #include "app/view/status_icons.hpp"
 #include "app/view/sheets.hpp"
 #include "qirt/gui/container.hpp"
@@ -108,14 +109,7 @@ gui::Element screen_view(const App& app) {
   column.width(gui::Length::fill()).max_width(1040);
   gui::Container centred{gui::Element(std::move(column))};
   centred.width(gui::Length::fill()).padding(gui::Padding{0, 28, 48, 28}).center_x();
-  gui::Element scroll = gui::scrollable<Message>(std::move(centred))
-                            .id(gui::WidgetId("report"))
-                            .scrollbar_width(6)
-                            .scrollbar_margin(3)
-                            .scroller_width(6)
-                            .style(style::scrollable)
-                            .width(gui::Length::fill())
-                            .height(gui::Length::fill());
+  gui::Element scroll = view::screen_scroll(gui::Element(std::move(centred)), "report");
   gui::Flex screen(gui::Axis::Vertical, {});
   screen.push(header(app, rtl, sections.export_button)).push(std::move(scroll));
   screen.width(gui::Length::fill()).height(gui::Length::fill());

@@ -13,6 +13,7 @@
 #include "app/view/board_rows.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/responsive_layout.hpp"
+#include "app/view/screen_scroll.hpp"
 #include "qirt/core/stats.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
@@ -94,15 +95,9 @@ gui::Element serial_board_view(const SerialBoardInput& input, float offered_widt
 }
 
 gui::Element board_scroll_area(gui::Element content) {
-  return gui::scrollable<Message>(std::move(content))
-      .id(gui::WidgetId("board"))
-      .scrollbar_width(6)
-      .scrollbar_margin(3)
-      .scroller_width(6)
-      .style(style::scrollable)
-      .width(gui::Length::fill())
-      .height(gui::Length::fill())
-      .on_scroll([](gui::Viewport v) -> Message { return msg::BoardScrolled{v}; });
+  return screen_scroll(std::move(content), "board").on_scroll([](gui::Viewport v) -> Message {
+    return msg::BoardScrolled{v};
+  });
 }
 
 gui::Element serial_board_area(const App& app) {

@@ -14,6 +14,7 @@
 #include "app/ui/texts.hpp"
 #include "app/view/button_content.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/screen_scroll.hpp"
 #include "app/view/sheets.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/gui/container.hpp"
@@ -96,14 +97,7 @@ gui::Element with_changes(const App& app, const Comparison& c, std::int64_t now)
   limited.width(gui::Length::fill()).max_width(1120);
   gui::Container padded{gui::Element(std::move(limited))};
   padded.width(gui::Length::fill()).padding(gui::Padding{8, 28, 48, 28}).center_x();
-  gui::Element scroll = gui::scrollable<Message>(std::move(padded))
-                            .id(gui::WidgetId("compare"))
-                            .scrollbar_width(6)
-                            .scrollbar_margin(3)
-                            .scroller_width(6)
-                            .style(style::scrollable)
-                            .width(gui::Length::fill())
-                            .height(gui::Length::fill());
+  gui::Element scroll = screen_scroll(gui::Element(std::move(padded)), "compare");
   gui::Flex column(gui::Axis::Vertical, {});
   column.push(std::move(head)).push(std::move(side_box)).push(std::move(scroll));
   column.spacing(10).align(gui::Alignment::Center).width(gui::Length::fill()).height(gui::Length::fill());

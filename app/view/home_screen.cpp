@@ -14,6 +14,7 @@
 #include "app/view/frame_icons.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/pieces.hpp"
+#include "app/view/screen_scroll.hpp"
 #include "app/view/sheets.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/gui/container.hpp"
@@ -100,14 +101,7 @@ gui::Element home_screen(const App& app) {
   limited.max_width(1040).width(gui::Length::fill());
   gui::Container padded{gui::Element(std::move(limited))};
   padded.width(gui::Length::fill()).center_x().padding(gui::Padding{6, 28, 48, 28});
-  gui::Element scroll = gui::scrollable<Message>(std::move(padded))
-                            .id(gui::WidgetId("home"))
-                            .scrollbar_width(6)
-                            .scrollbar_margin(3)
-                            .scroller_width(6)
-                            .style(style::scrollable)
-                            .width(gui::Length::fill())
-                            .height(gui::Length::fill());
+  gui::Element scroll = screen_scroll(gui::Element(std::move(padded)), "home");
   gui::Flex column(gui::Axis::Vertical, {});
   column.push(header(urdu)).push(std::move(scroll));
   column.align(gui::Alignment::Center).width(gui::Length::fill()).height(gui::Length::fill());
