@@ -65,5 +65,17 @@ TEST(GuideTopics, FollowingALink) {
   EXPECT_EQ(app.visited_topics.back(), "days");
 }
 
+// Besides the command bar's "Check the script", the guide's topic of that
+// name is the checks panel's way in: it closes the guide and opens the panel.
+TEST(GuideTopics, TheChecksTopicOpensTheChecksPanel) {
+  ManualClock clock;
+  App app = app_with_script(clock);
+  app.guide_open = true;
+  main::update(app, msg::OpenGuideTopic{"checks"});
+  EXPECT_FALSE(app.guide_open);
+  EXPECT_TRUE(app.checks_open);
+  EXPECT_EQ(app.visited_topics, (std::vector<std::string>{"checks"}));
+}
+
 }  // namespace
 }  // namespace qirt
