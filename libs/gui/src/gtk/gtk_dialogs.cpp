@@ -4,6 +4,34 @@
 
 namespace qirt::gui::gtk_window {
 
+namespace {
+
+// "*.qirt" is the suffix "qirt", matched in any case ("STORY.QIRT" too);
+// other patterns stay globs.
+std::optional<std::string> suffix_of(const std::string& pattern) {
+  if (!pattern.starts_with("*.") || pattern.size() < 3) return std::nullopt;
+  const std::string rest = pattern.substr(2);
+  if (rest.find_first_of("*?[]") != std::string::npos) return std::nullopt;
+  return rest;
+}
+
+// A name typed without an extension takes the one of the filter shown when
+// the dialog was answered.
+std::filesystem::path with_filter_extension(std::filesystem::path path, GtkFileFilter* chosen,
+                                            const std::vector<FileFilter>& filters) {
+  if (!chosen || path.has_extension()) return path;
+  const char* name = gtk_file_filter_get_name(chosen);
+  if (!name) return path;
+  for (const FileFilter& f : filters) {
+    if (f.name != name || f.patterns.empty()) continue;
+    if (auto suffix = suffix_of(f.patterns.front())) path += "." + *suffix;
+    break;
+  }
+  return path;
+}
+
+}  // namespace
+
 void Host::file_chooser(GtkFileChooserAction action, const std::string& title, const std::vector<FileFilter>& filters,
                         const std::string& suggested, std::function<void(std::optional<std::filesystem::path>)> done) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -12,7 +40,10 @@ void Host::file_chooser(GtkFileChooserAction action, const std::string& title, c
   for (const FileFilter& f : filters) {
     GtkFileFilter* ff = gtk_file_filter_new();
     gtk_file_filter_set_name(ff, f.name.c_str());
-    for (const auto& p : f.patterns) gtk_file_filter_add_pattern(ff, p.c_str());
+    for (const auto& p : f.patterns) {
+      if (auto suffix = suffix_of(p)) gtk_file_filter_add_suffix(ff, suffix->c_str());
+      else gtk_file_filter_add_pattern(ff, p.c_str());
+    }
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), ff);
     g_object_unref(ff);
   }
@@ -20,8 +51,10 @@ void Host::file_chooser(GtkFileChooserAction action, const std::string& title, c
   struct Call {
     std::shared_ptr<Alive> alive;
     std::function<void(std::optional<std::filesystem::path>)> done;
+    std::vector<FileFilter> filters;  // kept for a save's answer
   };
-  auto* call = new Call{alive_, std::move(done)};
+  auto* call = new Call{alive_, std::move(done),
+                        action == GTK_FILE_CHOOSER_ACTION_SAVE ? filters : std::vector<FileFilter>{}};
   g_signal_connect(chooser, "response", gcb(+[](GtkNativeDialog* d, int response, gpointer data) {
                      std::unique_ptr<Call> c(static_cast<Call*>(data));
                      std::optional<std::filesystem::path> out;
@@ -29,6 +62,9 @@ void Host::file_chooser(GtkFileChooserAction action, const std::string& title, c
                        GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(d));
                        if (file) {
                          if (char* p = g_file_get_path(file)) out = std::filesystem::path(p), g_free(p);
+                         if (out && !c->filters.empty())
+                           out = with_filter_extension(std::move(*out), gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(d)),
+                                                       c->filters);
                          g_object_unref(file);
                        }
                      }
