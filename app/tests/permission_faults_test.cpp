@@ -22,10 +22,13 @@
 #include "app/files/pdf_export.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/save.hpp"
+#include "app/files/serial_export.hpp"
 #include "app/shell/update.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/store/file.hpp"
+#include "serial/serial_fixture.hpp"
 #include "support/fixture.hpp"
+#include "support/tasks.hpp"
 #include "support/other_user.hpp"
 
 namespace qirt {
@@ -189,6 +192,42 @@ TEST(PermissionFaults, VersionsAreReadOnlyWhereTheUserMayNotWrite) {
               "");
     ::chown(folder.path.c_str(), 0, 0);
   }
+}
+
+using SerialPermissionFaults = testing::SerialTest;
+
+// A serial's episode files and its PDF into a folder of another user.
+TEST_F(SerialPermissionFaults, EpisodeFilesAndTheSerialPdfAreRefused) {
+  if (!testing::can_become_nobody()) GTEST_SKIP() << "needs root to export as the user nobody";
+  make_serial(2);
+  testing::TempFolder folder("qirt-permission-serial");
+  app.path = folder.path / "Drama.qirt";
+  const auto out = folder.path / "out";
+  std::filesystem::create_directories(out);
+  const auto old_episode = out / "Drama - Episode 01.fountain";
+  { std::ofstream(old_episode, std::ios::binary) << "old bytes"; }
+  ::chmod(out.c_str(), 0755);
+  app.export_format = 3;
+  EXPECT_EQ(testing::as_nobody([&]() -> std::string {
+              auto toast_of = [&](const Task& task) -> std::string {
+                app.toast.reset();
+                const auto messages = testing::emitted(task);
+                if (messages.size() != 1) return "the export gave " + std::to_string(messages.size()) + " messages";
+                (void)main::update(app, messages[0]);
+                if (!app.toast || app.toast->kind != ToastKind::Problem) return "no problem toast";
+                if (app.toast->text.find(std::strerror(EACCES)) == std::string::npos)
+                  return "refused for another reason: " + app.toast->text;
+                return "";
+              };
+              if (std::string failed = toast_of(serial::export_episodes_to_folder(app, out)); !failed.empty())
+                return "episode files: " + failed;
+              if (std::string failed = toast_of(serial::export_serial_pdf(app, out / "Drama.pdf")); !failed.empty())
+                return "serial PDF: " + failed;
+              return "";
+            }),
+            "");
+  EXPECT_EQ(read_all(old_episode), "old bytes");
+  EXPECT_EQ(names_in(out), std::vector<std::string>{"Drama - Episode 01.fountain"});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/files/autosave.hpp"
 #include "app/files/recovery.hpp"
 #include "app/files/save.hpp"
+#include "app/files/save_prompt.hpp"
 #include "app/files/write.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/saving.hpp"
@@ -153,6 +154,36 @@ TEST(SaveDuringAutosave, TheNewestTextWinsAndNothingIsLost) {
     const auto written = path.extension() == ".qirt" ? path : *app.recovery_path;
     EXPECT_EQ(store::load_script(written.string())->blocks, app.editor.script.blocks);
   }
+}
+
+// "Don't Save" and Close while the recovery copy is still being written: the
+// close waits for that write and then deletes the copy, so the next start
+// has nothing to offer.
+TEST(SaveDuringAutosave, CloseWhileTheCopyIsWrittenLeavesNothingToOffer) {
+  testing::ManualClock clock;
+  testing::TempFolder folder("qirt-close-overlap");
+  const auto recovery = folder.path / "recovery";
+  std::filesystem::create_directories(recovery);
+  App app = testing::app_with_script(clock);
+  app.recovery_path = recovery / "session-100-7.qirt";
+  app.editor.script.blocks.back().text += " Unsaved words.";
+  ++app.editor.revision;
+  std::vector<Message> finished;
+  {
+    SlowFirstWrite slow;
+    std::future<void> started = slow.first_write_started();
+    const Task tick = main::update(app, Message(MessageTag::AutosaveTick));
+    std::thread writer([&] { finished = testing::emitted(tick); });
+    ASSERT_EQ(started.wait_for(5s), std::future_status::ready);
+    (void)files::continue_pending_action(app, PendingAction{pending::Close{1}});
+    EXPECT_FALSE(std::filesystem::exists(*app.recovery_path)) << "the close waited for the write, then deleted it";
+    writer.join();
+  }
+  ASSERT_EQ(finished.size(), 1u);
+  (void)main::update(app, finished.front());
+  EXPECT_FALSE(std::filesystem::exists(*app.recovery_path));
+  EXPECT_FALSE(std::filesystem::exists(files::sidecar_path(*app.recovery_path)));
+  EXPECT_FALSE(files::find_leftover_session(std::nullopt, recovery)) << "nothing for the next start to offer";
 }
 
 }  // namespace
