@@ -1,33 +1,20 @@
 // The GTK host's file and message dialogs.
 
 #include "gtk_window.hpp"
+#include "qirt/gui/gtk/gtk_file_filters.hpp"
 
 namespace qirt::gui::gtk_window {
 
+using gtk_file_filters::complete_save_path;
+using gtk_file_filters::suffix_of;
+
 namespace {
 
-// "*.qirt" is the suffix "qirt", matched in any case ("STORY.QIRT" too);
-// other patterns stay globs.
-std::optional<std::string> suffix_of(const std::string& pattern) {
-  if (!pattern.starts_with("*.") || pattern.size() < 3) return std::nullopt;
-  const std::string rest = pattern.substr(2);
-  if (rest.find_first_of("*?[]") != std::string::npos) return std::nullopt;
-  return rest;
-}
-
-// A name typed without an extension takes the one of the filter shown when
-// the dialog was answered.
-std::filesystem::path with_filter_extension(std::filesystem::path path, GtkFileFilter* chosen,
-                                            const std::vector<FileFilter>& filters) {
-  if (!chosen || path.has_extension()) return path;
-  const char* name = gtk_file_filter_get_name(chosen);
-  if (!name) return path;
-  for (const FileFilter& f : filters) {
-    if (f.name != name || f.patterns.empty()) continue;
-    if (auto suffix = suffix_of(f.patterns.front())) path += "." + *suffix;
-    break;
-  }
-  return path;
+std::optional<std::string> chosen_filter_name(GtkFileChooser* chooser) {
+  GtkFileFilter* chosen = gtk_file_chooser_get_filter(chooser);
+  const char* name = chosen ? gtk_file_filter_get_name(chosen) : nullptr;
+  if (!name) return std::nullopt;
+  return std::string(name);
 }
 
 }  // namespace
@@ -63,8 +50,7 @@ void Host::file_chooser(GtkFileChooserAction action, const std::string& title, c
                        if (file) {
                          if (char* p = g_file_get_path(file)) out = std::filesystem::path(p), g_free(p);
                          if (out && !c->filters.empty())
-                           out = with_filter_extension(std::move(*out), gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(d)),
-                                                       c->filters);
+                           out = complete_save_path(std::move(*out), chosen_filter_name(GTK_FILE_CHOOSER(d)), c->filters);
                          g_object_unref(file);
                        }
                      }
