@@ -145,6 +145,9 @@ TEST(HomeGrid, PlaceholdersTakeTheShapeOfLoadedCards) {
       EXPECT_NEAR(blanks[i].y, real[i].y, 0.5f) << i << urdu;
     }
     EXPECT_NEAR(blanks[4].width, blanks[0].width, 0.5f) << "the short last row keeps the width";
+    if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+      testing::render([&] { return home::view_card_rows(urdu, 5, 620); }, {620, 700},
+                      std::filesystem::path(dir) / (urdu ? "home-loading-ur.png" : "home-loading-en.png"));
   }
 }
 
