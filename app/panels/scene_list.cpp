@@ -14,6 +14,7 @@
 #include "app/ui/numbers.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
+#include "app/view/screen_scroll.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/navigator_rows.hpp"
 #include "app/view/colour_picker.hpp"
@@ -250,12 +251,7 @@ gui::Element view_scene_list(const App& app) {
   gui::Element area = gui::mouse_area<Message>(gui::Element(std::move(padded)))
                           .on_move([](gui::Point p) -> Message { return msg::SceneListPointerMoved{p}; })
                           .on_exit(Message(MessageTag::DragPointerLeft));
-  return gui::scrollable<Message>(std::move(area))
-      .scrollbar_width(6)
-      .scrollbar_margin(3)
-      .scroller_width(6)
-      .style(style::scrollable)
-      .width(gui::Length::fill())
+  return thin_scroll(std::move(area))
       .height(gui::Length::fill())
       .on_scroll([](gui::Viewport v) -> Message { return msg::SceneListScrolled{v}; });
 }

@@ -141,7 +141,9 @@ gui::Element view_shortcuts_sheet(bool urdu, const std::vector<std::size_t>& gro
 gui::Element shortcuts_sheet(const App& app) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
-  const bool narrow = app.window_size && app.window_size->width < 1120;
+  // The window as last reported (the kept preference only until then).
+  const std::optional<WindowSize>& window = app.pending_window_size ? app.pending_window_size : app.window_size;
+  const bool narrow = window && window->width < 1120;
   std::vector<std::vector<std::size_t>> lists =
       narrow ? std::vector<std::vector<std::size_t>>{{0, 1}, {2, 3}} : std::vector<std::vector<std::size_t>>{{0, 3}, {2}, {1}};
   std::vector<gui::Element> columns;

@@ -82,6 +82,32 @@ TEST(ShortcutsSheet, ModifiersAreNamedInStoredOrderAndCapsSplitAtDoubleSpaces) {
   EXPECT_EQ(groups[3].rows.size(), 8u);
 }
 
+// The plan follows the window as last reported, not the size kept in the
+// preferences (which follows it only when a reading place is stamped).
+TEST(ShortcutsSheet, ColumnsFollowTheWindowAsItIsNow) {
+  struct Case {
+    std::optional<WindowSize> kept, reported;
+    float sheet;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, 1000},
+      {WindowSize{1360, 880}, std::nullopt, 1000},
+      {WindowSize{1000, 700}, std::nullopt, 780},
+      {WindowSize{1360, 880}, WindowSize{1119, 700}, 780},
+      {WindowSize{1000, 700}, WindowSize{1120, 700}, 1000},
+  };
+  for (const Case& c : cases) {
+    testing::ManualClock clock;
+    App app = testing::plain_app(clock);
+    app.window_size = c.kept;
+    app.pending_window_size = c.reported;
+    testing::ViewHarness h([&] { return shortcuts_sheet(app); }, {1400, 800});
+    const gui::InspectedWidget scroll = h.first("Scrollable");
+    // The scroll area spans the sheet less its side padding (32 and 18).
+    EXPECT_NEAR(scroll.bounds.width, c.sheet - 50, 0.5f) << c.sheet;
+  }
+}
+
 // At the program's first window size the three columns overflow the
 // sheet's height: the keys stay clear of the scroll bar, no key cap breaks
 // onto two lines, and the footer stays inside the sheet at the reading start.
