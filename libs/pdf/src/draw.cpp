@@ -20,11 +20,18 @@ namespace qirt {
 PdfFontCache::~PdfFontCache() {
   for (auto& [key, surface] : runs) cairo_surface_destroy(surface);
   if (word_font) cairo_font_face_destroy(word_font);
+  for (cairo_scaled_font_t* font : held_fonts) cairo_scaled_font_destroy(font);
 }
 
 }  // namespace qirt
 
 namespace qirt::pdf {
+
+namespace {
+std::atomic<bool> batched_text{true};
+}  // namespace
+
+void set_batched_text(bool batched) { batched_text = batched; }
 
 Result<cairo_font_face_t*, PdfError> font_for_run(PdfFontCache& cache, const GlyphRun& run) {
   const cairo_fonts::Face* face = cache.fonts.face_for(run);
@@ -288,16 +295,25 @@ Result<void, PdfError> draw_invisible_text(cairo_t* cr, PdfFontCache& cache, con
   const double width = span.right - span.left;
   if (!(width > 0) || !(total > 0)) return {};
   const double size = width / total;
+  // Each character stands at its exact share of the run, but the font size
+  // keeps to a grid of 1/64 point: to cairo every size is another font whose
+  // glyphs it loads again, and each Urdu line of a real script has a width
+  // of its own. A glyph is then a hair (under 0.2 % at the smallest sizes)
+  // wider or narrower than its share, which no reader of the text can tell.
+  const double grid = batched_text ? std::round(size * 64) / 64 : size;
   cairo_save(cr);
   cairo_set_font_face(cr, *face);
   cairo_font_options_t* options = cairo_fonts::options_for(*span.run);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
-  cairo_set_font_size(cr, size);
-  if (cairo_scaled_font_status(cairo_get_scaled_font(cr)) != CAIRO_STATUS_SUCCESS) {
+  cairo_set_font_size(cr, grid > 0 ? grid : size);
+  cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
+  if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
     cairo_restore(cr);
     return PdfError{PdfError::Kind::Font, 0, 0, {}};
   }
+  // Held for the export, so that cairo keeps the font and its loaded glyphs.
+  if (cache.held_fonts.insert(scaled).second) cairo_scaled_font_reference(scaled);
   std::vector<cairo_glyph_t> glyphs;
   glyphs.reserve(chars.size());
   double pen = span.left;
@@ -342,12 +358,6 @@ std::optional<InvisibleTextSpan> add_to_span(std::optional<InvisibleTextSpan>& p
   pending = InvisibleTextSpan{x, x + run.advance, baseline, run.start, run.end, &run, visible};
   return finished;
 }
-
-namespace {
-std::atomic<bool> batched_text{true};
-}  // namespace
-
-void set_batched_text(bool batched) { batched_text = batched; }
 
 Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, std::size_t first,
                                        std::size_t end, double ox, double oy, PdfFontCache& cache,

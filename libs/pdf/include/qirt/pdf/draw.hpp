@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,7 @@ struct PdfFontCache {
     double advance = 0;
   };
   std::map<NominalKey, Nominal> nominal;
+  std::set<cairo_scaled_font_t*> held_fonts;  // a reference each: the hidden text's sizes
 
   PdfFontCache() = default;
   PdfFontCache(const PdfFontCache&) = delete;
@@ -94,9 +96,10 @@ namespace qirt::pdf {
 Result<cairo_font_face_t*, PdfError> font_for_run(PdfFontCache& cache, const GlyphRun& run);
 
 // Whether text goes down in as few drawings as its fonts and colours allow,
-// right-to-left words as the glyphs of a word font (the default), or run by
-// run, each right-to-left word a recorded drawing. Both give the same pages;
-// the slower way is kept to check the faster one against.
+// right-to-left words as the glyphs of a word font and the hidden text in
+// font sizes on a grid (the default), or run by run, each right-to-left word
+// a recorded drawing and each hidden span in its exact size. Both give the
+// same pages and text; the slower way is kept to check the faster one against.
 void set_batched_text(bool batched);
 
 // Lines [first, end) of `shaped` (lines beyond its count are ignored) with
