@@ -6,6 +6,7 @@
 #include "app/panels/board.hpp"
 #include "app/panels/scene_menu.hpp"
 #include "app/panels/scene_rows.hpp"
+#include "app/view/collectors.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/scene_list.hpp"
 #include "app/ui/formatters.hpp"
@@ -208,7 +209,7 @@ gui::Element view_scene_list(const App& app) {
   const std::vector<SceneRef> scenes = script.scenes();
   const std::vector<std::string> numbers = script.scene_numbers();
   const std::vector<float> heights = scene_drop_heights(app);
-  const std::vector<float> base = scene_row_heights(script);
+  const std::vector<float> base = scene_row_heights(scenes, script.vocabulary);
   std::vector<std::size_t> heading_blocks;
   for (const SceneRef& s : scenes) heading_blocks.push_back(s.index);
   const std::vector<float> lengths = typeset::scene_page_lengths(app.layout, heading_blocks);
