@@ -14,6 +14,7 @@
 #include "app/ui/text_field.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
+#include "qirt/gui/scrollable.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/gui/cairo/cairo_renderer.hpp"
 #include "qirt/gui/headless.hpp"
@@ -122,17 +123,20 @@ std::shared_ptr<gui::PageRaster> page_raster() {
   return r;
 }
 
-void pages(benchmark::State& state, bool change_band) {
+void pages(benchmark::State& state, bool change_band, float device_scale) {
   std::vector<std::shared_ptr<gui::PageRaster>> rasters = {page_raster(), page_raster()};
   auto h = start(
       State{},
       [rasters](const State&) -> gui::Element {
         auto list = gui::column();
         for (std::size_t i = 0; i < rasters.size(); ++i) list.push(ui::page_image(i, rasters[i], 612, 792, 1));
-        return list.spacing(24).padding(20);
+        list.spacing(24).padding(20);
+        return gui::scrollable<Msg>(gui::Element(std::move(list)))
+            .width(gui::Length::fill())
+            .height(gui::Length::fill());
       },
-      [](State&, Msg) { return gui::Task<Msg>::none(); }, {1360, 880}, 2);
-  Frames frames({1360, 880}, 2);
+      [](State&, Msg) { return gui::Task<Msg>::none(); }, {1360, 880}, device_scale);
+  Frames frames({1360, 880}, device_scale);
   frames.draw(*h);
   uint32_t band = 0;
   for (auto _ : state) {
@@ -145,13 +149,15 @@ void pages(benchmark::State& state, bool change_band) {
     }
     frames.draw(*h);
   }
-  report(state, change_band ? 0.005 : 0.004);
+  if (device_scale == 2) report(state, change_band ? 0.005 : 0.004);
 }
 
-void BM_UnchangedPages(benchmark::State& state) { pages(state, false); }
-void BM_PagesWithOneChangedBand(benchmark::State& state) { pages(state, true); }
+void BM_UnchangedPages(benchmark::State& state) { pages(state, false, 2); }
+void BM_PagesWithOneChangedBand(benchmark::State& state) { pages(state, true, 2); }
+void BM_UnchangedPagesAtScaleOne(benchmark::State& state) { pages(state, false, 1); }
 BENCHMARK(BM_UnchangedPages)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PagesWithOneChangedBand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnchangedPagesAtScaleOne)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

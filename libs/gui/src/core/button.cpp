@@ -1,5 +1,7 @@
 #include "qirt/gui/button.hpp"
 
+#include "single_child.hpp"
+
 #include "qirt/gui/container.hpp"
 
 namespace qirt::gui {
@@ -15,7 +17,7 @@ Node ButtonBase::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   Size size = l.resolve(width_, height_, child.size.expand(padding_.horizontal(), padding_.vertical()));
   Padding p = padding_.fit(child.size, size);
   child.move_to({p.left, p.top});
-  return Node(size, {std::move(child)});
+  return node_with_child(size, std::move(child));
 }
 
 ButtonStatus ButtonBase::status(const Tree& tree, Layout layout, Cursor cursor) const {

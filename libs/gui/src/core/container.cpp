@@ -1,5 +1,7 @@
 #include "qirt/gui/container.hpp"
 
+#include "single_child.hpp"
+
 namespace qirt::gui {
 
 Container::Container(Element content) : content_(std::move(content)) {}
@@ -19,7 +21,7 @@ Node Container::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   Size space{size.width - p.horizontal(), size.height - p.vertical()};
   child.align(align_x_, align_y_, space);
   child.translate({p.left, p.top});
-  return Node(size, {std::move(child)});
+  return node_with_child(size, std::move(child));
 }
 
 void draw_background(WidgetRenderer& renderer, const ContainerStyle& s, const Rectangle& bounds) {

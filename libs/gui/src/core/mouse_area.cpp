@@ -1,11 +1,13 @@
 #include "qirt/gui/mouse_area.hpp"
 
+#include "single_child.hpp"
+
 namespace qirt::gui {
 
 Node MouseAreaBase::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   Node child = content_->layout(tree.children[0], text, limits);
   Size s = child.size;
-  return Node(s, {std::move(child)});
+  return node_with_child(s, std::move(child));
 }
 
 void MouseAreaBase::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style,

@@ -1,5 +1,7 @@
 #include "qirt/gui/scrollable.hpp"
 
+#include "single_child.hpp"
+
 #include <cmath>
 
 namespace qirt::gui {
@@ -99,7 +101,7 @@ Node ScrollableBase::layout(Tree& tree, TextSystem& text, const Limits& limits) 
   st.content = child.size;
   st.direction = direction_;
   st.anchor = anchor_;
-  return Node(size, {std::move(child)});
+  return node_with_child(size, std::move(child));
 }
 
 ScrollableBase::Bars ScrollableBase::scrollbars(const State& st, const Rectangle& b) const {

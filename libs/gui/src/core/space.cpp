@@ -1,5 +1,7 @@
 #include "qirt/gui/space.hpp"
 
+#include "single_child.hpp"
+
 namespace qirt::gui {
 
 Sizing Rule::size() const {
@@ -25,7 +27,7 @@ Node Responsive::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   if (tree.children.empty()) tree.children.push_back(Tree::of(content_.widget()));
   else tree.children[0].diff(content_.widget());
   Node child = content_->layout(tree.children[0], text, Limits(Size{}, size));
-  return Node(size, {std::move(child)});
+  return node_with_child(size, std::move(child));
 }
 
 void Responsive::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,

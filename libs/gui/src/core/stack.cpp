@@ -1,5 +1,7 @@
 #include "qirt/gui/stack.hpp"
 
+#include "single_child.hpp"
+
 namespace qirt::gui {
 
 Sizing Stack::size() const {
@@ -72,7 +74,7 @@ Interaction Stack::mouse_interaction(const Tree& tree, Layout layout, Cursor cur
 Node Opaque::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   Node child = content_->layout(tree.children[0], text, limits);
   Size s = child.size;
-  return Node(s, {std::move(child)});
+  return node_with_child(s, std::move(child));
 }
 
 void Opaque::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
@@ -101,7 +103,7 @@ Node Pin::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   Node child = content_->layout(tree.children[0], text, l.loose());
   child.move_to(at_);
   Size size = l.resolve(width_, height_, Size{at_.x + child.size.width, at_.y + child.size.height});
-  return Node(size, {std::move(child)});
+  return node_with_child(size, std::move(child));
 }
 
 void Pin::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,

@@ -1,5 +1,7 @@
 #include "qirt/gui/tooltip.hpp"
 
+#include "single_child.hpp"
+
 namespace qirt::gui {
 
 Point place_tooltip(TooltipPosition position, const Rectangle& t, Point cursor, Size s, float gap, Size window) {
@@ -46,7 +48,7 @@ class TooltipOverlay final : public Overlay {
 Node Tooltip::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   Node child = children_[0]->layout(tree.children[0], text, limits);
   Size s = child.size;
-  return Node(s, {std::move(child)});
+  return node_with_child(s, std::move(child));
 }
 
 void Tooltip::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
