@@ -1,7 +1,8 @@
 // Editing on the shared 120-page script: one typed letter through the update
-// entry (relayout, after-edit step, caret scroll) and the next view pass
-// (goal at most 8 ms); the command bar's ranking for a query in each
-// language (goal at most 1 ms).
+// entry (relayout, after-edit step, caret scroll) and the next view pass, and
+// the same key through the headless host up to the drawn frame (goal at most
+// 8 ms); the command bar's ranking for a query in each language (goal at
+// most 1 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -9,13 +10,16 @@
 
 #include <filesystem>
 
+#include "app/editing/after_edit.hpp"
 #include "app/editing/palette.hpp"
 #include "app/shell/boot.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/overlays.hpp"
 #include "app/shell/messages/typing.hpp"
+#include "app/shell/startup.hpp"
 #include "app/shell/update.hpp"
 #include "app/view/view.hpp"
+#include "bench_frames.hpp"
 #include "bench_scripts.hpp"
 #include "qirt/editor/caret.hpp"
 
@@ -50,6 +54,43 @@ void BM_KeystrokeToFrame(benchmark::State& state) {
                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_KeystrokeToFrame)->Unit(benchmark::kMillisecond);
+
+// The key as the window delivers it: the host maps it, runs the update,
+// builds the view, lays it out and draws the frame at device scale 2.
+void BM_KeystrokeToFrameInHost(benchmark::State& state) {
+  main::BootOptions options;
+  options.fonts = QIRT_FONTS_DIR;
+  options.prefs_path = std::filesystem::temp_directory_path() / ("qirt-bench-host-" + std::to_string(::getpid())) / "prefs.txt";
+  gui::Program<App, Message> program = main::program(std::move(options));
+  program.boot = [boot = program.boot] {
+    auto [app, task] = boot();
+    main::install_opened_document(app, bench::long_english_script(), std::nullopt, std::nullopt);
+    main::close_overlays(app);
+    main::leave_screens(app);
+    app.tutorial_seen = true;
+    editor::move_caret_to(app.editor, 1501, 10, false);
+    (void)editing::keep_caret_visible(app);
+    return std::pair{std::move(app), std::move(task)};
+  };
+  const gui::Size window{1400, 900};
+  auto host = gui::Headless::start(std::move(program), main::toolkit_settings(QIRT_FONTS_DIR),
+                                   gui::HeadlessSettings{window, 2});
+  if (!host) {
+    state.SkipWithError(host.error().text.c_str());
+    return;
+  }
+  gui::Headless& h = *host.value();
+  h.pump();
+  bench::Frames frames(window, 2);
+  frames.draw(h);
+  const std::size_t before = h.state<App>().editor.script.blocks[1501].text.size();
+  for (auto _ : state) {
+    h.send(bench::key("a"));
+    frames.draw(h);
+  }
+  if (h.state<App>().editor.script.blocks[1501].text.size() == before) state.SkipWithError("the letter did not reach the script");
+}
+BENCHMARK(BM_KeystrokeToFrameInHost)->Unit(benchmark::kMillisecond);
 
 void BM_CommandSearch(benchmark::State& state) {
   App app = booted_with_long_script();

@@ -19,6 +19,8 @@
 #include "qirt/gui/cairo/cairo_renderer.hpp"
 #include "qirt/gui/headless.hpp"
 
+#include "bench_frames.hpp"
+
 namespace {
 
 using namespace qirt;
@@ -49,34 +51,9 @@ std::unique_ptr<gui::Headless> start(State initial, View view, Update update, gu
   return gui::Headless::start(p, fonts(), {window, scale, {}});
 }
 
-// The frame the window would draw after the event: the redraw pass and the
-// drawing into a surface of the window's device size (no screenshot copy).
-class Frames {
- public:
-  Frames(gui::Size window, float scale)
-      : scale_(scale),
-        surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(window.width * scale),
-                                            static_cast<int>(window.height * scale))) {}
-  ~Frames() { cairo_surface_destroy(surface_); }
-  void draw(gui::Headless& h) {
-    h.runtime().redraw(h.now());
-    cairo_t* cr = cairo_create(surface_);
-    {
-      gui::CairoRenderer r(cr, scale_ * h.runtime().interface_scale(), cache_);
-      h.runtime().draw(r);
-    }
-    cache_.end_frame();
-    cairo_destroy(cr);
-  }
-
- private:
-  float scale_;
-  cairo_surface_t* surface_;
-  gui::CairoCache cache_;
-};
-
-gui::Event key(const std::string& t) { return gui::KeyPressed{gui::Key::character(t), std::nullopt, {}, t, false}; }
-gui::Event backspace() { return gui::KeyPressed{gui::Key::named(gui::NamedKey::Backspace), std::nullopt, {}, std::nullopt, false}; }
+using bench::Frames;
+using bench::backspace;
+using bench::key;
 
 void report(benchmark::State& state, double budget_seconds) {
   state.counters["budget"] = benchmark::Counter(static_cast<double>(state.iterations()) * budget_seconds,

@@ -44,6 +44,36 @@ gui::PageRaster to_raster(PageImage image, std::uint64_t generation) {
   return r;
 }
 
+// The page's raster, ready for a band to be drawn into it. One that another
+// holder still shares is left as it is: the spare takes its place, with the
+// rows of every band drawn since the spare was current copied over, so that
+// a keystroke copies the bands it changed rather than the page.
+gui::PageRaster& writable_raster(PageEntry& entry) {
+  if (entry.raster.use_count() <= 1) return *entry.raster;
+  const gui::PageRaster& now = *entry.raster;
+  std::shared_ptr<gui::PageRaster> next = std::move(entry.spare);
+  const bool follows = next && next.use_count() == 1 && next->width == now.width && next->height == now.height &&
+                       next->version >= now.oldest_version && next->version <= now.version &&
+                       next->pixels.size() == now.pixels.size();
+  if (follows) {
+    const std::size_t row_bytes = std::size_t(now.width) * 4;
+    for (const gui::BandUpdate& u : now.updates) {
+      const std::uint32_t end = std::min(u.end_row, now.height);
+      if (u.version <= next->version || u.first_row >= end) continue;
+      std::memcpy(next->pixels.data() + u.first_row * row_bytes, now.pixels.data() + u.first_row * row_bytes,
+                  (end - u.first_row) * row_bytes);
+    }
+    next->updates = now.updates;
+    next->version = now.version;
+    next->oldest_version = now.oldest_version;
+  } else {
+    next = std::make_shared<gui::PageRaster>(now);
+  }
+  entry.spare = std::move(entry.raster);
+  entry.raster = std::move(next);
+  return *entry.raster;
+}
+
 void render_page(App& app, std::size_t index, float scale, std::uint32_t width, std::uint32_t height) {
   PageEntry& entry = app.pages[index];
   const auto bands = band_rows(height);
@@ -58,8 +88,7 @@ void render_page(App& app, std::size_t index, float scale, std::uint32_t width, 
         continue;
       }
       ++app.raster_generation;
-      if (entry.raster.use_count() > 1) entry.raster = std::make_shared<gui::PageRaster>(*entry.raster);
-      gui::PageRaster& r = *entry.raster;
+      gui::PageRaster& r = writable_raster(entry);
       const std::size_t row_bytes = std::size_t(width) * 4;
       const std::size_t rows = std::min<std::size_t>(strip->height, bands[b].end - bands[b].first);
       std::memcpy(r.pixels.data() + bands[b].first * row_bytes, strip->pixels.data(),
@@ -82,6 +111,7 @@ void render_page(App& app, std::size_t index, float scale, std::uint32_t width, 
   }
   ++app.raster_generation;
   entry.raster = std::make_shared<gui::PageRaster>(to_raster(std::move(*image), app.raster_generation));
+  entry.spare.reset();
 }
 
 }  // namespace
@@ -154,6 +184,9 @@ void render_visible_pages(App& app) {
   const float scale = raster_scale(app);
   const auto [width, height] = image_size(app.layout, scale);
   for (std::size_t i = range.first; i <= range.last; ++i) render_page(app, i, scale, width, height);
+  // Spares serve the pages being edited on screen only.
+  for (std::size_t i = 0; i < app.pages.size(); ++i)
+    if (i < range.first || i > range.last) app.pages[i].spare.reset();
 }
 
 void invalidate_page_rasters(App& app) {

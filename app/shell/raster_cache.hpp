@@ -15,8 +15,11 @@ inline constexpr std::size_t bands_per_page = 8;
 
 struct PageEntry {
   std::array<bool, bands_per_page> dirty_bands{};
-  // Shared with the page primitive; copied before a write while it is shared.
+  // Shared with the page primitive, so never written while the shown frame
+  // holds it: the band redraw goes to `spare` instead, the raster this one
+  // replaced, once brought up to date with the bands drawn since.
   std::shared_ptr<gui::PageRaster> raster;
+  std::shared_ptr<gui::PageRaster> spare;
 };
 
 // A summary of the display items in each band of one page; equal summaries

@@ -1,10 +1,12 @@
-// After each edit only the bands whose lines changed are drawn again; the
-// page images on screen must still be exactly what drawing the pages afresh
-// gives.
+// After each edit only the bands whose lines changed are drawn again, into a
+// raster no shown frame holds; the page images on screen must still be exactly
+// what drawing the pages afresh gives.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/editing/after_edit.hpp"
@@ -76,11 +78,21 @@ TEST(BandRedraw, PagesOnScreenAfterEachEditEqualPagesDrawnAfresh) {
       {"a letter far down", [&](Editor& e) { editor::move_caret_to(e, e.script.blocks.size() - 3, 2, false), editor::type_text(e, "z"); }},
       {"undone again", [&](Editor& e) { editor::undo(e); }},
   };
+  // What the shown frame holds while the next edit is drawn, as the window's
+  // page images do, with the pixels it held.
+  std::vector<std::shared_ptr<const gui::PageRaster>> shown;
+  std::vector<std::vector<std::uint8_t>> shown_pixels;
   for (const Edit& edit : edits) {
     const editing::EditMark before = editing::mark(app);
     edit.apply(app.editor);
     (void)editing::after_edit(app, before);
     expect_screen_drawn_afresh(app, edit.name);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      EXPECT_TRUE(shown[i]->pixels == shown_pixels[i]) << edit.name << ": a raster the shown frame holds changed";
+    shown.clear();
+    shown_pixels.clear();
+    for (const PageEntry& entry : app.pages)
+      if (entry.raster) shown.push_back(entry.raster), shown_pixels.push_back(entry.raster->pixels);
   }
 }
 

@@ -175,7 +175,13 @@ std::size_t count_words(std::string_view s) {
   std::size_t words = 0;
   bool in_word = false;
   for (std::size_t at = 0; at < s.size();) {
-    const bool space = is_white_space(decode(s, at));
+    bool space = false;
+    if (const auto byte = static_cast<unsigned char>(s[at]); byte < 0x80) {
+      space = is_white_space(byte);  // an ASCII byte is a character of its own
+      ++at;
+    } else {
+      space = is_white_space(decode(s, at));
+    }
     if (!space && !in_word) ++words;
     in_word = !space;
   }
