@@ -39,11 +39,15 @@ void BM_KeystrokeToFrame(benchmark::State& state) {
   App app = booted_with_long_script();
   editor::move_caret_to(app.editor, 1501, 10, false);  // an action line in the middle
   const std::size_t before = app.editor.script.blocks[1501].text.size();
+  const std::uint64_t generation = app.raster_generation;
   for (auto _ : state) {
     benchmark::DoNotOptimize(main::update(app, msg::TypedText{"a"}));
     benchmark::DoNotOptimize(view::view(app));
   }
   if (app.editor.script.blocks[1501].text.size() == before) state.SkipWithError("the letter did not reach the script");
+  // Bands (or whole pages) drawn again per keystroke.
+  state.counters["redrawn"] = benchmark::Counter(static_cast<double>(app.raster_generation - generation),
+                                                 benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_KeystrokeToFrame)->Unit(benchmark::kMillisecond);
 

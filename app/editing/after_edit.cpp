@@ -73,10 +73,13 @@ Task after_edit(App& app, std::uint64_t previous_revision, Selection previous_se
 
 Task keep_caret_visible(App& app) {
   const auto rect = locate::caret_rect(app.layout, app.editor.caret.block, app.editor.caret.offset);
-  if (!rect) return Task::none();
+  return rect ? keep_visible(app, *rect) : Task::none();
+}
+
+Task keep_visible(App& app, const CaretRect& caret) {
   const float s = main::effective_zoom(app) * main::pixels_per_point;
-  const float top = main::page_top(app, rect->page) + rect->top * s;
-  const float bottom = main::page_top(app, rect->page) + rect->bottom * s;
+  const float top = main::page_top(app, caret.page) + caret.top * s;
+  const float bottom = main::page_top(app, caret.page) + caret.bottom * s;
   const float y = app.scroll_y, h = app.viewport_height;
   float target = 0;
   if (app.typewriter) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/shell/app.hpp"
+#include "qirt/layout/locate.hpp"
 
 namespace qirt::editing {
 
@@ -37,6 +38,8 @@ void end_reading(App& app);
 
 // The scroll that brings the caret into view, or no task.
 Task keep_caret_visible(App& app);
+// The same for any caret box on the pages (a title-page field's).
+Task keep_visible(App& app, const CaretRect& caret);
 // Moves the highlighted completion by `step`, wrapping; always no task.
 Task step_completion(App& app, std::int32_t step);
 // Puts candidate n in place of the completed fragment; the list goes either way.

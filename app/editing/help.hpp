@@ -23,12 +23,17 @@ struct GuideSection {
   std::string_view english_title, urdu_title;
   std::vector<GuideTopic> topics;
 };
+using GuideChapter = GuideSection;  // the guide sheet calls its sections chapters
 
 }  // namespace qirt
 
 namespace qirt::help {
 
 inline constexpr std::uint8_t character_profile_kind = 72, script_settings_kind = 73, no_action_kind = 74;
+inline constexpr std::size_t guide_section_count = 5, guide_topic_count = 26;
+
+// A topic with a link can be tried in the writer's script; the rest are only read.
+inline bool can_try(const GuideTopic& topic) { return topic.action.kind != no_action_kind; }
 
 // The five sections with their 26 topics, in the guide's order.
 const std::vector<GuideSection>& guide_sections();

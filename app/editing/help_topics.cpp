@@ -19,187 +19,228 @@ std::vector<GuideSection> build() {
        "Start a scene with INT. or EXT. and Qirt knows it is a heading. Enter moves on to the next element, Tab "
        "changes the one you are in: action, character, dialogue. The page lays itself out as you type.",
        "اینٹر اور ٹیب ترتیب خود کرتے ہیں",
-       "منظر کو «اندرونی» یا «بیرونی» سے شروع کریں تو قرت اسے عنوان سمجھ لیتا ہے۔ اینٹر اگلے عنصر پر لے جاتا ہے، ٹیب "
-       "موجودہ عنصر بدلتا ہے: ایکشن، کردار، مکالمہ۔ صفحہ لکھتے لکھتے خود ترتیب پاتا ہے۔",
+       "منظر کو «اندرونی» یا «بیرونی» سے شروع کریں تو قرت اسے عنوان سمجھ لیتا ہے۔ اینٹر اگلے عنصر پر لے جاتا ہے، "
+       "ٹیب موجودہ عنصر بدلتا ہے: ایکشن، کردار، مکالمہ۔ صفحہ لکھتے لکھتے خود ترتیب پاتا ہے۔",
        {"↩", "⇥", "⇧⇥", "⌘1–9"}},
       {act(27), "urdu", "Urdu and English, line by line",
-       "Every line finds its own direction: Urdu runs from the right in Nastaliq, English from the left, and both "
-       "can share one script. Without an Urdu keyboard, switch on the phonetic keyboard and type Urdu letters with "
-       "the Latin keys that sound like them.",
+       "Each line takes its own direction, so Urdu and English sit side by side, even in one line. No Urdu "
+       "keyboard? Turn on the phonetic keyboard and type Urdu with English letters.",
        "اردو اور انگریزی، سطر بہ سطر",
-       "ہر سطر اپنی سمت خود پہچانتی ہے: اردو دائیں سے نستعلیق میں، انگریزی بائیں سے، اور دونوں ایک ہی اسکرپٹ میں رہ سکتی "
-       "ہیں۔ اردو کی بورڈ نہ ہو تو صوتی کی بورڈ چلائیں اور ملتی جلتی آواز والی انگریزی کنجیوں سے اردو حروف لکھیں۔",
+       "ہر سطر اپنی سمت خود لیتی ہے، اس لیے اردو اور انگریزی ساتھ ساتھ چلتی ہیں، ایک ہی سطر میں بھی۔ اردو کی "
+       "بورڈ نہیں ہے؟ صوتی کی بورڈ آن کریں اور انگریزی حروف سے اردو لکھیں۔",
        {"⇧⌘U"}},
       {act(script_settings_kind), "drama_form", "Write in the TV drama form",
-       "Pakistani TV dramas set each scene with its place, time and cast at the top. Choose the drama form for "
-       "Urdu pages in the script's settings and the headings, cues and dialogue take that layout.",
+       "Set an Urdu script's pages the way Pakistani TV dramas are written: Settings, This script, Urdu, Format: "
+       "TV drama. Each scene opens with its number (bold and underlined), cast, place and time; action is set in "
+       "brackets; each name stands bold with a colon beside its lines; «کٹ» is centred. In the screenplay form, "
+       "Urdu names and scene headings are bold, since Nastaliq has no capitals. A centred «وقفہ» marks a "
+       "commercial break (⌘K, Insert a commercial break): the next part starts a new page, and «ختم شد» closes "
+       "the episode. Each scene on a new page lets you pull pages for the shooting days. You type as before: "
+       "Qirt sets it out, on the pages, in the PDF and in Word files for the channel.",
        "ٹی وی ڈرامے کی طرز پر لکھیں",
-       "پاکستانی ٹی وی ڈراموں میں ہر منظر کے اوپر جگہ، وقت اور کردار لکھے جاتے ہیں۔ اسکرپٹ کی ترتیبات میں اردو صفحات کے "
-       "لیے ڈرامے کی طرز چنیں تو عنوان، کردار اور مکالمے اسی انداز میں آ جاتے ہیں۔",
+       "اردو اسکرپٹ کے صفحات اسی طرح ترتیب دیں جیسے پاکستانی ٹی وی ڈرامے لکھے جاتے ہیں: ترتیبات، یہ اسکرپٹ، "
+       "اردو، طرز: ٹی وی ڈرامہ۔ ہر منظر اپنے نمبر (بولڈ اور انڈرلائن)، کرداروں، مقام اور وقت سے شروع ہوتا ہے؛ "
+       "ایکشن قوسین میں آتا ہے؛ ہر نام بولڈ اور کولن (:) کے ساتھ اپنے مکالمے کے برابر ہوتا ہے؛ «کٹ» درمیان میں "
+       "ہوتا ہے۔ اسکرین پلے کی طرز میں اردو نام اور منظر کے عنوان بولڈ ہوتے ہیں، کیونکہ نستعلیق میں بڑے حروف "
+       "نہیں ہوتے۔ درمیان میں لکھا «وقفہ» کمرشل بریک کا نشان ہے (⌘K، کمرشل بریک ڈالیں): اگلا حصہ نئے صفحے سے "
+       "شروع ہوتا ہے، اور «ختم شد» قسط کو ختم کرتا ہے۔ ہر منظر نئے صفحے پر ہو تو شوٹنگ کے دنوں کے لیے صفحے الگ "
+       "کیے جا سکتے ہیں۔ آپ پہلے کی طرح لکھتے رہیں: قرت صفحات پر، پی ڈی ایف میں اور چینل کے لیے ورڈ فائلوں میں "
+       "سب ترتیب دے دیتا ہے۔",
        {}},
       {act(no_action_kind), "complete", "Let Qirt finish the words",
-       "As you type a character's name, a place or a time of day, Qirt offers the ones already in the script. "
-       "Press Tab or Enter to take the highlighted one, or keep typing to ignore it.",
+       "Names, places and times you have used come up as you type a cue or a heading. Tab takes the suggestion.",
        "لفظ قرت کو مکمل کرنے دیں",
-       "کردار کا نام، جگہ یا دن کا وقت لکھتے ہوئے قرت اسکرپٹ میں پہلے سے موجود نام پیش کرتا ہے۔ نمایاں نام لینے کے لیے "
-       "ٹیب یا اینٹر دبائیں، یا لکھتے رہیں۔",
+       "کردار کا نام یا منظر کا عنوان لکھتے ہوئے، پہلے استعمال کیے گئے نام، مقام اور وقت سامنے آ جاتے ہیں۔ ٹیب "
+       "تجویز کو قبول کر لیتا ہے۔",
        {"⇥"}},
       {act(no_action_kind), "context", "Right-click for what you need",
-       "Right-click a line to see what fits it: change its element, open the character's profile, move the scene, "
-       "comment on the line, keep another version of it or hear it read aloud.",
+       "Right-click a line for what fits it: cut, copy, paste and the selection's styles; a comment or an "
+       "alternate line; on a heading, the scene's note, bookmark, colour, story day and place; on a cue or a "
+       "speech, the character's profile; and what a mistyped line should be (a cue typed as action, a heading "
+       "typed as anything).",
        "دایاں کلک، جو چاہیے وہی",
-       "کسی سطر پر دایاں کلک کریں تو وہی کام سامنے آتے ہیں جو اس کے کام کے ہیں: عنصر بدلیں، کردار کا خاکہ کھولیں، منظر "
-       "ہلائیں، سطر پر تبصرہ کریں، اس کا متبادل رکھیں یا اسے پڑھ کر سنیں۔",
+       "کسی سطر پر دائیں کلک کریں تو وہی ملتا ہے جو اس کے کام کا ہو: کاٹنا، نقل، چسپاں کرنا اور انتخاب کے انداز؛ "
+       "تبصرہ یا متبادل سطر؛ عنوان پر منظر کا نوٹ، بک مارک، رنگ، کہانی کا دن اور مقام؛ کردار کے نام یا مکالمے پر "
+       "کردار کا خاکہ؛ اور غلط لکھی سطر اصل میں کیا ہونی چاہیے (ایکشن کی طرح لکھا کردار کا نام، یا کسی بھی طرح "
+       "لکھا عنوان)۔",
        {}},
       {act(no_action_kind), "style", "Bold, italic, underline and dual dialogue",
-       "Select words and make them bold, italic or underlined; they stay that way in every export. Put the caret in "
-       "a speech that follows another and turn on dual dialogue to print the two side by side.",
+       "Style a word or the whole line, and put two speakers side by side with dual dialogue.",
        "جلی، ترچھا، خط کشیدہ اور دوہرا مکالمہ",
-       "الفاظ منتخب کر کے انہیں جلی، ترچھا یا خط کشیدہ بنائیں؛ ہر برآمد میں وہ ویسے ہی رہتے ہیں۔ کسی مکالمے کے بعد آنے والے "
-       "مکالمے میں کرسر رکھ کر دوہرا مکالمہ چلائیں تو دونوں ساتھ ساتھ چھپتے ہیں۔",
+       "ایک لفظ یا پوری سطر کا انداز بدلیں، اور دوہرے مکالمے سے دو بولنے والوں کو ساتھ ساتھ رکھیں۔",
        {"⌘B", "⌘I", "⌘U", "⌘D"}},
   }});
   s.push_back({"Shape the story", "کہانی کی ترتیب", {
       {act(2), "scenes", "Every scene, one step away",
-       "The sidebar lists every scene; click one to go there, or drag it to a new place. The command bar finds a "
-       "scene by a few letters of its heading, and the arrow keys with Alt move the scene you are in.",
+       "The scene list shows every scene with its place, time and length. Search any scene or page from the "
+       "command bar, move scenes up and down, colour and bookmark them. Drag the sidebar's edge to make it "
+       "wider; hide it with ⌘\\ and the scenes stay as marks at the edge of the pages: point at them to see the "
+       "list.",
        "ہر منظر بس ایک قدم دور",
-       "سائیڈ بار میں سارے مناظر ہیں؛ کسی پر کلک کریں تو وہاں پہنچ جائیں، یا اسے گھسیٹ کر نئی جگہ لے جائیں۔ کمانڈ بار "
-       "عنوان کے چند حروف سے منظر ڈھونڈ لیتی ہے، اور آلٹ کے ساتھ تیر والی کنجیاں موجودہ منظر کو آگے پیچھے کرتی ہیں۔",
+       "مناظر کی فہرست ہر منظر کو اس کے مقام، وقت اور طوالت کے ساتھ دکھاتی ہے۔ کمانڈ بار سے کوئی بھی منظر یا "
+       "صفحہ تلاش کریں، مناظر کو اوپر نیچے کریں، انہیں رنگ دیں اور بک مارک کریں۔ سائیڈ بار کا کنارہ کھینچ کر اسے "
+       "چوڑا کریں؛ ⌘\\ سے چھپائیں تو مناظر صفحات کے کنارے پر نشانوں کی صورت رہتے ہیں: ان پر ماؤس لائیں تو فہرست "
+       "دکھائی دیتی ہے۔",
        {"⌘K", "⌘\\", "⌥⌘↑", "⌥⌘↓", "⌥⌘B"}},
       {act(36), "cards", "See the story as index cards",
-       "The board shows each scene as a card with its heading, its first lines and its colour. Drag the cards to "
-       "reorder the story; the script follows.",
+       "Every scene as a card with its note and cast. Drag cards to reorder the scenes.",
        "کہانی انڈیکس کارڈز پر",
-       "بورڈ پر ہر منظر ایک کارڈ ہے جس پر اس کا عنوان، پہلی سطریں اور رنگ ہیں۔ کہانی کی ترتیب بدلنے کے لیے کارڈ گھسیٹیں؛ "
-       "اسکرپٹ ساتھ ساتھ بدلتا ہے۔",
+       "ہر منظر ایک کارڈ کی صورت، اپنے نوٹ اور کرداروں کے ساتھ۔ کارڈ کھینچ کر مناظر کی ترتیب بدلیں۔",
        {"⇧⌘B"}},
       {act(40), "read_aloud", "Hear it read aloud",
-       "Give each character a voice and listen to the scene as a table read. Reading starts at the caret and the "
-       "page follows the line being read.",
+       "Add your ElevenLabs key in the AI panel (the sparkle beside Settings), then press ⌥⌘R, or the speaker on "
+       "a scene in the sidebar: a narrator reads the action and each character their own lines, in a voice you "
+       "can choose in their profile. Before reading, the arrows beside the scene's name pick another scene, and "
+       "Qirt says what it will cost; lines heard once play again for free. When a scene ends, Read the next "
+       "scene goes on, one scene at a time. The 1× button changes the speed, at the voice's own pitch; a click "
+       "on the track under the line jumps to any line, and when it ends, Play again hears it once more. To "
+       "change a voice, click the name of whoever is reading: filter by gender and style, hear a sample, and "
+       "pick; Pakistani and Urdu voices come first.",
        "پڑھ کر سنیں",
-       "ہر کردار کو ایک آواز دیں اور منظر کو ٹیبل ریڈ کی طرح سنیں۔ پڑھنا کرسر سے شروع ہوتا ہے اور صفحہ پڑھی جانے والی سطر "
-       "کے ساتھ چلتا ہے۔",
+       "اے آئی پینل (ترتیبات کے ساتھ چمکتا نشان) میں اپنی ElevenLabs کلید ڈالیں، پھر ⌥⌘R دبائیں، یا سائیڈ بار "
+       "میں کسی منظر کے اسپیکر پر کلک کریں: راوی ایکشن پڑھتا ہے اور ہر کردار اپنے مکالمے، اس آواز میں جو آپ اس "
+       "کے خاکے میں چن سکتے ہیں۔ پڑھنے سے پہلے منظر کے نام کے ساتھ تیر کوئی اور منظر چنتے ہیں، اور قرت بتا دیتا "
+       "ہے کہ کتنا خرچ آئے گا؛ ایک بار سنی سطریں دوبارہ مفت چلتی ہیں۔ منظر ختم ہو تو «اگلا منظر پڑھیں» ایک ایک "
+       "منظر آگے بڑھتا ہے۔ 1× کا بٹن رفتار بدلتا ہے، آواز کی اپنی پچ پر؛ سطر کے نیچے ٹریک پر کلک کسی بھی سطر پر "
+       "لے جاتا ہے، اور ختم ہونے پر «دوبارہ چلائیں» اسے ایک بار پھر سناتا ہے۔ آواز بدلنی ہو تو جو پڑھ رہا ہے اس "
+       "کے نام پر کلک کریں: جنس اور انداز سے چھانٹیں، نمونہ سنیں اور چن لیں؛ پاکستانی اور اردو آوازیں سب سے پہلے "
+       "آتی ہیں۔",
        {"⌥⌘R"}},
       {act(41, 1), "days", "Keep track of story days",
-       "Mark the scene where a new day of the story begins. Every scene after it counts as that day until the next "
-       "mark, and the report lists the days for the schedule.",
+       "Mark the scene where a new day of the story starts; the scenes after it carry that day, and the checks "
+       "warn when time runs backwards.",
        "کہانی کے دنوں کا حساب",
-       "جس منظر سے کہانی کا نیا دن شروع ہو اس پر نشان لگائیں۔ اس کے بعد کے سارے مناظر اگلے نشان تک اسی دن میں گنے جاتے ہیں، "
-       "اور رپورٹ شیڈول کے لیے دنوں کی فہرست دیتی ہے۔",
+       "جس منظر سے کہانی کا نیا دن شروع ہو اس پر نشان لگائیں؛ اس کے بعد کے مناظر اسی دن کے گنے جاتے ہیں، اور وقت "
+       "الٹا چلنے لگے تو جانچ خبردار کرتی ہے۔",
        {}},
       {act(character_profile_kind), "characters", "Characters and their names",
-       "Each character gets a profile with notes and the other spellings of the name. Rename a character once and "
-       "every cue and mention changes with it.",
+       "Each character has a profile and every line they speak. Link a name written two ways (AHMED and احمد) so "
+       "they count as one, and rename a character everywhere at once.",
        "کردار اور ان کے نام",
-       "ہر کردار کا ایک خاکہ ہوتا ہے جس میں نوٹ اور نام کی دوسری صورتیں ہیں۔ کردار کا نام ایک بار بدلیں تو ہر جگہ اس کا نام "
-       "ساتھ بدل جاتا ہے۔",
+       "ہر کردار کا ایک خاکہ ہے جس میں اس کا بولا ہر مکالمہ بھی ہے۔ دو طرح لکھے نام (AHMED اور احمد) کو جوڑیں "
+       "تاکہ دونوں ایک ہی کردار گنے جائیں، اور کسی کردار کا نام ہر جگہ ایک ساتھ بدلیں۔",
        {}},
       {act(49), "notes", "Notes, comments and other versions",
-       "Keep a note on a scene, comment on a line for your director, or keep the wording you have as an alternate "
-       "before you try another. None of them prints.",
+       "Keep a note on a scene, comment on a line, and keep another version of a line to choose later. None of "
+       "it prints.",
        "نوٹ، تبصرے اور متبادل",
-       "منظر پر نوٹ رکھیں، ہدایت کار کے لیے سطر پر تبصرہ کریں، یا نیا روپ آزمانے سے پہلے موجودہ الفاظ کو متبادل کے طور پر "
-       "رکھ لیں۔ ان میں سے کچھ بھی چھپتا نہیں۔",
+       "کسی منظر پر نوٹ رکھیں، کسی سطر پر تبصرہ کریں، اور سطر کا کوئی اور روپ رکھ لیں تاکہ بعد میں چن سکیں۔ ان "
+       "میں سے کچھ بھی چھپتا نہیں۔",
        {"⌥⌘N", "⌥⌘M", "⌥⌘L"}},
   }});
   s.push_back({"Revise", "نظرِ ثانی", {
       {act(26, 0), "find", "Find and replace",
-       "Find a word in the script, or in every episode of a serial, step from match to match and replace one or "
-       "all of them. Whole words and letter case are yours to choose.",
+       "Search in either language, only in dialogue or only in headings if you like, and replace everywhere in "
+       "one step.",
        "تلاش اور تبدیلی",
-       "اسکرپٹ میں، یا ڈرامے کی ہر قسط میں، کوئی لفظ تلاش کریں، ایک سے دوسرے پر جائیں اور ایک یا سب بدل دیں۔ پورے الفاظ اور "
-       "حروف کی صورت کا انتخاب آپ کا ہے۔",
+       "کسی بھی زبان میں تلاش کریں، چاہیں تو صرف مکالموں یا صرف عنوانوں میں، اور ایک ہی قدم میں ہر جگہ بدل دیں۔",
        {"⌘F", "⌥⌘F", "⌘G"}},
       {act(28), "versions", "Never lose a draft",
-       "Save a version whenever a draft is worth keeping. Compare it with the script later, or bring it back; Qirt "
-       "also keeps one version of each day you write.",
+       "Qirt saves as you write. Keep a version with one key, compare it with today, and go back whenever you "
+       "like.",
        "کوئی مسودہ کبھی ضائع نہیں",
-       "جب بھی کوئی مسودہ رکھنے کے قابل ہو، اس کا نسخہ محفوظ کریں۔ بعد میں اسے اسکرپٹ سے ملائیں یا واپس لے آئیں؛ قرت ہر اس دن "
-       "کا ایک نسخہ بھی رکھتا ہے جس دن آپ لکھیں۔",
+       "آپ لکھتے جائیں، قرت ساتھ ساتھ محفوظ کرتا رہتا ہے۔ ایک کنجی دبا کر ورژن رکھ لیں، اس کا آج سے موازنہ کریں، "
+       "اور جب چاہیں واپس جائیں۔",
        {"⌥⌘S", "⌥⇧⌘S"}},
       {act(39), "checks", "Check the script",
-       "The checks look for what slips past the eye: empty scenes, speeches that run too long, a name spelt two "
-       "ways. Click a finding to go to its line.",
+       "Gentle warnings about what producers send scripts back for: names spelled two ways, headings without a "
+       "time, cues without lines, very long speeches.",
        "اسکرپٹ کی جانچ",
-       "جانچ وہ چیزیں ڈھونڈتی ہے جو نظر سے رہ جاتی ہیں: خالی مناظر، بہت لمبے مکالمے، ایک نام کی دو صورتیں۔ کسی نتیجے پر کلک "
-       "کریں تو اس کی سطر پر پہنچ جائیں۔",
+       "ان باتوں پر نرم اشارے جن کی وجہ سے پروڈیوسر اسکرپٹ واپس بھیج دیتے ہیں: دو طرح لکھے نام، بغیر وقت کے "
+       "عنوان، بغیر مکالمے کے کردار کے نام، بہت لمبے مکالمے۔",
        {}},
       {act(script_settings_kind), "revisions", "Revisions and locked pages",
-       "Once the script is in production, lock its scene numbers and pages and mark each round of changes in its "
-       "own revision colour, so everyone sees what changed.",
+       "Mark changes in the industry's revision colours, lock scene numbers and pages, and omit a scene without "
+       "renumbering the rest.",
        "ترامیم اور مقفل صفحات",
-       "اسکرپٹ پروڈکشن میں جائے تو اس کے منظر نمبر اور صفحات مقفل کریں اور تبدیلیوں کے ہر دور پر اس کے اپنے رنگ کا نشان "
-       "لگائیں، تاکہ سب دیکھ سکیں کہ کیا بدلا۔",
+       "تبدیلیوں پر انڈسٹری کے ترمیمی رنگوں میں نشان لگائیں، منظر نمبر اور صفحات مقفل کریں، اور باقی کی نمبرنگ "
+       "بدلے بغیر کوئی منظر نکال دیں۔",
        {}},
   }});
   s.push_back({"Share", "شیئر اور پروڈکشن", {
       {act(1), "export", "PDF, Word and Final Draft",
-       "Make a PDF that is ready to print, or hand the script on as a Word, Final Draft, Fountain or plain text "
-       "file. Urdu stays in Nastaliq in the PDF.",
+       "Export a PDF that looks exactly like the screen, with a watermark or an actor's lines highlighted, or a "
+       "Word, Final Draft or Fountain file.",
        "پی ڈی ایف، ورڈ اور فائنل ڈرافٹ",
-       "چھپائی کے لیے تیار پی ڈی ایف بنائیں، یا اسکرپٹ کو ورڈ، فائنل ڈرافٹ، فاؤنٹین یا سادہ متن کی فائل کے طور پر آگے دیں۔ "
-       "پی ڈی ایف میں اردو نستعلیق ہی میں رہتی ہے۔",
+       "ایسی پی ڈی ایف بنائیں جو بالکل اسکرین جیسی ہو، واٹر مارک کے ساتھ یا کسی اداکار کے مکالمے نمایاں کر کے، "
+       "یا ورڈ، فائنل ڈرافٹ یا فاؤنٹین فائل۔",
        {"⌘E", "⌘P"}},
       {act(65), "title", "Title page and your own words",
-       "Fill in the title page right on the page: title, credit, author, draft and contact. The words the script "
-       "uses for INT., EXT., DAY and CONT'D can be your own, in either language.",
+       "Type the title page on the page itself: click a line and write, Tab or Return for the next field (Return "
+       "makes a new line in Contact), Escape when done. Right-click a line for its text size and alignment, and "
+       "to choose which fields are on the page. And choose the words the script prints for INT., NIGHT, CONT'D "
+       "and CUT TO.",
        "سرورق اور اپنے الفاظ",
-       "سرورق براہِ راست صفحے پر بھریں: عنوان، کریڈٹ، مصنف، مسودہ اور رابطہ۔ اسکرپٹ میں «اندرونی»، «بیرونی»، «دن» اور «جاری» "
-       "جیسے الفاظ آپ اپنے رکھ سکتے ہیں، کسی بھی زبان میں۔",
+       "سرورق صفحے پر ہی لکھیں: کسی سطر پر کلک کر کے لکھیں، اگلے خانے کے لیے ٹیب یا ریٹرن (رابطے کے خانے میں "
+       "ریٹرن نئی سطر بناتا ہے)، اور ختم ہو تو ایسکیپ۔ کسی سطر پر دائیں کلک سے اس کے متن کا سائز اور ترتیب "
+       "بدلیں، اور چنیں کہ صفحے پر کون سے خانے ہوں۔ اور وہ الفاظ بھی چنیں جو اسکرپٹ INT.، NIGHT، CONT'D اور CUT "
+       "TO کی جگہ چھاپے۔",
        {}},
       {act(37), "report", "The report",
-       "The report counts pages, scenes and words, shows who speaks how much and where each scene is set, and "
-       "exports a breakdown for the production.",
+       "Pages, running time, who speaks how much, day and night, and a scene breakdown to export for the "
+       "production.",
        "رپورٹ",
-       "رپورٹ صفحے، مناظر اور الفاظ گنتی ہے، دکھاتی ہے کہ کون کتنا بولتا ہے اور ہر منظر کہاں ہے، اور پروڈکشن کے لیے تفصیل "
-       "برآمد کرتی ہے۔",
+       "صفحات، دورانیہ، کون کتنا بولتا ہے، دن اور رات، اور پروڈکشن کے لیے برآمد کرنے کو مناظر کی تفصیل۔",
        {"⇧⌘R"}},
       {act(13), "ai_writing", "Write with AI",
-       "With your own Google AI key, Qirt can turn Roman Urdu into Urdu, tighten a line, fix its spelling, make "
-       "dialogue sound natural, translate, or continue a scene. One undo takes it back.",
+       "Add your Google AI key in the AI panel (the sparkle beside Settings; a key is free from Google AI "
+       "Studio). Then select words, or put the caret in a line, and choose from ⌘K or a right-click: Roman Urdu "
+       "to Urdu turns «chai peeni hai» into Urdu script; Improve, Make it shorter, Fix spelling and grammar, "
+       "Make the dialogue natural and Translate rewrite it in place; Continue the scene writes its next beats. "
+       "Each is one step ⌘Z takes back, and only the words you ask about go to Google.",
        "اے آئی کے ساتھ لکھیں",
-       "اپنی گوگل اے آئی کلید کے ساتھ قرت رومن اردو کو اردو بنا سکتا ہے، سطر مختصر کر سکتا ہے، املا درست کر سکتا ہے، مکالمہ "
-       "فطری بنا سکتا ہے، ترجمہ کر سکتا ہے یا منظر آگے بڑھا سکتا ہے۔ ایک بار واپس کریں تو سب پہلے جیسا۔",
+       "اے آئی پینل (ترتیبات کے ساتھ چمکتا نشان) میں اپنی گوگل اے آئی کلید ڈالیں (کلید Google AI Studio سے مفت "
+       "ملتی ہے)۔ پھر الفاظ چنیں، یا کرسر کسی سطر میں رکھیں، اور ⌘K یا دائیں کلک سے چنیں: «رومن اردو سے اردو» "
+       "«chai peeni hai» کو اردو رسم الخط میں بدل دیتا ہے؛ بہتر بنائیں، مختصر کریں، املا اور گرامر درست کریں، "
+       "مکالمہ فطری بنائیں اور ترجمہ کریں، یہ سب اسی جگہ دوبارہ لکھ دیتے ہیں؛ «منظر آگے بڑھائیں» اس کے اگلے لمحے "
+       "لکھتا ہے۔ ہر ایک ایسا قدم ہے جسے ⌘Z واپس لے لیتا ہے، اور صرف وہی الفاظ گوگل کو جاتے ہیں جن کے بارے میں "
+       "آپ پوچھیں۔",
        {}},
       {act(no_action_kind), "serials", "A whole serial in one file",
-       "A drama serial keeps all its episodes in one file. Add, reorder and cut episodes, search them all at once "
-       "and export them together or one by one.",
+       "Add episodes to a script and it becomes a serial: switch between episodes, see every episode's cards, "
+       "and export them all as one PDF. Each page after the first carries the episode header: the serial's "
+       "title, the episode and its own title (Episode title on the title page), the scene and the page number. "
+       "Settings, This script, Episode header turns it on or off.",
        "پورا ڈرامہ ایک فائل میں",
-       "ڈرامہ سیریل اپنی ساری اقساط ایک ہی فائل میں رکھتا ہے۔ اقساط شامل کریں، ان کی ترتیب بدلیں یا نکالیں، سب میں ایک ساتھ "
-       "تلاش کریں اور انہیں اکٹھے یا الگ الگ برآمد کریں۔",
+       "اسکرپٹ میں اقساط جوڑیں تو وہ سیریل بن جاتا ہے: اقساط کے درمیان آئیں جائیں، ہر قسط کے کارڈ دیکھیں، اور سب "
+       "کو ایک پی ڈی ایف میں برآمد کریں۔ پہلے کے بعد ہر صفحے پر قسط کا سرنامہ ہوتا ہے: سیریل کا نام، قسط اور اس "
+       "کا اپنا عنوان (سرورق پر قسط کا عنوان)، منظر اور صفحہ نمبر۔ ترتیبات، یہ اسکرپٹ، «قسط کا سرنامہ» سے اسے آن "
+       "یا بند کریں۔",
        {}},
       {act(no_action_kind), "habits", "Goals and sprints",
-       "Set a daily goal of words and watch the days add up, or start a writing sprint and write against the "
-       "clock until it runs out.",
+       "Set a daily word goal, run a timed writing sprint, and see your streak and your best hours in the "
+       "report.",
        "ہدف اور اسپرنٹ",
-       "روزانہ الفاظ کا ہدف رکھیں اور دن جڑتے دیکھیں، یا لکھنے کا اسپرنٹ شروع کریں اور وقت ختم ہونے تک گھڑی کے مقابلے میں "
-       "لکھیں۔",
+       "روزانہ الفاظ کا ہدف رکھیں، وقت کی پابندی والا لکھنے کا اسپرنٹ چلائیں، اور رپورٹ میں اپنا تسلسل اور اپنے "
+       "بہترین اوقات دیکھیں۔",
        {}},
   }});
   s.push_back({"Make it yours", "اپنی مرضی", {
       {act(38), "home", "Home: all your scripts",
-       "Home shows the scripts you worked on, newest first, with how far each has come. Open one with a click.",
+       "Home, at the top of the sidebar under New script and Search, starts a new script, opens one from your "
+       "computer, and shows the scripts you opened lately as pages. Click one to carry on where you left off; "
+       "its ⋯ (or a right-click) shows the file in its folder, makes a copy, or takes it off the list.",
        "ہوم: آپ کے سارے اسکرپٹ",
-       "ہوم پر وہ اسکرپٹ ہیں جن پر آپ نے کام کیا، نئے پہلے، اور ہر ایک کتنا آگے بڑھا۔ ایک کلک سے کوئی بھی کھولیں۔",
+       "ہوم، سائیڈ بار کے اوپر «نیا اسکرپٹ» اور «تلاش» کے نیچے، نیا اسکرپٹ شروع کرتا ہے، آپ کے کمپیوٹر سے کوئی "
+       "اسکرپٹ کھولتا ہے، اور حال میں کھولے گئے اسکرپٹ صفحات کی صورت دکھاتا ہے۔ کسی پر کلک کریں اور وہیں سے "
+       "لکھیں جہاں چھوڑا تھا؛ اس کا ⋯ (یا دائیں کلک) فائل کو اس کے فولڈر میں دکھاتا ہے، نقل بناتا ہے، یا اسے "
+       "فہرست سے ہٹا دیتا ہے۔",
        {"⇧⌘H"}},
       {act(30), "focus", "Just the page",
-       "Focus mode hides everything but the page you are writing on. Typewriter scrolling keeps the line you type "
-       "in the middle of the window.",
+       "Focus mode hides everything but the page; typewriter scrolling keeps the line you write in the middle.",
        "صرف صفحہ",
-       "توجہ موڈ میں لکھے جانے والے صفحے کے سوا سب کچھ چھپ جاتا ہے۔ ٹائپ رائٹر اسکرولنگ لکھی جانے والی سطر کو کھڑکی کے بیچ "
-       "میں رکھتی ہے۔",
+       "توجہ موڈ صفحے کے سوا سب کچھ چھپا دیتا ہے؛ ٹائپ رائٹر اسکرولنگ جس سطر پر آپ لکھ رہے ہیں اسے درمیان میں "
+       "رکھتی ہے۔",
        {"⇧⌘F"}},
       {act(42), "look", "Light, dark, size and contrast",
-       "Choose a light, dark or sepia look, or follow the system, make the interface larger, and raise the "
-       "contrast when you need it.",
+       "Choose light, dark or sepia, a larger interface, or stronger contrast, all in Preferences.",
        "روشن، گہرا، سائز اور واضح رنگ",
-       "روشن، گہرا یا کاغذی انداز چنیں یا سسٹم کے مطابق رکھیں، انٹرفیس بڑا کریں، اور ضرورت ہو تو رنگ زیادہ واضح کریں۔",
+       "روشن، گہرا یا کاغذی انداز، بڑا انٹرفیس، یا زیادہ واضح رنگ چنیں، سب ترجیحات میں۔",
        {"⌘,"}},
       {act(57), "shortcuts", "Every shortcut",
-       "The shortcuts sheet lists every key Qirt knows, grouped by what they do.",
+       "Qirt is made to be written without the mouse. The shortcut sheet lists every key.",
        "تمام شارٹ کٹ",
-       "شارٹ کٹ کی فہرست میں وہ ساری کنجیاں ہیں جو قرت جانتا ہے، کام کے لحاظ سے گروہوں میں۔",
+       "قرت اس طرح بنا ہے کہ ماؤس کے بغیر لکھا جا سکے۔ شارٹ کٹ کی فہرست میں ہر کنجی موجود ہے۔",
        {"⌘/"}},
   }});
   return s;

@@ -21,7 +21,7 @@ std::u32string chars_of(std::string_view s) {
   return out;
 }
 
-bool is_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool is_space(char32_t c) { return text::is_white_space(c); }
 
 bool is_alphanumeric(char32_t c) {
   if (u_isUAlphabetic(static_cast<UChar32>(c))) return true;
@@ -65,24 +65,39 @@ std::optional<std::int32_t> best(std::optional<std::int32_t> a, std::optional<st
 std::string lowered_query(std::string_view query) { return text::to_lower(trim_white_space(query)); }
 
 std::pair<bool, std::int32_t> fuzzy_match(std::string_view text_in, std::string_view query) {
-  const std::u32string c = chars_of(text_in);
+  // One pass over the text, decoded as it goes: a match is never retried,
+  // so each query character starts where the last one matched.
+  std::size_t at_byte = 0;       // where the next text character starts
+  std::size_t at = 0;            // its character index
+  char32_t before = 0;           // the character before it
   std::size_t start = 0;
   std::int32_t score = 0;
   std::optional<std::size_t> previous;
-  for (std::size_t at = 0; at < query.size();) {
-    const char32_t q = text::decode(query, at);
+  for (std::size_t q_at = 0; q_at < query.size();) {
+    const char32_t q = text::decode(query, q_at);
     if (is_space(q)) continue;
-    std::size_t m = start;
-    while (m < c.size() && c[m] != q) ++m;
-    if (m >= c.size()) return {false, 0};
-    if (m == 0) {
+    std::optional<std::size_t> m;
+    char32_t before_match = 0;
+    while (at_byte < text_in.size()) {
+      const char32_t c = text::decode(text_in, at_byte);
+      const std::size_t here = at++;
+      const char32_t prior = before;
+      before = c;
+      if (c == q) {
+        m = here;
+        before_match = prior;
+        break;
+      }
+    }
+    if (!m) return {false, 0};
+    if (*m == 0) {
       score += 20;
     } else {
-      score += previous && *previous == m - 1 ? 25 : 10;
-      if (!is_alphanumeric(c[m - 1])) score += 10;
+      score += previous && *previous == *m - 1 ? 25 : 10;
+      if (!is_alphanumeric(before_match)) score += 10;
     }
-    score -= static_cast<std::int32_t>(std::min<std::size_t>(m - start, 10));
-    start = m + 1;
+    score -= static_cast<std::int32_t>(std::min<std::size_t>(*m - start, 10));
+    start = *m + 1;
     previous = m;
   }
   return {true, score};

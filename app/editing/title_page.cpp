@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/editing/after_edit.hpp"
 #include "app/shell/document.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/overlays.hpp"
@@ -80,8 +81,12 @@ Task go_to_field(App& app, std::size_t index, bool use_offset, std::size_t offse
   // The title page may just have appeared at the top, or be nearly scrolled away.
   const float title_page_bottom =
       main::effective_zoom(app) * main::pixels_per_point * app.layout.page_height + main::page_gap - 120.0f;
-  if (had_title_page && !(app.scroll_y > title_page_bottom)) return Task::none();
-  app.scroll_y = 0;
+  const bool to_top = !had_title_page || app.scroll_y > title_page_bottom;
+  if (to_top) app.scroll_y = 0;
+  // A field low on the title page (Contact, Draft) may still be out of view.
+  const auto caret = locate::title_field_caret_rect(app.layout, index, at);
+  Task shown = caret ? editing::keep_visible(app, *caret) : Task::none();
+  if (!shown.is_none() || !to_top) return shown;
   main::render_visible_pages(app);
   return main::scroll_pages_to(0);
 }

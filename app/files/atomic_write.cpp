@@ -59,6 +59,13 @@ mode_t new_file_mode() {
 
 }  // namespace
 
+Status check_file_writable(const std::filesystem::path& target) {
+  struct stat info{};
+  if (::stat(target.c_str(), &info) != 0) return {};
+  if (::access(target.c_str(), W_OK) != 0) return system_error("Couldn’t write the file", errno);
+  return {};
+}
+
 void inject_write_fault(std::optional<int> error_number) { injected_fault = error_number.value_or(0); }
 
 std::filesystem::path resolve_links(const std::filesystem::path& path) {
@@ -83,6 +90,10 @@ Status write_file_atomically(const std::filesystem::path& target_path, std::stri
   struct stat old{};
   const bool existed = ::stat(target.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode)) return make_error("“" + name + "” is not a regular file");
+  // The rename would replace a file the folder's owner may replace but this
+  // user was not given to write: its owner's protection holds.
+  if (existed)
+    if (Status writable = check_file_writable(target); !writable) return writable;
 
   const int fault = injected_fault.load();
   if (fault != 0 && fault != ENOSPC) return system_error("Couldn’t create a file in the folder", fault);

@@ -17,6 +17,11 @@ namespace qirt::files {
 // is removed and the target is left as it was; the error is the system's text.
 Status write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
+// An existing file this user may not write (marked read-only, or another
+// user's) is refused rather than replaced by a rename beside it; a path that
+// names nothing yet passes. The error is the system's text.
+Status check_file_writable(const std::filesystem::path& target);
+
 // For tests of the failure paths: while set, every write here fails as the
 // system would with that error: ENOSPC (a full disk) once the temporary is
 // made, any other (EACCES, EROFS: a folder that cannot be written) before.

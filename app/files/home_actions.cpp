@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/files/open.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/reveal.hpp"
 #include "app/shell/geometry.hpp"
@@ -16,6 +17,7 @@
 #include "app/shell/raster_cache.hpp"
 #include "app/shell/toast.hpp"
 #include "app/shell/update.hpp"
+#include "qirt/store/copy.hpp"
 
 namespace qirt::home {
 
@@ -161,7 +163,16 @@ Result<std::filesystem::path> duplicate_script_file(const std::filesystem::path&
     std::error_code error;
     const auto status = std::filesystem::symlink_status(candidate, error);
     if (!error && std::filesystem::exists(status)) continue;
-    if (auto copied = copy_into_new_file(path, candidate); !copied) return copied.error();
+    // A document file is copied as its database sees it, so a save going on
+    // meanwhile cannot tear the copy; any other file byte for byte.
+    bool copied_as_document = false;
+    if (files::file_kind(path) == FileKind::Qirt) {
+      const store::Status copied = store::copy_file(path.string(), candidate.string());
+      if (!copied && copied.error().kind != store::StoreError::Kind::NotAScript) return copied.error().to_error();
+      copied_as_document = copied.ok();
+    }
+    if (!copied_as_document)
+      if (auto copied = copy_into_new_file(path, candidate); !copied) return copied.error();
     return candidate;
   }
   return make_error("no free name");

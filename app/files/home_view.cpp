@@ -80,16 +80,6 @@ gui::Element grid(bool urdu, std::vector<gui::Element> cells, std::size_t column
   return column;
 }
 
-gui::Element placeholder_card() {
-  gui::Container box(gui::space(gui::Length::fill(), gui::Length::fixed(kPageArea)));
-  box.width(gui::Length::fill()).style(style::sunken_panel);
-  gui::Flex column = gui::column(std::move(box), gui::space(gui::Length::fill(), gui::Length::fixed(kCaption)));
-  column.spacing(10.0f);
-  gui::Container card(std::move(column));
-  card.padding(8).width(gui::Length::fill()).style(style::outlined_box);
-  return card;
-}
-
 gui::Element card_menu(const App& app, const RecentCard& card) {
   const bool urdu = app.ui_urdu;
   std::vector<gui::Element> entries;
@@ -185,17 +175,36 @@ gui::Element view_no_recent(bool urdu) {
   return box;
 }
 
+std::vector<gui::Element> placeholder_cards(std::size_t entries) {
+  std::vector<gui::Element> cards;
+  cards.reserve(entries);
+  for (std::size_t i = 0; i < entries; ++i) {
+    gui::Container box(gui::space(gui::Length::fill(), gui::Length::fixed(kPageArea)));
+    box.width(gui::Length::fill()).style(style::sunken_panel);
+    gui::Flex column = gui::column(std::move(box), gui::space(gui::Length::fill(), gui::Length::fixed(kCaption)));
+    column.spacing(10.0f);
+    gui::Container card(std::move(column));
+    card.padding(8).width(gui::Length::fill()).style(style::outlined_box);
+    cards.push_back(std::move(card));
+  }
+  return cards;
+}
+
+std::vector<gui::Element> collect_card_views(const std::vector<RecentCard>& cards, const App& app, std::int64_t now) {
+  std::vector<gui::Element> views;
+  views.reserve(cards.size());
+  for (const RecentCard& card : cards) views.push_back(view_home(app, card, now));
+  return views;
+}
+
 gui::Element view_card_rows(bool urdu, std::size_t count, float width) {
-  std::vector<gui::Element> cells;
-  for (std::size_t i = 0; i < count; ++i) cells.push_back(placeholder_card());
-  return grid(urdu, std::move(cells), card_columns(width));
+  return grid(urdu, placeholder_cards(count), card_columns(width));
 }
 
 gui::Element view_recent_grid(const App& app, const std::vector<RecentCard>& cards, float width) {
+  // One clock reading for every card of the pass.
   const std::int64_t now = static_cast<std::int64_t>(files::unix_seconds());
-  std::vector<gui::Element> cells;
-  for (const RecentCard& card : cards) cells.push_back(view_home(app, card, now));
-  return grid(app.ui_urdu, std::move(cells), card_columns(width));
+  return grid(app.ui_urdu, collect_card_views(cards, app, now), card_columns(width));
 }
 
 gui::Element card_menu_item(bool urdu, const RecentCard& card, const gui::SvgHandle& icon, std::string_view label,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/files/home_cards.hpp"
 #include "app/shell/app.hpp"
@@ -19,6 +20,11 @@ gui::Element view_no_recent(bool urdu);
 gui::Element view_card_rows(bool urdu, std::size_t count, float width);
 gui::Element view_recent_grid(const App& app, const std::vector<RecentCard>& cards, float width);
 gui::Element view_home(const App& app, const RecentCard& card, std::int64_t now);
+// One card element per recent card, in their order, all built with the same state and clock reading.
+std::vector<gui::Element> collect_card_views(const std::vector<RecentCard>& cards, const App& app, std::int64_t now);
+// One blank card of a loaded card's outer size per entry of a run of recent
+// files; only the number of entries matters, so the run is given by its length.
+std::vector<gui::Element> placeholder_cards(std::size_t entries);
 gui::Element card_menu_item(bool urdu, const RecentCard& card, const gui::SvgHandle& icon, std::string_view label,
                             RecentAction action);
 // What the home slot shows: the notice, the placeholders or the cards, as they stand.

@@ -1,6 +1,8 @@
 #include "app/files/write.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 #include "app/files/atomic_write.hpp"
 #include "app/files/named_file.hpp"
@@ -52,16 +54,35 @@ std::string_view trim(std::string_view s, Strip strip) {
   return s;
 }
 
+using WritePause = std::function<void(const std::filesystem::path&)>;
+std::mutex pause_lock;
+std::shared_ptr<const WritePause> write_pause;
+
+std::shared_ptr<const WritePause> current_write_pause() {
+  std::lock_guard guard(pause_lock);
+  return write_pause;
+}
+
 }  // namespace
+
+void inject_write_pause(std::function<void(const std::filesystem::path&)> pause) {
+  std::lock_guard guard(pause_lock);
+  write_pause = pause ? std::make_shared<const WritePause>(std::move(pause)) : nullptr;
+}
 
 Status write_document(const std::filesystem::path& path, const Script& script,
                       const std::optional<store::StoredSerial>& serial, WriteTarget target) {
+  if (const auto pause = current_write_pause()) (*pause)(path);
   const FileKind kind = file_kind(path);
   if (kind == FileKind::Fountain || kind == FileKind::Fdx || kind == FileKind::Docx) {
     Result<std::string> bytes = write_export(kind, script, nullptr);
     if (!bytes) return bytes.error();
     return write_file_atomically(path, *bytes);
   }
+  // Save As replaces the file whole, so its protection is checked here; the
+  // document's own file refuses a write by itself.
+  if (target == WriteTarget::OtherFile)
+    if (Status writable = check_file_writable(path); !writable) return writable;
   const store::Status stored = target == WriteTarget::OwnFile ? store::save_file(path.string(), script, serial)
                                                               : store::save_file_as(path.string(), script, serial);
   if (!stored) return stored.error().to_error();

@@ -4,6 +4,7 @@
 // format's bytes, the copy an export works on, and safe file names.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ enum class WriteTarget : std::uint8_t { OwnFile = 0, OtherFile = 1 };
 // laid-out pages); every other kind is a document-store file, with the serial.
 Status write_document(const std::filesystem::path& path, const Script& script,
                       const std::optional<store::StoredSerial>& serial, WriteTarget target);
+
+// For tests of writes that overlap: while set, every `write_document` calls
+// it first, on the writing thread, with the path (a test makes the write slow
+// or counts the writers). An empty function removes it.
+void inject_write_pause(std::function<void(const std::filesystem::path&)> pause);
 
 // The bytes of one interchange format; Word needs the laid-out pages.
 Result<std::string> write_export(FileKind kind, const Script& script, const TypesetScript* pages);

@@ -315,10 +315,4 @@ gui::Element board_area(const App& app) {
   return gui::responsive([&app](gui::Size size) { return board_for_width(app, size.width); });
 }
 
-gui::Element board_layer(const App& app) {
-  gui::Container layer{board_area(app)};
-  layer.width(gui::Length::fill()).height(gui::Length::fill()).style(style::window_background);
-  return gui::opaque(gui::Element(std::move(layer)));
-}
-
 }  // namespace qirt::board

@@ -36,7 +36,5 @@ gui::Element board_for_width(const App& app, float width);
 gui::Element view_board(const App& app, const BoardLayout& layout, const std::vector<float>& lengths);
 // The board in the space the window gives it.
 gui::Element board_area(const App& app);
-// The board as a layer over the pages: opaque, on the window's background.
-gui::Element board_layer(const App& app);
 
 }  // namespace qirt::board

@@ -7,6 +7,7 @@
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/episodes.hpp"
 #include "app/ui/formatters.hpp"
+#include "app/ui/measure.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
@@ -24,6 +25,8 @@
 
 namespace qirt::view {
 namespace {
+
+constexpr float status_size = 12;
 
 std::uint32_t clamp_count(std::int64_t n) {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::uint32_t>::max()));
@@ -62,7 +65,9 @@ std::string word_count_text(const App& app) {
   return i18n::words_of(t, app.ui_urdu, selected, total);
 }
 
-std::string sidebar_status_text(const App& app) {
+std::string sidebar_status_text(const App& app) { return sidebar_status_text(app, gui::kInfinity); }
+
+std::string sidebar_status_text(const App& app, float width) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   std::vector<std::string> parts{page_part(app)};
@@ -75,11 +80,18 @@ std::string sidebar_status_text(const App& app) {
     const auto minutes = static_cast<std::uint32_t>(std::max(1.0f, std::round(std::isnan(pages) ? 1.0f : pages)));
     parts.push_back(i18n::about_minutes(t, urdu, minutes));
   }
+  std::erase_if(parts, [](const std::string& p) { return p.empty(); });
   const std::string separator = urdu ? "  |  " : activity ? "  ·  " : "   ·   ";
-  std::string out;
-  for (const std::string& p : parts) {
-    if (p.empty()) continue;
-    out += (out.empty() ? "" : separator) + p;
+  const auto joined = [&] {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : separator) + p;
+    return out;
+  };
+  // One line: the last parts give way (the minutes first) until the rest fits.
+  std::string out = joined();
+  while (parts.size() > 1 && ui::text_width(out, status_size, false) > width) {
+    parts.pop_back();
+    out = joined();
   }
   return out;
 }
@@ -126,7 +138,10 @@ gui::Element streak_mark(const App& app, std::uint32_t days) {
 
 gui::Element sidebar_footer(const App& app) {
   const bool urdu = app.ui_urdu;
-  gui::Text status = ui::colored_text(sidebar_status_text(app), 12, palette_colour(10));
+  // The footer's box (10 a side), the button's padding (8 a side), the report icon and its gap.
+  const float room = app.rail_width - 2 * 10 - 2 * 8 - 14 - 6 - (urdu ? 3 : 0);
+  gui::Text status = ui::colored_text(sidebar_status_text(app, room), status_size, palette_colour(10));
+  status.wrapping(gui::Wrapping::None);
   gui::Container status_box{gui::Element(std::move(status))};
   status_box.width(gui::Length::fill()).center_y().align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   if (urdu) status_box.padding(gui::Padding{0, 3, 0, 0});

@@ -12,8 +12,10 @@ namespace qirt::view {
 
 // "2,340 words", or "3 of 2,340 words" while text is selected.
 std::string word_count_text(const App& app);
-// The page, activity and minutes parts joined.
+// The page, activity and minutes parts joined; with a width, the last parts
+// left out (the minutes first, never the page) until the line fits in it.
 std::string sidebar_status_text(const App& app);
+std::string sidebar_status_text(const App& app, float width);
 // How far the bar is filled, never below 0.001.
 float sidebar_progress(const App& app);
 // Days in a row of meeting the goal, ending today or yesterday; the footer

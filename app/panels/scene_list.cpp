@@ -6,6 +6,7 @@
 #include "app/panels/board.hpp"
 #include "app/panels/scene_menu.hpp"
 #include "app/panels/scene_rows.hpp"
+#include "app/view/collectors.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/scene_list.hpp"
 #include "app/ui/formatters.hpp"
@@ -13,6 +14,7 @@
 #include "app/ui/numbers.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
+#include "app/view/screen_scroll.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/navigator_rows.hpp"
 #include "app/view/colour_picker.hpp"
@@ -208,7 +210,7 @@ gui::Element view_scene_list(const App& app) {
   const std::vector<SceneRef> scenes = script.scenes();
   const std::vector<std::string> numbers = script.scene_numbers();
   const std::vector<float> heights = scene_drop_heights(app);
-  const std::vector<float> base = scene_row_heights(script);
+  const std::vector<float> base = scene_row_heights(scenes, script.vocabulary);
   std::vector<std::size_t> heading_blocks;
   for (const SceneRef& s : scenes) heading_blocks.push_back(s.index);
   const std::vector<float> lengths = typeset::scene_page_lengths(app.layout, heading_blocks);
@@ -249,12 +251,7 @@ gui::Element view_scene_list(const App& app) {
   gui::Element area = gui::mouse_area<Message>(gui::Element(std::move(padded)))
                           .on_move([](gui::Point p) -> Message { return msg::SceneListPointerMoved{p}; })
                           .on_exit(Message(MessageTag::DragPointerLeft));
-  return gui::scrollable<Message>(std::move(area))
-      .scrollbar_width(6)
-      .scrollbar_margin(3)
-      .scroller_width(6)
-      .style(style::scrollable)
-      .width(gui::Length::fill())
+  return thin_scroll(std::move(area))
       .height(gui::Length::fill())
       .on_scroll([](gui::Viewport v) -> Message { return msg::SceneListScrolled{v}; });
 }

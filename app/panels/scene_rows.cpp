@@ -1,23 +1,12 @@
 #include "app/panels/scene_rows.hpp"
 
-#include "qirt/core/heading.hpp"
-#include "qirt/core/lang.hpp"
+#include "app/view/collectors.hpp"
 
 namespace qirt::view {
 
-std::vector<float> scene_row_heights(const Script& script) {
-  std::vector<float> out;
-  for (const Block& b : script.blocks) {
-    if (b.kind != BlockKind::SceneHeading) continue;
-    const auto parts = heading::parse(b.text, &script.vocabulary);
-    const std::string_view place = parts && !parts->place.empty() ? std::string_view(parts->place) : b.text;
-    out.push_back(lang::base_direction(place) == BaseDirection::RightToLeft ? 54.0f : 50.0f);
-  }
-  return out;
-}
-
 std::vector<float> scene_drop_heights(const App& app) {
-  std::vector<float> heights = scene_row_heights(app.editor.script);
+  const Script& script = app.editor.script;
+  std::vector<float> heights = scene_row_heights(script.scenes(), script.vocabulary);
   if (!app.scene_menu) return heights;
   std::size_t ordinal = 0;
   const auto& blocks = app.editor.script.blocks;

@@ -12,9 +12,8 @@ namespace qirt::view {
 
 inline constexpr float scene_row_gap = 4, colour_picker_room = 32;
 
-// 50 px a row, 54 when the heading's place reads right to left.
-std::vector<float> scene_row_heights(const Script& script);
-// The same with the colour picker's room below the row whose picker is open.
+// The rows' heights (view::scene_row_heights) with the colour picker's room
+// below the row whose picker is open.
 std::vector<float> scene_drop_heights(const App& app);
 // The first row whose middle lies below y, or the row count.
 std::size_t scene_drop_slot(const std::vector<float>& heights, float y);

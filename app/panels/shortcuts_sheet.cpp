@@ -4,6 +4,7 @@
 
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
+#include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/settings_rows.hpp"
@@ -32,8 +33,12 @@ gui::Element cap_row(std::string_view stored, bool urdu) {
 
 gui::Element shortcut_row(const ShortcutRow& r, bool urdu) {
   std::vector<gui::Element> parts;
-  parts.push_back(ui::mixed_text(urdu ? r.urdu : r.english, 13, palette_colour(9), ui::figtree(), gui::Wrapping::None));
-  parts.push_back(gui::horizontal_space());
+  // The keys keep their width; in a narrow column the name wraps instead.
+  gui::RichText name = ui::mixed_text(urdu ? r.urdu : r.english, 13, palette_colour(9), ui::figtree(), gui::Wrapping::Word);
+  if (urdu) name.align_x(gui::Alignment::End);
+  gui::Container name_box{gui::Element(std::move(name))};
+  name_box.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
+  parts.push_back(gui::Element(std::move(name_box)));
   parts.push_back(cap_row(r.keys, urdu));
   if (urdu) std::reverse(parts.begin(), parts.end());
   gui::Flex row(gui::Axis::Horizontal, std::move(parts));
@@ -136,7 +141,9 @@ gui::Element view_shortcuts_sheet(bool urdu, const std::vector<std::size_t>& gro
 gui::Element shortcuts_sheet(const App& app) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
-  const bool narrow = app.window_size && app.window_size->width < 1120;
+  // The window as last reported (the kept preference only until then).
+  const std::optional<WindowSize>& window = app.pending_window_size ? app.pending_window_size : app.window_size;
+  const bool narrow = window && window->width < 1120;
   std::vector<std::vector<std::size_t>> lists =
       narrow ? std::vector<std::vector<std::size_t>>{{0, 1}, {2, 3}} : std::vector<std::vector<std::size_t>>{{0, 3}, {2}, {1}};
   std::vector<gui::Element> columns;
@@ -154,13 +161,23 @@ gui::Element shortcuts_sheet(const App& app) {
   if (urdu) std::reverse(foot.begin(), foot.end());
   gui::Flex footer(gui::Axis::Horizontal, std::move(foot));
   footer.spacing(8).align(gui::Alignment::Center);
+  gui::Container footer_line{gui::Element(std::move(footer))};
+  footer_line.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   gui::Flex sheet(gui::Axis::Vertical, {});
   sheet.spacing(24).padding(gui::Padding{24, 18, 24, 32}).width(gui::Length::fixed(narrow ? 780 : 1000));
   sheet.push(sheet_header(urdu, t[ui::slot::keyboard_shortcuts], t[ui::slot::qirt_is_made_to_be],
                           Message(MessageTag::ToggleShortcuts)));
-  sheet.push(gui::scrollable<Message>(gui::Element(std::move(row))).width(gui::Length::fill()).height(gui::Length::shrink()));
+  // The bar has a band of its own beside the columns, and the scroll area
+  // takes only the height the header and the footer leave.
+  sheet.push(gui::scrollable<Message>(gui::Element(std::move(row)))
+                 .scrollbar_width(10)
+                 .scroller_width(10)
+                 .embedded(8)
+                 .style(style::scrollable)
+                 .width(gui::Length::fill())
+                 .height(gui::Length::fill()));
   gui::Flex bottom(gui::Axis::Vertical, {});
-  bottom.spacing(12).width(gui::Length::fill()).push(ui::rule_horizontal()).push(gui::Element(std::move(footer)));
+  bottom.spacing(12).width(gui::Length::fill()).push(ui::rule_horizontal()).push(gui::Element(std::move(footer_line)));
   sheet.push(gui::Element(std::move(bottom)));
   return modal_sheet(gui::Element(std::move(sheet)), 72, std::max(app.viewport_height - 80, 240.0f));
 }

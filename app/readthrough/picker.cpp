@@ -40,14 +40,7 @@ gui::Element filters(const App& app) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   const ReadThroughState& rt = app.readthrough;
-  auto gender_chip = [&](std::size_t slot, std::optional<std::string> value) {
-    const bool chosen = rt.gender_filter == value;
-    return filter_chip(t[slot], chosen, msg::SetVoiceGenderFilter{std::move(value)});
-  };
-  std::vector<gui::Element> genders;
-  genders.push_back(gender_chip(ui::slot::any, std::nullopt));
-  genders.push_back(gender_chip(ui::slot::female, "female"));
-  genders.push_back(gender_chip(ui::slot::male, "male"));
+  std::vector<gui::Element> genders = gender_filter_chips(rt.gender_filter, urdu);
 
   std::vector<gui::Element> styles;
   styles.push_back(filter_chip(t[ui::slot::any_style], !rt.style_filter, msg::SetVoiceStyleFilter{std::nullopt}));
@@ -165,12 +158,6 @@ gui::Element voice_row(const VoiceRowContext& c, const Voice* voice, std::string
   gui::Flex row = gui::row(std::move(parts));
   row.spacing(2.0f).align(gui::Alignment::Center).width(gui::Length::fill());
   return row;
-}
-
-gui::Element filter_chip(std::string_view label, bool chosen, Message message) {
-  gui::Button<Message> chip = gui::button<Message>(ui::label(label, 11.0f, view::palette_colour(chosen ? 8 : 9), chosen));
-  chip.padding(gui::Padding{3, 9, 3, 9}).style(style::option_button(chosen)).on_press(std::move(message));
-  return chip;
 }
 
 std::vector<std::string> style_words(const ReadThroughState& state) {

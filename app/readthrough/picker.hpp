@@ -31,7 +31,6 @@ VoiceRowContext voice_row_context(const App& app);
 // its voice is being added, it cannot be pressed.
 gui::Element voice_row(const VoiceRowContext& context, const Voice* voice, std::string_view title,
                        std::string_view subtitle, bool chosen, std::optional<Message> message);
-gui::Element filter_chip(std::string_view label, bool chosen, Message message);
 
 // The style labels of the account's voices, then the library's, by how often
 // they occur (then byte order); the first eight.

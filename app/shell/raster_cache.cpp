@@ -110,16 +110,28 @@ PageRange visible_pages(float scroll_y, float viewport_height, float stride, std
 
 std::vector<BandSignatures> band_signatures(const TypesetScript& ts) {
   // A block whose shaping did not change keeps its shared layout, so its
-  // lines sign alike where they did not move.
-  std::vector<BandSignatures> out;
-  out.reserve(ts.pages.size());
-  for (const gpu::BandContents& page : gpu::collect_band_contents(ts)) {
-    BandSignatures sig{};
-    for (std::size_t b = 0; b < bands_per_page; ++b)
-      for (const gpu::BandLine& l : page[b])
-        sig[b] = mix(sig[b], mix(mix(mix(reinterpret_cast<std::uintptr_t>(l.layout), l.line), float_bits(l.x)),
-                                 float_bits(l.y)));
-    out.push_back(sig);
+  // lines sign alike where they did not move. Each band takes its lines in
+  // item order, as `gpu::collect_band_contents` lists them, without the lists.
+  std::vector<BandSignatures> out(ts.pages.size());
+  const float band = ts.page_height / static_cast<float>(bands_per_page);
+  for (std::size_t p = 0; p < ts.pages.size(); ++p) {
+    BandSignatures& sig = out[p];
+    sig.fill(0);
+    for (const DisplayItem& item : ts.pages[p].items) {
+      const ShapedText* text = item.layout < ts.layouts.size() ? ts.layouts[item.layout].get() : nullptr;
+      if (!text) continue;
+      const std::uint64_t end = std::min<std::uint64_t>(item.end_line, text->line_count());
+      for (std::uint64_t l = item.first_line; l < end; ++l) {
+        const float top = text->line(l).top + item.y, bottom = text->line(l).bottom + item.y;
+        const std::uint64_t line_sign =
+            mix(mix(mix(reinterpret_cast<std::uintptr_t>(text), l), float_bits(item.x)), float_bits(item.y));
+        for (std::size_t b = 0; b < bands_per_page; ++b) {
+          const float b_top = band * static_cast<float>(b) - gpu::band_widening;
+          const float b_bottom = band * static_cast<float>(b + 1) + gpu::band_widening;
+          if (bottom >= b_top && top <= b_bottom) sig[b] = mix(sig[b], line_sign);
+        }
+      }
+    }
   }
   return out;
 }
@@ -157,7 +169,7 @@ void invalidate_page_rasters(App& app) {
 namespace qirt::gpu {
 
 std::vector<BandContents> collect_band_contents(const TypesetScript& ts) {
-  constexpr float widening = 28;
+  constexpr float widening = band_widening;
   std::vector<BandContents> out(ts.pages.size());
   const float band = ts.page_height / static_cast<float>(bands_per_page);
   for (std::size_t p = 0; p < ts.pages.size(); ++p) {

@@ -42,6 +42,7 @@ struct BandLine {
 };
 using BandContents = std::array<std::vector<BandLine>, bands_per_page>;
 
+inline constexpr float band_widening = 28;
 // Per page, per band of h/8 points widened by 28 points each way (for glyphs
 // reaching past their line box), every line that meets the band, in item order.
 std::vector<BandContents> collect_band_contents(const TypesetScript& layout);

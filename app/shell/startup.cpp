@@ -14,6 +14,7 @@
 
 #include "app/shell/document.hpp"
 #include "app/ui/formatters.hpp"
+#include "app/ui/script_text.hpp"
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
 #include "app/shell/subscription.hpp"
@@ -123,6 +124,7 @@ gui::Settings toolkit_settings(const std::filesystem::path& fonts) {
   s.default_font.family = "Figtree";
   s.default_text_size = 16;
   s.antialiasing = true;
+  s.language = ui::interface_shaping_language;
   std::optional<std::vector<std::uint8_t>> ui = read_asset(fonts, "ui/NotoSansArabic-Variable.ttf");
   if (ui) patch_ui_font_metrics(*ui);
   s.fonts = interface_font_files(std::move(ui), fonts);

@@ -2,10 +2,14 @@
 // and page queries, and the bar's messages.
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
 
 #include "app/editing/palette.hpp"
 #include "app/shell/messages/settings.hpp"
 #include "editing_fixture.hpp"
+#include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"
 
 namespace qirt {
@@ -133,6 +137,71 @@ TEST_F(PaletteTest, RankingSavePutsSaveFirstAndPagesComeFirst) {
   app.command_query = "0";
   r = palette::matching_commands(app);
   EXPECT_TRUE(r.order.empty() || r.entries[r.order[0]].action.kind != 62);
+}
+
+// The match as first written: the text decoded whole, then searched.
+std::pair<bool, std::int32_t> fuzzy_match_over_decoded_text(std::string_view text_in, std::string_view query) {
+  std::u32string c;
+  for (std::size_t at = 0; at < text_in.size();) c.push_back(text::decode(text_in, at));
+  auto alphanumeric = [](char32_t ch) {
+    if (u_isUAlphabetic(static_cast<UChar32>(ch))) return true;
+    const auto type = u_charType(static_cast<UChar32>(ch));
+    return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+  };
+  std::size_t start = 0;
+  std::int32_t score = 0;
+  std::optional<std::size_t> previous;
+  for (std::size_t at = 0; at < query.size();) {
+    const char32_t q = text::decode(query, at);
+    if (u_isUWhiteSpace(static_cast<UChar32>(q))) continue;
+    std::size_t m = start;
+    while (m < c.size() && c[m] != q) ++m;
+    if (m >= c.size()) return {false, 0};
+    if (m == 0) {
+      score += 20;
+    } else {
+      score += previous && *previous == m - 1 ? 25 : 10;
+      if (!alphanumeric(c[m - 1])) score += 10;
+    }
+    score -= static_cast<std::int32_t>(std::min<std::size_t>(m - start, 10));
+    start = m + 1;
+    previous = m;
+  }
+  return {true, score};
+}
+
+TEST_F(PaletteTest, RankingMatchesTheMatchOverDecodedText) {
+  const std::vector<std::string> queries = {
+      "sav", "s", "ns", "sv", "go to", "  page ", "scene", "int", "zzz", "ee", "e e e", "ctrl",
+      "محفوظ", "منظر", "م", "ک ر", "p. 2", "12", "۱۲", "Save", "é", "\xFF", "a\xC3", "house day", "line 1"};
+  for (bool urdu : {false, true}) {
+    app.ui_urdu = urdu;
+    const std::vector<CommandEntry> entries = palette::command_list(app, urdu);
+    const std::vector<CommandEntry> other = palette::command_list(app, !urdu);
+    for (const std::string& query : queries) {
+      const std::string q = palette::lowered_query(query);
+      std::vector<std::pair<std::int32_t, std::size_t>> scored;
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string label = text::to_lower(entries[i].label);
+        for (std::string_view t : {std::string_view(label), entries[i].keywords})
+          EXPECT_EQ(palette::fuzzy_match(t, q), fuzzy_match_over_decoded_text(t, q)) << t << " / " << q;
+        std::optional<std::int32_t> best;
+        auto take = [&best](std::pair<bool, std::int32_t> m, std::int32_t less) {
+          if (m.first) best = best ? std::max(*best, m.second - less) : m.second - less;
+        };
+        take(fuzzy_match_over_decoded_text(label, q), 0);
+        take(fuzzy_match_over_decoded_text(entries[i].keywords, q), 5);
+        if (other[i].action == entries[i].action)
+          take(fuzzy_match_over_decoded_text(text::to_lower(other[i].label), q), 3);
+        if (best) scored.emplace_back(*best, i);
+      }
+      std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      std::vector<std::size_t> want;
+      for (const auto& s : scored) want.push_back(s.second);
+      if (palette::lowered_query(query).empty()) continue;
+      EXPECT_EQ(palette::rank_commands_bilingual(entries, other, query), want) << query << (urdu ? " (Urdu)" : "");
+    }
+  }
 }
 
 TEST_F(PaletteTest, CommandBarMessages) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/title_page.hpp"
+#include "app/shell/geometry.hpp"
 #include "app/shell/messages/editing.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/title_versions.hpp"
@@ -328,6 +329,39 @@ TEST_F(TitlePageTest, HidingTheEditedKindEndsEditingAndKeepsItsValue) {
   EXPECT_EQ(a.title_editing->caret, 7u);
   main::update(a, msg::GoToTitleField{7, 1});
   EXPECT_EQ(edited_key(a), "Source") << "kinds above 6 do nothing";
+}
+
+// Switching a field on from the panel shows it, however low on the title
+// page it stands and wherever the pages were scrolled to.
+TEST_F(TitlePageTest, ShowingAKindBringsItsFieldIntoView) {
+  struct Case {
+    const char* name;
+    std::uint64_t kind;
+    float scroll;
+    bool scrolls;
+  };
+  const Case cases[] = {
+      {"the title, already in view", 0, 0, false},
+      {"the contact at the foot of the page", 6, 0, true},
+      {"the draft date at the foot of the page", 5, 0, true},
+      {"the contact with the title page scrolled away", 6, 3000, true},
+      {"the title with the title page scrolled away", 0, 3000, true},
+  };
+  for (const Case& c : cases) {
+    App a = app_with_script(clock, titled_script);
+    a.viewport_height = 600;
+    a.scroll_y = c.scroll;
+    const Task task = main::update(a, msg::GoToTitleField{c.kind, 1});
+    ASSERT_TRUE(a.title_editing) << c.name;
+    EXPECT_EQ(task.is_none(), !c.scrolls) << c.name;
+    const auto caret = locate::title_field_caret_rect(a.layout, a.title_editing->field, a.title_editing->caret);
+    ASSERT_TRUE(caret) << c.name;
+    const float s = main::effective_zoom(a) * main::pixels_per_point;
+    const float top = main::page_top(a, caret->page) + caret->top * s;
+    const float bottom = main::page_top(a, caret->page) + caret->bottom * s;
+    EXPECT_GE(top, a.scroll_y) << c.name;
+    EXPECT_LE(bottom, a.scroll_y + a.viewport_height) << c.name;
+  }
 }
 
 TEST_F(TitlePageTest, ThePanelOpensOnlyWhileAFieldIsEdited) {

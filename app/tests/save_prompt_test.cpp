@@ -6,6 +6,7 @@
 #include "app/files/save_prompt.hpp"
 #include "app/shell/messages/open_home.hpp"
 #include "app/shell/messages/saving.hpp"
+#include "app/shell/messages/updates.hpp"
 #include "app/shell/update.hpp"
 #include "support/fixture.hpp"
 
@@ -18,6 +19,7 @@ namespace {
 // A platform that records what the tasks asked of it and answers dialogs as told.
 struct RecordingPlatform final : gui::Platform {
   std::vector<std::string> asked;
+  std::vector<std::string> buttons;  // of the last message dialog
   gui::MessageAnswer answer = gui::MessageAnswer::Dismissed;
   std::optional<std::uint64_t> latest_window() override { return 1; }
   void begin_move(std::uint64_t) override { asked.push_back("move"); }
@@ -35,6 +37,7 @@ struct RecordingPlatform final : gui::Platform {
   void pick_folder(gui::FolderDialog, std::function<void(std::optional<std::filesystem::path>)> done) override { done(std::nullopt); }
   void message(gui::MessageDialog d, std::function<void(gui::MessageAnswer)> done) override {
     asked.push_back("prompt: " + d.title);
+    buttons = d.buttons;
     done(answer);
   }
   bool system_is_light() override { return true; }
@@ -206,6 +209,38 @@ TEST(SavePrompt, UrduLabelsAndOnePromptAtATime) {
   app.editor.revision = app.editor.saved_revision + 1;
   (void)run(ctx, main::update(app, msg::CloseRequested{7}));
   EXPECT_EQ(ctx.platform_.asked.size(), 2u);
+}
+
+// Close from the command bar asks as the window's close button does, with
+// the texts of the interface's language, and "Don't Save" closes.
+TEST(SavePrompt, TheCommandBarsCloseAsksInBothLanguages) {
+  struct Case {
+    bool urdu;
+    const char* title;
+    std::vector<std::string> buttons;
+  };
+  const Case cases[] = {
+      {false, "prompt: Save changes to “Tea”?", {"Save", "Don’t Save", "Cancel"}},
+      {true, "prompt: «Tea» میں تبدیلیاں محفوظ کریں؟", {"محفوظ کریں", "محفوظ نہ کریں", "منسوخ"}},
+  };
+  testing::ManualClock clock;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.urdu ? "Urdu" : "English");
+    App app = testing::app_with_script(clock, "Title: Tea\n\nINT. STALL - NIGHT\n");
+    app.ui_urdu = c.urdu;
+    app.editor.revision = app.editor.saved_revision + 1;
+    Context ctx;
+    ctx.platform_.answer = gui::MessageAnswer::Second;
+    const auto requested = run(ctx, main::update(app, msg::RunCommand{CommandItem{command_item::CloseWindow{}}}));
+    ASSERT_EQ(requested.size(), 1u);
+    ASSERT_NE(requested[0].get<msg::CloseRequested>(), nullptr);
+    const auto answered = run(ctx, main::update(app, requested[0]));
+    ASSERT_EQ(ctx.platform_.asked, std::vector<std::string>{c.title});
+    EXPECT_EQ(ctx.platform_.buttons, c.buttons);
+    ASSERT_EQ(answered.size(), 1u);
+    (void)run(ctx, main::update(app, answered[0]));
+    EXPECT_EQ(ctx.platform_.asked.back(), "close 1");
+  }
 }
 
 TEST(Recovery, LeftoverIsTheNewestOtherQirtCopy) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/theme.hpp"
+#include "qirt/gui/text_widget.hpp"
+#include "ui_support/fonts.hpp"
 
 namespace qirt {
 namespace {
@@ -145,6 +147,37 @@ TEST_F(ScriptText, LabelFigtreeBreaksRightToLeftTextWithLatinFirst) {
   gui::Element urdu = ui::label_figtree("آپ کا نام", 12, gui::Color::black, 60);
   EXPECT_EQ(dynamic_cast<gui::RichText*>(&urdu.widget()), nullptr);
   EXPECT_NE(dynamic_cast<gui::Text*>(&urdu.widget()), nullptr);
+}
+
+// A wrapped right-to-left label ends every line at its right edge, the
+// short last one too, with or without Latin words in it; left-to-right text
+// keeps its lines at the left.
+TEST_F(ScriptText, LabelFigtreeAlignsTheLinesByTheTextsDirection) {
+  testing::ShippedFonts fonts;
+  struct Case {
+    const char* text;
+    bool right;
+  };
+  const Case cases[] = {
+      {"آپ کی کلید Google AI Studio میں بنتی ہے اور یہاں رہتی ہے", true},
+      {"آپ کی کلید یہاں رہتی ہے اور کسی کو نہیں دکھائی جاتی", true},
+      {"Your key stays on this computer and is never shown", false},
+  };
+  for (const Case& c : cases) {
+    gui::Element label = ui::label_figtree(c.text, 13, gui::Color::black, 150);
+    gui::Tree tree = gui::Tree::of(label.widget());
+    const gui::Node node = label->layout(tree, fonts.system(), gui::Limits(gui::Size{}, gui::Size{150, 1000}));
+    const auto* text = dynamic_cast<const gui::Text*>(&label.widget());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->paragraph(), nullptr);
+    const std::vector<gui::VisualLine> lines = text->paragraph()->lines();
+    ASSERT_GE(lines.size(), 2u) << c.text;
+    const float width = node.bounds().width, offset = text->paragraph()->box_offset_x(width);
+    for (const gui::VisualLine& line : lines) {
+      if (c.right) EXPECT_NEAR(offset + line.x + line.width, width, 1.0f) << c.text;
+      else EXPECT_NEAR(offset + line.x, 0.0f, 1.0f) << c.text;
+    }
+  }
 }
 
 }  // namespace

@@ -125,6 +125,27 @@ TEST(WriteFaults, AFailedDuplicateLeavesNoHalfCopy) {
   EXPECT_EQ(read_all(story), bytes);
 }
 
+// The same for a document file, which is copied through the database.
+TEST(WriteFaults, AFailedDocumentDuplicateLeavesNoHalfCopy) {
+  testing::ManualClock clock;
+  testing::TempFolder folder("qirt-document-duplicate-faults");
+  const auto story = folder.path / "Story.qirt";
+  App app = testing::app_with_script(clock);
+  for (int i = 0; i < 3000; ++i)
+    app.editor.script.blocks.push_back(Block{BlockKind::Action, "More rain falls. " + std::to_string(i)});
+  ASSERT_TRUE(files::save_to_path(app, story));
+  const std::string before = read_all(story);
+  ASSERT_GT(before.size(), 128u * 1024);
+  EXPECT_EQ(testing::with_file_size_limit(64 * 1024, [&] { return !home::duplicate_script_file(story, "{name} copy"); }),
+            0);
+  EXPECT_EQ(names_in(folder.path), std::vector<std::string>{"Story.qirt"});
+  EXPECT_EQ(read_all(story), before);
+  // With room on the disk the copy is the same document.
+  const auto copy = home::duplicate_script_file(story, "{name} copy");
+  ASSERT_TRUE(copy) << copy.error().text;
+  EXPECT_EQ(store::load_script(copy->string())->blocks, app.editor.script.blocks);
+}
+
 // Save As onto another ".qirt" file on a full disk: that file stays whole.
 TEST(WriteFaults, SaveAsOntoAnotherQirtFileOnAFullDisk) {
   testing::ManualClock clock;

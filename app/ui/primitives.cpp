@@ -43,7 +43,8 @@ gui::Element icon(const gui::SvgHandle& svg, float size, gui::SvgStyleFn style) 
 
 gui::Element badge(std::string_view content) {
   gui::Text t = colored_text(content, 11.0f, theme::current_palette().text_secondary);
-  t.font(figtree(gui::Font::Weight::Medium));
+  // A key cap never breaks: "Alt Shift Ctrl J" is one key press.
+  t.font(figtree(gui::Font::Weight::Medium)).wrapping(gui::Wrapping::None);
   gui::Container c(std::move(t));
   c.padding(gui::Padding{1, 6, 1, 6}).style(style::key_cap);
   return c;

@@ -268,10 +268,16 @@ gui::RichText mixed_text(std::string_view content, float size, std::optional<gui
 
 gui::Element label_figtree(std::string_view content, float size, gui::Color colour, float width) {
   const bool rtl = is_rtl(content);
-  if (rtl && has_latin_letter(content))
-    return mixed_text(wrap_rtl_lines(content, width, size), size, colour, figtree(), gui::Wrapping::Word);
   if (!rtl && is_mixed(content)) return mixed_text(content, size, colour, figtree(), gui::Wrapping::Word);
-  return colored_text(content, size, colour);
+  // Right-to-left lines end at the right, a short last line too.
+  if (rtl && has_latin_letter(content)) {
+    gui::RichText t = mixed_text(wrap_rtl_lines(content, width, size), size, colour, figtree(), gui::Wrapping::Word);
+    t.align_x(gui::Alignment::End);
+    return t;
+  }
+  gui::Text t = colored_text(content, size, colour);
+  if (rtl) t.align_x(gui::Alignment::End);
+  return t;
 }
 
 gui::RichText script_face_text(std::string_view content, float size, gui::Color colour, bool bold, bool nastaliq,

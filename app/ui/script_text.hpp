@@ -33,6 +33,10 @@ float arabic_size(float size);
 
 gui::Font figtree(gui::Font::Weight weight = gui::Font::Weight::Normal);
 gui::Font noto_sans_arabic();
+// The language the interface's text system shapes for: its Arabic-script
+// text is Urdu, with the Urdu forms of the digits four, six and seven (not
+// the Persian ones); Latin text is shaped as before.
+inline constexpr const char* interface_shaping_language = "ur";
 
 // How `ui::text` sets a text: the shown text (with any leading mark), face,
 // size and relative line height.

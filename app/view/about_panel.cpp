@@ -32,13 +32,6 @@ constexpr const char* maker_name = "Qirt";
 constexpr const char* maker_site = "https://qirt.app";
 constexpr const char* copyright_line = "© 2026 Qirt";
 
-const gui::SvgHandle& external_link() {
-  static const gui::SvgHandle h = stroked_icon(
-      "<path d=\"M8.75 4.75H5.25A1.5 1.5 0 0 0 3.75 6.25V14.75A1.5 1.5 0 0 0 5.25 16.25H13.75A1.5 1.5 0 0 0 "
-      "15.25 14.75V11.25\"/><path d=\"M9.5 10.5L16 4\"/><path d=\"M11.75 3.75H16.25V8.25\"/>");
-  return h;
-}
-
 gui::Element mirrored_row(bool rtl, std::vector<gui::Element> parts, float spacing) {
   if (rtl) std::reverse(parts.begin(), parts.end());
   gui::Flex row = gui::row(std::move(parts));
@@ -84,7 +77,7 @@ gui::Element maker_link(bool rtl, const ui::UiText& t) {
   std::vector<gui::Element> top;
   top.push_back(role_text(TextRole::Caption, t[ui::slot::powered_by], p.text_muted));
   top.push_back(ui::strong_text_str(maker_name, 15, p.text));
-  top.push_back(tinted_icon(external_link(), 14, muted_slot));
+  top.push_back(tinted_icon(icons::external_link(), 14, muted_slot));
   gui::Flex content = gui::column(mirrored_row(rtl, std::move(top), 6),
                                   role_text(TextRole::Caption, t[ui::slot::maker_line], p.text_muted));
   content.spacing(4).align(rtl ? gui::Alignment::End : gui::Alignment::Start);

@@ -10,6 +10,7 @@
 #include "app/shell/messages/read_voices.hpp"
 #include "app/ui/field_runs.hpp"
 #include "app/ui/formatters.hpp"
+#include "app/ui/measure.hpp"
 #include "app/ui/online_errors.hpp"
 #include "app/ui/pickers.hpp"
 #include "app/ui/script_text.hpp"
@@ -44,6 +45,20 @@ struct KeyEntry {
   MessageTag save;
 };
 
+// The width a key entry's row gets in the 420 px panel: less the panel's
+// padding, the band of its body's scroll bar and the group card's padding
+// and border.
+constexpr float key_row_width = 420 - 2 * 18 - (3 + 6 + 6) - 2 * 12 - 2;
+
+// Whether label, field and "Save" stand in one row with the field showing
+// its whole placeholder (the field's padding, its border and a caret's room
+// around it; the compact button's sides).
+bool key_entry_fits(std::string_view label, std::string_view placeholder, std::string_view save) {
+  const float field = ui::text_width(placeholder, 13, false) + 2 * 12 + 4;
+  const float button = ui::text_width(save, 12, false) + 2 * 10 + 2;
+  return ui::text_width(label, 13, false) + field + button + 2 * 8 <= key_row_width;
+}
+
 gui::Element key_entry(bool rtl, const ui::UiText& t, const KeyEntry& entry) {
   const ui::Palette& p = theme::current_palette();
   // Script by script: Latin in Figtree, Urdu in the Arabic face, also
@@ -51,7 +66,8 @@ gui::Element key_entry(bool rtl, const ui::UiText& t, const KeyEntry& entry) {
   // In Urdu the label reads right to left even when it starts with a Latin name.
   const std::string text = rtl ? "\u200F" + std::string(entry.label) : std::string(entry.label);
   gui::Element label = ui::label(text, 13, p.text_secondary, false);
-  TextField field = field::make(field_placeholder(t[s::paste_your_api_key_286]), entry.draft);
+  const std::string placeholder = field_placeholder(t[s::paste_your_api_key_286]);
+  TextField field = field::make(placeholder, entry.draft);
   field.secure(true)
       .size(13)
       .line_height(gui::LineHeight::relative(2.2f))
@@ -64,8 +80,11 @@ gui::Element key_entry(bool rtl, const ui::UiText& t, const KeyEntry& entry) {
   ButtonContent save = ButtonContent::make(rtl, ButtonTone::Secondary, t[s::save_268]);
   save.large = false;
   save.press(Message(entry.save));
+  // A label too long to leave the field its placeholder (Urdu) stands on a
+  // line of its own above the field, so the placeholder is never cut.
+  const bool one_row = key_entry_fits(text, placeholder, save.label);
   std::vector<gui::Element> parts;
-  parts.push_back(std::move(label));
+  if (one_row) parts.push_back(std::move(label));
   parts.push_back(gui::Element(std::move(field)));
   parts.push_back(button_content(save));
   if (rtl) std::reverse(parts.begin(), parts.end());
@@ -73,7 +92,13 @@ gui::Element key_entry(bool rtl, const ui::UiText& t, const KeyEntry& entry) {
   row.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());
   gui::Container box{gui::Element(std::move(row))};
   box.height(gui::Length::fixed(rtl ? 44.0f : 40.0f)).width(gui::Length::fill()).center_y();
-  return box;
+  if (one_row) return box;
+  gui::Container label_line{std::move(label)};
+  label_line.width(gui::Length::fill()).align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
+  label_line.padding(gui::Padding{8, 0, 0, 0});
+  gui::Flex stacked = gui::column(gui::Element(std::move(label_line)), gui::Element(std::move(box)));
+  stacked.width(gui::Length::fill());
+  return stacked;
 }
 
 gui::Element key_notice(bool rtl, const std::string& notice) {

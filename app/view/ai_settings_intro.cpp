@@ -8,6 +8,7 @@
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
+#include "app/view/icons.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
@@ -17,21 +18,11 @@ namespace qirt::ai {
 
 namespace {
 
-// A box with an arrow leaving its top right corner, drawn in outline.
-const gui::SvgHandle& external_link_icon() {
-  static const gui::SvgHandle icon = gui::SvgHandle::from_text(
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20" fill="none" )"
-      R"(stroke="#000" stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round">)"
-      R"(<path d="M11 4H5.5A1.5 1.5 0 0 0 4 5.5v9A1.5 1.5 0 0 0 5.5 16h9a1.5 1.5 0 0 0 1.5-1.5V9"/>)"
-      R"(<path d="M12 3h5v5"/><path d="M17 3l-7.5 7.5"/></svg>)");
-  return icon;
-}
-
 gui::Element key_button(bool rtl) {
   const ui::Palette& p = theme::current_palette();
   std::vector<gui::Element> parts;
   parts.push_back(ui::label(ui::ui_text(rtl)[ui::slot::get_a_key], 12.0f, p.text_secondary, false));
-  parts.push_back(ui::icon(external_link_icon(), 20.0f, [](const gui::Theme&, gui::SvgStatus) {
+  parts.push_back(ui::icon(view::icons::external_link(), 20.0f, [](const gui::Theme&, gui::SvgStatus) {
     return gui::SvgStyle{theme::current_palette().text_secondary};
   }));
   if (rtl) std::reverse(parts.begin(), parts.end());

@@ -12,6 +12,7 @@
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/board_bodies.hpp"
+#include "app/view/command_icons.hpp"
 #include "app/view/icons.hpp"
 #include "qirt/editor/editor.hpp"
 #include "qirt/gui/container.hpp"
@@ -23,15 +24,6 @@ namespace qirt::view {
 namespace {
 
 namespace slot = ui::slot;
-
-const gui::SvgHandle& board_icon() {
-  static const gui::SvgHandle h = stroked_icon(
-      "<rect x=\"3\" y=\"3.75\" width=\"6\" height=\"5.5\" rx=\"1.25\"/>"
-      "<rect x=\"11\" y=\"3.75\" width=\"6\" height=\"5.5\" rx=\"1.25\"/>"
-      "<rect x=\"3\" y=\"10.75\" width=\"6\" height=\"5.5\" rx=\"1.25\"/>"
-      "<rect x=\"11\" y=\"10.75\" width=\"6\" height=\"5.5\" rx=\"1.25\"/>");
-  return h;
-}
 
 std::uint32_t clamp32(std::uint64_t n) {
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::uint32_t>::max()));
@@ -48,7 +40,7 @@ gui::Element empty_state(bool urdu) {
   gui::Container hint(ui::mixed_text(t[slot::scene_headings_such_as_int], 13, palette_colour(9), ui::figtree(), gui::Wrapping::Word));
   hint.max_width(380).center_x();
   gui::Flex column(gui::Axis::Vertical, {});
-  column.push(tinted_icon(board_icon(), 28, 10));
+  column.push(tinted_icon(icons::tiles(), 28, 10));
   column.push(ui::strong_text_str(t[slot::no_scenes_yet], 15, palette_colour(8)));
   column.push(std::move(hint));
   column.spacing(10).align(gui::Alignment::Center);

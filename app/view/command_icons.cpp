@@ -46,10 +46,10 @@ QIRT_ICON(keyboard, "<rect x=\"2.5\" y=\"5.5\" width=\"15\" height=\"9\" rx=\"1.
 QIRT_ICON(clock_back, "<path d=\"M4.5 10a5.5 5.5 0 1 0 1.6-3.9\"/><path d=\"M4.25 3.5v3h3M10 7v3.25l2.25 1.5\"/>")
 QIRT_ICON(corners, "<path d=\"M3.75 7.25v-3.5h3.5M12.75 3.75h3.5v3.5M16.25 12.75v3.5h-3.5M7.25 16.25h-3.5v-3.5\"/>")
 QIRT_ICON(pencil_line, "<path d=\"M5 13l1-3.5 6-6 2.5 2.5-6 6zM3.5 16.5h13\"/>")
-QIRT_ICON(tiles, "<rect x=\"3.5\" y=\"3.5\" width=\"5.5\" height=\"5.5\" rx=\"1.5\"/>"
-                 "<rect x=\"11\" y=\"3.5\" width=\"5.5\" height=\"5.5\" rx=\"1.5\"/>"
-                 "<rect x=\"3.5\" y=\"11\" width=\"5.5\" height=\"5.5\" rx=\"1.5\"/>"
-                 "<rect x=\"11\" y=\"11\" width=\"5.5\" height=\"5.5\" rx=\"1.5\"/>")
+QIRT_ICON(tiles, "<rect x=\"3\" y=\"3.75\" width=\"6\" height=\"5.5\" rx=\"1.25\"/>"
+                 "<rect x=\"11\" y=\"3.75\" width=\"6\" height=\"5.5\" rx=\"1.25\"/>"
+                 "<rect x=\"3\" y=\"10.75\" width=\"6\" height=\"5.5\" rx=\"1.25\"/>"
+                 "<rect x=\"11\" y=\"10.75\" width=\"6\" height=\"5.5\" rx=\"1.25\"/>")
 QIRT_ICON(bars, "<path d=\"M4.5 16V9M8.5 16V4.5M12.5 16V11M16.5 16V7\"/>")
 QIRT_ICON(two_sheets, "<rect x=\"6.5\" y=\"3.25\" width=\"9.5\" height=\"11\" rx=\"1.5\"/>"
                       "<path d=\"M4 6.5v8.75a1.5 1.5 0 0 0 1.5 1.5h7.25\"/>")

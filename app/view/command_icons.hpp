@@ -34,7 +34,7 @@ const gui::SvgHandle& keyboard();
 const gui::SvgHandle& clock_back();
 const gui::SvgHandle& corners();         // four corner brackets
 const gui::SvgHandle& pencil_line();
-const gui::SvgHandle& tiles();           // four rounded tiles
+const gui::SvgHandle& tiles();           // four rounded cards: the board
 const gui::SvgHandle& bars();            // four upright bars
 const gui::SvgHandle& two_sheets();
 const gui::SvgHandle& clapperboard();

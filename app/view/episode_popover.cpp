@@ -6,6 +6,7 @@
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
+#include "app/view/screen_scroll.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/overlay_backdrop.hpp"
@@ -26,9 +27,8 @@ gui::Element episode_list(const App& app) {
   column.spacing(2).width(gui::Length::fill());
   for (const serial::EpisodeRow& row : serial::episode_rows(app))
     column.push(episode_row(app.ui_urdu, row, app.editor.script.vocabulary));
-  gui::Scrollable<Message> scroll = gui::scrollable<Message>(std::move(column));
-  scroll.scrollbar_width(6).scrollbar_margin(3).scroller_width(6).style(style::scrollable);
-  scroll.width(gui::Length::fill()).height(gui::Length::shrink());
+  gui::Scrollable<Message> scroll = thin_scroll(std::move(column));
+  scroll.height(gui::Length::shrink());
   gui::Container box(std::move(scroll));
   box.width(gui::Length::fill()).max_height(episode_list_max_height(app.viewport_height));
   return box;

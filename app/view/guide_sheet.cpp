@@ -11,7 +11,7 @@
 #include "app/ui/theme.hpp"
 #include "app/shell/messages/screens.hpp"
 #include "app/view/button_content.hpp"
-#include "app/view/guide_topics.hpp"
+#include "app/editing/help.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/pieces.hpp"
 #include "app/view/sheets.hpp"
@@ -54,7 +54,7 @@ gui::Element chapter_button(const App& app, std::size_t i, const GuideChapter& c
                                                                 p.text_muted))
                                 : tinted_icon(icons::check(), 14, success_slot);
   std::vector<gui::Element> parts;
-  parts.push_back(ui::stable_label(rtl ? chapter.urdu_title : chapter.title, 13, selected,
+  parts.push_back(ui::stable_label(rtl ? chapter.urdu_title : chapter.english_title, 13, selected,
                                    selected ? p.text : p.text_secondary));
   parts.push_back(gui::horizontal_space());
   parts.push_back(std::move(progress));
@@ -81,19 +81,19 @@ gui::Element topic_card(const App& app, const GuideTopic& topic) {
   const ui::UiText& t = ui::ui_text(rtl);
   const ui::Palette& p = theme::current_palette();
   const bool done = tried(app, topic.key);
-  gui::Container title(ui::strong_text_str(rtl ? topic.urdu_title : topic.title, 15, p.text));
+  gui::Container title(ui::strong_text_str(rtl ? topic.urdu_title : topic.english_title, 15, p.text));
   title.width(gui::Length::fill()).align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
-  gui::Element body = ui::label_figtree(rtl ? topic.urdu_body : topic.body, 13, p.text_secondary, 560);
+  gui::Element body = ui::label_figtree(rtl ? topic.urdu_body : topic.english_body, 13, p.text_secondary, 560);
 
   const Message try_message(msg::OpenGuideTopic{std::string(topic.key)});
   std::vector<gui::Element> parts;
-  if (!topic.shortcuts.empty()) parts.push_back(ui::spaced_parts_row(printable_keys(topic.shortcuts), rtl));
+  if (!topic.key_hints.empty()) parts.push_back(ui::spaced_parts_row(printable_keys(topic.key_hints), rtl));
   parts.push_back(gui::horizontal_space());
   if (!done) {
-    ButtonContent b = ButtonContent::make(rtl, ButtonTone::Secondary, t[topic.can_try ? ui::slot::try_it : ui::slot::got_it]);
+    ButtonContent b = ButtonContent::make(rtl, ButtonTone::Secondary, t[help::can_try(topic) ? ui::slot::try_it : ui::slot::got_it]);
     parts.push_back(gui::space(gui::Length::shrink(), gui::Length::shrink()));
     parts.push_back(button_content(b.press(try_message)));
-  } else if (topic.can_try) {
+  } else if (help::can_try(topic)) {
     ButtonContent b = ButtonContent::make(rtl, ButtonTone::Quiet, t[ui::slot::try_it]);
     parts.push_back(button_content(b.press(try_message)));
     parts.push_back(tried_marker(rtl, t));
@@ -110,14 +110,14 @@ gui::Element topic_card(const App& app, const GuideTopic& topic) {
 
 gui::Element topic_list(const App& app) {
   const bool rtl = app.ui_urdu;
-  const auto& chapters = guide_chapters();
+  const auto& chapters = help::guide_sections();
   const std::size_t current = shown_guide_chapter(app);
   gui::Flex column(gui::Axis::Vertical, {});
   column.spacing(12).width(gui::Length::fill());
   for (const GuideTopic& topic : chapters[current].topics) column.push(topic_card(app, topic));
   if (current + 1 < chapters.size()) {
     const GuideChapter& next = chapters[current + 1];
-    ButtonContent b = ButtonContent::make(rtl, ButtonTone::Quiet, rtl ? next.urdu_title : next.title);
+    ButtonContent b = ButtonContent::make(rtl, ButtonTone::Quiet, rtl ? next.urdu_title : next.english_title);
     b.icon = chevron(rtl);
     b.press(Message(msg::OpenGuideChapter{current + 1}));
     column.push(ui::aligned_header(rtl, b));
@@ -134,12 +134,12 @@ gui::Element topic_list(const App& app) {
 gui::Element progress_row(const App& app) {
   const bool rtl = app.ui_urdu;
   const std::size_t done = tried_topic_count(app);
-  gui::Container bar(share_bar(rtl, static_cast<float>(done) / static_cast<float>(kGuideTopics), 4, BarTone::Accent));
+  gui::Container bar(share_bar(rtl, static_cast<float>(done) / static_cast<float>(help::guide_topic_count), 4, BarTone::Accent));
   bar.width(gui::Length::fixed(200));
   std::vector<gui::Element> parts;
   parts.push_back(std::move(bar));
   parts.push_back(ui::colored_text(i18n::tried_count(ui::ui_text(rtl), rtl, static_cast<std::uint32_t>(done),
-                                                   static_cast<std::uint32_t>(kGuideTopics)),
+                                                   static_cast<std::uint32_t>(help::guide_topic_count)),
                                    12, theme::current_palette().text_secondary));
   if (rtl) std::reverse(parts.begin(), parts.end());
   gui::Flex row = gui::row(std::move(parts));
@@ -152,12 +152,12 @@ gui::Element progress_row(const App& app) {
 }  // namespace
 
 std::size_t shown_guide_chapter(const App& app) {
-  return static_cast<std::size_t>(std::min<std::uint64_t>(app.guide_chapter, kGuideChapters - 1));
+  return static_cast<std::size_t>(std::min<std::uint64_t>(app.guide_chapter, help::guide_section_count - 1));
 }
 
 std::size_t tried_topic_count(const App& app) {
   std::size_t n = 0;
-  for (const GuideChapter& c : guide_chapters())
+  for (const GuideChapter& c : help::guide_sections())
     for (const GuideTopic& t : c.topics) n += tried(app, t.key);
   return n;
 }
@@ -188,7 +188,7 @@ gui::Element view_guide_sheet(const App& app) {
   const ui::UiText& t = ui::ui_text(rtl);
   gui::Flex chapters(gui::Axis::Vertical, {});
   chapters.spacing(2).width(gui::Length::fixed(210));
-  for (std::size_t i = 0; i < kGuideChapters; ++i) chapters.push(chapter_button(app, i, guide_chapters()[i]));
+  for (std::size_t i = 0; i < help::guide_section_count; ++i) chapters.push(chapter_button(app, i, help::guide_sections()[i]));
   std::vector<gui::Element> body;
   body.push_back(std::move(chapters));
   body.push_back(ui::rule_vertical());

@@ -73,9 +73,11 @@ const gui::SvgHandle& skip_forward() {
       "<path d=\"M5.5 5.2v9.6a.8.8 0 0 0 1.2.7l6.6-4.8a.8.8 0 0 0 0-1.4L6.7 4.5a.8.8 0 0 0-1.2.7zM15 5v10\"/>");
   return h;
 }
+// An open box from (3.75, 4.75) to (15.25, 16.25) and an arrow leaving its top right corner.
 const gui::SvgHandle& external_link() {
   static const gui::SvgHandle h = stroked_icon(
-      "<path d=\"M9 4.5H6a1.5 1.5 0 0 0-1.5 1.5v8A1.5 1.5 0 0 0 6 15.5h8a1.5 1.5 0 0 0 1.5-1.5v-3M11.5 4.5h4v4M15.5 4.5L9.5 10.5\"/>");
+      "<path d=\"M8.75 4.75H5.25A1.5 1.5 0 0 0 3.75 6.25V14.75A1.5 1.5 0 0 0 5.25 16.25H13.75A1.5 1.5 0 0 0 "
+      "15.25 14.75V11.25\"/><path d=\"M9.5 10.5L16 4\"/><path d=\"M11.75 3.75H16.25V8.25\"/>");
   return h;
 }
 const gui::SvgHandle& pencil() {

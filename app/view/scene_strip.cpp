@@ -6,6 +6,7 @@
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/pages_view.hpp"
 #include "app/ui/style.hpp"
+#include "app/view/screen_scroll.hpp"
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
 #include "app/view/navigator_rows.hpp"
@@ -58,13 +59,7 @@ gui::Element scene_list(const App& app, std::optional<std::size_t> highlight, bo
                            ui::ui_text(rtl)[ui::slot::scene_without_a_heading], script.scene_numbers(), rtl);
   gui::Flex column(gui::Axis::Vertical, std::move(rows));
   column.spacing(2).width(gui::Length::fill());
-  gui::Element scroll = gui::scrollable<Message>(std::move(column))
-                            .scrollbar_width(6)
-                            .scrollbar_margin(3)
-                            .scroller_width(6)
-                            .style(style::scrollable)
-                            .width(gui::Length::fill())
-                            .height(gui::Length::shrink());
+  gui::Element scroll = thin_scroll(std::move(column)).height(gui::Length::shrink());
   gui::Container panel(std::move(scroll));
   panel.padding(gui::Padding::all(6)).width(gui::Length::fixed(264));
   panel.max_height(strip_list_max_height(app.viewport_height)).style(style::menu_panel);

@@ -5,6 +5,7 @@
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
+#include "app/view/screen_scroll.hpp"
 #include "app/view/icon_buttons.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/tooltip.hpp"
@@ -95,9 +96,8 @@ gui::Element SidePanel::view() && {
   } else {
     gui::Flex column = gui::column(std::move(body));
     column.width(gui::Length::fill()).spacing(spacing);
-    gui::Scrollable<Message> scroll = gui::scrollable<Message>(std::move(column));
-    scroll.scrollbar_width(6).scrollbar_margin(3).scroller_width(6).embedded(6).style(style::scrollable);
-    scroll.width(gui::Length::fill()).height(gui::Length::shrink());
+    gui::Scrollable<Message> scroll = thin_scroll(std::move(column));
+    scroll.embedded(6).height(gui::Length::shrink());
     gui::Container budget(std::move(scroll));
     budget.width(gui::Length::fill())
         .max_height(side_panel_body_budget(*scroll_height, padding, spacing, anything_above, n_fixed,

@@ -103,7 +103,8 @@ float toast_panel_side(const App& app) {
   if (app.settings_open || app.ai_settings_open || app.about_open) return 444;
   if (app.versions_panel) return 424;
   if (app.title_field_style_open || app.keywords_open) return 444;
-  if (app.export_open || app.checks_open || app.scene_note_block || app.alternates_block || app.profile_character)
+  if (app.export_open || app.checks_open || app.scene_note_block || app.comment_composer || app.alternates_block ||
+      app.profile_character)
     return 404;
   return 0;
 }

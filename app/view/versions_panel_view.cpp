@@ -11,6 +11,7 @@
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
+#include "app/view/screen_scroll.hpp"
 #include "app/ui/text_field.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/button_content.hpp"
@@ -126,9 +127,8 @@ gui::Element version_list(const App& app, const std::vector<store::VersionInfo>&
   }
   gui::Container padded(std::move(column));
   padded.width(gui::Length::fill()).padding(gui::Padding{0, 8, 0, 0});
-  gui::Scrollable<Message> scroll = gui::scrollable<Message>(std::move(padded));
-  scroll.scrollbar_width(6).scrollbar_margin(3).scroller_width(6).style(style::scrollable);
-  scroll.width(gui::Length::fill()).height(gui::Length::fill());
+  gui::Scrollable<Message> scroll = thin_scroll(std::move(padded));
+  scroll.height(gui::Length::fill());
   return scroll;
 }
 

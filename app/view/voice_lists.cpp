@@ -4,6 +4,7 @@
 #include "app/shell/messages/read_voices.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
+#include "app/ui/texts.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/progress_lines.hpp"
 #include "qirt/gui/button.hpp"
@@ -21,18 +22,18 @@ std::vector<const Voice*> collect_filtered_voices(const std::vector<Voice>& voic
   return out;
 }
 
+gui::Element filter_chip(std::string_view label, bool chosen, Message message) {
+  gui::Button<Message> chip = gui::button<Message>(ui::label(label, 11.0f, view::palette_colour(chosen ? 8 : 9), chosen));
+  chip.padding(gui::Padding{3, 9, 3, 9}).style(style::option_button(chosen)).on_press(std::move(message));
+  return chip;
+}
+
 std::vector<gui::Element> gender_filter_chips(const std::optional<std::string>& current, bool urdu) {
-  struct Chip { std::optional<std::string> value; const char* english; const char* urdu; };
-  const Chip chips[] = {{std::nullopt, "Any", "کوئی بھی"}, {"female", "Female", "خاتون"}, {"male", "Male", "مرد"}};
+  const ui::UiText& t = ui::ui_text(urdu);
+  struct Chip { std::optional<std::string> value; std::size_t label; };
+  const Chip chips[] = {{std::nullopt, ui::slot::any}, {"female", ui::slot::female}, {"male", ui::slot::male}};
   std::vector<gui::Element> out;
-  for (const Chip& c : chips) {
-    const bool selected = current == c.value;
-    gui::Button<Message> b =
-        gui::button<Message>(ui::label(urdu ? c.urdu : c.english, 11.0f, view::palette_colour(selected ? 8 : 9), selected));
-    b.padding(gui::Padding{3, 9, 3, 9}).style(style::option_segment(selected));
-    b.on_press(Message(msg::SetVoiceGenderFilter{c.value}));
-    out.push_back(std::move(b));
-  }
+  for (const Chip& c : chips) out.push_back(filter_chip(t[c.label], current == c.value, msg::SetVoiceGenderFilter{c.value}));
   return out;
 }
 

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/shell/message.hpp"
 #include "qirt/gui/widget.hpp"
 #include "qirt/online/voices.hpp"
 
@@ -18,6 +20,8 @@ std::vector<const Voice*> collect_filtered_voices(const std::vector<Voice>& voic
                                                   const std::optional<std::string>& gender,
                                                   const std::optional<std::string>& style);
 
+// One filter chip: its label bold while chosen, sending `message`.
+gui::Element filter_chip(std::string_view label, bool chosen, Message message);
 // "Any", "Female", "Male", each setting the gender filter.
 std::vector<gui::Element> gender_filter_chips(const std::optional<std::string>& current, bool urdu);
 

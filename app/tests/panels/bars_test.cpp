@@ -82,5 +82,68 @@ TEST(ShortcutsSheet, ModifiersAreNamedInStoredOrderAndCapsSplitAtDoubleSpaces) {
   EXPECT_EQ(groups[3].rows.size(), 8u);
 }
 
+// The plan follows the window as last reported, not the size kept in the
+// preferences (which follows it only when a reading place is stamped).
+TEST(ShortcutsSheet, ColumnsFollowTheWindowAsItIsNow) {
+  struct Case {
+    std::optional<WindowSize> kept, reported;
+    float sheet;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, 1000},
+      {WindowSize{1360, 880}, std::nullopt, 1000},
+      {WindowSize{1000, 700}, std::nullopt, 780},
+      {WindowSize{1360, 880}, WindowSize{1119, 700}, 780},
+      {WindowSize{1000, 700}, WindowSize{1120, 700}, 1000},
+  };
+  for (const Case& c : cases) {
+    testing::ManualClock clock;
+    App app = testing::plain_app(clock);
+    app.window_size = c.kept;
+    app.pending_window_size = c.reported;
+    testing::ViewHarness h([&] { return shortcuts_sheet(app); }, {1400, 800});
+    const gui::InspectedWidget scroll = h.first("Scrollable");
+    // The scroll area spans the sheet less its side padding (32 and 18).
+    EXPECT_NEAR(scroll.bounds.width, c.sheet - 50, 0.5f) << c.sheet;
+  }
+}
+
+// At the program's first window size the three columns overflow the
+// sheet's height: the keys stay clear of the scroll bar, no key cap breaks
+// onto two lines, and the footer stays inside the sheet at the reading start.
+TEST(ShortcutsSheet, KeysClearTheScrollBarAndTheFooterStaysInTheSheet) {
+  const gui::Size window{1360, 880};
+  for (bool urdu : {false, true}) {
+    testing::InterfaceLanguage language(urdu);
+    testing::ManualClock clock;
+    App app = testing::plain_app(clock);
+    app.ui_urdu = urdu;
+    app.window_size = WindowSize{window.width, window.height};
+    app.viewport_height = window.height - 44;
+    testing::ViewHarness h([&] { return shortcuts_sheet(app); }, window);
+    gui::RecordingRenderer r = h.draw();
+    const gui::InspectedWidget scroll = h.first("Scrollable");
+    const float bar_left = scroll.bounds.right() - 10;
+    const float sheet_left = (window.width - 1000) / 2, sheet_right = sheet_left + 1000;
+    const float sheet_bottom = 72 + (app.viewport_height - 80);
+    std::size_t keys = 0;
+    for (const gui::RecordedParagraph& p : r.paragraphs()) {
+      if (p.ink.y < scroll.bounds.y || p.ink.bottom() > scroll.bounds.bottom() || p.ink.height <= 0) continue;
+      EXPECT_LE(p.ink.right(), bar_left) << urdu << " " << p.text;
+      if (p.text.find("Ctrl") != std::string::npos) {
+        ++keys;
+        EXPECT_LT(p.ink.height, 18.0f) << "one line: " << p.text;
+      }
+    }
+    EXPECT_GT(keys, 20u) << urdu;
+    const gui::RecordedParagraph* footer =
+        testing::paragraph_with(r, urdu ? "باقی سب کچھ" : "Everything else, and every scene");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_LE(footer->ink.bottom(), sheet_bottom) << urdu;
+    if (urdu) EXPECT_GT(footer->ink.right(), sheet_right - 18 - 40);
+    else EXPECT_LT(footer->ink.x, sheet_left + 32 + 40);
+  }
+}
+
 }  // namespace
 }  // namespace qirt::view

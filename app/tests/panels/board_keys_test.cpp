@@ -6,6 +6,7 @@
 
 #include "app/panels/board.hpp"
 #include "app/panels/scene_rows.hpp"
+#include "app/view/collectors.hpp"
 #include "app/shell/messages/input.hpp"
 #include "app/shell/messages/scene_list.hpp"
 #include "app/shell/update.hpp"
@@ -283,7 +284,7 @@ TEST_F(DragTest, PressAndReleaseWithinFourPixelsSelectsTheCard) {
 
 TEST_F(DragTest, SceneListRowDroppedOverTheLowerHalfOfAnotherLandsAfterIt) {
   const auto order = headings(app);
-  const auto heights = view::scene_row_heights(app.editor.script);
+  const auto heights = view::scene_row_heights(app.editor.script.scenes(), app.editor.script.vocabulary);
   // The fifth row's middle, plus a little.
   float top = 4;
   for (std::size_t i = 0; i < 4; ++i) top += heights[i] + 4;
@@ -315,7 +316,7 @@ TEST_F(DragTest, SceneListDragThatLeftTheListMovesNothingAndAClickGoesToTheScene
 TEST(SceneRows, UrduPlacesAreTallerAndTheOpenPickerAddsRoom) {
   testing::ManualClock clock;
   App app = testing::app_with_script(clock, "INT. ROOF - NIGHT\n\nx\n\nEXT. چھت - رات\n\ny\n\nINT. HALL - DAY\n\nz\n");
-  EXPECT_EQ(view::scene_row_heights(app.editor.script), (std::vector<float>{50, 54, 50}));
+  EXPECT_EQ(view::scene_row_heights(app.editor.script.scenes(), app.editor.script.vocabulary), (std::vector<float>{50, 54, 50}));
   app.scene_menu = *heading_of_scene(app.editor, 1);
   EXPECT_EQ(view::scene_drop_heights(app), (std::vector<float>{50, 86, 50}));
   app.scene_menu = 1;  // not a heading: no room

@@ -7,7 +7,9 @@
 #include "app/panels/footer.hpp"
 #include "app/panels/scene_list.hpp"
 #include "app/panels/scene_rows.hpp"
+#include "app/view/collectors.hpp"
 #include "app/panels/sidebar.hpp"
+#include "app/ui/script_text.hpp"
 #include "app/view/icons.hpp"
 #include "qirt/gui/user_interface.hpp"
 #include "../support/fixture.hpp"
@@ -56,7 +58,7 @@ TEST(SceneRowText, TitleDetailsAndLength) {
   }
   app.ui_urdu = false;
   EXPECT_EQ(scene_row_text(app, 0, 1, true).title_colour, 8u) << "the highlighted scene";
-  EXPECT_EQ(scene_row_heights(app.editor.script)[1], 54) << "an Urdu place";
+  EXPECT_EQ(scene_row_heights(app.editor.script.scenes(), app.editor.script.vocabulary)[1], 54) << "an Urdu place";
 }
 
 TEST(SidebarLists, ANameBeingTypedWaitsUntilTheCaretLeavesItsBlock) {
@@ -102,6 +104,41 @@ TEST(SidebarFooter, StatusLine) {
   EXPECT_GE(sidebar_progress(app), 0.001f);
 }
 
+// The status line stays one line in the sidebar it is given: when it does
+// not fit, the minutes give way first, and the page part always stays.
+TEST(SidebarFooter, StatusLineKeepsToOneLineInItsSidebar) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) {
+    text += "INT. ROOM " + std::to_string(i) + " - DAY\n\n";
+    for (int j = 0; j < 6; ++j) text += "Ahmed pours the tea slowly and looks out at the rain on the road.\n\n";
+  }
+  struct Case {
+    bool urdu;
+    float rail;
+    bool minutes;
+  };
+  const Case cases[] = {{false, 288, true}, {true, 288, false}, {true, 480, true}};
+  for (const Case& c : cases) {
+    testing::InterfaceLanguage language(c.urdu);
+    testing::ManualClock clock;
+    App app = testing::app_with_script(clock, text);
+    app.ui_urdu = c.urdu;
+    app.rail_width = c.rail;
+    testing::ViewHarness h([&] { return testing::sized(sidebar_footer(app), c.rail); }, {c.rail, 200});
+    const std::string page = c.urdu ? "صفحہ" : "Page";
+    const std::string minutes = c.urdu ? "منٹ" : "min";
+    std::optional<gui::InspectedWidget> status;
+    for (const gui::InspectedWidget& w : h.inspect())
+      if (w.paragraph && w.paragraph->text.find(page) != std::string::npos) status = w;
+    ASSERT_TRUE(status) << c.urdu;
+    const ui::TextSetting one_line = ui::text_setting(status->paragraph->text, 12);
+    EXPECT_LT(status->bounds.height, 1.5f * one_line.size * one_line.line_height) << "one line: " << status->paragraph->text;
+    EXPECT_LE(status->bounds.right(), c.rail - 10 - 8) << status->paragraph->text;
+    EXPECT_EQ(status->paragraph->text.find(minutes) != std::string::npos, c.minutes) << status->paragraph->text;
+    EXPECT_EQ(sidebar_status_text(app).find(minutes) != std::string::npos, true) << "unbounded, every part";
+  }
+}
+
 TEST(SceneList, ALongListBuildsOnlyNearRowsAndKeepsItsHeight) {
   std::string text;
   for (int i = 0; i < 300; ++i) text += "INT. ROOM " + std::to_string(i) + " - DAY\n\nThing.\n\n";
@@ -109,7 +146,7 @@ TEST(SceneList, ALongListBuildsOnlyNearRowsAndKeepsItsHeight) {
   App app = testing::app_with_script(clock, text);
   app.viewport_height = 600;
   app.scene_list_scroll = {150 * 54.0f, 600};
-  const auto heights = scene_row_heights(app.editor.script);
+  const auto heights = scene_row_heights(app.editor.script.scenes(), app.editor.script.vocabulary);
   float full = 4;
   for (float h : heights) full += h + 4;
   testing::ViewHarness view([&] { return view_scene_list(app); }, {288, 600});

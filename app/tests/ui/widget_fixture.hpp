@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/script_text.hpp"
 #include "qirt/gui/headless.hpp"
 
 namespace qirt::testing {
@@ -16,6 +17,7 @@ inline std::shared_ptr<gui::TextSystem> shipped_fonts() {
   static std::shared_ptr<gui::TextSystem> shared = [] {
     gui::TextSettings s;
     s.font_dirs = {QIRT_FONTS_DIR, std::string(QIRT_FONTS_DIR) + "/ui"};
+    s.language = ui::interface_shaping_language;
     auto r = gui::TextSystem::create(s);
     if (!r) throw std::runtime_error(r.error().text);
     gui::TextSystem::make_current(r.value());

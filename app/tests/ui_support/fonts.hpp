@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/ui/script_text.hpp"
 #include "qirt/gui/text.hpp"
 
 namespace qirt::testing {
@@ -15,6 +16,7 @@ class ShippedFonts {
   ShippedFonts() {
     gui::TextSettings settings;
     settings.font_dirs = {QIRT_FONTS_DIR, std::string(QIRT_FONTS_DIR) + "/ui"};
+    settings.language = ui::interface_shaping_language;
     auto created = gui::TextSystem::create(settings);
     if (!created) ADD_FAILURE() << created.error().text;
     else system_ = created.value();

@@ -103,6 +103,11 @@ TEST(AiPanel, KeyEntriesUntilKeysAreStoredThenTheSetUpRows) {
       EXPECT_NE(testing::paragraph_with(r, t[ui::slot::elevenlabs_key]), nullptr);
       EXPECT_NE(testing::paragraph_with(r, "That doesn’t look like a key"), nullptr);
       EXPECT_EQ(testing::paragraph_with(r, t[ui::slot::remove_key]), nullptr);
+      // The key fields show their whole placeholder, in Urdu too.
+      for (const gui::RecordedParagraph& p : r.paragraphs()) {
+        EXPECT_GE(p.ink.x, p.clip.x - 0.5f) << p.text;
+        EXPECT_LE(p.ink.right(), p.clip.right() + 0.5f) << p.text;
+      }
     }
     if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
       testing::render([&app] { return view_ai_panel(app); }, window,

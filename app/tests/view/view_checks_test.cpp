@@ -19,25 +19,18 @@ namespace {
 
 using testing::ViewHarness;
 
-Block block(BlockKind kind, std::string text) {
-  Block b;
-  b.kind = kind;
-  b.text = std::move(text);
-  return b;
-}
-
 // 0 a cue before any heading; 2 a heading without a time, of an empty scene
 // (two findings); 4 a parenthetical with no line; 5 a blank heading; 6-11
 // two spellings of one name, the rarer spoken first.
 Script flagged_script() {
   using K = BlockKind;
   Script s;
-  s.blocks = {block(K::Character, "AHMED"),        block(K::Action, "Rain."),
-              block(K::SceneHeading, "INT. KITCHEN"), block(K::SceneHeading, "EXT. ROOF - NIGHT"),
-              block(K::Parenthetical, "(softly)"),    block(K::SceneHeading, "  "),
-              block(K::Character, "SALIMA"),          block(K::Dialogue, "Here."),
-              block(K::Character, "SALMA"),           block(K::Dialogue, "There."),
-              block(K::Character, "SALMA"),           block(K::Dialogue, "And here.")};
+  s.blocks = {Block::make(K::Character, "AHMED"),        Block::make(K::Action, "Rain."),
+              Block::make(K::SceneHeading, "INT. KITCHEN"), Block::make(K::SceneHeading, "EXT. ROOF - NIGHT"),
+              Block::make(K::Parenthetical, "(softly)"),    Block::make(K::SceneHeading, "  "),
+              Block::make(K::Character, "SALIMA"),          Block::make(K::Dialogue, "Here."),
+              Block::make(K::Character, "SALMA"),           Block::make(K::Dialogue, "There."),
+              Block::make(K::Character, "SALMA"),           Block::make(K::Dialogue, "And here.")};
   return s;
 }
 

@@ -1,12 +1,10 @@
-// The guide: its table of 26 topics in two languages, the chapter shown, the
-// progress counts and each topic's button and marker.
+// The guide sheet: the chapter shown, the progress counts and each topic's
+// button and marker.
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "app/view/guide_sheet.hpp"
-#include "app/view/guide_topics.hpp"
+#include "app/editing/help.hpp"
 #include "qirt/core/lang.hpp"
 #include "../support/fixture.hpp"
 #include "view_harness.hpp"
@@ -15,20 +13,6 @@ namespace qirt::view {
 namespace {
 
 using testing::ViewHarness;
-
-TEST(GuideTable, TwentySixTopicsEachWrittenInBothLanguages) {
-  std::set<std::string_view> keys;
-  for (const GuideChapter& c : guide_chapters()) {
-    EXPECT_EQ(lang::base_direction(c.urdu_title), BaseDirection::RightToLeft) << c.title;
-    for (const GuideTopic& t : c.topics) {
-      keys.insert(t.key);
-      EXPECT_FALSE(t.title.empty() || t.body.empty()) << t.key;
-      EXPECT_EQ(lang::base_direction(t.urdu_title), BaseDirection::RightToLeft) << t.key;
-      EXPECT_EQ(lang::base_direction(t.urdu_body), BaseDirection::RightToLeft) << t.key;
-    }
-  }
-  EXPECT_EQ(keys.size(), kGuideTopics);
-}
 
 TEST(GuideSheet, ChapterAndProgressCountOnlyTheGuidesOwnTopics) {
   testing::ManualClock clock;

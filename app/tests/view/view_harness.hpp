@@ -15,6 +15,7 @@
 #include "../ui_support/fonts.hpp"
 #include "app/shell/message.hpp"
 #include "app/ui/theme.hpp"
+#include "app/ui/script_text.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/headless.hpp"
 #include "qirt/gui/operation.hpp"
@@ -133,6 +134,7 @@ inline gui::Screenshot render(std::function<gui::Element()> build, gui::Size win
   program.theme = [](const int&) { return theme::toolkit_theme(); };
   gui::TextSettings settings;
   settings.font_dirs = {QIRT_FONTS_DIR, std::string(QIRT_FONTS_DIR) + "/ui"};
+  settings.language = ui::interface_shaping_language;
   auto text = gui::TextSystem::create(settings);
   EXPECT_TRUE(text);
   auto host = gui::Headless::start(std::move(program), text.value(), gui::HeadlessSettings{window, 1});

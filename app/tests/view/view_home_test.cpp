@@ -9,6 +9,7 @@
 #include "app/files/home_view.hpp"
 #include "app/shell/messages/open_home.hpp"
 #include "app/tests/support/fixture.hpp"
+#include "qirt/gui/flex.hpp"
 #include "view_harness.hpp"
 
 namespace qirt {
@@ -109,6 +110,76 @@ TEST(HomeGrid, PlaceholdersAndTheEmptyNotice) {
   EXPECT_EQ(boxes, 3u);
   testing::ViewHarness none([] { return home::view_no_recent(false); }, {424, 300});
   EXPECT_TRUE(testing::paragraph_with(none.draw(), "No scripts yet"));
+}
+
+// The outer boxes of the grid's cells (a loaded card's button or a
+// placeholder's container), in drawing order.
+std::vector<gui::Rectangle> cell_boxes(testing::ViewHarness& h, const std::string& kind) {
+  std::vector<gui::Rectangle> boxes;
+  for (const auto& w : h.inspect())
+    if (w.kind == kind && w.bounds.height > 250) boxes.push_back(w.bounds);
+  return boxes;
+}
+
+// While the cards load, each recent file holds a blank card of a loaded
+// card's outer size, and a short last row keeps the cards' width.
+TEST(HomeGrid, PlaceholdersTakeTheShapeOfLoadedCards) {
+  EXPECT_TRUE(home::placeholder_cards(0).empty());
+  EXPECT_EQ(home::placeholder_cards(3).size(), 3u);
+  testing::ManualClock clock;
+  App app = testing::plain_app(clock);
+  const auto cards = five_cards();
+  for (const bool urdu : {false, true}) {
+    testing::InterfaceLanguage language(urdu);
+    app.ui_urdu = urdu;
+    testing::ViewHarness loading([&] { return home::view_card_rows(urdu, 5, 620); }, {620, 900});
+    testing::ViewHarness loaded([&] { return home::view_recent_grid(app, cards, 620); }, {620, 900});
+    const auto blanks = cell_boxes(loading, "Container");
+    const auto real = cell_boxes(loaded, "Button");
+    ASSERT_EQ(blanks.size(), 5u) << urdu;
+    ASSERT_EQ(real.size(), 5u) << urdu;
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_NEAR(blanks[i].width, real[i].width, 0.5f) << i << urdu;
+      EXPECT_NEAR(blanks[i].height, real[i].height, 0.5f) << i << urdu;
+      EXPECT_NEAR(blanks[i].x, real[i].x, 0.5f) << i << urdu;
+      EXPECT_NEAR(blanks[i].y, real[i].y, 0.5f) << i << urdu;
+    }
+    EXPECT_NEAR(blanks[4].width, blanks[0].width, 0.5f) << "the short last row keeps the width";
+    if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
+      testing::render([&] { return home::view_card_rows(urdu, 5, 620); }, {620, 700},
+                      std::filesystem::path(dir) / (urdu ? "home-loading-ur.png" : "home-loading-en.png"));
+  }
+}
+
+// The cards keep the list's order, and every card of one pass reads the same clock.
+TEST(HomeGrid, CardViewsKeepTheOrderAndShareTheClock) {
+  testing::ManualClock clock;
+  App app = testing::plain_app(clock);
+  const std::int64_t now = 1'800'000'000;
+  auto cards = five_cards();
+  cards.resize(3);
+  cards[0].stamp = now - 60;
+  cards[1].stamp = now - 7200;
+  cards[2].stamp = now - 86400;
+  auto build = [&] {
+    gui::Flex column = gui::column(home::collect_card_views(cards, app, now));
+    column.width(gui::Length::fixed(300));
+    return gui::Element(std::move(column));
+  };
+  EXPECT_TRUE(home::collect_card_views({}, app, now).empty());
+  testing::ViewHarness h(build, {300, 1000});
+  const auto r = h.draw();
+  EXPECT_TRUE(testing::paragraph_with(r, "1 min ago"));
+  EXPECT_TRUE(testing::paragraph_with(r, "2 hours ago"));
+  EXPECT_TRUE(testing::paragraph_with(r, "1 day ago"));
+  const auto boxes = cell_boxes(h, "Button");
+  ASSERT_EQ(boxes.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    h.messages.clear();
+    h.click({150, boxes[i].y + 100});
+    ASSERT_FALSE(h.messages.empty()) << i;
+    EXPECT_EQ(h.messages.back(), Message(msg::OpenRecent{msg::FileChoice{cards[i].path, 0}})) << i;
+  }
 }
 
 TEST(HomeMiniature, SheetsFollowThePaperAndASerialShowsTwo) {

@@ -21,6 +21,7 @@
 #include "app/view/scene_note_panel.hpp"
 #include "app/view/view.hpp"
 #include "qirt/editor/title.hpp"
+#include "gallery.hpp"
 #include "view_harness.hpp"
 
 namespace qirt::view {
@@ -340,11 +341,7 @@ TEST(ProfilePanel, StandsBesideTheSidebarWhenItShows) {
 // text's ink inside its clip; with QIRT_VIEW_PNG set to a folder the frames
 // are written there to be looked at.
 TEST(NotePanelGallery, TextInkStaysInsideItsClip) {
-  struct Open {
-    const char* name;
-    void (*open)(App&);
-  };
-  const Open panels[] = {
+  const testing::GalleryOverlay panels[] = {
       {"scene-note",
        [](App& a) {
          a.editor.script.blocks[0].note = "Rain on the tin roof. بارش ٹین کی چھت پر۔";
@@ -374,29 +371,7 @@ TEST(NotePanelGallery, TextInkStaysInsideItsClip) {
          (void)main::update(a, Message(MessageTag::FillPendingText));
        }},
   };
-  const gui::Size window{1280, 800};
-  for (bool urdu : {false, true})
-    for (std::uint8_t look : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}})
-      for (const Open& o : panels) {
-        testing::ManualClock clock;
-        App app = testing::app_with_script(clock);
-        app.ui_urdu = urdu;
-        app.appearance = look;
-        app.pending_window_size = WindowSize{window.width, window.height};
-        o.open(app);
-        ViewHarness h([&app] { return view::view(app); }, window);
-        gui::RecordingRenderer r = h.draw();
-        EXPECT_GT(r.paragraphs().size(), 3u) << o.name;
-        for (const gui::RecordedParagraph& p : r.paragraphs()) {
-          EXPECT_GE(p.ink.x, p.clip.x - 0.5f) << o.name << " " << p.text;
-          EXPECT_LE(p.ink.right(), p.clip.right() + 0.5f) << o.name << " " << p.text;
-        }
-        if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
-          testing::render([&app] { return view::view(app); }, window,
-                          std::filesystem::path(dir) /
-                              (std::string(o.name) + (urdu ? "-ur-" : "-en-") + std::to_string(look) + ".png"));
-        theme::set_interface_language(0);
-      }
+  testing::run_overlay_gallery(panels);
 }
 
 }  // namespace

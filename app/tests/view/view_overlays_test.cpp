@@ -16,6 +16,7 @@
 #include "app/view/view.hpp"
 #include "../support/fixture.hpp"
 #include "qirt/gui/space.hpp"
+#include "gallery.hpp"
 #include "view_harness.hpp"
 
 namespace qirt::view {
@@ -50,6 +51,8 @@ TEST(Toast, CentredBetweenTheSidebarAndTheOpenPanel) {
       {"versions", [](App& a) { a.versions_panel.emplace(); }, 424},
       {"keywords", [](App& a) { a.keywords_open = true; }, 444},
       {"export", [](App& a) { a.export_open = true; }, 404},
+      {"comments", [](App& a) { a.comment_composer = CommentComposer{std::nullopt, 0, ""}; }, 404},
+      {"scene note", [](App& a) { a.scene_note_block = 0; }, 404},
   };
   const gui::Size window{1400, 800};
   for (bool urdu : {false, true})
@@ -316,11 +319,7 @@ namespace {
 // every text's ink inside its clip; with QIRT_VIEW_PNG set to a folder the
 // frames are written there to be looked at.
 TEST(OverlayGallery, TextInkStaysInsideItsClip) {
-  struct Open {
-    const char* name;
-    void (*open)(App&);
-  };
-  const Open overlays[] = {
+  const testing::GalleryOverlay overlays[] = {
       {"settings", [](App& a) { a.settings_open = true, a.settings_tab = 1; }},
       {"chooser", [](App& a) { a.starting_points_open = true; }},
       {"rename", [](App& a) { a.rename_box = std::pair{std::string("AHMED"), std::string("AHMED KHAN")}; }},
@@ -331,33 +330,13 @@ TEST(OverlayGallery, TextInkStaysInsideItsClip) {
       {"keywords", [](App& a) { a.keywords_open = true, a.keywords_from_settings = true; }},
       {"checks", [](App& a) { a.checks_open = true; }},
       {"episodes", [](App& a) { a.episode_list_open = true; }},
+      {"shortcuts", [](App& a) { a.shortcuts_open = true; }},
       {"toast", [](App& a) {
          main::show_toast_with_action(a, a.ui_urdu ? "ورژن حذف ہو گیا" : "Version deleted",
                                       toast_action::UndoDeleteVersion{}, true);
        }},
   };
-  const gui::Size window{1280, 800};
-  for (bool urdu : {false, true})
-    for (std::uint8_t look : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}})
-      for (const Open& o : overlays) {
-        testing::ManualClock clock;
-        App app = testing::app_with_script(clock);
-        app.ui_urdu = urdu;
-        app.appearance = look;
-        app.pending_window_size = WindowSize{window.width, window.height};
-        o.open(app);
-        ViewHarness h([&app] { return view::view(app); }, window);
-        gui::RecordingRenderer r = h.draw();
-        for (const gui::RecordedParagraph& p : r.paragraphs()) {
-          EXPECT_GE(p.ink.x, p.clip.x - 0.5f) << o.name << " " << p.text;
-          EXPECT_LE(p.ink.right(), p.clip.right() + 0.5f) << o.name << " " << p.text;
-        }
-        if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
-          testing::render([&app] { return view::view(app); }, window,
-                          std::filesystem::path(dir) /
-                              (std::string(o.name) + (urdu ? "-ur-" : "-en-") + std::to_string(look) + ".png"));
-        theme::set_interface_language(0);
-      }
+  testing::run_overlay_gallery(overlays);
 }
 
 }  // namespace

@@ -24,20 +24,13 @@ namespace {
 
 using testing::paragraph_with;
 
-Block block(BlockKind kind, std::string text) {
-  Block b;
-  b.kind = kind;
-  b.text = std::move(text);
-  return b;
-}
-
 struct Thread {
   Script script;
   std::vector<palette::CommentEntry> entries;
   Thread() {
-    script.blocks = {block(BlockKind::Action, "Before the first scene."), block(BlockKind::SceneHeading, "INT. TEA STALL - NIGHT"),
-                     block(BlockKind::Action, "Ahmed pours tea."), block(BlockKind::SceneHeading, "   the roof  "),
-                     block(BlockKind::Dialogue, "چائے ٹھنڈی ہو گئی")};
+    script.blocks = {Block::make(BlockKind::Action, "Before the first scene."), Block::make(BlockKind::SceneHeading, "INT. TEA STALL - NIGHT"),
+                     Block::make(BlockKind::Action, "Ahmed pours tea."), Block::make(BlockKind::SceneHeading, "   the roof  "),
+                     Block::make(BlockKind::Dialogue, "چائے ٹھنڈی ہو گئی")};
     script.blocks[0].comments = {Comment{"", "Open with rain?", "", "2024-03-05", false}};
     script.blocks[2].comments = {Comment{"pours tea", "Too slow", "", "2024-03-04", false},
                                  Comment{"", "Fixed", "", "2024-02-01", true}};
@@ -210,8 +203,8 @@ TEST(VoiceLists, ProgressSegmentsShareTheStripAndStartAtTheirFirstLine) {
 
 TEST(SceneNavigator, RowsShowThePlaceOrTheFallbackAndGoToTheirScene) {
   Script script;
-  script.blocks = {block(BlockKind::SceneHeading, "INT. TEA STALL - NIGHT"), block(BlockKind::SceneHeading, "   "),
-                   block(BlockKind::SceneHeading, "the roof")};
+  script.blocks = {Block::make(BlockKind::SceneHeading, "INT. TEA STALL - NIGHT"), Block::make(BlockKind::SceneHeading, "   "),
+                   Block::make(BlockKind::SceneHeading, "the roof")};
   const std::vector<SceneRef> scenes = script.scenes();
   const std::vector<std::string> numbers{"1", "2", "3"};
   for (const bool urdu : {false, true}) {
@@ -244,9 +237,9 @@ TEST(SceneNavigator, RowsShowThePlaceOrTheFallbackAndGoToTheirScene) {
 
 TEST(BoardRows, CardsNumberTheirScenesAndOpenThemInTheirEpisode) {
   Script script;
-  script.blocks = {block(BlockKind::Centered, "  Act two "), block(BlockKind::SceneHeading, "INT. A - DAY"),
-                   block(BlockKind::SceneHeading, "INT. B - DAY"), block(BlockKind::Centered, "   "),
-                   block(BlockKind::SceneHeading, "INT. C - DAY"), block(BlockKind::SceneHeading, "INT. D - DAY")};
+  script.blocks = {Block::make(BlockKind::Centered, "  Act two "), Block::make(BlockKind::SceneHeading, "INT. A - DAY"),
+                   Block::make(BlockKind::SceneHeading, "INT. B - DAY"), Block::make(BlockKind::Centered, "   "),
+                   Block::make(BlockKind::SceneHeading, "INT. C - DAY"), Block::make(BlockKind::SceneHeading, "INT. D - DAY")};
   EXPECT_EQ(centred_line_before(script, 1), "ACT TWO");
   EXPECT_FALSE(centred_line_before(script, 4)) << "a blank centred line is no title";
   EXPECT_FALSE(centred_line_before(script, 2));
@@ -288,7 +281,7 @@ TEST(BoardRows, CardsNumberTheirScenesAndOpenThemInTheirEpisode) {
 TEST(MainViewLabels, PageLabelsAndShortcutLabels) {
   Typesetter typesetter = testing::shipped_typesetter();
   Script script;
-  for (int i = 0; i < 120; ++i) script.blocks.push_back(block(BlockKind::Action, "Rain on the roof, line " + std::to_string(i)));
+  for (int i = 0; i < 120; ++i) script.blocks.push_back(Block::make(BlockKind::Action, "Rain on the roof, line " + std::to_string(i)));
   const TypesetScript layout = typeset::typeset_script(script, typesetter);
   ASSERT_GT(layout.pages.size(), 1u);
   const std::vector<std::string> labels = collect_page_labels({0, 119, 5000}, layout);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 namespace qirt::stats {
 namespace {
@@ -161,15 +163,15 @@ std::vector<SceneCard> scene_cards(const Script& script) {
 
 std::vector<PlaceScenes> scenes_by_place(const Script& script) {
   std::vector<PlaceScenes> places;
+  std::unordered_map<std::string, std::size_t> place_at;  // place -> its entry, first seen first
   for (const SceneRef& scene : script.scenes()) {
     auto place = heading::place(scene.text, &script.vocabulary);
     if (!place) continue;
-    auto found = std::find_if(places.begin(), places.end(),
-                              [&](const PlaceScenes& p) { return p.place == *place; });
-    if (found == places.end()) {
+    const auto [found, added] = place_at.try_emplace(*place, places.size());
+    if (added) {
       places.push_back(PlaceScenes{std::move(*place), {scene.index}});
     } else {
-      found->scenes.push_back(scene.index);
+      places[found->second].scenes.push_back(scene.index);
     }
   }
   std::stable_sort(places.begin(), places.end(), [](const PlaceScenes& a, const PlaceScenes& b) {

@@ -3,6 +3,7 @@
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace qirt::text {
@@ -141,7 +142,12 @@ std::size_t char_count(std::string_view s) {
   return count;
 }
 
-bool is_white_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0; }
+bool is_white_space(char32_t c) {
+  // ASCII, which most text is, without the property look-up: tab to
+  // carriage return and the space.
+  if (c < 0x80) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+  return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
+}
 
 std::string_view trim_start(std::string_view s) {
   std::size_t at = 0;
@@ -212,10 +218,27 @@ std::string map_case(std::string_view s, CaseMapFn fn) {
   return std::string(s);
 }
 
+// ASCII text maps letter by letter, as the root locale maps it; anything
+// else goes through ICU.
+bool all_ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string ascii_mapped(std::string_view s, char from, char to) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= from && c <= to) c = static_cast<char>(c ^ 0x20);
+  return out;
+}
+
 }  // namespace
 
-std::string to_upper(std::string_view s) { return map_case(s, ucasemap_utf8ToUpper); }
-std::string to_lower(std::string_view s) { return map_case(s, ucasemap_utf8ToLower); }
+std::string to_upper(std::string_view s) {
+  return all_ascii(s) ? ascii_mapped(s, 'a', 'z') : map_case(s, ucasemap_utf8ToUpper);
+}
+std::string to_lower(std::string_view s) {
+  return all_ascii(s) ? ascii_mapped(s, 'A', 'Z') : map_case(s, ucasemap_utf8ToLower);
+}
 
 namespace {
 char ascii_fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -1,6 +1,8 @@
 #include "qirt/core/text.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
 
 #include "qirt/core/title_page.hpp"
 
@@ -92,6 +94,30 @@ TEST(Text, FullCaseMappingChangesLength) {
   EXPECT_EQ(to_upper("رات"), "رات");
   EXPECT_EQ(to_lower("MARYAM"), "maryam");
   EXPECT_EQ(to_upper(""), "");
+}
+
+// ASCII takes a shortcut past ICU; it must answer as ICU does, for every
+// ASCII character and for text mixing ASCII with other scripts.
+TEST(Text, AsciiShortcutsAnswerAsIcu) {
+  for (char32_t c = 0; c < 0x80; ++c)
+    EXPECT_EQ(is_white_space(c), u_isUWhiteSpace(static_cast<UChar32>(c)) != 0) << std::uint32_t(c);
+  std::string every_ascii;
+  for (int c = 1; c < 0x80; ++c) every_ascii += static_cast<char>(c);
+  auto icu = [](std::string_view s, bool upper) {
+    UErrorCode err = U_ZERO_ERROR;
+    UCaseMap* map = ucasemap_open("", 0, &err);
+    std::string out(s.size() * 3 + 16, '\0');
+    const int32_t n = (upper ? ucasemap_utf8ToUpper : ucasemap_utf8ToLower)(
+        map, out.data(), static_cast<int32_t>(out.size()), s.data(), static_cast<int32_t>(s.size()), &err);
+    ucasemap_close(map);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+  };
+  for (const std::string& s : {every_ascii, std::string("Go to Page 12, INT. HOUSE"), std::string("a\0B", 3),
+                               std::string("Save é"), std::string("ZARA زارا")}) {
+    EXPECT_EQ(to_upper(s), icu(s, true)) << s;
+    EXPECT_EQ(to_lower(s), icu(s, false)) << s;
+  }
 }
 
 TEST(Text, AsciiCaseFoldingFoldsOnlyAsciiLetters) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <glib.h>
+#include <pango/pango.h>
 
 #include "fixture.hpp"
 #include "qirt/gui/container.hpp"
@@ -46,6 +47,33 @@ TEST(TextSystem, FontBytesGoThroughAPrivateCacheFileAndBumpTheVersion) {
   EXPECT_GT(ts->version(), before);
   auto families = ts->families();
   EXPECT_NE(std::find(families.begin(), families.end(), "Courier Prime"), families.end());
+}
+
+// The glyphs of a text's first line, in visual order.
+std::vector<PangoGlyph> first_line_glyphs(const Paragraph& p) {
+  std::vector<PangoGlyph> out;
+  PangoLayoutLine* line = pango_layout_get_line_readonly(p.pango_layout(), 0);
+  for (GSList* r = line ? line->runs : nullptr; r; r = r->next) {
+    const PangoGlyphString* glyphs = static_cast<PangoGlyphItem*>(r->data)->glyphs;
+    for (int i = 0; i < glyphs->num_glyphs; ++i) out.push_back(glyphs->glyphs[i].glyph);
+  }
+  return out;
+}
+
+TEST(TextSystem, TheLanguageChoosesTheLocalFormsOfAScriptOnly) {
+  const auto shaped = [](const char* language, const char* text, const char* family) {
+    TextSettings s;
+    s.font_dirs = {QIRT_FONTS_DIR, std::string(QIRT_FONTS_DIR) + "/ui"};
+    s.language = language;
+    auto r = TextSystem::create(s);
+    EXPECT_TRUE(r);
+    return r ? first_line_glyphs(*r.value()->layout(ParagraphSpec::plain(text, Font::with_family(family), 16)))
+             : std::vector<PangoGlyph>{};
+  };
+  // Extended Arabic-Indic four, six and seven have their own Urdu forms.
+  EXPECT_NE(shaped("ur", "۴۶۷", "Noto Sans Arabic"), shaped("", "۴۶۷", "Noto Sans Arabic"));
+  EXPECT_EQ(shaped("ur", "۱۲۳", "Noto Sans Arabic"), shaped("", "۱۲۳", "Noto Sans Arabic"));
+  EXPECT_EQ(shaped("ur", "Page 6 of 7", "Figtree"), shaped("", "Page 6 of 7", "Figtree"));
 }
 
 TEST(BaseDirection, FirstStrongCharacterDecides) {

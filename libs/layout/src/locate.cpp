@@ -52,67 +52,16 @@ struct LineStop {
   double x = 0;
 };
 
-// What the cursor operations need of one layout, built per call from the
-// caret stops and character bounds the engine recorded: layouts are a
-// paragraph each, so this is cheap next to shaping.
-struct Geometry {
+// What the cursor operations need of one layout's lines, read straight from
+// the caret stops and character bounds the engine recorded.
+struct LineGeometry {
   const ShapedText& text;
-  std::vector<std::size_t> graphemes;          // every caret position, in text order
-  std::vector<std::vector<Cluster>> clusters;  // per line
-
-  explicit Geometry(const ShapedText& t) : text(t) {
-    for (const LineBox& line : t.layout.lines) {
-      clusters.push_back(line_clusters(line));
-      for (const CaretStop& stop : line.carets) graphemes.push_back(stop.index);
-    }
-    std::sort(graphemes.begin(), graphemes.end());
-    graphemes.erase(std::unique(graphemes.begin(), graphemes.end()), graphemes.end());
-  }
-
-  static std::vector<Cluster> line_clusters(const LineBox& line) {
-    std::vector<Cluster> out;
-    for (const GlyphRun& run : line.runs) {
-      std::vector<std::size_t> starts;
-      for (const Glyph& g : run.glyphs) starts.push_back(g.cluster);
-      std::sort(starts.begin(), starts.end());
-      starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-      const bool rtl = run.bidi_level % 2 == 1;
-      double pen = run.x;
-      for (std::size_t g = 0; g < run.glyphs.size(); ++g) {
-        const Glyph& glyph = run.glyphs[g];
-        if (out.empty() || g == 0 || run.glyphs[g - 1].cluster != glyph.cluster) {
-          const auto next = std::upper_bound(starts.begin(), starts.end(), glyph.cluster);
-          const std::size_t end = next == starts.end() ? std::max(run.end, glyph.cluster) : *next;
-          out.push_back({glyph.cluster, end, pen, pen, rtl});
-        }
-        pen += glyph.advance;
-        out.back().x1 = pen;
-      }
-    }
-    return out;
-  }
 
   std::size_t line_count() const { return text.line_count(); }
   const LineBox& line(std::size_t k) const { return text.line(k); }
   bool last(std::size_t k) const { return k + 1 >= line_count(); }
   // The line ends where the next one starts: a soft wrap.
   bool wraps(std::size_t k) const { return !last(k) && line(k + 1).start == line(k).end; }
-
-  // Caret positions between two offsets.
-  std::size_t graphemes_between(std::size_t a, std::size_t b) const {
-    const auto lo = std::lower_bound(graphemes.begin(), graphemes.end(), a);
-    const auto hi = std::lower_bound(graphemes.begin(), graphemes.end(), b);
-    return std::size_t(hi - lo);
-  }
-
-  // x of offset i inside cluster c: how far through the cluster's caret
-  // positions it lies, from the cluster's leading edge.
-  double x_in(const Cluster& c, std::size_t i) const {
-    const std::size_t total = std::max<std::size_t>(1, graphemes_between(c.start, c.end));
-    const double part = double(graphemes_between(c.start, std::min(i, c.end))) / double(total);
-    const double w = c.x1 - c.x0;
-    return c.rtl ? c.x1 - w * part : c.x0 + w * part;
-  }
 
   double line_edge_x(std::size_t k) const {
     const LineBox& l = line(k);
@@ -169,6 +118,62 @@ struct Geometry {
   }
 };
 
+// The lines and, built per call, every cluster's extent and every caret
+// position: layouts are a paragraph each, so this is cheap next to shaping,
+// yet a caret's place needs only the lines.
+struct Geometry : LineGeometry {
+  std::vector<std::size_t> graphemes;          // every caret position, in text order
+  std::vector<std::vector<Cluster>> clusters;  // per line
+
+  explicit Geometry(const ShapedText& t) : LineGeometry{t} {
+    for (const LineBox& line : t.layout.lines) {
+      clusters.push_back(line_clusters(line));
+      for (const CaretStop& stop : line.carets) graphemes.push_back(stop.index);
+    }
+    std::sort(graphemes.begin(), graphemes.end());
+    graphemes.erase(std::unique(graphemes.begin(), graphemes.end()), graphemes.end());
+  }
+
+  static std::vector<Cluster> line_clusters(const LineBox& line) {
+    std::vector<Cluster> out;
+    for (const GlyphRun& run : line.runs) {
+      std::vector<std::size_t> starts;
+      for (const Glyph& g : run.glyphs) starts.push_back(g.cluster);
+      std::sort(starts.begin(), starts.end());
+      starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+      const bool rtl = run.bidi_level % 2 == 1;
+      double pen = run.x;
+      for (std::size_t g = 0; g < run.glyphs.size(); ++g) {
+        const Glyph& glyph = run.glyphs[g];
+        if (out.empty() || g == 0 || run.glyphs[g - 1].cluster != glyph.cluster) {
+          const auto next = std::upper_bound(starts.begin(), starts.end(), glyph.cluster);
+          const std::size_t end = next == starts.end() ? std::max(run.end, glyph.cluster) : *next;
+          out.push_back({glyph.cluster, end, pen, pen, rtl});
+        }
+        pen += glyph.advance;
+        out.back().x1 = pen;
+      }
+    }
+    return out;
+  }
+
+  // Caret positions between two offsets.
+  std::size_t graphemes_between(std::size_t a, std::size_t b) const {
+    const auto lo = std::lower_bound(graphemes.begin(), graphemes.end(), a);
+    const auto hi = std::lower_bound(graphemes.begin(), graphemes.end(), b);
+    return std::size_t(hi - lo);
+  }
+
+  // x of offset i inside cluster c: how far through the cluster's caret
+  // positions it lies, from the cluster's leading edge.
+  double x_in(const Cluster& c, std::size_t i) const {
+    const std::size_t total = std::max<std::size_t>(1, graphemes_between(c.start, c.end));
+    const double part = double(graphemes_between(c.start, std::min(i, c.end))) / double(total);
+    const double w = c.x1 - c.x0;
+    return c.rtl ? c.x1 - w * part : c.x0 + w * part;
+  }
+};
+
 // The line that shows an offset with an affinity.
 std::optional<std::size_t> line_for(const ShapedText& text, LayoutCursor c) {
   const std::size_t n = text.line_count();
@@ -189,7 +194,7 @@ std::optional<std::size_t> line_for(const ShapedText& text, LayoutCursor c) {
 }
 
 // The stop of a line nearest to where the cursor stands.
-std::size_t stop_of(const Geometry& g, std::size_t k, const std::vector<LineStop>& stops,
+std::size_t stop_of(const LineGeometry& g, std::size_t k, const std::vector<LineStop>& stops,
                     LayoutCursor c) {
   for (std::size_t s = 0; s < stops.size(); ++s)
     if (stops[s].index == c.index && stops[s].affinity == c.affinity) return s;
@@ -206,7 +211,7 @@ LayoutCursor as_cursor(const LineStop& s) { return {s.index, s.affinity}; }
 
 // Crossing a line's edge: forward in the paragraph's direction enters the
 // next line at its start edge, backward the previous line at its end edge.
-LayoutCursor cross_line(const Geometry& g, std::size_t k, bool right, LayoutCursor from) {
+LayoutCursor cross_line(const LineGeometry& g, std::size_t k, bool right, LayoutCursor from) {
   const bool forward = right != g.text.rtl;
   if (forward ? g.last(k) : k == 0) return from;
   const std::size_t next = forward ? k + 1 : k - 1;
@@ -223,8 +228,7 @@ std::optional<std::size_t> line_of(const ShapedText& text, LayoutCursor cursor) 
 Box caret_box(const ShapedText& text, LayoutCursor cursor, double width) {
   const auto k = line_for(text, cursor);
   if (!k) return {0, 0, width, 0};
-  const Geometry g(text);
-  const double x = g.caret_x(*k, cursor.index, cursor.affinity);
+  const double x = LineGeometry{text}.caret_x(*k, cursor.index, cursor.affinity);
   return {x, text.line(*k).top, x + width, text.line(*k).bottom};
 }
 
@@ -265,7 +269,7 @@ LayoutCursor from_point(const ShapedText& text, double x, double y) {
   const std::size_t n = text.line_count();
   if (n == 0) return {std::min(direction_mark_bytes, text.text.size()), Affinity::Downstream};
   const std::size_t k = line_at_y(text, y);
-  const Geometry g(text);
+  const LineGeometry g{text};
   auto stops = g.stops(k);
   // The end of a wrapped line is also the next line's start; a click beside
   // the line keeps the caret on it instead.
@@ -329,7 +333,7 @@ std::vector<LineBoxRef> selection_boxes(const ShapedText& text, std::size_t star
 LayoutCursor move_visually(const ShapedText& text, LayoutCursor cursor, bool right) {
   const auto k = line_for(text, cursor);
   if (!k) return cursor;
-  const Geometry g(text);
+  const LineGeometry g{text};
   const auto stops = g.stops(*k);
   const std::size_t at = stop_of(g, *k, stops, cursor);
   if (right ? at + 1 < stops.size() : at > 0) return as_cursor(stops[right ? at + 1 : at - 1]);
@@ -339,7 +343,7 @@ LayoutCursor move_visually(const ShapedText& text, LayoutCursor cursor, bool rig
 LayoutCursor move_word_visually(const ShapedText& text, LayoutCursor cursor, bool right) {
   const auto k = line_for(text, cursor);
   if (!k) return cursor;
-  const Geometry g(text);
+  const LineGeometry g{text};
   const auto stops = g.stops(*k);
   const std::size_t at = stop_of(g, *k, stops, cursor);
   if (right) {
@@ -697,6 +701,9 @@ float page_count(const TypesetScript& ts) {
 std::vector<float> scene_page_lengths(const TypesetScript& ts,
                                       const std::vector<std::size_t>& blocks) {
   const float area = std::max(ts.page_height - ts.top - ts.bottom, 1.0f);
+  // Numbered pages before each page, so that each scene costs one look-up.
+  std::vector<std::size_t> numbered_before(ts.pages.size() + 1, 0);
+  for (std::size_t p = 0; p < ts.pages.size(); ++p) numbered_before[p + 1] = numbered_before[p] + ts.pages[p].numbered;
   std::vector<std::optional<float>> positions;
   for (std::size_t block : blocks) {
     const auto caret = locate::caret_rect_with_affinity(ts, block, 0, Affinity::Downstream);
@@ -704,8 +711,7 @@ std::vector<float> scene_page_lengths(const TypesetScript& ts,
       positions.push_back(std::nullopt);
       continue;
     }
-    std::size_t before = 0;
-    for (std::size_t p = 0; p < caret->page && p < ts.pages.size(); ++p) before += ts.pages[p].numbered;
+    const std::size_t before = numbered_before[std::min(caret->page, ts.pages.size())];
     positions.push_back(float(before) + std::clamp((caret->top - ts.top) / area, 0.0f, 1.0f));
   }
   const float total = page_count(ts);

@@ -5,7 +5,7 @@
 // dynamic linker, so the program's own `hb_shape_full` below stands in
 // front of HarfBuzz's. While one of our layouts is being built on this
 // thread, a run whose every input (font, buffer settings, features, its
-// characters and the paragraph text around it, more of it than HarfBuzz
+// characters and as much of the paragraph text around it as HarfBuzz
 // reads) equals one shaped in this layout or the engine's previous one gets
 // a copy of that output, clusters moved to where the run now starts. A run
 // whose characters are not the paragraph's own at their clusters (Pango's
@@ -18,6 +18,7 @@
 #include "qirt/layout/text_engine.hpp"
 
 #include <dlfcn.h>
+#include <unicode/uchar.h>
 
 #include <atomic>
 #include <cstring>
@@ -36,8 +37,26 @@ ShapeFull harfbuzz_shape_full() {
   return real;
 }
 
-// Characters of paragraph text around a run that go into its key.
-constexpr int context_chars = 8;
+// HarfBuzz keeps at most this many characters of the text on each side of
+// a run as its context, and reads of them only what Arabic joining reads:
+// the characters up to the first one that is not transparent to joining
+// (and whether there is any context at all, for dotted circles). So a run
+// keyed on that much of its context is shaped alike whatever lies beyond,
+// and a word stays known while the next word is typed.
+constexpr int harfbuzz_context_chars = 5;
+
+// Whether joining may look through this character to the next: marks and
+// format characters, by HarfBuzz's own table or Unicode's joining type.
+bool transparent_to_joining(hb_unicode_funcs_t* unicode, char32_t c) {
+  switch (hb_unicode_general_category(unicode, c)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
+      return true;
+    default:
+      return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_JOINING_TYPE) == U_JT_TRANSPARENT;
+  }
+}
 
 // Bounds on what one layout remembers: a run's key, and all keys together.
 constexpr std::size_t max_remembered_key_bytes = 4096;
@@ -109,11 +128,17 @@ std::optional<std::string> run_key(std::string_view text, hb_font_t* font, hb_bu
     put(key, features[k].start);
     put(key, features[k].end);
   }
-  // The text before, the run, the text after, as bytes, with their lengths.
+  // The context shaping can see, the run, and the context after, as bytes,
+  // with their lengths.
+  hb_unicode_funcs_t* unicode = hb_buffer_get_unicode_funcs(buffer);
   std::size_t from = start;
-  for (int k = 0; k < context_chars && from > 0; ++k) text::decode_before(text, from);
+  for (int k = 0; k < harfbuzz_context_chars && from > 0; ++k) {
+    if (!transparent_to_joining(unicode, text::decode_before(text, from))) break;
+  }
   std::size_t to = end;
-  for (int k = 0; k < context_chars && to < text.size(); ++k) text::decode(text, to);
+  for (int k = 0; k < harfbuzz_context_chars && to < text.size(); ++k) {
+    if (!transparent_to_joining(unicode, text::decode(text, to))) break;
+  }
   put(key, start - from);
   put(key, end - start);
   put(key, to - end);

@@ -441,12 +441,16 @@ TEST(TypesetShaping, EditsReshapedFromEarlierRunsMatchShapingAfresh) {
         m.end = std::min(m.end, text.size());
         if (m.start < m.end) marks.push_back(m);
       }
+      const std::string reused = dump_text(*warm.shape(text, marks, c.rtl, 252, LineAlign::Start, 12));
+      // The thread's one engine would take over the piece it just laid out
+      // for this text; a layout in another colour first makes it lay out anew.
       TextEngine::reuse_shaping_results(false);
       Typesetter fresh(fonts, fonts::default_font_setup(), 0);
+      fresh.build_layout("", {}, c.rtl, 252, LineAlign::Start, 12, Rgba{1, 2, 3, 4});
       const std::string expected =
           dump_text(fresh.build_layout(text, marks, c.rtl, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
       TextEngine::reuse_shaping_results(true);
-      EXPECT_EQ(dump_text(*warm.shape(text, marks, c.rtl, 252, LineAlign::Start, 12)), expected) << text;
+      EXPECT_EQ(reused, expected) << text;
     }
   }
 }

@@ -1,5 +1,8 @@
 #include "qirt/pdf/draw.hpp"
 
+#include "text_batch.hpp"
+#include "word_font.hpp"
+
 #include "qirt/core/text.hpp"
 #include "qirt/layout/typeset.hpp"
 
@@ -8,6 +11,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 
@@ -15,6 +19,7 @@ namespace qirt {
 
 PdfFontCache::~PdfFontCache() {
   for (auto& [key, surface] : runs) cairo_surface_destroy(surface);
+  if (word_font) cairo_font_face_destroy(word_font);
 }
 
 }  // namespace qirt
@@ -73,10 +78,6 @@ bool use_font(cairo_t* cr, PdfFontCache& cache, const GlyphRun& run) {
   return cairo_scaled_font_status(cairo_get_scaled_font(cr)) == CAIRO_STATUS_SUCCESS;
 }
 
-void set_fill(cairo_t* cr, Rgba c) {
-  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, std::min(c.a / 255.0, 1.0));
-}
-
 void bold_stroke(cairo_t* cr, float size) {
   cairo_set_line_width(cr, 0.03 * size);
   cairo_set_miter_limit(cr, 10);
@@ -100,86 +101,77 @@ std::size_t visible_chars(std::string_view text, std::size_t start, std::size_t 
   return n;
 }
 
-// Left-to-right text as real text: glyphs with the clusters of the layout
-// text they stand for; glyphs that draw nothing give their bytes to the
-// cluster before them.
-void show_text_run(cairo_t* cr, const std::string& text, const GlyphRun& run, double x,
-                   double baseline) {
-  std::vector<cairo_glyph_t> glyphs;
-  std::vector<cairo_text_cluster_t> clusters;
-  std::vector<std::size_t> cluster_starts;
-  double pen = x;
-  const std::size_t run_end = std::min(run.end, text.size());
-  for (std::size_t g = 0; g < run.glyphs.size(); ++g) {
-    const Glyph& glyph = run.glyphs[g];
-    const bool drawable = cairo_fonts::is_drawable_glyph(glyph.id);
-    const bool new_cluster = cluster_starts.empty() || glyph.cluster > cluster_starts.back();
-    if (drawable) {
-      glyphs.push_back({glyph.id, pen + glyph.x_offset, baseline + glyph.y_offset});
-      if (new_cluster) {
-        cluster_starts.push_back(glyph.cluster);
-        clusters.push_back({0, 0});
-      }
-      clusters.back().num_glyphs++;
-    }
-    pen += glyph.advance;
-  }
-  if (glyphs.empty()) return;
-  // Byte lengths: up to the next cluster's start, the last one to the run's end.
-  for (std::size_t c = 0; c < clusters.size(); ++c) {
-    const std::size_t end = c + 1 < clusters.size() ? cluster_starts[c + 1] : run_end;
-    clusters[c].num_bytes = int(end > cluster_starts[c] ? end - cluster_starts[c] : 0);
-  }
-  const std::size_t from = cluster_starts.front();
-  if (from >= run_end || !text::is_char_boundary(text, from)) {
-    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
-    return;
-  }
-  // A cluster of zero bytes (glyphs out of logical order) cannot be mapped
-  // back to text; draw such a run without its text mapping.
-  for (const auto& cl : clusters)
-    if (cl.num_bytes <= 0) {
-      cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
-      return;
-    }
-  std::string layer;
-  for (std::size_t at = from; auto& cl : clusters) {
-    const std::string piece =
-        text_layer_form(std::string_view(text).substr(at, std::size_t(cl.num_bytes)));
-    at += std::size_t(cl.num_bytes);
-    cl.num_bytes = int(piece.size());
-    layer += piece;
-  }
-  cairo_show_text_glyphs(cr, layer.data(), int(layer.size()), glyphs.data(), int(glyphs.size()),
-                         clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
-}
-
-// A right-to-left run's glyphs as one drawing, recorded once per export and
-// painted wherever the same word is set again: the page then holds one
-// drawing per word rather than one per glyph, which the PDF writer would
-// otherwise have to weigh one by one.
-cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& run, Rgba colour, bool bold) {
+// A right-to-left run's drawable glyphs placed from its pen start and
+// baseline, and the key of its drawing: the same word in the same font,
+// size, colour and boldness is drawn the same.
+struct RunDrawing {
+  PdfFontCache::RunKey key;
   std::vector<cairo_glyph_t> placed;
-  PdfFontCache::RunKey key{run.font ? run.font->id : 0,
-                             run.font ? std::string() : run.font_path,
-                             run.face_index,
-                             variation_bits(run.synthesis),
-                             {},
-                             std::bit_cast<std::uint32_t>(run.font_size),
-                             (std::uint32_t(colour.r) << 24) | (std::uint32_t(colour.g) << 16) |
-                                 (std::uint32_t(colour.b) << 8) | colour.a,
-                             bold};
+};
+
+RunDrawing run_drawing(const GlyphRun& run, Rgba colour, bool bold) {
+  RunDrawing out{{run.font ? run.font->id : 0,
+                  run.font ? std::string() : run.font_path,
+                  run.face_index,
+                  variation_bits(run.synthesis),
+                  {},
+                  std::bit_cast<std::uint32_t>(run.font_size),
+                  (std::uint32_t(colour.r) << 24) | (std::uint32_t(colour.g) << 16) |
+                      (std::uint32_t(colour.b) << 8) | colour.a,
+                  bold},
+                 {}};
+  out.placed.reserve(run.glyphs.size());
+  out.key.glyphs.reserve(3 * run.glyphs.size());
   double pen = 0;
   for (const Glyph& g : run.glyphs) {
     if (cairo_fonts::is_drawable_glyph(g.id)) {
       const cairo_glyph_t glyph{g.id, pen + g.x_offset, double(g.y_offset)};
-      placed.push_back(glyph);
-      key.glyphs.push_back(g.id);
-      key.glyphs.push_back(std::bit_cast<std::uint64_t>(glyph.x));
-      key.glyphs.push_back(std::bit_cast<std::uint64_t>(glyph.y));
+      out.placed.push_back(glyph);
+      out.key.glyphs.push_back(g.id);
+      out.key.glyphs.push_back(std::bit_cast<std::uint64_t>(glyph.x));
+      out.key.glyphs.push_back(std::bit_cast<std::uint64_t>(glyph.y));
     }
     pen += g.advance;
   }
+  return out;
+}
+
+// The glyph of the export's word font (made already) that draws a
+// right-to-left run in `face`, added on first sight; none when the run draws
+// nothing (a space).
+std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* face,
+                                        const GlyphRun& run) {
+  RunDrawing drawing = run_drawing(run, Rgba{0, 0, 0, 0}, false);
+  if (drawing.placed.empty()) return std::nullopt;
+  if (auto found = cache.words.find(drawing.key); found != cache.words.end()) return found->second;
+  std::optional<unsigned long> glyph;
+  cairo_matrix_t size, identity;
+  cairo_matrix_init_scale(&size, run.font_size, run.font_size);
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_fonts::options_for(run);
+  cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &size, &identity, options);
+  cairo_font_options_destroy(options);
+  cairo_text_extents_t ink;
+  cairo_scaled_font_glyph_extents(scaled, drawing.placed.data(), int(drawing.placed.size()), &ink);
+  const bool drawn = cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS && ink.width > 0 &&
+                     ink.height > 0;
+  cairo_scaled_font_destroy(scaled);
+  if (drawn)
+    glyph = add_word(cache.word_font, WordShape{face, run.font_size, run.synthesis,
+                                                std::move(drawing.placed), run.advance});
+  cache.words.emplace(std::move(drawing.key), glyph);
+  return glyph;
+}
+
+// A bold right-to-left run's filled and stroked outlines as one drawing,
+// recorded once per export and painted wherever the same word is set again.
+// (The word font cannot carry the stroke: its glyphs take no colour of their
+// own, and a stroke drawn in one would take whatever colour the page last
+// stroked with.)
+cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& run, Rgba colour, bool bold) {
+  RunDrawing drawing = run_drawing(run, colour, bold);
+  std::vector<cairo_glyph_t>& placed = drawing.placed;
+  PdfFontCache::RunKey& key = drawing.key;
   if (placed.empty()) return nullptr;
   if (auto found = cache.runs.find(key); found != cache.runs.end()) return found->second;
 
@@ -187,8 +179,11 @@ cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& 
   cairo_scaled_font_glyph_extents(cairo_get_scaled_font(cr), placed.data(), int(placed.size()), &extents);
   cairo_surface_t* surface = nullptr;
   if (extents.width > 0 && extents.height > 0) {
+    // cairo measures the ink from the first glyph's place, which is not the
+    // word's origin when that glyph is a mark set above another.
     const double margin = 0.03 * run.font_size + 1;
-    const cairo_rectangle_t bounds{extents.x_bearing - margin, extents.y_bearing - margin,
+    const cairo_rectangle_t bounds{placed[0].x + extents.x_bearing - margin,
+                                   placed[0].y + extents.y_bearing - margin,
                                    extents.width + 2 * margin, extents.height + 2 * margin};
     surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &bounds);
     cairo_t* rec = cairo_create(surface);
@@ -315,8 +310,15 @@ std::optional<InvisibleTextSpan> add_to_span(std::optional<InvisibleTextSpan>& p
   return finished;
 }
 
-Result<void, PdfError> draw_lines(cairo_t* cr, const ShapedText& shaped, std::size_t first,
-                                  std::size_t end, double ox, double oy, PdfFontCache& cache) {
+namespace {
+std::atomic<bool> batched_text{true};
+}  // namespace
+
+void set_batched_text(bool batched) { batched_text = batched; }
+
+Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, std::size_t first,
+                                       std::size_t end, double ox, double oy, PdfFontCache& cache,
+                                       TextBatch& batch) {
   const std::string& text = shaped.text;
   if (auto failed = surface_error(cr)) return *failed;
   // A font that will not load, unless the context failed first.
@@ -325,54 +327,76 @@ Result<void, PdfError> draw_lines(cairo_t* cr, const ShapedText& shaped, std::si
   };
   for (std::size_t k = first; k < end && k < shaped.line_count(); ++k) {
     std::optional<InvisibleTextSpan> pending;
+    // The hidden text changes no pixel, so it need not wait for the batch.
     auto write = [&](const std::optional<InvisibleTextSpan>& span) {
       return !span || draw_invisible_text(cr, cache, text, *span).ok();
     };
     for (const GlyphRun& run : shaped.line(k).runs) {
       const double x = ox + run.x, baseline = oy + run.baseline;
       const float size = run.font_size;
-      cairo_save(cr);
-      if (!use_font(cr, cache, run)) {
-        cairo_restore(cr);
-        return font_error();
-      }
       const Rgba colour = run.colour;
-      set_fill(cr, colour);
       const bool bold = typeset::run_is_bold(run);
-      if (run.synthesis.skew) {
-        const cairo_matrix_t shear = cairo_fonts::synthetic_slant(baseline);
-        cairo_transform(cr, &shear);
-      }
-      if (run.bidi_level % 2 == 0) {
+      const bool rtl = run.bidi_level % 2 == 1;
+      const auto face = font_for_run(cache, run);
+      if (!face) return font_error();
+      if (batch.colour && *batch.colour != colour && !put_down(cr, cache, batch)) return font_error();
+
+      if (!rtl) {
         const bool written = write(pending);
         pending.reset();
-        if (!written) {
+        if (!written) return font_error();
+      }
+      TextGlyphs glyphs;
+      if (!rtl) glyphs = text_glyphs(text, run, x, baseline);
+      const bool as_word = batched_text && rtl && !bold &&
+                           (cache.word_font || (cache.word_font = make_word_font()) != nullptr);
+      const bool batched =
+          batched_text && !run.synthesis.skew && (rtl ? as_word : !bold && glyphs.mapped);
+      if (batched) {
+        batch.colour = colour;
+        if (rtl) {
+          if (const auto glyph = word_glyph(cache, *face, run))
+            batch.words.push_back({*glyph, x, baseline});
+        } else {
+          add_text(batch, *face, run, std::move(glyphs));
+        }
+      } else {
+        cairo_save(cr);
+        if (!use_font(cr, cache, run)) {
           cairo_restore(cr);
           return font_error();
         }
-        show_text_run(cr, text, run, x, baseline);
-        if (bold) {
-          const auto glyphs = cairo_fonts::glyphs_of(run);
-          std::vector<cairo_glyph_t> placed(glyphs);
-          for (auto& g : placed) g.x += ox, g.y += oy;
-          cairo_new_path(cr);
-          cairo_glyph_path(cr, placed.data(), int(placed.size()));
-          bold_stroke(cr, size);
+        set_fill(cr, colour);
+        if (run.synthesis.skew) {
+          const cairo_matrix_t shear = cairo_fonts::synthetic_slant(baseline);
+          cairo_transform(cr, &shear);
         }
-      } else {
-        if (cairo_surface_t* drawing = recorded_run(cr, cache, run, colour, bold)) {
-          cairo_save(cr);
+        if (!rtl) {
+          show_text_glyphs(cr, glyphs);
+          if (bold) {
+            const auto outlines = cairo_fonts::glyphs_of(run);
+            std::vector<cairo_glyph_t> placed(outlines);
+            for (auto& g : placed) g.x += ox, g.y += oy;
+            cairo_new_path(cr);
+            cairo_glyph_path(cr, placed.data(), int(placed.size()));
+            bold_stroke(cr, size);
+          }
+        } else if (as_word) {
+          if (const auto glyph = word_glyph(cache, *face, run)) {
+            const cairo_glyph_t word{*glyph, x, baseline};
+            cairo_set_font_face(cr, cache.word_font);
+            cairo_set_font_size(cr, 1);
+            const cairo_text_cluster_t all{0, 1};
+            cairo_show_text_glyphs(cr, "", 0, &word, 1, &all, 1, cairo_text_cluster_flags_t(0));
+          }
+        } else if (cairo_surface_t* drawing = recorded_run(cr, cache, run, colour, bold)) {
           cairo_translate(cr, x, baseline);
           cairo_set_source_surface(cr, drawing, 0, 0);
           cairo_paint(cr);
-          cairo_restore(cr);
         }
-        if (!write(add_to_span(pending, text, run, x, baseline))) {
-          cairo_restore(cr);
-          return font_error();
-        }
+        cairo_restore(cr);  // drops the slant
       }
-      cairo_restore(cr);  // drops the slant
+      if (rtl && !write(add_to_span(pending, text, run, x, baseline))) return font_error();
 
       if (run.underline) {
         const auto [offset, thickness] = cairo_fonts::underline_of(cache.fonts.face_for(run), size);
@@ -387,6 +411,17 @@ Result<void, PdfError> draw_lines(cairo_t* cr, const ShapedText& shaped, std::si
     }
     if (!write(pending)) return font_error();
   }
+  if (auto failed = surface_error(cr)) return *failed;
+  return {};
+}
+
+Result<void, PdfError> draw_lines(cairo_t* cr, const ShapedText& shaped, std::size_t first,
+                                  std::size_t end, double ox, double oy, PdfFontCache& cache) {
+  TextBatch batch;
+  auto drawn = draw_lines_into(cr, shaped, first, end, ox, oy, cache, batch);
+  if (!drawn) return drawn;
+  if (!put_down(cr, cache, batch))
+    return surface_error(cr).value_or(PdfError{PdfError::Kind::Font, 0, 0, {}});
   if (auto failed = surface_error(cr)) return *failed;
   return {};
 }

@@ -1,5 +1,7 @@
 #include "qirt/pdf/pdf.hpp"
 
+#include "text_batch.hpp"
+
 #include "qirt/layout/coverage.hpp"
 #include "qirt/layout/typeset.hpp"
 
@@ -146,12 +148,16 @@ Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart
         note(draw_lines(cr, *watermark, 0, watermark->line_count(), 0, 0, *cache));
         cairo_restore(cr);
       }
+      // The page's text goes down in as few drawings as its fonts and colours allow.
+      TextBatch batch;
       for (const DisplayItem& item : ts.pages[i].items) {
         if (failure) break;
         if (item.layout >= ts.layouts.size() || !ts.layouts[item.layout]) continue;
-        note(draw_lines(cr, *ts.layouts[item.layout], item.first_line, item.end_line, item.x,
-                        item.y, *cache));
+        note(draw_lines_into(cr, *ts.layouts[item.layout], item.first_line, item.end_line, item.x,
+                             item.y, *cache, batch));
       }
+      if (!failure && !put_down(cr, *cache, batch))
+        failure = surface_error(cr).value_or(PdfError{PdfError::Kind::Font, 0, 0, {}});
       cairo_show_page(cr);
     }
     before += ts.pages.size();

@@ -20,6 +20,7 @@ namespace {
 
 using testing::run;
 using testing::TempFile;
+using testing::block;
 using testing::typesetter;
 
 
@@ -81,9 +82,82 @@ Ppm poppler_page(const TempFile& pdf, int page, int dpi) {
   return ppm;
 }
 
+// Red + green + blue of each pixel of a raster with `channels` bytes a pixel.
+std::vector<int> intensities(const std::uint8_t* data, std::size_t pixels, int channels) {
+  std::vector<int> out(pixels);
+  for (std::size_t i = 0; i < pixels; ++i)
+    out[i] = data[i * channels] + data[i * channels + 1] + data[i * channels + 2];
+  return out;
+}
+
+// How far two rasters of one size differ, compared by 4 × 4 blocks of summed
+// intensity (a block's difference runs from 0 to 255): rasterisers differ a
+// little at the edges of shapes, the shapes and their places must not.
+// `worst_shifted` is the worst block when the second raster may stand a
+// pixel off in either direction, as a rasteriser that puts each cached glyph
+// drawing on whole pixels has it.
+struct BlockDifference {
+  double mean = 0;
+  int far = 0;  // blocks more than 32 apart
+  int worst = 0;
+  int worst_shifted = 0;
+  int blocks = 0;
+};
+
+BlockDifference block_difference(const std::vector<int>& a, const std::vector<int>& b,
+                                 std::uint32_t width, std::uint32_t height) {
+  BlockDifference out;
+  double total = 0;
+  auto block_sum = [&](const std::vector<int>& v, std::int64_t bx, std::int64_t by) {
+    int sum = 0;
+    for (std::int64_t y = by; y < by + 4; ++y)
+      for (std::int64_t x = bx; x < bx + 4; ++x) sum += v[std::size_t(y * width + x)];
+    return sum;
+  };
+  for (std::uint32_t by = 4; by + 8 <= height; by += 4)
+    for (std::uint32_t bx = 4; bx + 8 <= width; bx += 4) {
+      const int mine = block_sum(a, bx, by);
+      const int d = std::abs(mine - block_sum(b, bx, by)) / 48;
+      int shifted = d;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          shifted = std::min(shifted, std::abs(mine - block_sum(b, bx + dx, by + dy)) / 48);
+      out.worst = std::max(out.worst, d);
+      out.worst_shifted = std::max(out.worst_shifted, shifted);
+      out.far += d > 32;
+      total += d;
+      ++out.blocks;
+    }
+  out.mean = out.blocks ? total / out.blocks : 0;
+  return out;
+}
+
 std::array<int, 3> pixel(const Ppm& p, std::uint32_t x, std::uint32_t y) {
   const std::size_t i = (std::size_t(y) * p.width + x) * 3;
   return {p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]};
+}
+
+// Every compressed stream of a PDF file, inflated and joined.
+std::string inflated_streams(const std::vector<std::uint8_t>& pdf) {
+  const std::string bytes(pdf.begin(), pdf.end());
+  std::string out;
+  for (std::size_t at = bytes.find("stream\n"); at != std::string::npos;
+       at = bytes.find("stream\n", at + 1)) {
+    const std::size_t from = at + 7, to = bytes.find("endstream", from);
+    if (to == std::string::npos) break;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) break;
+    std::string chunk(1 << 20, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + from));
+    z.avail_in = uInt(to - from);
+    z.next_out = reinterpret_cast<Bytef*>(chunk.data());
+    z.avail_out = uInt(chunk.size());
+    inflate(&z, Z_FINISH);
+    out.append(chunk.data(), chunk.size() - z.avail_out);
+    out += '\n';
+    inflateEnd(&z);
+  }
+  return out;
 }
 
 TEST(Pdf, ErrorTexts) {
@@ -198,16 +272,23 @@ TEST(Pdf, LatinIsEmbeddedSubsetTextAndUrduReadsInLogicalOrder) {
   const std::string fonts = run("pdffonts '" + pdf.path.string() + "'");
   EXPECT_TRUE(std::regex_search(fonts, std::regex(R"([A-Z]{6}\+CourierPrime-Regular +\S+.*yes +yes +yes)")))
       << fonts;
-  // Every font in the file is embedded as a subset.
+  // Every font file in the file is embedded as a subset; the Urdu words are
+  // the drawings of an embedded Type 3 font, which is no font file.
   std::istringstream lines(fonts);
   std::string line;
-  int listed = 0;
+  int listed = 0, drawn = 0;
   while (std::getline(lines, line)) {
     if (line.empty() || line.rfind("name", 0) == 0 || line.rfind("---", 0) == 0) continue;
+    if (line.find(" Type 3 ") != std::string::npos) {
+      ++drawn;
+      EXPECT_TRUE(std::regex_search(line, std::regex(R"(Type 3 +\S+ +yes )"))) << line;
+      continue;
+    }
     ++listed;
     EXPECT_TRUE(std::regex_search(line, std::regex(R"(^[A-Z]{6}\+\S+ .* yes +yes +yes)"))) << line;
   }
   EXPECT_GE(listed, 2);
+  EXPECT_EQ(drawn, 1);
 
   const std::string text = run("pdftotext -q '" + pdf.path.string() + "' -");
   EXPECT_NE(text.find("INT. HOUSE 1 - DAY"), std::string::npos) << text;
@@ -231,16 +312,16 @@ TEST(Pdf, TwoUrduRunsOnOneBaselineGiveOneHiddenSpan) {
 
 TEST(Pdf, EachRepeatedUrduGlyphIsStoredOnce) {
   // Forty scenes repeat the same Urdu lines on many pages; the file holds no
-  // more glyph drawings than the four-scene script.
-  const TempFile few(export_ok(typeset(testing::bilingual_script(4))));
-  const TempFile many(export_ok(typeset(testing::bilingual_script(40))));
-  auto forms = [](const TempFile& f) {
-    std::ifstream in(f.path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return count(bytes, "/Subtype /Form");
+  // more drawings of them than the four-scene script: recorded drawings (the
+  // bold cues) and glyph procedures of the word font (the other words).
+  const auto few = export_ok(typeset(testing::bilingual_script(4)));
+  const auto many = export_ok(typeset(testing::bilingual_script(40)));
+  auto drawings = [](const std::vector<std::uint8_t>& pdf) {
+    const std::string bytes(pdf.begin(), pdf.end());
+    return count(bytes, "/Subtype /Form") + count(inflated_streams(pdf), " d1\n");
   };
-  EXPECT_GT(forms(few), 5);
-  EXPECT_EQ(forms(many), forms(few));
+  EXPECT_GT(drawings(few), 5);
+  EXPECT_EQ(drawings(many), drawings(few));
 }
 
 TEST(Pdf, HighlightsOnTheirOwnPageUnderTheText) {
@@ -273,29 +354,6 @@ TEST(Pdf, WatermarkOnEveryPageOnlyWhenGiven) {
   }
 }
 
-// Every compressed stream of a PDF file, inflated and joined.
-std::string inflated_streams(const std::vector<std::uint8_t>& pdf) {
-  const std::string bytes(pdf.begin(), pdf.end());
-  std::string out;
-  for (std::size_t at = bytes.find("stream\n"); at != std::string::npos;
-       at = bytes.find("stream\n", at + 1)) {
-    const std::size_t from = at + 7, to = bytes.find("endstream", from);
-    if (to == std::string::npos) break;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) break;
-    std::string chunk(1 << 20, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + from));
-    z.avail_in = uInt(to - from);
-    z.next_out = reinterpret_cast<Bytef*>(chunk.data());
-    z.avail_out = uInt(chunk.size());
-    inflate(&z, Z_FINISH);
-    out.append(chunk.data(), chunk.size() - z.avail_out);
-    out += '\n';
-    inflateEnd(&z);
-  }
-  return out;
-}
-
 TEST(Pdf, SyntheticBoldIsAStrokeOfItsSizeAndARealBoldFaceIsNot) {
   // Gulzar has no bold face: a bold Urdu cue at 12 points is stroked 0.36 wide.
   Script urdu;
@@ -317,8 +375,12 @@ TEST(Pdf, SyntheticBoldIsAStrokeOfItsSizeAndARealBoldFaceIsNot) {
 TEST(Pdf, PageMatchesTheScreenRasterWithinTolerance) {
   Script script = testing::bilingual_script(3);
   // An underline, a synthetic italic (Courier Prime has no italic face here)
-  // and the synthetic bold of the Urdu cues (Gulzar has no bold face).
+  // and the synthetic bold of the Urdu cues (Gulzar has no bold face). In a
+  // bold Urdu speech the word «آ» starts, on the left, with the madda above
+  // its alef: its drawing must hold the whole word.
   script.blocks[1].marks = {{0, 4, {false, false, true}}, {10, 22, {false, true, false}}};
+  script.blocks[11].text = "میں آ رہا ہوں";
+  script.blocks[11].marks = {{0, script.blocks[11].text.size(), {true, false, false}}};
   const TypesetScript ts = typeset(script);
   const TempFile pdf(export_ok(ts));
   const Ppm theirs = poppler_page(pdf, 1, 144);
@@ -326,28 +388,14 @@ TEST(Pdf, PageMatchesTheScreenRasterWithinTolerance) {
   ASSERT_TRUE(ours.ok());
   ASSERT_EQ(theirs.width, ours->width);
   ASSERT_EQ(theirs.height, ours->height);
-  // Compare 4 × 4 blocks: the two rasterisers' edge antialiasing differs a
-  // little, the shapes and their places must not.
-  double total = 0;
-  int worst = 0, blocks = 0, far = 0;
-  for (std::uint32_t by = 0; by + 4 <= ours->height; by += 4)
-    for (std::uint32_t bx = 0; bx + 4 <= ours->width; bx += 4) {
-      int a = 0, b = 0;
-      for (std::uint32_t y = by; y < by + 4; ++y)
-        for (std::uint32_t x = bx; x < bx + 4; ++x) {
-          const std::size_t i = std::size_t(y) * ours->width + x;
-          a += ours->pixels[i * 4] + ours->pixels[i * 4 + 1] + ours->pixels[i * 4 + 2];
-          b += theirs.rgb[i * 3] + theirs.rgb[i * 3 + 1] + theirs.rgb[i * 3 + 2];
-        }
-      const int d = std::abs(a - b) / 48;
-      worst = std::max(worst, d);
-      far += d > 32;
-      total += d;
-      ++blocks;
-    }
-  EXPECT_LT(total / blocks, 0.5);
-  EXPECT_LT(far, blocks / 200);
-  EXPECT_LT(worst, 96);
+  const std::size_t pixels = std::size_t(ours->width) * ours->height;
+  const BlockDifference d = block_difference(intensities(ours->pixels.data(), pixels, 4),
+                                             intensities(theirs.rgb.data(), pixels, 3), ours->width,
+                                             ours->height);
+  EXPECT_LT(d.mean, 0.5);
+  EXPECT_LT(d.far, d.blocks / 200);
+  // poppler puts each Urdu word, a glyph of the word font, on whole pixels.
+  EXPECT_LT(d.worst_shifted, 64);
 }
 
 TEST(Pdf, DualPairTallerThanAPageShowsEveryWord) {
@@ -409,6 +457,65 @@ TEST(Pdf, NoncharactersExportAndReadAsTheReplacementCharacter) {
   EXPECT_NE(run("pdfinfo '" + pdf.path.string() + "'").find("Raat" + fffd), std::string::npos);
   const std::string xml = run("pdftohtml -q -xml -stdout -i '" + pdf.path.string() + "'");
   EXPECT_NE(xml.find(">Episode" + fffd + "</item>"), std::string::npos) << xml;
+}
+
+
+// The page count and every page's size, as pdfinfo gives them.
+std::string page_boxes(const TempFile& pdf) {
+  std::istringstream info(run("pdfinfo -f 1 -l 999 '" + pdf.path.string() + "'"));
+  std::string out;
+  for (std::string line; std::getline(info, line);)
+    if (line.rfind("Pages:", 0) == 0 || (line.rfind("Page ", 0) == 0 && line.find(" size:") != std::string::npos))
+      out += line + "\n";
+  return out;
+}
+
+TEST(Pdf, TextInBatchesGivesThePagesOfRunByRunDrawing) {
+  // Scripts in both Urdu faces with runs of every kind: English and Urdu, an
+  // Urdu line with an English word inside, underline, synthetic italic and
+  // bold in both scripts, the bold Urdu cues, a dual pair, a watermark and a
+  // highlight under the text.
+  for (UrduFace face : {UrduFace::Gulzar, UrduFace::NotoNastaliq}) {
+    Script script = testing::bilingual_script(7);
+    script.settings.urdu_face = face;
+    script.blocks[1].marks = {{0, 4, {false, false, true}}, {10, 22, {false, true, false}}};
+    script.blocks[3].marks = {{0, 6, {true, false, false}}, {12, 20, {false, false, true}}};
+    script.blocks[5].marks = {{0, 8, {false, true, false}}};
+    script.blocks.insert(script.blocks.begin() + 8,
+                         {block(BlockKind::Action, "وہ Karachi جاتی ہے، اور Lahore بھی"),
+                          block(BlockKind::Character, "AMNA"), block(BlockKind::Dialogue, "Wait for me."),
+                          block(BlockKind::Character, "بلال"), block(BlockKind::Dialogue, "میں آ رہا ہوں")});
+    script.blocks[11].dual = true;
+    const TypesetScript ts = typeset(script);
+    ASSERT_GE(ts.pages.size(), 2u);
+    const ShapedText mark = typeset::shape_watermark(typesetter(), "DRAFT COPY");
+    PdfMeta meta;
+    meta.highlights = {{0, 100, 100, 300, 140}};
+
+    set_batched_text(false);
+    const TempFile slow(export_ok(ts, meta, &mark));
+    set_batched_text(true);
+    const TempFile fast(export_ok(ts, meta, &mark));
+
+    const std::string name = face == UrduFace::Gulzar ? "Gulzar" : "Noto Nastaliq";
+    EXPECT_EQ(run("pdftotext -q -enc UTF-8 '" + fast.path.string() + "' -"),
+              run("pdftotext -q -enc UTF-8 '" + slow.path.string() + "' -"))
+        << name;
+    EXPECT_EQ(page_boxes(fast), page_boxes(slow)) << name;
+    for (int page = 1; page <= int(ts.pages.size()); ++page) {
+      const Ppm a = poppler_page(slow, page, 144), b = poppler_page(fast, page, 144);
+      ASSERT_EQ(a.width, b.width);
+      ASSERT_EQ(a.height, b.height);
+      const std::size_t pixels = std::size_t(a.width) * a.height;
+      const BlockDifference d = block_difference(intensities(a.rgb.data(), pixels, 3),
+                                                 intensities(b.rgb.data(), pixels, 3), a.width, a.height);
+      // The same shapes at the same places; poppler puts each Urdu word, a
+      // glyph of the word font, on whole pixels.
+      EXPECT_LT(d.mean, 0.3) << name << " page " << page;
+      EXPECT_LT(d.far, d.blocks / 200) << name << " page " << page;
+      EXPECT_LT(d.worst_shifted, 40) << name << " page " << page;
+    }
+  }
 }
 
 }  // namespace

@@ -125,13 +125,15 @@ std::string variation_string(const FontSynthesis& synthesis) {
   return out;
 }
 
-cairo_font_options_t* options_for(const GlyphRun& run) {
+cairo_font_options_t* options_for(const GlyphRun& run) { return options_for(run.synthesis); }
+
+cairo_font_options_t* options_for(const FontSynthesis& synthesis) {
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  if (!run.synthesis.variations.empty())
-    cairo_font_options_set_variations(options, variation_string(run.synthesis).c_str());
+  if (!synthesis.variations.empty())
+    cairo_font_options_set_variations(options, variation_string(synthesis).c_str());
   return options;
 }
 

@@ -3,6 +3,7 @@
 #include "qirt/core/workers.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <cstdint>
 #include <mutex>
@@ -46,6 +47,20 @@ std::string size_text(std::uint32_t width, std::uint32_t height) {
 // premultiplied ARGB, into RGBA bytes: straight alpha, or opaque when every
 // pixel is known to be covered.
 void convert_tile(const Tile& tile, std::uint32_t image_width, Alpha alpha, std::uint8_t* out) {
+  if (alpha == Alpha::Opaque && std::endian::native == std::endian::little) {
+    // Whole pixels at a time, which the compiler turns into vector code:
+    // ARGB read as one word, RGBA written as one word.
+    for (std::uint32_t row = 0; row < tile.height; ++row) {
+      std::uint8_t* px = out + ((std::size_t(tile.y) + row) * image_width + tile.x) * 4;
+      for (std::uint32_t col = 0; col < tile.width; ++col, px += 4) {
+        std::uint32_t p;
+        std::memcpy(&p, px, 4);
+        const std::uint32_t q = ((p >> 16) & 0xffu) | (p & 0xff00u) | ((p & 0xffu) << 16) | 0xff000000u;
+        std::memcpy(px, &q, 4);
+      }
+    }
+    return;
+  }
   for (std::uint32_t row = 0; row < tile.height; ++row) {
     std::uint8_t* px = out + ((std::size_t(tile.y) + row) * image_width + tile.x) * 4;
     for (std::uint32_t col = 0; col < tile.width; ++col, px += 4) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 namespace qirt::raster {
 namespace {
 
@@ -53,6 +56,35 @@ TEST(Tiles, TiledAndThreadedDrawingMatchesOneSurface) {
   for (std::size_t i = 0; i < one->size(); ++i)
     worst = std::max(worst, std::abs(int((*one)[i]) - int((*tiled)[i])));
   EXPECT_LE(worst, 1) << "tile edges must not show";
+}
+
+TEST(Tiles, PixelsComeOutAsRgbaBytes) {
+  auto paint = [](double r, double g, double b, double a) {
+    return [=](cairo_t* cr, const Tile&, unsigned) {
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_rgba(cr, r, g, b, a);
+      cairo_paint(cr);
+    };
+  };
+  const auto tiles = split(5, 3, 5, 3);
+  struct Case {
+    Alpha alpha;
+    double a;
+    std::array<std::uint8_t, 4> want;
+  };
+  const Case cases[] = {
+      {Alpha::Opaque, 1.0, {51, 102, 204, 255}},
+      {Alpha::Straight, 1.0, {51, 102, 204, 255}},
+      {Alpha::Straight, 0.0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    auto image = draw_image(5, 3, tiles, c.alpha, 0, paint(0.2, 0.4, 0.8, c.a));
+    ASSERT_TRUE(image.ok());
+    ASSERT_EQ(image->size(), 5u * 3u * 4u);
+    for (std::size_t i = 0; i < image->size(); i += 4)
+      EXPECT_EQ((std::array<std::uint8_t, 4>{(*image)[i], (*image)[i + 1], (*image)[i + 2], (*image)[i + 3]}), c.want)
+          << "pixel " << i / 4 << ", alpha " << c.a;
+  }
 }
 
 TEST(Tiles, AnImageTooLargeForMemoryIsAnError) {

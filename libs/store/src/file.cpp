@@ -1,5 +1,8 @@
 #include "qirt/store/file.hpp"
 
+#include <sqlite3.h>
+#include <stdio.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,6 +19,7 @@
 #include <random>
 #include <set>
 
+#include "qirt/store/copy.hpp"
 #include "qirt/store/hash.hpp"
 #include "qirt/store/load.hpp"
 #include "qirt/store/schema.hpp"
@@ -249,6 +253,49 @@ Status save_file_as(const std::string& path, const Script& script, const std::op
     return os_error("cannot replace " + path, err);
   }
   sync_folder(target);
+  return {};
+}
+
+namespace {
+
+// Gives the finished temporary the target's name unless a file has taken it
+// meanwhile: a hard link where the file system has them, else a rename that
+// refuses to replace, else (a file system with neither) a rename after a look.
+int take_new_name(const std::string& temporary, const std::string& target) {
+  if (::link(temporary.c_str(), target.c_str()) == 0) return 0;
+  if (errno == EEXIST) return EEXIST;
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0) return EEXIST;
+  return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+Status copy_file(const std::string& source, const std::string& target) {
+  const std::filesystem::path to(target);
+  STORE_TRY_ASSIGN(const std::string temporary, create_temporary_beside(to));
+  // The connections close before the temporary takes its name.
+  const Status copied = [&]() -> Status {
+    auto opened = open_script(source);
+    if (!opened) {
+      if ((opened.error().code & 0xff) == SQLITE_NOTADB) return StoreError::not_a_script();
+      return opened.error();
+    }
+    const Connection from = std::move(opened).value();
+    STORE_TRY_ASSIGN(auto into, open_for_replace(temporary));
+    if (!into) return os_error("cannot write " + temporary, EACCES);
+    return replace_content(*into, from);
+  }();
+  if (!copied) {
+    remove_quietly(temporary);
+    return copied.error();
+  }
+  const int named = take_new_name(temporary, target);
+  remove_quietly(temporary);
+  if (named != 0) return os_error("cannot create " + target, named);
+  sync_folder(to);
   return {};
 }
 

@@ -16,6 +16,7 @@ TextSettings Settings::text_settings() const {
   t.default_font = default_font;
   t.default_size = default_text_size;
   t.antialiasing = antialiasing;
+  t.language = language;
   return t;
 }
 

@@ -263,6 +263,7 @@ Result<std::shared_ptr<TextSystem>> TextSystem::create(const TextSettings& setti
     pango_context_set_base_dir(ctx, i == 0 ? PANGO_DIRECTION_LTR : PANGO_DIRECTION_RTL);
     pango_context_set_round_glyph_positions(ctx, FALSE);
     pango_cairo_context_set_font_options(ctx, options);
+    if (!settings.language.empty()) pango_context_set_language(ctx, pango_language_from_string(settings.language.c_str()));
     ts->contexts_[i] = ctx;
   }
   cairo_font_options_destroy(options);

@@ -1,8 +1,23 @@
 // The GTK host's file and message dialogs.
 
 #include "gtk_window.hpp"
+#include "qirt/gui/gtk/gtk_file_filters.hpp"
 
 namespace qirt::gui::gtk_window {
+
+using gtk_file_filters::complete_save_path;
+using gtk_file_filters::suffix_of;
+
+namespace {
+
+std::optional<std::string> chosen_filter_name(GtkFileChooser* chooser) {
+  GtkFileFilter* chosen = gtk_file_chooser_get_filter(chooser);
+  const char* name = chosen ? gtk_file_filter_get_name(chosen) : nullptr;
+  if (!name) return std::nullopt;
+  return std::string(name);
+}
+
+}  // namespace
 
 void Host::file_chooser(GtkFileChooserAction action, const std::string& title, const std::vector<FileFilter>& filters,
                         const std::string& suggested, std::function<void(std::optional<std::filesystem::path>)> done) {
@@ -12,7 +27,10 @@ void Host::file_chooser(GtkFileChooserAction action, const std::string& title, c
   for (const FileFilter& f : filters) {
     GtkFileFilter* ff = gtk_file_filter_new();
     gtk_file_filter_set_name(ff, f.name.c_str());
-    for (const auto& p : f.patterns) gtk_file_filter_add_pattern(ff, p.c_str());
+    for (const auto& p : f.patterns) {
+      if (auto suffix = suffix_of(p)) gtk_file_filter_add_suffix(ff, suffix->c_str());
+      else gtk_file_filter_add_pattern(ff, p.c_str());
+    }
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), ff);
     g_object_unref(ff);
   }
@@ -20,8 +38,10 @@ void Host::file_chooser(GtkFileChooserAction action, const std::string& title, c
   struct Call {
     std::shared_ptr<Alive> alive;
     std::function<void(std::optional<std::filesystem::path>)> done;
+    std::vector<FileFilter> filters;  // kept for a save's answer
   };
-  auto* call = new Call{alive_, std::move(done)};
+  auto* call = new Call{alive_, std::move(done),
+                        action == GTK_FILE_CHOOSER_ACTION_SAVE ? filters : std::vector<FileFilter>{}};
   g_signal_connect(chooser, "response", gcb(+[](GtkNativeDialog* d, int response, gpointer data) {
                      std::unique_ptr<Call> c(static_cast<Call*>(data));
                      std::optional<std::filesystem::path> out;
@@ -29,6 +49,8 @@ void Host::file_chooser(GtkFileChooserAction action, const std::string& title, c
                        GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(d));
                        if (file) {
                          if (char* p = g_file_get_path(file)) out = std::filesystem::path(p), g_free(p);
+                         if (out && !c->filters.empty())
+                           out = complete_save_path(std::move(*out), chosen_filter_name(GTK_FILE_CHOOSER(d)), c->filters);
                          g_object_unref(file);
                        }
                      }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace qirt::text {
 
@@ -17,15 +18,17 @@ class Breaks {
   enum class Unit : std::uint8_t { Grapheme, Word };
 
   // `text` must outlive the iterator.
-  Breaks(Unit unit, std::string_view text) {
+  Breaks(Unit unit, std::string_view text) : unit_(unit) {
     UErrorCode status = U_ZERO_ERROR;
     text_ = utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status);
-    iter_ = ubrk_open(unit == Unit::Grapheme ? UBRK_CHARACTER : UBRK_WORD, "", nullptr, 0, &status);
-    if (iter_) ubrk_setUText(iter_, text_, &status);
+    iter_ = std::exchange(spare(unit), nullptr);
+    if (!iter_) iter_ = ubrk_open(unit == Unit::Grapheme ? UBRK_CHARACTER : UBRK_WORD, "", nullptr, 0, &status);
+    if (iter_) ubrk_setUText(iter_, text_, &status);  // starts afresh on the new text
     ok_ = U_SUCCESS(status) && iter_;
   }
   ~Breaks() {
-    if (iter_) ubrk_close(iter_);
+    if (iter_ && !spare(unit_)) spare(unit_) = iter_;
+    else if (iter_) ubrk_close(iter_);
     if (text_) utext_close(text_);
   }
   Breaks(const Breaks&) = delete;
@@ -47,6 +50,21 @@ class Breaks {
     if (p == UBRK_DONE) return std::nullopt;
     return static_cast<std::size_t>(p);
   }
+  // One iterator per unit and thread is kept between uses: opening one
+  // builds ICU's rules afresh, which costs more than most texts' breaks.
+  static UBreakIterator*& spare(Unit unit) {
+    struct Spares {
+      UBreakIterator* iterators[2] = {nullptr, nullptr};
+      ~Spares() {
+        for (UBreakIterator* it : iterators)
+          if (it) ubrk_close(it);
+      }
+    };
+    thread_local Spares spares;
+    return spares.iterators[unit == Unit::Grapheme ? 0 : 1];
+  }
+
+  Unit unit_;
   UText* text_ = nullptr;
   UBreakIterator* iter_ = nullptr;
   bool ok_ = false;

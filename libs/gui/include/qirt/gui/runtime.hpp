@@ -25,6 +25,7 @@ struct Settings {
   bool antialiasing = true;
   std::vector<std::vector<uint8_t>> fonts;       // font files' bytes
   std::vector<std::filesystem::path> font_dirs;  // or folders of font files
+  std::string language;                          // as TextSettings::language
   TextSettings text_settings() const;
 };
 

@@ -110,6 +110,10 @@ struct TextSettings {
   Font default_font;
   float default_size = 16;
   bool antialiasing = true;
+  // The language text is shaped for (a BCP 47 tag such as "ur"); empty: the
+  // locale's. A script the language is not written in keeps its own sample
+  // language, so "ur" changes only how Arabic-script text is shaped.
+  std::string language;
 };
 
 class TextSystem {

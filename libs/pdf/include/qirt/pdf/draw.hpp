@@ -1,7 +1,8 @@
 #pragma once
 // Drawing shaped lines onto a PDF page: left-to-right runs as real text,
-// right-to-left runs as glyph outlines recorded once per export, each line's
-// right-to-left runs of one baseline under one hidden text span.
+// right-to-left runs as glyph outlines recorded once per export (the words of
+// a line placed by one text drawing), each line's right-to-left runs of one
+// baseline under one hidden text span.
 
 #include "qirt/core/result.hpp"
 #include "qirt/layout/shaping.hpp"
@@ -28,8 +29,8 @@ struct PdfError {
 };
 
 // What one export keeps for all its pages and parts: a font per font file,
-// face and variation coordinates, and a recorded drawing per distinct
-// right-to-left run (its glyphs with their places, size, colour and boldness).
+// face and variation coordinates, and a drawing per distinct right-to-left run
+// (its glyphs with their places, size, colour and boldness).
 struct PdfFontCache {
   struct RunKey {
     std::uint64_t font_id = 0;
@@ -46,6 +47,11 @@ struct PdfFontCache {
 
   cairo_fonts::FaceCache fonts;
   std::map<RunKey, cairo_surface_t*> runs;  // owned; null for a run with no outline
+  // Right-to-left runs not drawn bold are glyphs of one font made for the
+  // export, keyed as the recorded runs are but without colour: the fill of
+  // the text that places them gives it. None for a run that draws nothing.
+  cairo_font_face_t* word_font = nullptr;  // owned; made on first use
+  std::map<RunKey, std::optional<unsigned long>> words;
 
   PdfFontCache() = default;
   PdfFontCache(const PdfFontCache&) = delete;
@@ -71,6 +77,12 @@ namespace qirt::pdf {
 // The run's font face, made once per cache; PdfError::Font when its bytes are
 // not a usable font.
 Result<cairo_font_face_t*, PdfError> font_for_run(PdfFontCache& cache, const GlyphRun& run);
+
+// Whether text goes down in as few drawings as its fonts and colours allow,
+// right-to-left words as the glyphs of a word font (the default), or run by
+// run, each right-to-left word a recorded drawing. Both give the same pages;
+// the slower way is kept to check the faster one against.
+void set_batched_text(bool batched);
 
 // Lines [first, end) of `shaped` (lines beyond its count are ignored) with
 // their origin at (ox, oy).

@@ -62,6 +62,7 @@ Underline underline_of(const Face* face, float font_size);
 // Font options for drawing a run: no hinting, metrics as designed, and the
 // run's variation coordinates. The caller destroys them.
 cairo_font_options_t* options_for(const GlyphRun& run);
+cairo_font_options_t* options_for(const FontSynthesis& synthesis);
 
 // The glyphs of a run that draw something (empty and unknown-character
 // glyphs left out), positioned from the run's pen start and baseline.

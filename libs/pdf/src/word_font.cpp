@@ -1,0 +1,78 @@
+#include "word_font.hpp"
+
+#include "qirt/render/cairo_fonts.hpp"
+
+#include <deque>
+
+namespace qirt::pdf {
+namespace {
+
+struct Words {
+  std::deque<WordShape> shapes;
+  ~Words() {
+    for (WordShape& w : shapes) cairo_font_face_destroy(w.face);
+  }
+};
+
+const cairo_user_data_key_t words_key{};
+
+Words* words_of(cairo_font_face_t* face) {
+  return static_cast<Words*>(cairo_font_face_get_user_data(face, &words_key));
+}
+
+// The word's outlines, filled, in the font's space: at size 1 that is the
+// space of the page the word is shown on.
+cairo_status_t render_word(cairo_scaled_font_t* scaled, unsigned long glyph, cairo_t* cr,
+                           cairo_text_extents_t* extents) {
+  Words* words = words_of(cairo_scaled_font_get_font_face(scaled));
+  if (!words || glyph >= words->shapes.size()) return CAIRO_STATUS_SUCCESS;
+  const WordShape& word = words->shapes[glyph];
+  cairo_set_font_face(cr, word.face);
+  cairo_set_font_size(cr, word.size);
+  cairo_font_options_t* options = cairo_fonts::options_for(word.synthesis);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_glyph_path(cr, word.glyphs.data(), int(word.glyphs.size()));
+  cairo_fill(cr);
+  extents->x_advance = word.advance;
+  return cairo_status(cr);
+}
+
+// cairo first tests whether text can show at all against a box padded by the
+// font's largest advance and height around the glyph origins, and keeps that
+// box as a bound of the drawing: the font claims a reach wider than any page,
+// so no word is cut by it.
+cairo_status_t init_word_font(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
+  constexpr double reach = 1 << 14;
+  extents->ascent = extents->descent = extents->height = reach;
+  extents->max_x_advance = reach;
+  extents->max_y_advance = 0;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+cairo_font_face_t* make_word_font() {
+  cairo_font_face_t* face = cairo_user_font_face_create();
+  auto* words = new Words;
+  if (cairo_font_face_set_user_data(face, &words_key, words,
+                                    [](void* p) { delete static_cast<Words*>(p); }) !=
+      CAIRO_STATUS_SUCCESS) {
+    delete words;
+    cairo_font_face_destroy(face);
+    return nullptr;
+  }
+  cairo_user_font_face_set_init_func(face, init_word_font);
+  cairo_user_font_face_set_render_glyph_func(face, render_word);
+  return face;
+}
+
+unsigned long add_word(cairo_font_face_t* word_font, WordShape word) {
+  Words* words = words_of(word_font);
+  cairo_font_face_reference(word.face);
+  words->shapes.push_back(std::move(word));
+  return words->shapes.size() - 1;
+}
+
+}  // namespace qirt::pdf

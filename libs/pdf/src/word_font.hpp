@@ -1,0 +1,31 @@
+#pragma once
+// Right-to-left words as the glyphs of one font made for an export: glyph k
+// draws the k-th distinct word (its glyph outlines in the word's own font,
+// size and variations). A line of words is then one text drawing that places
+// each word, and the file stores each word's outlines once.
+
+#include "qirt/layout/text_engine.hpp"
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+namespace qirt::pdf {
+
+struct WordShape {
+  cairo_font_face_t* face = nullptr;  // the word's font; the word font keeps a reference
+  double size = 0;
+  FontSynthesis synthesis;            // its variations go into the font options
+  std::vector<cairo_glyph_t> glyphs;  // placed from the word's pen start and baseline
+  double advance = 0;
+};
+
+// A new font face whose glyphs are the words added to it, or null when cairo
+// cannot make one. The caller destroys it; its words live as long as it does.
+cairo_font_face_t* make_word_font();
+
+// Adds a word to the font, giving the glyph id that draws it.
+unsigned long add_word(cairo_font_face_t* word_font, WordShape word);
+
+}  // namespace qirt::pdf
