@@ -171,6 +171,36 @@ void BM_TypesetAfterCachedEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_TypesetAfterCachedEdit)->Unit(benchmark::kMillisecond);
 
+// The shaping part of a keystroke alone: one speech laid out again after
+// each character typed into it, as above, without pagination. The engine
+// takes over the shaping of the words the keystroke left as they were.
+void layout_after_keystrokes(benchmark::State& state, bool urdu) {
+  Typesetter typesetter(page_fonts(), fonts::default_font_setup());
+  const Script& s = script();
+  std::vector<std::string> speeches;
+  for (std::size_t b = s.blocks.size() / 2; b < s.blocks.size(); ++b) {
+    if (s.blocks[b].kind == BlockKind::Dialogue && s.blocks[b].is_rtl(Language::Bilingual) == urdu) {
+      speeches.push_back(s.blocks[b].text + " " + std::to_string(b));
+    }
+  }
+  const std::string letter = urdu ? "ک" : "x";
+  constexpr std::size_t per_block = 48;
+  std::size_t typed = 0;
+  std::string text;
+  for (auto _ : state) {
+    if (typed % per_block == 0) text = speeches[(typed / per_block) % speeches.size()];
+    text += (++typed % 6 == 0) ? std::string(" ") : letter;
+    const ShapedText laid_out = typesetter.build_layout(text, {}, urdu, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255});
+    benchmark::DoNotOptimize(laid_out.layout.lines.data());
+  }
+}
+
+void BM_LayoutAfterKeystroke(benchmark::State& state) { layout_after_keystrokes(state, false); }
+BENCHMARK(BM_LayoutAfterKeystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutAfterUrduKeystroke(benchmark::State& state) { layout_after_keystrokes(state, true); }
+BENCHMARK(BM_LayoutAfterUrduKeystroke)->Unit(benchmark::kMicrosecond);
+
 void BM_TypesetAfterKeystroke(benchmark::State& state) { typeset_after_keystrokes(state, false); }
 BENCHMARK(BM_TypesetAfterKeystroke)->Unit(benchmark::kMillisecond);
 

@@ -345,8 +345,16 @@ TEST_F(RecoveryProcess, ARunningInstancesCopyIsNotOffered) {
   auto driver = start_driver(std::nullopt, false);
   ASSERT_TRUE(driver && driver->pid > 0);
   ASSERT_TRUE(driver->read_until(SteadyClock::now() + 60s, "start "));
-  driver->read_until(SteadyClock::now() + 3500ms);
-  ASSERT_FALSE(std::filesystem::is_empty(recovery_folder())) << "the copy was written";
+  // The first copy is written two seconds into the typing; a loaded machine may take longer.
+  auto copy_written = [&] {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(recovery_folder(), error))
+      if (entry.path().filename().string().starts_with("session-") && entry.path().extension() == ".qirt") return true;
+    return false;
+  };
+  const auto give_up = SteadyClock::now() + 60s;
+  while (!copy_written() && SteadyClock::now() < give_up) driver->read_until(SteadyClock::now() + 250ms);
+  ASSERT_TRUE(copy_written()) << "the copy was written";
   {
     auto [app, task] = boot_again();
     EXPECT_FALSE(offered(app)) << "the other instance is still running";

@@ -1,5 +1,7 @@
 #include "app/ui/script_text.hpp"
 
+#include "app/ui/measure.hpp"
+
 #include <unicode/uchar.h>
 
 #include <cmath>
@@ -213,7 +215,15 @@ std::string wrap_rtl_lines(std::string_view content, float width, float size) {
       if (word_end == word_start) break;
       const std::string_view word = paragraph.substr(word_start, word_end - word_start);
       const float w = word_width(word);
-      if (has_word && running + space + w > width) {
+      // The estimate runs short for some faces and sizes; where the window's
+      // text system can measure the line as it will be set, its width decides,
+      // so that the label does not wrap a pre-broken line a second time.
+      bool overflows = running + space + w > width;
+      if (has_word) {
+        const float set_width = text_width(line + ' ' + std::string(word), size, false);
+        if (set_width > 0) overflows = set_width > width;
+      }
+      if (has_word && overflows) {
         lines.push_back(std::move(line));
         line.clear();
         running = 0;

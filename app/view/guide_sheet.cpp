@@ -83,7 +83,10 @@ gui::Element topic_card(const App& app, const GuideTopic& topic) {
   const bool done = tried(app, topic.key);
   gui::Container title(ui::strong_text_str(rtl ? topic.urdu_title : topic.english_title, 15, p.text));
   title.width(gui::Length::fill()).align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
-  gui::Element body = ui::label_figtree(rtl ? topic.urdu_body : topic.english_body, 13, p.text_secondary, 560);
+  // The card leaves its body a little less than 560 beside the list's scroll
+  // bar; lines broken for right-to-left text must fit what is really there.
+  constexpr float body_width = 540;
+  gui::Element body = ui::label_figtree(rtl ? topic.urdu_body : topic.english_body, 13, p.text_secondary, body_width);
 
   const Message try_message(msg::OpenGuideTopic{std::string(topic.key)});
   std::vector<gui::Element> parts;

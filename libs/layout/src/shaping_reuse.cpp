@@ -22,7 +22,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <optional>
 
 namespace qirt::engine {
 
@@ -74,24 +73,25 @@ void put(std::string& key, const T& value) {
   key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// The key of a run, or nothing when its characters are not the paragraph's
-// own, one after another, at their clusters. `start` is its first byte.
-std::optional<std::string> run_key(std::string_view text, hb_font_t* font, hb_buffer_t* buffer,
-                                   const hb_feature_t* features, unsigned count, const char* const* shapers,
-                                   std::size_t& start) {
+// Writes the key of a run into `key`; false when its characters are not the
+// paragraph's own, one after another, at their clusters, or when it is too
+// long to remember. `start` is its first byte.
+bool run_key(std::string_view text, hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features,
+             unsigned count, const char* const* shapers, std::size_t& start, std::string& key) {
   unsigned length = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
-  if (length == 0) return std::nullopt;
+  if (length == 0) return false;
   start = infos[0].cluster;
   std::size_t at = start;
   for (unsigned k = 0; k < length; ++k) {
-    if (infos[k].cluster != at || at >= text.size()) return std::nullopt;
-    if (text::decode(text, at) != infos[k].codepoint) return std::nullopt;
+    if (infos[k].cluster != at || at >= text.size()) return false;
+    if (text::decode(text, at) != infos[k].codepoint) return false;
   }
   const std::size_t end = at;
+  // A run this long is never remembered, so never found either.
+  if (end - start > max_remembered_key_bytes) return false;
 
-  std::string key;
-  key.reserve(160 + 4 * length);
+  key.clear();
   hb_font_t* parent = hb_font_get_parent(font);
   put(key, parent);
   put(key, hb_font_get_face(font));
@@ -143,7 +143,7 @@ std::optional<std::string> run_key(std::string_view text, hb_font_t* font, hb_bu
   put(key, end - start);
   put(key, to - end);
   key.append(text.substr(from, to - from));
-  return key;
+  return true;
 }
 
 }  // namespace
@@ -183,17 +183,23 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
   if (!active.memory || hb_buffer_get_content_type(buffer) != HB_BUFFER_CONTENT_TYPE_UNICODE) {
     return real(font, buffer, features, num_features, shaper_list);
   }
+  // Each run of a layout is looked up once or twice: the key is written
+  // into one buffer per thread, and copied only when a new run is kept.
+  thread_local std::string key;
   std::size_t start = 0;
-  auto key = run_key(active.text, font, buffer, features, num_features, shaper_list, start);
-  if (!key) return real(font, buffer, features, num_features, shaper_list);
+  if (!run_key(active.text, font, buffer, features, num_features, shaper_list, start, key)) {
+    return real(font, buffer, features, num_features, shaper_list);
+  }
   ShapingMemory& memory = *active.memory;
 
   const ShapedRun* known = nullptr;
-  if (auto it = memory.current.find(*key); it != memory.current.end()) {
+  if (auto it = memory.current.find(key); it != memory.current.end()) {
     known = &it->second;
-  } else if (auto old = memory.previous.find(*key); old != memory.previous.end()) {
-    memory.current_bytes += key->size();
-    known = &memory.current.emplace(*key, old->second).first->second;
+  } else if (auto old = memory.previous.find(key); old != memory.previous.end()) {
+    // Moved over, not copied: a second look finds it in the current layout's runs.
+    auto node = memory.previous.extract(old);
+    memory.current_bytes += node.key().size();
+    known = &memory.current.insert(std::move(node)).position->second;
   }
   if (known) {
     const auto length = static_cast<unsigned>(known->infos.size());
@@ -224,13 +230,13 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
   // While breaking a long word the engine shapes ever longer prefixes of
   // it, each shaped once: remembering those would take memory growing with
   // the square of the word. A keystroke's reshaping is all short runs.
-  if (key->size() > max_remembered_key_bytes || memory.current_bytes > max_remembered_bytes) return shaped;
+  if (key.size() > max_remembered_key_bytes || memory.current_bytes > max_remembered_bytes) return shaped;
   ShapedRun run;
   run.infos.assign(infos, infos + length);
   for (auto& info : run.infos) info.cluster -= static_cast<std::uint32_t>(start);
   run.positions.assign(positions, positions + length);
   memory.hold(hb_font_get_parent(font), hb_font_get_face(font));
-  memory.current_bytes += key->size();
-  memory.current.emplace(std::move(*key), std::move(run));
+  memory.current_bytes += key.size();
+  memory.current.emplace(key, std::move(run));
   return shaped;
 }

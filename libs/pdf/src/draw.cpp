@@ -20,11 +20,18 @@ namespace qirt {
 PdfFontCache::~PdfFontCache() {
   for (auto& [key, surface] : runs) cairo_surface_destroy(surface);
   if (word_font) cairo_font_face_destroy(word_font);
+  for (cairo_scaled_font_t* font : held_fonts) cairo_scaled_font_destroy(font);
 }
 
 }  // namespace qirt
 
 namespace qirt::pdf {
+
+namespace {
+std::atomic<bool> batched_text{true};
+}  // namespace
+
+void set_batched_text(bool batched) { batched_text = batched; }
 
 Result<cairo_font_face_t*, PdfError> font_for_run(PdfFontCache& cache, const GlyphRun& run) {
   const cairo_fonts::Face* face = cache.fonts.face_for(run);
@@ -36,6 +43,12 @@ Result<cairo_font_face_t*, PdfError> font_for_run(PdfFontCache& cache, const Gly
 std::string text_layer_form(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  append_text_layer_form(out, text);
+  return out;
+}
+
+std::size_t append_text_layer_form(std::string& out, std::string_view text) {
+  const std::size_t before = out.size();
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t from = at;
     const char32_t c = text::decode(text, at);
@@ -45,7 +58,7 @@ std::string text_layer_form(std::string_view text) {
       out.append(text, from, at - from);
     }
   }
-  return out;
+  return out.size() - before;
 }
 
 // A context that refused a drawing (a point or transform that is not finite)
@@ -85,6 +98,8 @@ void bold_stroke(cairo_t* cr, float size) {
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   cairo_stroke(cr);
 }
+
+bool is_opaque_black(Rgba c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 255; }
 
 bool is_direction_mark(char32_t c) {
   return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
@@ -140,8 +155,8 @@ RunDrawing run_drawing(const GlyphRun& run, Rgba colour, bool bold) {
 // right-to-left run in `face`, added on first sight; none when the run draws
 // nothing (a space).
 std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* face,
-                                        const GlyphRun& run) {
-  RunDrawing drawing = run_drawing(run, Rgba{0, 0, 0, 0}, false);
+                                        const GlyphRun& run, bool bold) {
+  RunDrawing drawing = run_drawing(run, Rgba{0, 0, 0, 0}, bold);
   if (drawing.placed.empty()) return std::nullopt;
   if (auto found = cache.words.find(drawing.key); found != cache.words.end()) return found->second;
   std::optional<unsigned long> glyph;
@@ -158,16 +173,15 @@ std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* 
   cairo_scaled_font_destroy(scaled);
   if (drawn)
     glyph = add_word(cache.word_font, WordShape{face, run.font_size, run.synthesis,
-                                                std::move(drawing.placed), run.advance});
+                                                std::move(drawing.placed), run.advance, bold});
   cache.words.emplace(std::move(drawing.key), glyph);
   return glyph;
 }
 
-// A bold right-to-left run's filled and stroked outlines as one drawing,
-// recorded once per export and painted wherever the same word is set again.
-// (The word font cannot carry the stroke: its glyphs take no colour of their
-// own, and a stroke drawn in one would take whatever colour the page last
-// stroked with.)
+// A right-to-left run's filled (and, bold, stroked) outlines as one drawing,
+// recorded once per export and painted wherever the same word is set again:
+// the way of the run-by-run drawing, and of a bold word that is not opaque
+// black, whose stroke the word font cannot colour.
 cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& run, Rgba colour, bool bold) {
   RunDrawing drawing = run_drawing(run, colour, bold);
   std::vector<cairo_glyph_t>& placed = drawing.placed;
@@ -220,13 +234,34 @@ Result<void, PdfError> draw_invisible_text(cairo_t* cr, PdfFontCache& cache, con
       !text::is_char_boundary(text, span.end) || span.end == span.start)
     return {};
   if (!span.run) return {};
-  cairo_save(cr);
-  if (!use_font(cr, cache, *span.run)) {
-    cairo_restore(cr);
-    return PdfError{PdfError::Kind::Font, 0, 0, {}};
-  }
-  cairo_set_font_size(cr, 1000);
-  cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
+  const auto face = font_for_run(cache, *span.run);
+  if (!face) return face.error();
+  // Each character's nominal glyph and advance, measured at size 1000 once per
+  // font and character.
+  PdfFontCache::NominalKey key{*face, variation_bits(span.run->synthesis), 0};
+  cairo_scaled_font_t* measure = nullptr;
+  auto nominal = [&](char32_t c) -> std::optional<PdfFontCache::Nominal> {
+    key.character = c;
+    if (auto found = cache.nominal.find(key); found != cache.nominal.end()) return found->second;
+    if (!measure) {
+      cairo_matrix_t size, identity;
+      cairo_matrix_init_scale(&size, 1000, 1000);
+      cairo_matrix_init_identity(&identity);
+      cairo_font_options_t* options = cairo_fonts::options_for(*span.run);
+      measure = cairo_scaled_font_create(*face, &size, &identity, options);
+      cairo_font_options_destroy(options);
+    }
+    if (cairo_scaled_font_status(measure) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+    FT_Face ft = cairo_ft_scaled_font_lock_face(measure);
+    const std::uint32_t glyph = ft ? FT_Get_Char_Index(ft, c) : 0;
+    cairo_ft_scaled_font_unlock_face(measure);
+    const cairo_glyph_t g{glyph, 0, 0};
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(measure, &g, 1, &extents);
+    const PdfFontCache::Nominal found{glyph, std::max(0.0, extents.x_advance / 1000)};
+    cache.nominal.emplace(key, found);
+    return found;
+  };
   struct Char {
     std::uint32_t glyph;
     double advance;
@@ -234,53 +269,67 @@ Result<void, PdfError> draw_invisible_text(cairo_t* cr, PdfFontCache& cache, con
   };
   std::vector<Char> chars;
   std::size_t start = span.start;
-  {
-    FT_Face face = cairo_ft_scaled_font_lock_face(scaled);
-    for (std::size_t at = span.start; at < span.end;) {
-      const std::size_t from = at;
-      const char32_t c = text::decode(text, at);
-      if (is_direction_mark(c)) {
-        if (chars.empty()) {
-          start = at;  // leading marks are left out of the text
-        } else {
-          chars.back().bytes += int(at - from);
-        }
-        continue;
+  bool measured = true;
+  for (std::size_t at = span.start; at < span.end;) {
+    const std::size_t from = at;
+    const char32_t c = text::decode(text, at);
+    if (is_direction_mark(c)) {
+      if (chars.empty()) {
+        start = at;  // leading marks are left out of the text
+      } else {
+        chars.back().bytes += int(at - from);
       }
-      const std::uint32_t glyph = face ? FT_Get_Char_Index(face, c) : 0;
-      chars.push_back({glyph, 0, int(at - from)});
+      continue;
     }
-    cairo_ft_scaled_font_unlock_face(scaled);
+    const auto n = nominal(c);
+    if (!n) {
+      measured = false;
+      break;
+    }
+    chars.push_back({n->glyph, n->advance, int(at - from)});
   }
+  if (measure) cairo_scaled_font_destroy(measure);
+  if (!measured) return PdfError{PdfError::Kind::Font, 0, 0, {}};
   double total = 0;
-  for (Char& c : chars) {
-    const cairo_glyph_t g{c.glyph, 0, 0};
-    cairo_text_extents_t extents;
-    cairo_scaled_font_glyph_extents(scaled, &g, 1, &extents);
-    c.advance = std::max(0.0, extents.x_advance / 1000);
-    total += c.advance;
-  }
+  for (const Char& c : chars) total += c.advance;
   const double width = span.right - span.left;
-  if (!(width > 0) || !(total > 0)) {
-    cairo_restore(cr);
-    return {};
-  }
+  if (!(width > 0) || !(total > 0)) return {};
   const double size = width / total;
-  cairo_set_font_size(cr, size);
+  // Each character stands at its exact share of the run, but the font size
+  // keeps to a grid of 1/64 point: to cairo every size is another font whose
+  // glyphs it loads again, and each Urdu line of a real script has a width
+  // of its own. A glyph is then a hair (under 0.2 % at the smallest sizes)
+  // wider or narrower than its share, which no reader of the text can tell.
+  const double grid = batched_text ? std::round(size * 64) / 64 : size;
+  cairo_save(cr);
+  cairo_set_font_face(cr, *face);
+  cairo_font_options_t* options = cairo_fonts::options_for(*span.run);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_set_font_size(cr, grid > 0 ? grid : size);
+  cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
+  if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+    cairo_restore(cr);
+    return PdfError{PdfError::Kind::Font, 0, 0, {}};
+  }
+  // Held for the export, so that cairo keeps the font and its loaded glyphs.
+  if (cache.held_fonts.insert(scaled).second) cairo_scaled_font_reference(scaled);
   std::vector<cairo_glyph_t> glyphs;
-  std::vector<cairo_text_cluster_t> clusters;
+  glyphs.reserve(chars.size());
   double pen = span.left;
   for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
     glyphs.push_back({c->glyph, pen, span.baseline});
     pen += c->advance * size;
   }
+  std::vector<cairo_text_cluster_t> clusters;
+  clusters.reserve(chars.size());
   std::string layer;
+  layer.reserve(span.end - start);
   for (std::size_t at = start; const Char& c : chars) {
-    const std::string piece =
-        text_layer_form(std::string_view(text).substr(at, std::size_t(c.bytes)));
+    const std::size_t bytes =
+        append_text_layer_form(layer, std::string_view(text).substr(at, std::size_t(c.bytes)));
     at += std::size_t(c.bytes);
-    clusters.push_back({int(piece.size()), 1});
-    layer += piece;
+    clusters.push_back({int(bytes), 1});
   }
 
   // Multiplying by white leaves every backdrop as it was, so nothing of
@@ -310,12 +359,6 @@ std::optional<InvisibleTextSpan> add_to_span(std::optional<InvisibleTextSpan>& p
   return finished;
 }
 
-namespace {
-std::atomic<bool> batched_text{true};
-}  // namespace
-
-void set_batched_text(bool batched) { batched_text = batched; }
-
 Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, std::size_t first,
                                        std::size_t end, double ox, double oy, PdfFontCache& cache,
                                        TextBatch& batch) {
@@ -337,6 +380,11 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
       const Rgba colour = run.colour;
       const bool bold = typeset::run_is_bold(run);
       const bool rtl = run.bidi_level % 2 == 1;
+      // A place that is not finite is one cairo refuses as a transform;
+      // batched text would not be refused but drawn nowhere.
+      if (!std::isfinite(x) || !std::isfinite(baseline))
+        return PdfError{PdfError::Kind::Serialize, 0, 0,
+                        cairo_status_to_string(CAIRO_STATUS_INVALID_MATRIX)};
       const auto face = font_for_run(cache, run);
       if (!face) return font_error();
       if (batch.colour && *batch.colour != colour && !put_down(cr, cache, batch)) return font_error();
@@ -348,14 +396,14 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
       }
       TextGlyphs glyphs;
       if (!rtl) glyphs = text_glyphs(text, run, x, baseline);
-      const bool as_word = batched_text && rtl && !bold &&
+      const bool as_word = batched_text && rtl && (!bold || is_opaque_black(colour)) &&
                            (cache.word_font || (cache.word_font = make_word_font()) != nullptr);
       const bool batched =
           batched_text && !run.synthesis.skew && (rtl ? as_word : !bold && glyphs.mapped);
       if (batched) {
         batch.colour = colour;
         if (rtl) {
-          if (const auto glyph = word_glyph(cache, *face, run))
+          if (const auto glyph = word_glyph(cache, *face, run, bold))
             batch.words.push_back({*glyph, x, baseline});
         } else {
           add_text(batch, *face, run, std::move(glyphs));
@@ -382,7 +430,7 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
             bold_stroke(cr, size);
           }
         } else if (as_word) {
-          if (const auto glyph = word_glyph(cache, *face, run)) {
+          if (const auto glyph = word_glyph(cache, *face, run, bold)) {
             const cairo_glyph_t word{*glyph, x, baseline};
             cairo_set_font_face(cr, cache.word_font);
             cairo_set_font_size(cr, 1);

@@ -36,12 +36,12 @@ TextGlyphs text_glyphs(const std::string& text, const GlyphRun& run, double x, d
   // back to text.
   for (const auto& cl : out.clusters)
     if (cl.num_bytes <= 0) return out;
+  out.text.reserve(run_end - from);
   for (std::size_t at = from; auto& cl : out.clusters) {
-    const std::string piece =
-        text_layer_form(std::string_view(text).substr(at, std::size_t(cl.num_bytes)));
+    const std::size_t bytes =
+        append_text_layer_form(out.text, std::string_view(text).substr(at, std::size_t(cl.num_bytes)));
     at += std::size_t(cl.num_bytes);
-    cl.num_bytes = int(piece.size());
-    out.text += piece;
+    cl.num_bytes = int(bytes);
   }
   out.mapped = true;
   return out;

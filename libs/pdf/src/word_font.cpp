@@ -34,7 +34,16 @@ cairo_status_t render_word(cairo_scaled_font_t* scaled, unsigned long glyph, cai
   cairo_font_options_destroy(options);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_glyph_path(cr, word.glyphs.data(), int(word.glyphs.size()));
-  cairo_fill(cr);
+  if (word.bold) {
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 0.03 * word.size);
+    cairo_set_miter_limit(cr, 10);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke(cr);
+  } else {
+    cairo_fill(cr);
+  }
   extents->x_advance = word.advance;
   return cairo_status(cr);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Right-to-left words as the glyphs of one font made for an export: glyph k
 // draws the k-th distinct word (its glyph outlines in the word's own font,
-// size and variations). A line of words is then one text drawing that places
+// size and variations, stroked too when it is bold). A line of words is then one text drawing that places
 // each word, and the file stores each word's outlines once.
 
 #include "qirt/layout/text_engine.hpp"
@@ -19,6 +19,11 @@ struct WordShape {
   FontSynthesis synthesis;            // its variations go into the font options
   std::vector<cairo_glyph_t> glyphs;  // placed from the word's pen start and baseline
   double advance = 0;
+  // Synthetic bold: the outlines stroked too, 0.03 of the size wide. A glyph
+  // of this font takes no colour of its own; readers paint its stroke with
+  // the text's colour or with the page's stroke colour, black unless set, so
+  // only black words are drawn bold here.
+  bool bold = false;
 };
 
 // A new font face whose glyphs are the words added to it, or null when cairo

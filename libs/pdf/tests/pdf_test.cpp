@@ -93,21 +93,20 @@ std::vector<int> intensities(const std::uint8_t* data, std::size_t pixels, int c
 // How far two rasters of one size differ, compared by 4 × 4 blocks of summed
 // intensity (a block's difference runs from 0 to 255): rasterisers differ a
 // little at the edges of shapes, the shapes and their places must not.
-// `worst_shifted` is the worst block when the second raster may stand a
-// pixel off in either direction, as a rasteriser that puts each cached glyph
-// drawing on whole pixels has it.
+// The shifted figures take each block of the second raster at its best
+// place a pixel off in either direction, as a rasteriser that puts each
+// cached glyph drawing on whole pixels has it.
 struct BlockDifference {
-  double mean = 0;
-  int far = 0;  // blocks more than 32 apart
-  int worst = 0;
-  int worst_shifted = 0;
+  double mean = 0, mean_shifted = 0;
+  int far = 0, far_shifted = 0;  // blocks more than 32 apart
+  int worst = 0, worst_shifted = 0;
   int blocks = 0;
 };
 
 BlockDifference block_difference(const std::vector<int>& a, const std::vector<int>& b,
                                  std::uint32_t width, std::uint32_t height) {
   BlockDifference out;
-  double total = 0;
+  double total = 0, total_shifted = 0;
   auto block_sum = [&](const std::vector<int>& v, std::int64_t bx, std::int64_t by) {
     int sum = 0;
     for (std::int64_t y = by; y < by + 4; ++y)
@@ -125,10 +124,13 @@ BlockDifference block_difference(const std::vector<int>& a, const std::vector<in
       out.worst = std::max(out.worst, d);
       out.worst_shifted = std::max(out.worst_shifted, shifted);
       out.far += d > 32;
+      out.far_shifted += shifted > 32;
       total += d;
+      total_shifted += shifted;
       ++out.blocks;
     }
   out.mean = out.blocks ? total / out.blocks : 0;
+  out.mean_shifted = out.blocks ? total_shifted / out.blocks : 0;
   return out;
 }
 
@@ -473,8 +475,8 @@ std::string page_boxes(const TempFile& pdf) {
 TEST(Pdf, TextInBatchesGivesThePagesOfRunByRunDrawing) {
   // Scripts in both Urdu faces with runs of every kind: English and Urdu, an
   // Urdu line with an English word inside, underline, synthetic italic and
-  // bold in both scripts, the bold Urdu cues, a dual pair, a watermark and a
-  // highlight under the text.
+  // bold in both scripts, the bold Urdu cues, a dual pair, Urdu lines of many
+  // widths, a watermark and a highlight under the text.
   for (UrduFace face : {UrduFace::Gulzar, UrduFace::NotoNastaliq}) {
     Script script = testing::bilingual_script(7);
     script.settings.urdu_face = face;
@@ -486,6 +488,13 @@ TEST(Pdf, TextInBatchesGivesThePagesOfRunByRunDrawing) {
                           block(BlockKind::Character, "AMNA"), block(BlockKind::Dialogue, "Wait for me."),
                           block(BlockKind::Character, "بلال"), block(BlockKind::Dialogue, "میں آ رہا ہوں")});
     script.blocks[11].dual = true;
+    // Urdu lines of many widths, each hidden span in a size of its own.
+    for (const char* line : {"بارش", "شام کو گھر آنا", "کھڑکی پر بارش برس رہی ہے اور چائے کی کیتلی گا رہی ہے",
+                             "وہ دروازہ کھولتی ہے، باہر دیکھتی ہے، پھر خاموش ہو جاتی ہے",
+                             "آج پھر وہی راستہ", "تم کل صبح انتظار کرنا، میں واپس آؤں گی"}) {
+      script.blocks.push_back(block(BlockKind::Character, "عالیہ"));
+      script.blocks.push_back(block(BlockKind::Dialogue, line));
+    }
     const TypesetScript ts = typeset(script);
     ASSERT_GE(ts.pages.size(), 2u);
     const ShapedText mark = typeset::shape_watermark(typesetter(), "DRAFT COPY");
@@ -511,8 +520,8 @@ TEST(Pdf, TextInBatchesGivesThePagesOfRunByRunDrawing) {
                                                  intensities(b.rgb.data(), pixels, 3), a.width, a.height);
       // The same shapes at the same places; poppler puts each Urdu word, a
       // glyph of the word font, on whole pixels.
-      EXPECT_LT(d.mean, 0.3) << name << " page " << page;
-      EXPECT_LT(d.far, d.blocks / 200) << name << " page " << page;
+      EXPECT_LT(d.mean_shifted, 0.2) << name << " page " << page;
+      EXPECT_LT(d.far_shifted, d.blocks / 2000) << name << " page " << page;
       EXPECT_LT(d.worst_shifted, 40) << name << " page " << page;
     }
   }

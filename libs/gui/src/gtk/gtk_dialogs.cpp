@@ -20,7 +20,8 @@ std::optional<std::string> chosen_filter_name(GtkFileChooser* chooser) {
 }  // namespace
 
 void Host::file_chooser(GtkFileChooserAction action, const std::string& title, const std::vector<FileFilter>& filters,
-                        const std::string& suggested, std::function<void(std::optional<std::filesystem::path>)> done) {
+                        const std::string& suggested, std::function<void(std::optional<std::filesystem::path>)> done,
+                        const std::optional<std::filesystem::path>& folder, const std::optional<std::string>& filter) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   GtkFileChooserNative* chooser = gtk_file_chooser_native_new(title.c_str(), window_ ? GTK_WINDOW(window_) : nullptr,
                                                               action, nullptr, nullptr);
@@ -32,15 +33,23 @@ void Host::file_chooser(GtkFileChooserAction action, const std::string& title, c
       else gtk_file_filter_add_pattern(ff, p.c_str());
     }
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), ff);
+    if (filter && f.name == *filter) gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(chooser), ff);
     g_object_unref(ff);
+  }
+  if (folder) {
+    GFile* dir = g_file_new_for_path(folder->c_str());
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), dir, nullptr);
+    g_object_unref(dir);
   }
   if (!suggested.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggested.c_str());
   struct Call {
     std::shared_ptr<Alive> alive;
     std::function<void(std::optional<std::filesystem::path>)> done;
+    Host* host;
+    std::string title;
     std::vector<FileFilter> filters;  // kept for a save's answer
   };
-  auto* call = new Call{alive_, std::move(done),
+  auto* call = new Call{alive_, std::move(done), this, title,
                         action == GTK_FILE_CHOOSER_ACTION_SAVE ? filters : std::vector<FileFilter>{}};
   g_signal_connect(chooser, "response", gcb(+[](GtkNativeDialog* d, int response, gpointer data) {
                      std::unique_ptr<Call> c(static_cast<Call*>(data));
@@ -49,9 +58,21 @@ void Host::file_chooser(GtkFileChooserAction action, const std::string& title, c
                        GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(d));
                        if (file) {
                          if (char* p = g_file_get_path(file)) out = std::filesystem::path(p), g_free(p);
-                         if (out && !c->filters.empty())
-                           out = complete_save_path(std::move(*out), chosen_filter_name(GTK_FILE_CHOOSER(d)), c->filters);
                          g_object_unref(file);
+                       }
+                     }
+                     if (out && !c->filters.empty()) {
+                       const std::filesystem::path typed = *out;
+                       const std::optional<std::string> chosen = chosen_filter_name(GTK_FILE_CHOOSER(d));
+                       out = complete_save_path(typed, chosen, c->filters);
+                       std::error_code error;
+                       // The dialog asked about replacing the typed name only: it comes back
+                       // with the whole name, so that replacing that file is asked about too.
+                       if (*out != typed && std::filesystem::exists(*out, error) && c->alive->value) {
+                         c->host->file_chooser(GTK_FILE_CHOOSER_ACTION_SAVE, c->title, c->filters,
+                                               out->filename().string(), std::move(c->done), out->parent_path(), chosen);
+                         g_object_unref(d);
+                         return;
                        }
                      }
                      if (c->alive->value) c->done(std::move(out));

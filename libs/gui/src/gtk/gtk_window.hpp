@@ -169,8 +169,11 @@ class Host final : public GtkHost, public Backend, public Platform {
   }
   void install_icon(const Image& icon);
   void release_window(GtkWidget* w);
+  // `folder` and `filter`: where the dialog opens and which filter it shows, when given.
   void file_chooser(GtkFileChooserAction action, const std::string& title, const std::vector<FileFilter>& filters,
-                    const std::string& suggested, std::function<void(std::optional<std::filesystem::path>)> done);
+                    const std::string& suggested, std::function<void(std::optional<std::filesystem::path>)> done,
+                    const std::optional<std::filesystem::path>& folder = std::nullopt,
+                    const std::optional<std::string>& filter = std::nullopt);
 
   Settings settings_;
   WindowSettings window_settings_;

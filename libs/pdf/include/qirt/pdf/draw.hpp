@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,11 +48,27 @@ struct PdfFontCache {
 
   cairo_fonts::FaceCache fonts;
   std::map<RunKey, cairo_surface_t*> runs;  // owned; null for a run with no outline
-  // Right-to-left runs not drawn bold are glyphs of one font made for the
-  // export, keyed as the recorded runs are but without colour: the fill of
-  // the text that places them gives it. None for a run that draws nothing.
+  // Right-to-left runs are glyphs of one font made for the export (a bold
+  // one only in opaque black), keyed as the recorded runs are but without
+  // colour: the fill of the text that places them gives it. None for a run
+  // that draws nothing.
   cairo_font_face_t* word_font = nullptr;  // owned; made on first use
   std::map<RunKey, std::optional<unsigned long>> words;
+  // The hidden text's glyph for a character: the font's nominal glyph and its
+  // advance per unit of size, by font face, variation coordinates and
+  // character.
+  struct NominalKey {
+    const void* face = nullptr;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> variations;  // tag, value bits
+    char32_t character = 0;
+    auto operator<=>(const NominalKey&) const = default;
+  };
+  struct Nominal {
+    std::uint32_t glyph = 0;
+    double advance = 0;
+  };
+  std::map<NominalKey, Nominal> nominal;
+  std::set<cairo_scaled_font_t*> held_fonts;  // a reference each: the hidden text's sizes
 
   PdfFontCache() = default;
   PdfFontCache(const PdfFontCache&) = delete;
@@ -79,9 +96,10 @@ namespace qirt::pdf {
 Result<cairo_font_face_t*, PdfError> font_for_run(PdfFontCache& cache, const GlyphRun& run);
 
 // Whether text goes down in as few drawings as its fonts and colours allow,
-// right-to-left words as the glyphs of a word font (the default), or run by
-// run, each right-to-left word a recorded drawing. Both give the same pages;
-// the slower way is kept to check the faster one against.
+// right-to-left words as the glyphs of a word font and the hidden text in
+// font sizes on a grid (the default), or run by run, each right-to-left word
+// a recorded drawing and each hidden span in its exact size. Both give the
+// same pages and text; the slower way is kept to check the faster one against.
 void set_batched_text(bool batched);
 
 // Lines [first, end) of `shaped` (lines beyond its count are ignored) with
@@ -98,6 +116,8 @@ Result<void, PdfError> draw_invisible_text(cairo_t* surface, PdfFontCache& cache
 // a noncharacter (U+FDD0 to U+FDEF, the last two code points of every plane)
 // as text, so it stands there as U+FFFD; its glyph is drawn as the font has it.
 std::string text_layer_form(std::string_view text);
+// The same, appended to `out`; gives the number of bytes appended.
+std::size_t append_text_layer_form(std::string& out, std::string_view text);
 
 // The error of a surface that refused a drawing (a point or transform that is
 // not finite): it draws nothing more, so the export has failed.
