@@ -1,7 +1,7 @@
 // The whole main view of a 120-page script, built, diffed against the last
 // pass and laid out, with every panel closed and with the board open
 // (target: at most 4 ms a pass with warm caches). The first pass, with cold
-// text caches, is reported on its own: its wall time, the process's CPU time
+// text caches, is reported on its own: its wall time, this thread's CPU time
 // over it (under load the two differ a lot) and how many paragraphs it shaped.
 // Most of it is the text system's first use of each face and size (font
 // loading and matching, the first shaping of every label).
@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
+#include <time.h>
 #include <filesystem>
 
 #include "app/shell/boot.hpp"
@@ -40,18 +40,24 @@ std::shared_ptr<qirt::gui::TextSystem> fonts() {
   return qirt::gui::TextSystem::create(s).value();
 }
 
+double thread_cpu_ms() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void passes(benchmark::State& state, std::uint8_t board_scope) {
   qirt::App app = long_script_app();
   app.board_scope = board_scope;
   auto text = fonts();
   qirt::gui::UserInterface ui(*text);
-  const std::clock_t cold_cpu = std::clock();
+  const double cold_cpu = thread_cpu_ms();
   const auto cold_start = std::chrono::steady_clock::now();
   ui.rebuild(qirt::view::view(app));
   ui.relayout(kWindow);
   state.counters["cold_first_pass_ms"] =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - cold_start).count();
-  state.counters["cold_first_pass_cpu_ms"] = 1000.0 * static_cast<double>(std::clock() - cold_cpu) / CLOCKS_PER_SEC;
+  state.counters["cold_first_pass_cpu_ms"] = thread_cpu_ms() - cold_cpu;
   state.counters["cold_paragraphs"] = static_cast<double>(text->cache_size());
   for (auto _ : state) {
     ui.rebuild(qirt::view::view(app));

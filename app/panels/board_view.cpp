@@ -69,9 +69,11 @@ gui::Element drop_slot(bool lit) {
   return cell;
 }
 
-// Everything a card shows, gathered once per pass for the whole script.
+// What the board needs of every scene, gathered once per pass: the heading
+// blocks (one card each), numbers, story days and lengths. A card's synopsis
+// and characters are read only for the cards built.
 struct Cards {
-  std::vector<stats::SceneCard> cards;
+  std::vector<std::size_t> headings;
   std::vector<std::string> numbers;
   std::vector<std::optional<std::uint16_t>> days;
   std::vector<float> lengths;
@@ -99,7 +101,7 @@ gui::Element top_row(const App& app, const Block& heading, std::size_t n, const 
     const float pages = n < c.lengths.size() ? c.lengths[n] : 0.0f;
     parts.push_back(ui::colored_text(card_length(urdu, pages), 11, view::palette_colour(10)));
   } else {
-    const std::uint64_t block = c.cards[n].heading;
+    const std::uint64_t block = c.headings[n];
     std::vector<gui::Element> buttons;
     gui::Button<Message> colour = gui::button<Message>(view::colour_swatch(ui_tag(heading.tag), 11));
     colour.width(gui::Length::fixed(25)).height(gui::Length::fixed(25)).style(style::ghost_button);
@@ -175,7 +177,7 @@ gui::Element bottom_box(const App& app, const Block& heading, const stats::Scene
 }
 
 gui::Element card_element(const App& app, const BoardLayout& layout, std::size_t n, const Cards& c, CardState s) {
-  const stats::SceneCard& card = c.cards[n];
+  const stats::SceneCard card = stats::scene_card(app.editor.script, c.headings[n]);
   const Block& heading = app.editor.script.blocks[card.heading];
   const float text_width = layout.card_width - 47;
   const std::string heading_text = card_heading(heading.text);
@@ -211,7 +213,9 @@ gui::Element card_element(const App& app, const BoardLayout& layout, std::size_t
 
 Cards gather(const App& app, const std::vector<float>& lengths) {
   const Script& script = app.editor.script;
-  return Cards{stats::scene_cards(script), script.scene_numbers(), script.scene_story_days(), lengths};
+  std::vector<std::size_t> headings;
+  for (const SceneRef& scene : script.scenes()) headings.push_back(scene.index);
+  return Cards{std::move(headings), script.scene_numbers(), script.scene_story_days(), lengths};
 }
 
 }  // namespace
@@ -249,7 +253,7 @@ std::string card_length(bool urdu, float pages) { return i18n::progress_fraction
 gui::Element view_board(const App& app, const BoardLayout& layout, const std::vector<float>& lengths) {
   const Cards c = gather(app, lengths);
   const std::size_t n = std::max<std::size_t>(layout.columns, 1);
-  const std::size_t count = c.cards.size();
+  const std::size_t count = c.headings.size();
   const auto drag = scene_drag(app);
   const bool lighting = drag && drag->from_board && drag->moved && drag->drop_slot;
   const std::optional<std::size_t> caret_scene = scene_index_at_caret(app);

@@ -207,5 +207,27 @@ TEST(BoardView, FarRowsAreSpacesOfTheirOwnHeight) {
   EXPECT_NEAR(area->bounds.height, first_row_top + 30 * row_pitch - 16 + 40, 0.5f) << "the whole board's height";
 }
 
+TEST(BoardView, CardsScrolledIntoViewShowTheirOwnScenes) {
+  std::string text;
+  for (int i = 0; i < 120; ++i)
+    text += "INT. ROOM " + std::to_string(i) + " - DAY\n\nThing " + std::to_string(i) + " happens.\n\n" +
+            (i % 2 == 0 ? "AMINA" : "BILAL") + std::to_string(i) + "\nHello.\n\n";
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, text);
+  app.board_scope = 0;
+  app.board_scroll = {first_row_top + 29 * row_pitch - 300, 600};  // the last of 30 rows in view
+  testing::ViewHarness view([&] { return board_area(app); }, {1000, 600});
+  const auto widgets = view.inspect();
+  const auto shown = [&](std::string_view part) {
+    return std::any_of(widgets.begin(), widgets.end(), [&](const gui::InspectedWidget& w) {
+      return w.paragraph && w.paragraph->text.find(part) != std::string::npos;
+    });
+  };
+  for (const std::string_view part : {"ROOM 119", "Thing 119 happens.", "BILAL119", "ROOM 116", "Thing 116 happens.",
+                                      "AMINA116"})
+    EXPECT_TRUE(shown(part)) << part;
+  EXPECT_FALSE(shown("Thing 0 happens."));
+}
+
 }  // namespace
 }  // namespace qirt::board

@@ -133,16 +133,11 @@ std::vector<Speech> speeches_of(const Script& script, std::string_view name) {
   return out;
 }
 
-std::vector<SceneCard> scene_cards(const Script& script) {
-  std::vector<SceneCard> cards;
-  for (std::size_t i = 0; i < script.blocks.size(); ++i) {
+SceneCard scene_card(const Script& script, std::size_t heading) {
+  SceneCard card{{}, {}, heading};
+  for (std::size_t i = heading + 1; i < script.blocks.size(); ++i) {
     const Block& block = script.blocks[i];
-    if (block.kind == BlockKind::SceneHeading) {
-      cards.push_back(SceneCard{{}, {}, i});
-      continue;
-    }
-    if (cards.empty()) continue;
-    SceneCard& card = cards.back();
+    if (block.kind == BlockKind::SceneHeading) break;
     if (block.kind == BlockKind::Action) {
       const std::string_view trimmed = text::trim(block.text);
       if (card.synopsis.empty() && !trimmed.empty()) card.synopsis = trimmed;
@@ -156,6 +151,13 @@ std::vector<SceneCard> scene_cards(const Script& script) {
       }
     }
   }
+  return card;
+}
+
+std::vector<SceneCard> scene_cards(const Script& script) {
+  std::vector<SceneCard> cards;
+  for (std::size_t i = 0; i < script.blocks.size(); ++i)
+    if (script.blocks[i].kind == BlockKind::SceneHeading) cards.push_back(scene_card(script, i));
   return cards;
 }
 

@@ -85,6 +85,9 @@ TEST(SceneCards, SynopsisAndCast) {
       {});
   EXPECT_EQ(scene_cards(s),
             (std::vector<SceneCard>{{"Amina waits.", {"Amina", "BILAL"}, 2}, {"", {}, 9}}));
+  // One card read on its own stops at the next heading, also for the last scene.
+  EXPECT_EQ(scene_card(s, 2), (SceneCard{"Amina waits.", {"Amina", "BILAL"}, 2}));
+  EXPECT_EQ(scene_card(s, 9), (SceneCard{"", {}, 9}));
 }
 
 TEST(ScenesByPlace, GroupedByUpperCasedPlaceMostScenesFirst) {

@@ -66,6 +66,9 @@ std::vector<std::size_t> speech_of(const Script& script, std::string_view name);
 std::vector<Speech> speeches_of(const Script& script, std::string_view name);
 // One card per scene heading, in order.
 std::vector<SceneCard> scene_cards(const Script& script);
+// The card of the scene headed by block `heading` (its blocks up to the next
+// heading), as `scene_cards` gives it: views that show a few cards read only those.
+SceneCard scene_card(const Script& script, std::size_t heading);
 // Most scenes first; ties keep the order of their first scene. Headings
 // without a place are in no entry.
 std::vector<PlaceScenes> scenes_by_place(const Script& script);
