@@ -3,6 +3,7 @@
 #include "app/readthrough/view_parts.hpp"
 #include "app/ui/aligned_header.hpp"
 #include "app/ui/online_errors.hpp"
+#include "app/view/ai_settings_intro.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
@@ -43,8 +44,9 @@ gui::Element narrator_voice_picker_view(const App& app, const std::optional<std:
 
 gui::Element key_prompt_view(bool urdu, bool with_button) {
   const ui::UiText& t = ui::ui_text(urdu);
-  gui::Container text(ui::label_figtree(t[ui::slot::hear_the_script_read_aloud], 12.0f, view::palette_colour(10), 360.0f));
-  text.max_width(360.0f);
+  gui::Container text(
+      ui::label_figtree(t[ui::slot::hear_the_script_read_aloud], 12.0f, view::palette_colour(10), ai::intro_text_width));
+  text.max_width(ai::intro_text_width);
   gui::Flex column = gui::column(ui::align_to_start(urdu, std::move(text)));
   column.spacing(6.0f).width(gui::Length::fill()).padding(gui::Padding{8, 12, 8, 12});
   if (with_button) {

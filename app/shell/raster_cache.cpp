@@ -27,9 +27,11 @@ std::uint64_t float_bits(float f) {
 }
 
 std::pair<std::uint32_t, std::uint32_t> image_size(const TypesetScript& ts, float scale) {
+  // Rounded as the renderer rounds its images (in double), so that a page drawn
+  // whole and its bands drawn later always agree on the width.
   auto side = [scale](float points) {
-    const float px = std::ceil(points * scale);
-    return std::isfinite(px) && px >= 1 ? static_cast<std::uint32_t>(std::min(px, 65535.0f)) : 1u;
+    const double px = std::ceil(double(points) * scale);
+    return std::isfinite(px) && px >= 1 ? static_cast<std::uint32_t>(std::min(px, double(render::max_side))) : 1u;
   };
   return {side(ts.page_width), side(ts.page_height)};
 }

@@ -45,10 +45,7 @@ struct KeyEntry {
   MessageTag save;
 };
 
-// The width a key entry's row gets in the 420 px panel: less the panel's
-// padding, the band of its body's scroll bar and the group card's padding
-// and border.
-constexpr float key_row_width = 420 - 2 * 18 - (3 + 6 + 6) - 2 * 12 - 2;
+constexpr float key_row_width = ai::panel_row_width;
 
 // Whether label, field and "Save" stand in one row with the field showing
 // its whole placeholder (the field's padding, its border and a caret's room

@@ -39,7 +39,7 @@ gui::Element settings_intro_view(bool rtl, bool show_key_button) {
   std::vector<gui::Element> items;
   items.push_back(ui::align_to_start(
       rtl, ui::label_figtree(ui::ui_text(rtl)[ui::slot::turn_roman_urdu_into_urdu], 12.0f,
-                             theme::current_palette().text_muted, 360.0f)));
+                             theme::current_palette().text_muted, intro_text_width)));
   if (show_key_button) items.push_back(ui::align_to_start(rtl, key_button(rtl)));
   gui::Flex column = gui::column(std::move(items));
   column.spacing(6.0f);
