@@ -15,13 +15,6 @@ gui::Element coloured(std::string_view text, float size, std::size_t slot) {
   return ui::colored_text(text, size, view::palette_colour(slot));
 }
 
-gui::Element mirrored_row(bool rtl, float spacing, std::vector<gui::Element> parts) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center);
-  return row;
-}
-
 std::string speaker_title(bool urdu, const std::optional<std::string>& speaker) {
   return speaker ? *speaker : std::string(ui::ui_text(urdu)[ui::slot::narrator]);
 }

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/shell/app.hpp"
+#include "app/ui/primitives.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::readthrough {
 
 gui::Element coloured(std::string_view text, float size, std::size_t slot);
-// A row of `parts`, centred across, in reverse order when `rtl`.
-gui::Element mirrored_row(bool rtl, float spacing, std::vector<gui::Element> parts);
+using ui::mirrored_row;
 // "Narrator" for the narrator (none), else the character's name.
 std::string speaker_title(bool urdu, const std::optional<std::string>& speaker);
 // The name of the account voice that reads the speaker; none when there is

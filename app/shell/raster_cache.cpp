@@ -1,5 +1,6 @@
 #include "app/shell/raster_cache.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +9,35 @@
 #include "app/shell/app.hpp"
 #include "app/shell/geometry.hpp"
 #include "qirt/layout/locate.hpp"
+
+namespace qirt {
+namespace {
+
+// Calls visit(page, band, text, line, item) for each laid-out line of each
+// page and each band it reaches (bands widened by `gpu::band_widening`), in
+// item order: the one walk behind band signatures and band contents.
+template <class Visit>
+void for_each_line_in_bands(const TypesetScript& ts, Visit&& visit) {
+  const float band = ts.page_height / static_cast<float>(bands_per_page);
+  for (std::size_t p = 0; p < ts.pages.size(); ++p) {
+    for (const DisplayItem& item : ts.pages[p].items) {
+      const ShapedText* text = item.layout < ts.layouts.size() ? ts.layouts[item.layout].get() : nullptr;
+      if (!text) continue;
+      const std::uint64_t end = std::min<std::uint64_t>(item.end_line, text->line_count());
+      for (std::uint64_t l = item.first_line; l < end; ++l) {
+        const float top = text->line(l).top + item.y, bottom = text->line(l).bottom + item.y;
+        for (std::size_t b = 0; b < bands_per_page; ++b) {
+          const float b_top = band * static_cast<float>(b) - gpu::band_widening;
+          const float b_bottom = band * static_cast<float>(b + 1) + gpu::band_widening;
+          if (bottom >= b_top && top <= b_bottom) visit(p, b, text, l, item);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qirt
 
 namespace qirt::main {
 
@@ -144,27 +174,12 @@ std::vector<BandSignatures> band_signatures(const TypesetScript& ts) {
   // A block whose shaping did not change keeps its shared layout, so its
   // lines sign alike where they did not move. Each band takes its lines in
   // item order, as `gpu::collect_band_contents` lists them, without the lists.
-  std::vector<BandSignatures> out(ts.pages.size());
-  const float band = ts.page_height / static_cast<float>(bands_per_page);
-  for (std::size_t p = 0; p < ts.pages.size(); ++p) {
-    BandSignatures& sig = out[p];
-    sig.fill(0);
-    for (const DisplayItem& item : ts.pages[p].items) {
-      const ShapedText* text = item.layout < ts.layouts.size() ? ts.layouts[item.layout].get() : nullptr;
-      if (!text) continue;
-      const std::uint64_t end = std::min<std::uint64_t>(item.end_line, text->line_count());
-      for (std::uint64_t l = item.first_line; l < end; ++l) {
-        const float top = text->line(l).top + item.y, bottom = text->line(l).bottom + item.y;
-        const std::uint64_t line_sign =
-            mix(mix(mix(reinterpret_cast<std::uintptr_t>(text), l), float_bits(item.x)), float_bits(item.y));
-        for (std::size_t b = 0; b < bands_per_page; ++b) {
-          const float b_top = band * static_cast<float>(b) - gpu::band_widening;
-          const float b_bottom = band * static_cast<float>(b + 1) + gpu::band_widening;
-          if (bottom >= b_top && top <= b_bottom) sig[b] = mix(sig[b], line_sign);
-        }
-      }
-    }
-  }
+  std::vector<BandSignatures> out(ts.pages.size(), BandSignatures{});
+  for_each_line_in_bands(ts, [&out](std::size_t p, std::size_t b, const ShapedText* text, std::uint64_t l,
+                                    const DisplayItem& item) {
+    out[p][b] = mix(out[p][b], mix(mix(mix(reinterpret_cast<std::uintptr_t>(text), l), float_bits(item.x)),
+                                   float_bits(item.y)));
+  });
   return out;
 }
 
@@ -204,24 +219,9 @@ void invalidate_page_rasters(App& app) {
 namespace qirt::gpu {
 
 std::vector<BandContents> collect_band_contents(const TypesetScript& ts) {
-  constexpr float widening = band_widening;
   std::vector<BandContents> out(ts.pages.size());
-  const float band = ts.page_height / static_cast<float>(bands_per_page);
-  for (std::size_t p = 0; p < ts.pages.size(); ++p) {
-    for (const DisplayItem& item : ts.pages[p].items) {
-      const ShapedText* text = item.layout < ts.layouts.size() ? ts.layouts[item.layout].get() : nullptr;
-      if (!text) continue;
-      const std::uint64_t end = std::min<std::uint64_t>(item.end_line, text->line_count());
-      for (std::uint64_t l = item.first_line; l < end; ++l) {
-        const float top = text->line(l).top + item.y, bottom = text->line(l).bottom + item.y;
-        for (std::size_t b = 0; b < bands_per_page; ++b) {
-          const float b_top = band * static_cast<float>(b) - widening;
-          const float b_bottom = band * static_cast<float>(b + 1) + widening;
-          if (bottom >= b_top && top <= b_bottom) out[p][b].push_back({text, l, item.x, item.y});
-        }
-      }
-    }
-  }
+  for_each_line_in_bands(ts, [&out](std::size_t p, std::size_t b, const ShapedText* text, std::uint64_t l,
+                                    const DisplayItem& item) { out[p][b].push_back({text, l, item.x, item.y}); });
   return out;
 }
 

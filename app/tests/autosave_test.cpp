@@ -11,18 +11,14 @@
 #include "app/files/save_prompt.hpp"
 #include "app/shell/messages/saving.hpp"
 #include "app/shell/update.hpp"
+#include "support/files.hpp"
 #include "support/fixture.hpp"
 #include "support/tasks.hpp"
 
 namespace qirt {
 namespace {
 
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testing::read_all;
 
 struct AutosaveTest : ::testing::Test {
   testing::ManualClock clock;

@@ -6,17 +6,13 @@
 #include "app/files/export.hpp"
 #include "app/files/save.hpp"
 #include "qirt/store/versions.hpp"
+#include "support/files.hpp"
 #include "support/fixture.hpp"
 
 namespace qirt {
 namespace {
 
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testing::read_all;
 
 struct ExportTest : ::testing::Test {
   testing::ManualClock clock;

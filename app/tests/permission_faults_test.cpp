@@ -27,6 +27,7 @@
 #include "qirt/formats/fountain.hpp"
 #include "qirt/store/file.hpp"
 #include "serial/serial_fixture.hpp"
+#include "support/files.hpp"
 #include "support/fixture.hpp"
 #include "support/tasks.hpp"
 #include "support/other_user.hpp"
@@ -34,19 +35,8 @@
 namespace qirt {
 namespace {
 
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-  std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) out.push_back(entry.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using testing::read_all;
+using testing::names_in;
 
 // Who owns what: the folder and the file, and the file's mode.
 enum class Layout { ReadOnlyFolder, ReadOnlyFile, OtherUsersFile };

@@ -16,19 +16,15 @@
 #include <thread>
 
 #include "app/files/prefs_file.hpp"
+#include "support/files.hpp"
 #include "support/fixture.hpp"
 
 namespace qirt {
 namespace {
 
-using namespace std::chrono_literals;
+using testing::read_all;
 
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using namespace std::chrono_literals;
 
 // Preferences large enough that a write takes a while, told apart by `mark`.
 Prefs sample_prefs(int mark) {

@@ -35,12 +35,15 @@
 #include "qirt/formats/fountain.hpp"
 #include "qirt/gui/headless.hpp"
 #include "qirt/store/file.hpp"
+#include "support/files.hpp"
 #include "support/fixture.hpp"
 
 extern char** environ;
 
 namespace qirt {
 namespace {
+
+using testing::read_all;
 
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
@@ -278,13 +281,6 @@ struct RecoveryProcess : ::testing::Test {
     EXPECT_GT(*restored, 0u);
   }
 };
-
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 TEST_F(RecoveryProcess, AFountainFileIsRestoredFromItsCopyAfterAKill) {
   std::mt19937 random(20261226);

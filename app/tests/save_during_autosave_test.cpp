@@ -23,20 +23,16 @@
 #include "app/shell/messages/saving.hpp"
 #include "app/shell/update.hpp"
 #include "qirt/formats/fountain.hpp"
+#include "support/files.hpp"
 #include "support/fixture.hpp"
 #include "support/tasks.hpp"
 
 namespace qirt {
 namespace {
 
-using namespace std::chrono_literals;
+using testing::read_all;
 
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using namespace std::chrono_literals;
 
 // Slows the first write down and counts, per file, the writers inside at once.
 class SlowFirstWrite {

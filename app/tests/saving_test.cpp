@@ -9,18 +9,14 @@
 #include "app/files/atomic_write.hpp"
 #include "app/files/save.hpp"
 #include "app/files/write.hpp"
+#include "support/files.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/fixture.hpp"
 
 namespace qirt {
 namespace {
 
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testing::read_all;
 
 void write_all(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

@@ -19,6 +19,7 @@
 #include "app/files/serial_export.hpp"
 #include "app/shell/update.hpp"
 #include "serial/serial_fixture.hpp"
+#include "support/files.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/fixture.hpp"
 #include "support/tasks.hpp"
@@ -26,19 +27,8 @@
 namespace qirt {
 namespace {
 
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-  std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) out.push_back(entry.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using testing::read_all;
+using testing::names_in;
 
 // The disk faults, as the system reports them.
 struct Fault {

@@ -88,6 +88,13 @@ gui::Element row_from_list(bool rtl, std::vector<gui::Element> elements) {
   return gui::row(std::move(elements));
 }
 
+gui::Flex mirrored_row(bool rtl, float spacing, std::vector<gui::Element> parts) {
+  if (rtl) std::reverse(parts.begin(), parts.end());
+  gui::Flex row = gui::row(std::move(parts));
+  row.spacing(spacing).align(gui::Alignment::Center);
+  return row;
+}
+
 std::vector<gui::Span> highlight_spans(const std::vector<HighlightPiece>& pieces, gui::Color colour) {
   const gui::Color accent = theme::current_palette().accent_text;
   std::vector<gui::Span> spans;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qirt/gui/flex.hpp"
 #include "qirt/gui/image.hpp"
 #include "qirt/gui/widget.hpp"
 
@@ -29,6 +30,8 @@ std::vector<gui::Element> keycap_chip_parts(std::string_view text);
 // Those key caps in a row 4 apart, reversed for right to left.
 gui::Element spaced_parts_row(std::string_view text, bool rtl);
 gui::Element row_from_list(bool rtl, std::vector<gui::Element> elements);
+// The parts in a row `spacing` apart, centred vertically, reversed for right to left.
+gui::Flex mirrored_row(bool rtl, float spacing, std::vector<gui::Element> parts);
 
 struct HighlightPiece {
   std::string text;

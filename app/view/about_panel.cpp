@@ -32,25 +32,18 @@ constexpr const char* maker_name = "Qirt";
 constexpr const char* maker_site = "https://qirt.app";
 constexpr const char* copyright_line = "© 2026 Qirt";
 
-gui::Element mirrored_row(bool rtl, std::vector<gui::Element> parts, float spacing) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center);
-  return row;
-}
-
 gui::Element header(bool rtl, const ui::UiText& t) {
   const ui::Palette& p = theme::current_palette();
   std::vector<gui::Element> name;
   name.push_back(role_text(TextRole::Title, "Qirt", p.text));
   name.push_back(pill_label(t[ui::slot::free_beta], false));
-  gui::Flex texts = gui::column(mirrored_row(rtl, std::move(name), 8),
+  gui::Flex texts = gui::column(ui::mirrored_row(rtl, 8, std::move(name)),
                                 role_text(TextRole::Small, t[ui::slot::screenwriting_in_english_and_urdu], p.text_secondary));
   texts.spacing(2).align(rtl ? gui::Alignment::End : gui::Alignment::Start);
   std::vector<gui::Element> parts;
   parts.push_back(gui::image(cached_handle()).width(gui::Length::fixed(72)).height(gui::Length::fixed(72)));
   parts.push_back(std::move(texts));
-  return mirrored_row(rtl, std::move(parts), 12);
+  return ui::mirrored_row(rtl, 12, std::move(parts));
 }
 
 gui::Element version_control(const App& app) {
@@ -69,7 +62,7 @@ gui::Element version_control(const App& app) {
     b.large = false;
     parts.push_back(button_content(b.press(line.button->second)));
   }
-  return mirrored_row(rtl, std::move(parts), 10);
+  return ui::mirrored_row(rtl, 10, std::move(parts));
 }
 
 gui::Element maker_link(bool rtl, const ui::UiText& t) {
@@ -78,7 +71,7 @@ gui::Element maker_link(bool rtl, const ui::UiText& t) {
   top.push_back(role_text(TextRole::Caption, t[ui::slot::powered_by], p.text_muted));
   top.push_back(ui::strong_text_str(maker_name, 15, p.text));
   top.push_back(tinted_icon(icons::external_link(), 14, muted_slot));
-  gui::Flex content = gui::column(mirrored_row(rtl, std::move(top), 6),
+  gui::Flex content = gui::column(ui::mirrored_row(rtl, 6, std::move(top)),
                                   role_text(TextRole::Caption, t[ui::slot::maker_line], p.text_muted));
   content.spacing(4).align(rtl ? gui::Alignment::End : gui::Alignment::Start);
   gui::Button<Message> b = gui::button<Message>(std::move(content));

@@ -32,13 +32,6 @@ const gui::SvgHandle& comment_icon() {
   return h;
 }
 
-gui::Element mirrored(bool rtl, float spacing, std::vector<gui::Element> parts) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center);
-  return row;
-}
-
 gui::Element composer_buttons(const App& app) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
@@ -50,7 +43,7 @@ gui::Element composer_buttons(const App& app) {
   // The key is named: the interface faces have no ↩.
   submit.shortcut = ctrl_hint("Enter");
   parts.push_back(button_content(submit.press(Message(MessageTag::SubmitComment))));
-  return mirrored(urdu, 8.0f, std::move(parts));
+  return ui::mirrored_row(urdu, 8.0f, std::move(parts));
 }
 
 gui::Element comment_list(const App& app, const std::vector<palette::CommentEntry>& entries) {
@@ -79,7 +72,7 @@ gui::Element caption(const App& app, const std::vector<palette::CommentEntry>& e
   std::vector<gui::Element> end;
   end.push_back(role_text(TextRole::Caption, t[s::show_resolved], palette_colour(10)));
   end.push_back(toggle_show_resolved(app.comments_show_resolved));
-  return caption_row(urdu, text, mirrored(urdu, 8.0f, std::move(end)));
+  return caption_row(urdu, text, ui::mirrored_row(urdu, 8.0f, std::move(end)));
 }
 
 }  // namespace

@@ -31,9 +31,8 @@ bool tried(const App& app, std::string_view key) {
 }
 
 gui::Element mirrored(bool rtl, std::vector<gui::Element> parts, float spacing) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_row(rtl, spacing, std::move(parts));
+  row.width(gui::Length::fill());
   return row;
 }
 

@@ -37,13 +37,6 @@ namespace s = ui::slot;
 
 constexpr std::size_t chips_per_row = 3, most_suggestions = 6;
 
-gui::Element mirrored(bool rtl, float spacing, std::vector<gui::Element> parts) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center);
-  return row;
-}
-
 gui::Element also_written_as(const App& app, const std::string& name, const Profile* profile) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
@@ -57,7 +50,7 @@ gui::Element also_written_as(const App& app, const std::string& name, const Prof
   for (std::size_t at = 0; at < chips.size(); at += chips_per_row) {
     std::vector<gui::Element> row;
     for (std::size_t i = at; i < std::min(at + chips_per_row, chips.size()); ++i) row.push_back(std::move(chips[i]));
-    rows.push_back(mirrored(urdu, 6.0f, std::move(row)));
+    rows.push_back(ui::mirrored_row(urdu, 6.0f, std::move(row)));
   }
   gui::Flex chip_rows = gui::column(std::move(rows));
   chip_rows.spacing(6.0f);

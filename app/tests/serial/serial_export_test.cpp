@@ -6,12 +6,15 @@
 #include "app/files/serial_export.hpp"
 #include "app/shell/messages/export.hpp"
 #include "app/shell/update.hpp"
+#include "app/tests/support/files.hpp"
 #include "app/tests/support/tasks.hpp"
 #include "qirt/store/image.hpp"
 #include "serial_fixture.hpp"
 
 namespace qirt {
 namespace {
+
+using testing::names_in;
 
 using testing::SerialTest;
 
@@ -20,13 +23,6 @@ std::string read_all(const std::filesystem::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-  std::vector<std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 TEST(SerialExportNames, PaddedToTheEpisodeCount) {
