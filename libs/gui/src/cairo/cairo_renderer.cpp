@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "page_fit.hpp"
 #include "qirt/gui/runtime.hpp"
 #include "qirt/gui/text.hpp"
 
@@ -416,7 +417,7 @@ void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRast
   cairo_matrix_t m;
   cairo_get_matrix(cr_, &m);
   bool axis_aligned = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
-  if (axis_aligned && std::lround(dw) == static_cast<long>(r.width) && std::lround(dh) == static_cast<long>(r.height)) {
+  if (axis_aligned && page_copied_as_is(std::lround(dw), std::lround(dh), r.width, r.height)) {
     cairo_identity_matrix(cr_);
     cairo_set_source_surface(cr_, page.surface, std::round(dx), std::round(dy));
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
