@@ -232,6 +232,43 @@ TEST(PageCache, ARasterAPixelLargerThanItsBoxIsCopiedAsIs) {
   }
 }
 
+// Page pixels reach the screen premultiplied, as a*c/255 truncated: opaque
+// rows (reordered only) and translucent ones alike.
+TEST(PageCache, PixelsAreUploadedPremultiplied) {
+  auto raster = std::make_shared<PageRaster>();
+  constexpr uint32_t w = 259;  // four pixels at a time, and a tail
+  raster->width = w, raster->height = 3;
+  raster->pixels.resize(w * 3 * 4);
+  for (uint32_t y = 0; y < 3; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      uint8_t* p = &raster->pixels[(y * w + x) * 4];
+      p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(300 - x), p[2] = static_cast<uint8_t>(x * 7 + y);
+      p[3] = y == 1 ? static_cast<uint8_t>(x) : 255;  // the middle row translucent
+    }
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, 3);
+  CairoCache cache;
+  {
+    cairo_t* cr = cairo_create(s);
+    CairoRenderer r(cr, 1, cache);
+    r.draw_page(1, raster, {0, 0, float(w), 3});
+    cairo_destroy(cr);
+  }
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int mismatched = 0;
+  for (uint32_t y = 0; y < 3; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint8_t* p = &raster->pixels[(y * w + x) * 4];
+      uint32_t a = p[3];
+      uint32_t want = a << 24 | (p[0] * a / 255) << 16 | (p[1] * a / 255) << 8 | (p[2] * a / 255);
+      uint32_t got;
+      std::memcpy(&got, data + y * cairo_image_surface_get_stride(s) + x * 4, 4);
+      mismatched += got != want;
+    }
+  EXPECT_EQ(mismatched, 0);
+  cairo_surface_destroy(s);
+}
+
 // Cairo holds no image wider or taller than 32767 pixels; such an image or page draws nothing
 // (and the rest of the frame still draws), as do pixels that do not fit the stated size.
 TEST(PageCache, ImagesAndPagesBeyondWhatCairoHoldsDrawNothing) {
