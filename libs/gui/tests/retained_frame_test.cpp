@@ -112,7 +112,7 @@ Element view(const Scene& s) {
 std::unique_ptr<Headless> start(float device_scale) {
   Program<Scene, Msg> p;
   p.boot = [] { return std::pair{Scene{}, Task<Msg>::none()}; };
-  p.update = [](Scene& s, Msg m) {
+  p.update = [](Scene& s, const Msg& m) {
     if (m == "type") s.typed += "a";
     if (m == "urdu") s.typed += " سلام";
     if (m == "blink") s.caret = !s.caret;
