@@ -1,6 +1,7 @@
 #include "qirt/core/stats.hpp"
 
 #include "block_facts.hpp"
+#include "qirt/core/shared_summaries.hpp"
 
 #include "qirt/core/heading.hpp"
 #include "qirt/core/script.hpp"
@@ -175,8 +176,9 @@ std::vector<SceneCard> scene_cards(const Script& script) {
   return cards;
 }
 
-std::vector<PlaceScenes> scenes_by_place(const Script& script) {
-  const std::vector<detail::BlockFacts>& facts = detail::block_facts(script.blocks, &script.vocabulary);
+namespace {
+
+std::vector<PlaceScenes> places_of(const std::vector<detail::BlockFacts>& facts) {
   std::vector<PlaceScenes> places;
   std::unordered_map<std::string_view, std::size_t> place_at;  // place -> its entry, first seen first
   for (std::size_t i = 0; i < facts.size(); ++i) {
@@ -193,6 +195,35 @@ std::vector<PlaceScenes> scenes_by_place(const Script& script) {
     return a.scenes.size() > b.scenes.size();
   });
   return places;
+}
+
+}  // namespace
+
+std::vector<PlaceScenes> scenes_by_place(const Script& script) {
+  return places_of(detail::block_facts(script.blocks, &script.vocabulary));
+}
+
+std::shared_ptr<const std::vector<PlaceScenes>> shared_scenes_by_place(const Script& script) {
+  // The list is made of the headings' blocks and places alone.
+  struct Kept {
+    std::vector<std::pair<std::size_t, std::string>> headings;
+    std::shared_ptr<const std::vector<PlaceScenes>> places;
+  };
+  thread_local Kept kept;
+  const std::vector<detail::BlockFacts>& facts = detail::block_facts(script.blocks, &script.vocabulary);
+  bool same = kept.places != nullptr;
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < facts.size() && same; ++i) {
+    if (facts[i].kind != BlockKind::SceneHeading || !facts[i].place) continue;
+    same = seen < kept.headings.size() && kept.headings[seen].first == i && kept.headings[seen].second == *facts[i].place;
+    ++seen;
+  }
+  if (same && seen == kept.headings.size()) return kept.places;
+  kept.headings.clear();
+  for (std::size_t i = 0; i < facts.size(); ++i)
+    if (facts[i].kind == BlockKind::SceneHeading && facts[i].place) kept.headings.emplace_back(i, *facts[i].place);
+  kept.places = std::make_shared<const std::vector<PlaceScenes>>(places_of(facts));
+  return kept.places;
 }
 
 std::ostream& operator<<(std::ostream& out, const CharacterStats& c) {

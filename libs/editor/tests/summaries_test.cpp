@@ -105,6 +105,20 @@ TEST(Summaries, KeptPerBlockTheyEqualAWholeScriptPassAfterEveryEdit) {
   }
 }
 
+TEST(Summaries, PlacesStayTheSameListWhileNoHeadingChanges) {
+  ManualClock clock;
+  Editor edited = editor_with(bilingual_blocks(), clock);
+  const SharedPlaces before = editor::locations(edited);
+  editor::move_caret_to(edited, 3, 3, false);
+  editor::type_text(edited, "x");
+  EXPECT_EQ(editor::locations(edited), before) << "a letter in dialogue";
+  editor::move_caret_to(edited, 7, 6, false);
+  editor::type_text(edited, "x");
+  const SharedPlaces renamed = editor::locations(edited);
+  EXPECT_NE(renamed, before) << "a heading's place changed";
+  EXPECT_EQ(*renamed, afresh(edited.script).places);
+}
+
 TEST(Summaries, TwoScriptsReadInTurnOnOneThreadKeepTheirOwnCounts) {
   Script a, b;
   a.blocks = bilingual_blocks();
