@@ -7,6 +7,8 @@
 
 #include "qirt/core/text.hpp"
 
+#include "block_facts.hpp"
+
 namespace qirt {
 
 namespace {
@@ -174,7 +176,7 @@ std::vector<bool> Script::continued_cues() const {
 
 std::size_t Script::word_count() const {
   std::size_t words = 0;
-  for (const Block& b : blocks) words += text::count_words(b.text);
+  for (const stats::detail::BlockFacts& b : stats::detail::block_facts(blocks, nullptr)) words += b.words;
   return words;
 }
 
