@@ -59,6 +59,10 @@ struct PaginationMemo {
   std::size_t base = 0;                  // layouts before pagination: blocks and title page
   // The finished result of the run; none until the run has finished.
   std::shared_ptr<const TypesetScript> result;
+  // The run's block directions and automatic continued marks (before the
+  // drama layout drops them), one per block, for the next run to take over
+  // outside the blocks it changed.
+  std::vector<bool> rtl, continued_cues;
 
   std::size_t page_count() const { return page_items.size(); }
   // Page p as pagination left it: its items but the furniture's, no label.
