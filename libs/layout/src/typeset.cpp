@@ -477,15 +477,19 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   furnish.title_page();
   const PaginationContext context{script.settings, script.vocabulary, page.width, page.height, lh,
                                   typesetter.setup().font_size, 0};
-  repaginate(paginator, std::move(units), context, pagination_inputs(script, paginator), typesetter.pagination_memo());
-  typesetter.pagination_memo()->rtl = paginator.flags.rtl;
-  typesetter.pagination_memo()->continued_cues = std::move(cues);
+  std::shared_ptr<PaginationMemo>& memo = typesetter.pagination_memo();
+  std::vector<SharedText> numbers_then;
+  if (memo) numbers_then = std::move(memo->page_numbers);
+  repaginate(paginator, std::move(units), context, pagination_inputs(script, paginator), memo);
+  memo->rtl = paginator.flags.rtl;
+  memo->continued_cues = std::move(cues);
   furnish.end_mark();
   label_pages(paginator.pages, script);
   if (script.settings.episode_header) {
     furnish.drama_header();
   } else {
-    number_pages(paginator.pages, paginator.layouts, script, typesetter, page.width);
+    number_pages(paginator.pages, paginator.layouts, script, typesetter, page.width, numbers_then,
+                 memo->page_numbers);
   }
   furnish.revision_label();
 

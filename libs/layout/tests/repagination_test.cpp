@@ -145,8 +145,9 @@ TEST(Repagination, EveryEditGivesExactlyTheFullRunsPages) {
 
 // Edits whose reach goes past the blocks they touch: a cue renamed or a
 // scene split changes the continued marks of later cues, a speech turned to
-// Urdu turns its drama cue, several blocks replaced at once, and settings
-// that every flag depends on.
+// Urdu turns its drama cue, several blocks replaced at once, settings that
+// every flag depends on, and page labels that change the printed numbers
+// of pages after them.
 void far_reaching_edit(Dice& dice, Script& s) {
   const bool drama_script = s.settings.urdu_format == Format::Drama;
   if (s.blocks.size() < 4) {
@@ -155,7 +156,7 @@ void far_reaching_edit(Dice& dice, Script& s) {
   }
   const std::size_t at = dice.below(s.blocks.size());
   Block& b = s.blocks[at];
-  switch (dice.below(8)) {
+  switch (dice.below(10)) {
     case 0: b = block(BlockKind::Character, dice.chance(50) ? "bilal" : (dice.chance(50) ? "آمنہ" : "amna")); break;
     case 1: s.blocks.insert(s.blocks.begin() + std::ptrdiff_t(at), block(BlockKind::SceneHeading, "INT. YARD")); break;
     case 2: {  // a scene heading taken away, so two scenes become one
@@ -176,6 +177,8 @@ void far_reaching_edit(Dice& dice, Script& s) {
     case 5: s.settings.auto_continued = !s.settings.auto_continued; break;
     case 6: s.settings.language = s.settings.language == Language::Urdu ? Language::Bilingual : Language::Urdu; break;
     case 7: edit(dice, s); break;
+    case 8: s.settings.numerals = s.settings.numerals == Numerals::Urdu ? Numerals::Western : Numerals::Urdu; break;
+    case 9: b.page_lock = PageLock{std::to_string(10 + dice.below(9)), false}; break;  // page numbers of one length
   }
 }
 

@@ -63,6 +63,9 @@ struct PaginationMemo {
   // drama layout drops them), one per block, for the next run to take over
   // outside the blocks it changed.
   std::vector<bool> rtl, continued_cues;
+  // Per page of the finished result: the layout of its printed number, none
+  // for a page without one.
+  std::vector<SharedText> page_numbers;
 
   std::size_t page_count() const { return page_items.size(); }
   // Page p as pagination left it: its items but the furniture's, no label.
@@ -79,6 +82,12 @@ std::vector<PaginationInput> pagination_inputs(const Script& script, const Pagin
 // title page) and layouts before pagination (blocks and title page) are in
 // place, taking over what `memo` shows the edit left as it was (when its run
 // finished); then `memo` holds this run, waiting for its finished result.
+// `number_pages` taking over `then[k]`, the last run's number of page k,
+// when page k prints the same number; `made` gets this run's, one per page.
+void number_pages(std::vector<Page>& pages, std::vector<SharedText>& layouts, const Script& script,
+                  Typesetter& typesetter, float page_width, const std::vector<SharedText>& then,
+                  std::vector<SharedText>& made);
+
 void repaginate(Paginator& paginator, std::vector<PaginationUnit> units, PaginationContext context,
                 std::vector<PaginationInput> inputs, std::shared_ptr<PaginationMemo>& memo);
 
