@@ -253,6 +253,7 @@ struct Furnisher {
 std::vector<PaginationUnit> pagination_units(const std::vector<Block>& blocks) {
   std::vector<PaginationUnit> units;
   const std::size_t n = blocks.size();
+  units.reserve(n);
   std::size_t i = 0;
   auto in_speech = [](BlockKind k) {
     return k == BlockKind::Parenthetical || k == BlockKind::Dialogue || k == BlockKind::Lyric;
@@ -370,6 +371,13 @@ BlockFlags block_flags(const Script& script, const std::vector<PaginationUnit>& 
   return flags;
 }
 
+// The drama scene headers; none at all, rather than one empty entry per
+// block, when no block takes the drama layout.
+std::vector<std::optional<DramaSceneHeader>> drama_headers(const Script& script, const BlockFlags& flags) {
+  if (std::none_of(flags.drama.begin(), flags.drama.end(), [](bool f) { return f; })) return {};
+  return drama::scene_headers(script, flags.drama);
+}
+
 // A dual pair taller than an empty page's body could only run off the page:
 // such a pair is set as its two speeches, one after the other, which break
 // across pages like any speech. Whether any pair was split.
@@ -380,23 +388,26 @@ bool split_tall_pairs(std::vector<PaginationUnit>& units, const std::vector<Shar
     for (std::size_t b = from; b < to; ++b) h += height_of(*layouts[b], line_height);
     return h;
   };
-  std::vector<PaginationUnit> out;
-  out.reserve(units.size());
-  bool split = false;
-  for (const PaginationUnit& unit : units) {
+  auto too_tall = [&](const PaginationUnit& unit) {
     const auto* dual = std::get_if<PaginationUnit::Dual>(&unit.value);
-    if (dual && page_top + std::max(column_height(dual->left_start, dual->left_end),
-                                    column_height(dual->right_start, dual->right_end)) >
-                    page.height - page_bottom) {
-      out.emplace_back(PaginationUnit::Speech{dual->left_start, dual->left_end});
-      out.emplace_back(PaginationUnit::Speech{dual->right_start, dual->right_end});
-      split = true;
+    return dual && page_top + std::max(column_height(dual->left_start, dual->left_end),
+                                       column_height(dual->right_start, dual->right_end)) >
+                       page.height - page_bottom;
+  };
+  if (std::none_of(units.begin(), units.end(), too_tall)) return false;
+  std::vector<PaginationUnit> out;
+  out.reserve(units.size() + 8);
+  for (const PaginationUnit& unit : units) {
+    if (too_tall(unit)) {
+      const auto& dual = std::get<PaginationUnit::Dual>(unit.value);
+      out.emplace_back(PaginationUnit::Speech{dual.left_start, dual.left_end});
+      out.emplace_back(PaginationUnit::Speech{dual.right_start, dual.right_end});
     } else {
       out.push_back(unit);
     }
   }
-  if (split) units = std::move(out);
-  return split;
+  units = std::move(out);
+  return true;
 }
 
 }  // namespace
@@ -444,7 +455,7 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   auto units = pagination_units(script.blocks);
   std::vector<bool> cues;
   BlockFlags flags = block_flags(script, units, previous ? &*previous : nullptr, cues);
-  auto headers = drama::scene_headers(script, flags.drama);
+  auto headers = drama_headers(script, flags);
 
   TypesetScript out;
   std::vector<SharedText> layouts;
@@ -456,7 +467,7 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
     // shaped again at those widths; the others come from the cache. The
     // shape memo now holds this run's blocks.
     flags = block_flags(script, units, previous ? &*previous : nullptr, cues);
-    headers = drama::scene_headers(script, flags.drama);
+    headers = drama_headers(script, flags);
     out.block_maps.clear();
     layouts.clear();
     shape_blocks(script, flags, page.width, headers, BlockChanges::unchanged(n), typesetter, out.block_maps, layouts);
@@ -480,7 +491,7 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   std::shared_ptr<PaginationMemo>& memo = typesetter.pagination_memo();
   std::vector<SharedText> numbers_then;
   if (memo) numbers_then = std::move(memo->page_numbers);
-  repaginate(paginator, std::move(units), context, pagination_inputs(script, paginator), memo);
+  repaginate(paginator, std::move(units), context, changes, memo);
   memo->rtl = paginator.flags.rtl;
   memo->continued_cues = std::move(cues);
   furnish.end_mark();

@@ -16,6 +16,8 @@
 
 namespace qirt {
 
+struct BlockChanges;
+
 // What pagination reads of one block, apart from its index.
 struct PaginationInput {
   const ShapedText* layout = nullptr;  // the shared layout: the same one means the same lines
@@ -82,6 +84,7 @@ std::vector<PaginationInput> pagination_inputs(const Script& script, const Pagin
 // title page) and layouts before pagination (blocks and title page) are in
 // place, taking over what `memo` shows the edit left as it was (when its run
 // finished); then `memo` holds this run, waiting for its finished result.
+// `changes` tells the blocks that read as the memo's run read them.
 // `number_pages` taking over `then[k]`, the last run's number of page k,
 // when page k prints the same number; `made` gets this run's, one per page.
 void number_pages(std::vector<Page>& pages, std::vector<SharedText>& layouts, const Script& script,
@@ -89,6 +92,6 @@ void number_pages(std::vector<Page>& pages, std::vector<SharedText>& layouts, co
                   std::vector<SharedText>& made);
 
 void repaginate(Paginator& paginator, std::vector<PaginationUnit> units, PaginationContext context,
-                std::vector<PaginationInput> inputs, std::shared_ptr<PaginationMemo>& memo);
+                const BlockChanges& changes, std::shared_ptr<PaginationMemo>& memo);
 
 }  // namespace qirt::typeset
