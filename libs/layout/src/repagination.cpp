@@ -78,10 +78,10 @@ PaginationInput input_of(const Script& script, const Paginator& paginator, std::
   return in;
 }
 
-// The inputs after an edit, the last run's moved in for the blocks that read
-// as they did: of those only what depends on more than the block itself
-// (its layout, flags and scene number) is brought up to date. The blocks
-// between count as changed.
+// The inputs after an edit: the last run's list, with the changed stretch
+// replaced and, for the blocks that read as they did, only what depends on
+// more than the block itself (its layout, flags and scene number) brought up
+// to date. The blocks of the stretch count as changed.
 std::vector<PaginationInput> inputs_after_edit(const Paginator& paginator, const BlockChanges& changes,
                                                std::vector<PaginationInput>& then, SameInputs& same) {
   auto flag = [](const std::vector<bool>& list, std::size_t k) { return k < list.size() && list[k]; };
@@ -102,18 +102,22 @@ std::vector<PaginationInput> inputs_after_edit(const Paginator& paginator, const
     update(in.scene_number, b < paginator.scene_number.size() ? paginator.scene_number[b] : no_number);
     return changed;
   };
-  const std::size_t n = changes.count;
-  std::vector<PaginationInput> inputs(n);
-  same = SameInputs{changes.front, changes.back};
-  for (std::size_t b = 0; b < changes.front; ++b) {
-    inputs[b] = std::move(then[b]);
+  const std::size_t n = changes.count, front = changes.front, back = changes.back;
+  std::vector<PaginationInput> inputs = std::move(then);
+  const std::size_t old_stretch = changes.old_count - back - front, stretch = n - back - front;
+  const auto stretch_end = inputs.begin() + static_cast<std::ptrdiff_t>(front + old_stretch);
+  if (stretch > old_stretch) {
+    inputs.insert(stretch_end, stretch - old_stretch, PaginationInput{});
+  } else {
+    inputs.erase(stretch_end - static_cast<std::ptrdiff_t>(old_stretch - stretch), stretch_end);
+  }
+  same = SameInputs{front, back};
+  for (std::size_t b = 0; b < front; ++b) {
     if (refresh(b, inputs[b])) same.front = std::min(same.front, b);
   }
-  for (std::size_t b = changes.front; b + changes.back < n; ++b) inputs[b] = input_of(paginator.script, paginator, b);
-  for (std::size_t k = 0; k < changes.back; ++k) {
-    const std::size_t b = n - 1 - k;
-    inputs[b] = std::move(then[then.size() - 1 - k]);
-    if (refresh(b, inputs[b])) same.back = std::min(same.back, k);
+  for (std::size_t b = front; b < front + stretch; ++b) inputs[b] = input_of(paginator.script, paginator, b);
+  for (std::size_t k = 0; k < back; ++k) {
+    if (refresh(n - 1 - k, inputs[n - 1 - k])) same.back = std::min(same.back, k);
   }
   return inputs;
 }
