@@ -64,12 +64,14 @@ const Script& script() {
 
 FontCollection page_fonts() { return fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR)); }
 
+// Each run gets fonts loaded afresh (outside the timing): a thread's text
+// engine, and what it remembers of shaped words, belongs to one collection,
+// so the run shapes with nothing kept from the run before.
 void BM_TypesetCold(benchmark::State& state) {
-  const FontCollection fonts = page_fonts();
   std::size_t pages = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Typesetter typesetter(fonts, fonts::default_font_setup());
+    Typesetter typesetter(page_fonts(), fonts::default_font_setup());
     state.ResumeTiming();
     const auto typeset = typeset::typeset_script(script(), typesetter);
     pages = typeset.pages.size();
@@ -80,13 +82,16 @@ void BM_TypesetCold(benchmark::State& state) {
 BENCHMARK(BM_TypesetCold)->Unit(benchmark::kMillisecond);
 
 // A short script of ten blocks from nothing: the typesetter and its text
-// engine are made inside the measured run (the font files are read once).
+// engine are made inside the measured run (the font files are read outside
+// it, afresh each time, so that no engine is left from the run before).
 void BM_TypesetShortCold(benchmark::State& state) {
-  const FontCollection fonts = page_fonts();
   Script s = script();
   s.blocks.resize(10);
   for (auto _ : state) {
-    Typesetter typesetter(fonts, fonts::default_font_setup());
+    state.PauseTiming();
+    FontCollection fonts = page_fonts();
+    state.ResumeTiming();
+    Typesetter typesetter(std::move(fonts), fonts::default_font_setup());
     const auto typeset = typeset::typeset_script(s, typesetter);
     benchmark::DoNotOptimize(typeset.pages.data());
   }
