@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace qirt::engine {
 
@@ -435,13 +437,32 @@ EngineContext open_engine_context(const FontCollection& fonts) {
   return out;
 }
 
+namespace {
+
+// Each font lookup a Pango 1.50 font map starts runs on a thread of its own,
+// which holds a reference to the map and, when done, takes its entry out of
+// the map's tables without a lock. Clearing the tables meanwhile races it (a
+// crash in the hash tables). Once ours is the only reference, none is left.
+bool lookups_finished(PangoFontMap* map) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (g_atomic_int_get(&G_OBJECT(map)->ref_count) > 1) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+}  // namespace
+
 void close_engine_context(EngineContext& engine) {
   if (engine.context) g_object_unref(engine.context);
   if (engine.font_map) {
     // The font map keeps a reference to the configuration that its own
     // finalisation never drops (Pango 1.50); handing it back here lets the
-    // collection free the configuration and every face it registered.
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(engine.font_map), nullptr);
+    // collection free the configuration and every face it registered. That
+    // clears the map's tables, so it waits for the map's lookups to end; a
+    // map whose lookups never end keeps its configuration rather than race.
+    if (lookups_finished(engine.font_map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(engine.font_map), nullptr);
     g_object_unref(engine.font_map);
   }
   engine = EngineContext{};
