@@ -291,7 +291,7 @@ void append_chars(std::string_view text, const PangoLogAttr* attrs, int count, s
 }
 
 PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, const LayoutRequest& request,
-                          std::string_view text, const std::vector<Segment>& segments) {
+                          std::string_view text, const std::vector<Segment>& segments, bool ends_inside_word) {
   PangoLayout* layout = pango_layout_new(context);
   pango_layout_set_auto_dir(layout, FALSE);
   pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
@@ -305,6 +305,14 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   set_shaping_text(text);
   PangoAttrList* attrs = make_attributes(request, segments);
+  if (ends_inside_word && !text.empty()) {
+    std::size_t last = text.size();
+    text::decode_before(text, last);
+    PangoAttribute* apart = pango_attr_letter_spacing_new(1);
+    apart->start_index = static_cast<guint>(last);
+    apart->end_index = static_cast<guint>(text.size());
+    pango_attr_list_insert(attrs, apart);
+  }
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
 
