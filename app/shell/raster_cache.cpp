@@ -109,6 +109,15 @@ std::vector<std::uint64_t> signs_of(const ShapedText& text) {
 
 const LineSigns& line_signs(const TypesetScript& ts) {
   thread_local LineSigns kept;
+  if (kept.texts.size() == ts.layouts.size()) {
+    // As many layouts as last time: only those no longer shared are signed.
+    for (std::size_t i = 0; i < ts.layouts.size(); ++i) {
+      if (kept.texts[i] == ts.layouts[i]) continue;
+      kept.texts[i] = ts.layouts[i];
+      kept.signs[i] = ts.layouts[i] ? signs_of(*ts.layouts[i]) : std::vector<std::uint64_t>{};
+    }
+    return kept;
+  }
   LineSigns next;
   next.texts = ts.layouts;
   next.signs.resize(ts.layouts.size());
