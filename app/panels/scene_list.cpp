@@ -213,7 +213,6 @@ gui::Element view_scene_list(const App& app) {
   const std::vector<float> base = scene_row_heights(scenes, script.vocabulary);
   std::vector<std::size_t> heading_blocks;
   for (const SceneRef& s : scenes) heading_blocks.push_back(s.index);
-  const std::vector<float> lengths = typeset::scene_page_lengths(app.layout, heading_blocks);
   const std::optional<std::size_t> highlighted = main::highlighted_scene(app);
   const std::optional<std::size_t> reading = read_aloud_scene(app);
   const auto drag = board::scene_drag(app);
@@ -221,12 +220,22 @@ gui::Element view_scene_list(const App& app) {
       app.scene_list_scroll.viewport_height > 0 ? app.scene_list_scroll.viewport_height : app.viewport_height;
   const float window_top = app.scene_list_scroll.offset - build_margin;
   const float window_bottom = app.scene_list_scroll.offset + viewport + build_margin;
+  auto outside = [&](float top, float extent) { return top > window_bottom || top + extent < window_top; };
+  // Only the rows near the view are built, so only their lengths are read.
+  std::size_t first_built = scenes.size(), last_built = 0;
+  float row_top = 0;
+  for (std::size_t i = 0; i < scenes.size() && i < heights.size(); ++i) {
+    const float extent = heights[i] + scene_row_gap;
+    if (!outside(row_top, extent)) first_built = std::min(first_built, i), last_built = i;
+    row_top += extent;
+  }
+  const std::vector<float> lengths = scene_lengths_of_rows(app.layout, heading_blocks, first_built, last_built);
   gui::Flex column(gui::Axis::Vertical, {});
   column.width(gui::Length::fill());
   float top = 0, pending = 0;
   for (std::size_t i = 0; i < scenes.size() && i < heights.size(); ++i) {
     const float extent = heights[i] + scene_row_gap;
-    if (top > window_bottom || top + extent < window_top) {
+    if (outside(top, extent)) {
       pending += extent;
       top += extent;
       continue;
@@ -241,7 +250,7 @@ gui::Element view_scene_list(const App& app) {
     f.read_aloud = reading == i;
     f.picker = app.scene_menu == scenes[i].index;
     column.push(scene_row(app, scenes[i], i, i < numbers.size() ? numbers[i] : std::string(),
-                          i < lengths.size() ? lengths[i] : 0.0f, base[i], scenes.size(), f));
+                          i - first_built < lengths.size() ? lengths[i - first_built] : 0.0f, base[i], scenes.size(), f));
     top += extent;
   }
   if (pending > 0) column.push(gui::fixed_space(0, pending));

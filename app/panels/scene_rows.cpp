@@ -1,6 +1,7 @@
 #include "app/panels/scene_rows.hpp"
 
 #include "app/view/collectors.hpp"
+#include "qirt/layout/locate.hpp"
 
 namespace qirt::view {
 
@@ -25,6 +26,20 @@ std::size_t scene_drop_slot(const std::vector<float>& heights, float y) {
     top += heights[i] + scene_row_gap;
   }
   return heights.size();
+}
+
+std::vector<float> scene_lengths_of_rows(const TypesetScript& ts, const std::vector<std::size_t>& headings,
+                                         std::size_t first, std::size_t last) {
+  if (first > last || last >= headings.size()) return {};
+  // A length runs to the next heading that has a place on the pages (the
+  // script's end when none has), so the rows' list ends with that heading.
+  std::size_t end = last + 1;
+  while (end < headings.size() && !locate::caret_rect(ts, headings[end], 0)) ++end;
+  const std::vector<std::size_t> rows(headings.begin() + std::ptrdiff_t(first),
+                                      headings.begin() + std::ptrdiff_t(std::min(end + 1, headings.size())));
+  std::vector<float> lengths = typeset::scene_page_lengths(ts, rows);
+  lengths.resize(last - first + 1);
+  return lengths;
 }
 
 }  // namespace qirt::view

@@ -18,4 +18,10 @@ std::vector<float> scene_drop_heights(const App& app);
 // The first row whose middle lies below y, or the row count.
 std::size_t scene_drop_slot(const std::vector<float>& heights, float y);
 
+// `typeset::scene_page_lengths(ts, headings)` for rows first .. last only
+// (inclusive, within the list): the same lengths, read from the rows shown
+// and the placed heading after them rather than from every scene.
+std::vector<float> scene_lengths_of_rows(const TypesetScript& ts, const std::vector<std::size_t>& headings,
+                                         std::size_t first, std::size_t last);
+
 }  // namespace qirt::view

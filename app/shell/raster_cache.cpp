@@ -20,23 +20,26 @@ namespace {
 // page and each band it reaches (bands widened by `gpu::band_widening`), in
 // item order: the one walk behind band signatures and band contents.
 template <class Visit>
-void for_each_line_in_bands(const TypesetScript& ts, Visit&& visit) {
+void for_each_line_in_page_bands(const TypesetScript& ts, std::size_t p, Visit&& visit) {
   const float band = ts.page_height / static_cast<float>(bands_per_page);
-  for (std::size_t p = 0; p < ts.pages.size(); ++p) {
-    for (const DisplayItem& item : ts.pages[p].items) {
-      const ShapedText* text = item.layout < ts.layouts.size() ? ts.layouts[item.layout].get() : nullptr;
-      if (!text) continue;
-      const std::uint64_t end = std::min<std::uint64_t>(item.end_line, text->line_count());
-      for (std::uint64_t l = item.first_line; l < end; ++l) {
-        const float top = text->line(l).top + item.y, bottom = text->line(l).bottom + item.y;
-        for (std::size_t b = 0; b < bands_per_page; ++b) {
-          const float b_top = band * static_cast<float>(b) - gpu::band_widening;
-          const float b_bottom = band * static_cast<float>(b + 1) + gpu::band_widening;
-          if (bottom >= b_top && top <= b_bottom) visit(p, b, text, l, item);
-        }
+  for (const DisplayItem& item : ts.pages[p].items) {
+    const ShapedText* text = item.layout < ts.layouts.size() ? ts.layouts[item.layout].get() : nullptr;
+    if (!text) continue;
+    const std::uint64_t end = std::min<std::uint64_t>(item.end_line, text->line_count());
+    for (std::uint64_t l = item.first_line; l < end; ++l) {
+      const float top = text->line(l).top + item.y, bottom = text->line(l).bottom + item.y;
+      for (std::size_t b = 0; b < bands_per_page; ++b) {
+        const float b_top = band * static_cast<float>(b) - gpu::band_widening;
+        const float b_bottom = band * static_cast<float>(b + 1) + gpu::band_widening;
+        if (bottom >= b_top && top <= b_bottom) visit(p, b, text, l, item);
       }
     }
   }
+}
+
+template <class Visit>
+void for_each_line_in_bands(const TypesetScript& ts, Visit&& visit) {
+  for (std::size_t p = 0; p < ts.pages.size(); ++p) for_each_line_in_page_bands(ts, p, visit);
 }
 
 }  // namespace
@@ -109,6 +112,15 @@ std::vector<std::uint64_t> signs_of(const ShapedText& text) {
 
 const LineSigns& line_signs(const TypesetScript& ts) {
   thread_local LineSigns kept;
+  if (kept.texts.size() == ts.layouts.size()) {
+    // As many layouts as last time: only those no longer shared are signed.
+    for (std::size_t i = 0; i < ts.layouts.size(); ++i) {
+      if (kept.texts[i] == ts.layouts[i]) continue;
+      kept.texts[i] = ts.layouts[i];
+      kept.signs[i] = ts.layouts[i] ? signs_of(*ts.layouts[i]) : std::vector<std::uint64_t>{};
+    }
+    return kept;
+  }
   LineSigns next;
   next.texts = ts.layouts;
   next.signs.resize(ts.layouts.size());
@@ -257,16 +269,59 @@ PageRange visible_pages(float scroll_y, float viewport_height, float stride, std
   return {index(first), index(last)};
 }
 
+namespace {
+
+// A page as its band signatures last read it: each item's place and lines
+// with its layout (held, so that its address stays its own).
+struct SignedPage {
+  float page_height = 0;
+  std::vector<std::pair<DisplayItem, SharedText>> items;
+  BandSignatures signatures{};
+};
+
+bool same_page(const SignedPage& kept, const TypesetScript& ts, std::size_t p) {
+  const std::vector<DisplayItem>& items = ts.pages[p].items;
+  if (kept.page_height != ts.page_height || kept.items.size() != items.size()) return false;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const DisplayItem& a = kept.items[k].first;
+    const DisplayItem& b = items[k];
+    const SharedText none;
+    const SharedText& text = b.layout < ts.layouts.size() ? ts.layouts[b.layout] : none;
+    if (kept.items[k].second != text || a.first_line != b.first_line || a.end_line != b.end_line || a.x != b.x ||
+        a.y != b.y)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<BandSignatures> band_signatures(const TypesetScript& ts) {
   // A line signs by what it draws, so a block shaped again after an edit
   // changes only the bands of the lines that came out different. Each band
   // takes its lines in item order, as `gpu::collect_band_contents` lists them.
+  // A page whose items sit where they did, over the same layouts, keeps the
+  // signatures it had on this thread's last call.
+  thread_local std::vector<SignedPage> kept;
   const LineSigns& signs = line_signs(ts);
+  kept.resize(ts.pages.size());
   std::vector<BandSignatures> out(ts.pages.size(), BandSignatures{});
-  for_each_line_in_bands(ts, [&](std::size_t p, std::size_t b, const ShapedText*, std::uint64_t l,
-                                 const DisplayItem& item) {
-    out[p][b] = mix(out[p][b], mix(mix(signs.of(item.layout, l), float_bits(item.x)), float_bits(item.y)));
-  });
+  for (std::size_t p = 0; p < ts.pages.size(); ++p) {
+    SignedPage& page = kept[p];
+    if (!same_page(page, ts, p)) {
+      page.page_height = ts.page_height;
+      page.items.clear();
+      for (const DisplayItem& item : ts.pages[p].items)
+        page.items.emplace_back(item, item.layout < ts.layouts.size() ? ts.layouts[item.layout] : SharedText{});
+      page.signatures = BandSignatures{};
+      for_each_line_in_page_bands(ts, p, [&](std::size_t, std::size_t b, const ShapedText*, std::uint64_t l,
+                                             const DisplayItem& item) {
+        page.signatures[b] = mix(page.signatures[b], mix(mix(signs.of(item.layout, l), float_bits(item.x)),
+                                                         float_bits(item.y)));
+      });
+    }
+    out[p] = page.signatures;
+  }
   return out;
 }
 

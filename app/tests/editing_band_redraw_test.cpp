@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/editing/after_edit.hpp"
 #include "app/shell/geometry.hpp"
@@ -104,6 +107,38 @@ TEST(BandRedraw, PagesOnScreenAfterEachEditEqualPagesDrawnAfresh) {
     shown_pixels.clear();
     for (const PageEntry& entry : app.pages)
       if (entry.raster) shown.push_back(entry.raster), shown_pixels.push_back(entry.raster->pixels);
+  }
+}
+
+TEST(BandRedraw, KeptPageSignaturesFollowItemsMovedOverTheSameLayouts) {
+  // Signatures kept from the last call must be what a thread that kept
+  // nothing works out, whatever moved while the layouts stayed the same.
+  ManualClock clock;
+  const App app = app_with_script(clock, mixed_script());
+  auto afresh = [](const TypesetScript& ts) {
+    std::vector<BandSignatures> out;
+    std::thread([&] { out = main::band_signatures(ts); }).join();
+    return out;
+  };
+  struct Move {
+    const char* name;
+    std::function<void(TypesetScript&)> apply;
+  };
+  const Move moves[] = {
+      {"as laid out", [](TypesetScript&) {}},
+      {"an item moved down", [](TypesetScript& ts) { ts.pages[0].items[3].y += 30; }},
+      {"an item moved across", [](TypesetScript& ts) { ts.pages[1].items[2].x += 4; }},
+      {"an item's last line dropped", [](TypesetScript& ts) { ts.pages[1].items[0].end_line -= 1; }},
+      {"two items swapped",
+       [](TypesetScript& ts) { std::swap(ts.pages[2].items[1].layout, ts.pages[2].items[2].layout); }},
+      {"a taller page", [](TypesetScript& ts) { ts.page_height += 40; }},
+  };
+  TypesetScript ts = app.layout;
+  ASSERT_GT(ts.pages.size(), 3u);
+  for (const Move& move : moves) {
+    move.apply(ts);
+    const std::vector<BandSignatures> kept = main::band_signatures(ts);
+    EXPECT_EQ(kept, afresh(ts)) << move.name;
   }
 }
 

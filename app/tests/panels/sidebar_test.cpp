@@ -56,6 +56,35 @@ TEST(SceneRowHeights, KeptHeightsFollowEditedHeadingsAndTheVocabulary) {
   }
 }
 
+TEST(SceneRowLengths, RowsShownGetTheLengthsOfTheWholeList) {
+  // Lengths run to the next heading placed on the pages: headings with no
+  // place (their items taken off the pages) are stepped over.
+  std::string text;
+  for (int i = 0; i < 9; ++i) {
+    text += "INT. ROOM " + std::to_string(i) + " - DAY\n\n";
+    for (int j = 0; j <= i % 4; ++j) text += "Action that fills some of the page, line " + std::to_string(j) + ".\n\n";
+  }
+  testing::ManualClock clock;
+  const App app = testing::app_with_script(clock, text);
+  std::vector<std::size_t> headings;
+  for (const SceneRef& s : app.editor.script.scenes()) headings.push_back(s.index);
+  ASSERT_EQ(headings.size(), 9u);
+  TypesetScript unplaced = app.layout;
+  for (std::size_t gone : {headings[3], headings[4], headings[8]})
+    for (Page& page : unplaced.pages)
+      std::erase_if(page.items, [&](const DisplayItem& item) { return item.kind == DisplayItemKind::Text && item.index == gone; });
+  ASSERT_FALSE(locate::caret_rect(unplaced, headings[3], 0));
+  ASSERT_TRUE(locate::caret_rect(unplaced, headings[5], 0));
+  for (const TypesetScript* ts : {&app.layout, static_cast<const TypesetScript*>(&unplaced)}) {
+    const std::vector<float> all = typeset::scene_page_lengths(*ts, headings);
+    for (std::size_t first = 0; first < headings.size(); ++first)
+      for (std::size_t last = first; last < headings.size(); ++last)
+        EXPECT_EQ(scene_lengths_of_rows(*ts, headings, first, last),
+                  std::vector<float>(all.begin() + std::ptrdiff_t(first), all.begin() + std::ptrdiff_t(last + 1)))
+            << "rows " << first << "-" << last << (ts == &unplaced ? ", some headings unplaced" : "");
+  }
+}
+
 TEST(SceneRowText, TitleDetailsAndLength) {
   testing::ManualClock clock;
   App app = testing::app_with_script(clock,

@@ -17,7 +17,8 @@ struct KeptFacts {
   std::optional<Vocabulary> vocabulary;  // the places' vocabulary, once places are known
 };
 
-BlockFacts facts_of(const Block& block) {
+// A block read afresh; its place under the kept vocabulary, if any.
+BlockFacts new_facts(const Block& block, const std::optional<Vocabulary>& vocabulary) {
   BlockFacts f;
   f.kind = block.kind;
   f.text = block.text;
@@ -26,21 +27,28 @@ BlockFacts facts_of(const Block& block) {
     f.cue = std::string(script::cue_name(block.text));
     f.cue_upper = text::to_upper(f.cue);
   }
+  if (f.kind == BlockKind::SceneHeading && vocabulary) f.place = heading::place(f.text, &*vocabulary);
   return f;
 }
 
 bool same_block(const BlockFacts& f, const Block& block) { return f.kind == block.kind && f.text == block.text; }
 
-}  // namespace
+// As many blocks as last time (a keystroke, a kind change): each block is
+// checked against the facts at its own place, and only those that differ
+// are read again.
+void refresh_in_place(KeptFacts& kept, const std::vector<Block>& blocks) {
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    if (!same_block(kept.facts[i], blocks[i])) kept.facts[i] = new_facts(blocks[i], kept.vocabulary);
+}
 
-const std::vector<BlockFacts>& block_facts(const std::vector<Block>& blocks, const Vocabulary* places) {
-  thread_local KeptFacts kept;
+// Blocks added or removed: the facts are moved into a new list, each found
+// at the same place, at the place shifted by the change in count, or just
+// after the last one found, since an edit keeps the blocks' order; any
+// other block is read afresh.
+void refresh_moved(KeptFacts& kept, const std::vector<Block>& blocks) {
   std::vector<BlockFacts> next;
   next.reserve(blocks.size());
   kept.taken.assign(kept.facts.size(), false);
-  // An edit keeps the blocks' order, so a kept block is found at the same
-  // place, at the place shifted by the change in count, or just after the
-  // last one found; any other block is read afresh.
   const std::ptrdiff_t shift = std::ptrdiff_t(kept.facts.size()) - std::ptrdiff_t(blocks.size());
   std::size_t after_last = 0;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -56,12 +64,18 @@ const std::vector<BlockFacts>& block_facts(const std::vector<Block>& blocks, con
       kept.taken[*found] = true;
       after_last = *found + 1;
     } else {
-      next.push_back(facts_of(blocks[i]));
-      if (next.back().kind == BlockKind::SceneHeading && kept.vocabulary)
-        next.back().place = heading::place(next.back().text, &*kept.vocabulary);
+      next.push_back(new_facts(blocks[i], kept.vocabulary));
     }
   }
   kept.facts = std::move(next);
+}
+
+}  // namespace
+
+const std::vector<BlockFacts>& block_facts(const std::vector<Block>& blocks, const Vocabulary* places) {
+  thread_local KeptFacts kept;
+  if (kept.facts.size() == blocks.size()) refresh_in_place(kept, blocks);
+  else refresh_moved(kept, blocks);
   if (places && (!kept.vocabulary || *kept.vocabulary != *places)) {
     kept.vocabulary = *places;
     for (BlockFacts& f : kept.facts)
