@@ -348,13 +348,17 @@ void CairoRenderer::fill_quad(const Quad& q, const Background& background) {
 }
 
 void CairoRenderer::fill_paragraph(const Paragraph& p, Point origin, Color color, const Rectangle& clip) {
-  if (!finite(origin.x) || !finite(origin.y) || !finite(clip)) return;
+  fill_layout(p.pango_layout(), origin, color, clip);
+}
+
+void CairoRenderer::fill_layout(PangoLayout* layout, Point origin, Color color, const Rectangle& clip) {
+  if (!layout || !finite(origin.x) || !finite(origin.y) || !finite(clip)) return;
   cairo_save(cr_);
   cairo_rectangle(cr_, clip.x, clip.y, clip.width, clip.height);
   cairo_clip(cr_);
   set_color(cr_, color);
   cairo_move_to(cr_, origin.x, origin.y);
-  pango_cairo_show_layout(cr_, p.pango_layout());
+  pango_cairo_show_layout(cr_, layout);
   cairo_restore(cr_);
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "page_fit.hpp"
 #include "qirt/gui/text.hpp"
@@ -115,8 +117,8 @@ bool path_extent(const canvas::Path& path, float& x0, float& y0, float& x1, floa
 }  // namespace
 
 DamageRenderer::DamageRenderer(float scale, Items* record, WidgetRenderer* target, const std::vector<DeviceBox>* damage,
-                               CairoCache* cache)
-    : scale_(scale), record_(record), target_(target), damage_(damage), cache_(cache) {
+                               CairoCache* cache, std::vector<Op>* ops)
+    : scale_(scale), record_(record), target_(target), damage_(damage), cache_(cache), ops_(ops) {
   State root;
   Hash h;
   h.add(scale);
@@ -168,24 +170,33 @@ void DamageRenderer::fill_quad(const Quad& q, const Background& background) {
     for (const ColorStop& stop : background.gradient.stops) h.add(stop.offset).add(stop.color);
     key = h.value();
   }
+  if (ops_ && !box.is_empty()) ops_->push_back({op::Quad{q, background}, box});
   if (take(key, key, box, background.kind == Background::Kind::Gradient)) target_->fill_quad(q, background);
 }
 
 void DamageRenderer::fill_paragraph(const Paragraph& p, Point origin, Color color, const Rectangle& clip) {
   if (!finite(origin.x) || !finite(origin.y) || !finite(clip)) return;
-  PangoRectangle ink;
-  pango_layout_get_pixel_extents(p.pango_layout(), &ink, nullptr);
-  if (ink.width <= 0 || ink.height <= 0) return;
-  // Hinting and antialiasing may reach a little past the outlines' ink.
-  constexpr double slack = 2;
-  const double ix = ink.x, iy = ink.y, iw = ink.width, ih = ink.height;
-  double x0 = std::max(origin.x + ix - slack, double(clip.x)), y0 = std::max(origin.y + iy - slack, double(clip.y));
-  double x1 = std::min(origin.x + ix + iw + slack, double(clip.right()));
-  double y1 = std::min(origin.y + iy + ih + slack, double(clip.bottom()));
+  // All of it falls inside the clip. Where the clip is much larger than the text
+  // (a label clipped to the window), its ink narrows the box; measuring ink walks
+  // every glyph of a new layout, which a long note laid out anew would pay each key.
+  double x0 = clip.x, y0 = clip.y, x1 = clip.right(), y1 = clip.bottom();
+  const Size text = p.min_bounds();
+  const double em = p.spec().size;
+  if (double(clip.width) * clip.height > 4 * (text.width + 4 * em) * (text.height + 4 * em)) {
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(p.pango_layout(), &ink, nullptr);
+    if (ink.width <= 0 || ink.height <= 0) return;
+    // Hinting and antialiasing may reach a little past the outlines' ink.
+    constexpr double slack = 2;
+    const double ix = ink.x, iy = ink.y, iw = ink.width, ih = ink.height;
+    x0 = std::max(origin.x + ix - slack, x0), y0 = std::max(origin.y + iy - slack, y0);
+    x1 = std::min(origin.x + ix + iw + slack, x1), y1 = std::min(origin.y + iy + ih + slack, y1);
+  }
   if (!(x0 < x1) || !(y0 < y1)) return;
   DeviceBox box = device_box(x0, y0, x1, y1, 1);
   uint64_t key = 0;
   if (record_) key = Hash(states_.back().hash).add(uint64_t{'P'}).add(spec_hash(p.spec())).add(origin).add(color).add(clip).value();
+  if (ops_ && !box.is_empty()) ops_->push_back({op::Text(p.pango_layout(), origin, color, clip), box});
   if (take(key, key, box, false)) target_->fill_paragraph(p, origin, color, clip);
 }
 
@@ -199,6 +210,7 @@ void DamageRenderer::draw_image(const Image& image, const Rectangle& bounds, flo
     if (image.id == 0) h.add(reinterpret_cast<uint64_t>(image.pixels.get()));
     key = h.value();
   }
+  if (ops_ && !box.is_empty()) ops_->push_back({op::Picture{image, bounds, opacity}, box});
   if (take(key, key, box, true)) target_->draw_image(image, bounds, opacity);
 }
 
@@ -212,6 +224,7 @@ void DamageRenderer::draw_svg(const SvgHandle& svg, std::optional<Color> tint, c
     if (tint) h.add(*tint);
     key = h.value();
   }
+  if (ops_ && !box.is_empty()) ops_->push_back({op::Icon{svg, tint, bounds}, box});
   if (take(key, key, box, false)) target_->draw_svg(svg, tint, bounds);
 }
 
@@ -240,6 +253,7 @@ void DamageRenderer::draw_frame(const canvas::Frame& frame, Point origin) {
     for (const canvas::PathCommand& c : d.path.commands())
       h.add(uint64_t(c.kind)).add(c.a).add(c.b).add(c.c).add(c.radius).add(c.start).add(c.end);
   }
+  if (ops_ && !box.is_empty()) ops_->push_back({op::Shapes{frame, origin}, box});
   if (take(h.value(), h.value(), box, false)) target_->draw_frame(frame, origin);
 }
 
@@ -277,6 +291,7 @@ void DamageRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRas
       record_->pages.push_back(std::move(item));
     }
   }
+  if (ops_ && !box.is_empty()) ops_->push_back({op::Page{key, raster, bounds}, box});
   if (take(place, signature, box, !copied, page)) target_->draw_page(key, raster, bounds);
   else if (!record_ && cache_) cache_->keep_page(key);  // still on screen: its surface stays
 }
@@ -293,11 +308,13 @@ void DamageRenderer::push_clip(const Rectangle& b) {
     s.x1 = s.x0, s.y1 = s.y0;  // shows nothing, as the cairo renderer does
   }
   states_.push_back(s);
+  if (ops_) ops_->push_back({op::Clip{b}, {}});
   if (target_) target_->push_clip(b);
 }
 
 void DamageRenderer::pop_clip() {
   if (states_.size() > 1) states_.pop_back();
+  if (ops_) ops_->push_back({op::Pop{}, {}});
   if (target_) target_->pop_clip();
 }
 
@@ -306,12 +323,53 @@ void DamageRenderer::push_translation(Vector v) {
   s.hash = Hash(s.hash).add(uint64_t{'T'}).add(v.x).add(v.y).value();
   if (finite(v.x) && finite(v.y)) s.dx += double(v.x) * scale_, s.dy += double(v.y) * scale_;
   states_.push_back(s);
+  if (ops_) ops_->push_back({op::Translation{v}, {}});
   if (target_) target_->push_translation(v);
 }
 
 void DamageRenderer::pop_translation() {
   if (states_.size() > 1) states_.pop_back();
+  if (ops_) ops_->push_back({op::Pop{}, {}});
   if (target_) target_->pop_translation();
+}
+
+op::Text::Text(PangoLayout* l, Point o, Color c, Rectangle r) : layout(l), origin(o), color(c), clip(r) {
+  if (layout) g_object_ref(layout);
+}
+op::Text::Text(Text&& o) noexcept : layout(std::exchange(o.layout, nullptr)), origin(o.origin), color(o.color), clip(o.clip) {}
+op::Text::~Text() {
+  if (layout) g_object_unref(layout);
+}
+
+void replay(const std::vector<Op>& ops, CairoRenderer& target, const std::vector<DeviceBox>& damage, CairoCache& cache) {
+  auto touched = [&](const DeviceBox& box) {
+    for (const DeviceBox& d : damage)
+      if (d.intersects(box)) return true;
+    return false;
+  };
+  for (const Op& o : ops) {
+    std::visit(
+        [&](const auto& c) {
+          using C = std::decay_t<decltype(c)>;
+          if constexpr (std::is_same_v<C, op::Clip>) {
+            target.push_clip(c.bounds);
+          } else if constexpr (std::is_same_v<C, op::Translation>) {
+            target.push_translation(c.by);
+          } else if constexpr (std::is_same_v<C, op::Pop>) {
+            target.pop_clip();  // the cairo renderer ends clips and translations alike
+          } else if constexpr (std::is_same_v<C, op::Page>) {
+            if (touched(o.box)) target.draw_page(c.key, c.raster, c.bounds);
+            else cache.keep_page(c.key);  // still on screen: its surface stays
+          } else if (touched(o.box)) {
+            if constexpr (std::is_same_v<C, op::Quad>) target.fill_quad(c.quad, c.background);
+            else if constexpr (std::is_same_v<C, op::Text>) target.fill_layout(c.layout, c.origin, c.color, c.clip);
+            else if constexpr (std::is_same_v<C, op::Picture>) target.draw_image(c.image, c.bounds, c.opacity);
+            else if constexpr (std::is_same_v<C, op::Icon>) target.draw_svg(c.svg, c.tint, c.bounds);
+            else if constexpr (std::is_same_v<C, op::Shapes>) target.draw_frame(c.frame, c.origin);
+          }
+        },
+        o.call);
+  }
 }
 
 namespace {

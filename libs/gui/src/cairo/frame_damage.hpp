@@ -5,6 +5,8 @@
 // only the drawing touching those rectangles redraws them.
 
 #include <cstdint>
+#include <memory>
+#include <variant>
 #include <vector>
 
 #include "qirt/gui/cairo/retained_frame.hpp"
@@ -41,6 +43,39 @@ struct Items {
   std::vector<PageItem> pages;
 };
 
+// The drawing calls of one frame, kept while the damage is worked out and then
+// passed on where they touch it. They hold what they draw (a paragraph's Pango
+// layout by a reference of their own), and are dropped once the frame is drawn.
+namespace op {
+struct Quad { gui::Quad quad; Background background; };
+struct Text {
+  Text(PangoLayout* layout, Point origin, Color color, Rectangle clip);
+  Text(Text&& o) noexcept;
+  Text& operator=(Text&&) = delete;
+  ~Text();
+  PangoLayout* layout;
+  Point origin;
+  Color color;
+  Rectangle clip;
+};
+struct Picture { Image image; Rectangle bounds; float opacity; };
+struct Icon { SvgHandle svg; std::optional<Color> tint; Rectangle bounds; };
+struct Shapes { canvas::Frame frame; Point origin; };
+struct Page { uint64_t key; std::shared_ptr<const PageRaster> raster; Rectangle bounds; };
+struct Clip { Rectangle bounds; };
+struct Translation { Vector by; };
+struct Pop {};
+}  // namespace op
+
+struct Op {
+  std::variant<op::Quad, op::Text, op::Picture, op::Icon, op::Shapes, op::Page, op::Clip, op::Translation, op::Pop> call;
+  DeviceBox box;  // where a drawing lands
+};
+
+// Passes on the drawing that touches one of `damage`'s boxes; clips and
+// translations always, so each drawing keeps the state it was made under.
+void replay(const std::vector<Op>& ops, CairoRenderer& target, const std::vector<DeviceBox>& damage, CairoCache& cache);
+
 // The rectangles whose pixels can differ between a frame drawn from `before`
 // and one drawn from `after`, merged and kept inside `surface`. Each item of
 // the other frame or changed counts where it lands; a different order of the
@@ -48,14 +83,14 @@ struct Items {
 // drawn whole is, where the damage touches it.
 std::vector<DeviceBox> changed_boxes(const Items& before, const Items& after, DeviceBox surface);
 
-// Records items (target null), or passes on to `target` only the drawing that
+// Records items (target null) and, given `ops`, the calls; or passes on to `target` only the drawing that
 // touches one of `damage`'s boxes. Clips and translations always pass, so the
 // target's state stays the one the drawing was made under. Recording brings
 // the pages' surfaces in `cache` up to date, which tells the rows that changed.
 class DamageRenderer final : public WidgetRenderer {
  public:
   DamageRenderer(float scale, Items* record, WidgetRenderer* target, const std::vector<DeviceBox>* damage,
-                 CairoCache* cache);
+                 CairoCache* cache, std::vector<Op>* ops = nullptr);
 
   void fill_quad(const Quad& quad, const Background& background) override;
   void fill_paragraph(const Paragraph& paragraph, Point origin, Color color, const Rectangle& clip) override;
@@ -86,6 +121,7 @@ class DamageRenderer final : public WidgetRenderer {
   WidgetRenderer* target_;
   const std::vector<DeviceBox>* damage_;
   CairoCache* cache_;
+  std::vector<Op>* ops_;
   std::vector<State> states_;
 };
 

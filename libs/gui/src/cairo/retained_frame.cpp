@@ -35,10 +35,12 @@ void RetainedFrame::draw(int width, int height, float scale, CairoCache& cache,
     damage_.clear();
     return;
   }
+  // One pass lists the frame's drawing; it is passed on where the damage is.
   auto items = std::make_unique<damage::Items>();
+  std::vector<damage::Op> ops;
   {
-    damage::DamageRenderer probe(scale, items.get(), nullptr, nullptr, &cache);
-    paint(probe);
+    damage::DamageRenderer listing(scale, items.get(), nullptr, nullptr, &cache, &ops);
+    paint(listing);
   }
   const DeviceBox all{0, 0, width, height};
   damage_ = whole ? std::vector<DeviceBox>{all} : damage::changed_boxes(*items_, *items, all);
@@ -53,8 +55,7 @@ void RetainedFrame::draw(int width, int height, float scale, CairoCache& cache,
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   {
     CairoRenderer renderer(cr, scale, cache);
-    damage::DamageRenderer culled(scale, nullptr, &renderer, &damage_, &cache);
-    paint(culled);
+    damage::replay(ops, renderer, damage_, cache);
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface_);

@@ -17,6 +17,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _PangoLayout PangoLayout;
 
 namespace qirt::gui {
 
@@ -89,6 +90,8 @@ class CairoRenderer final : public WidgetRenderer {
 
   void fill_quad(const Quad& quad, const Background& background) override;
   void fill_paragraph(const Paragraph& paragraph, Point origin, Color color, const Rectangle& clip) override;
+  // A paragraph's Pango layout, drawn as fill_paragraph draws it.
+  void fill_layout(PangoLayout* layout, Point origin, Color color, const Rectangle& clip);
   void draw_image(const Image& image, const Rectangle& bounds, float opacity = 1) override;
   void draw_svg(const SvgHandle& svg, std::optional<Color> tint, const Rectangle& bounds) override;
   void draw_frame(const canvas::Frame& frame, Point origin) override;
