@@ -198,6 +198,8 @@ LayoutSpan::LayoutSpan(ShapingMemory& memory) {
 
 LayoutSpan::~LayoutSpan() { active_layout = ActiveLayout{}; }
 
+bool shaping_reused() { return reuse_shaping.load(std::memory_order_relaxed); }
+
 void set_shaping_text(std::string_view text) {
   if (active_layout.memory) active_layout.text = text;
 }

@@ -64,6 +64,9 @@ struct LayoutSpan {
   LayoutSpan& operator=(const LayoutSpan&) = delete;
 };
 
+// Whether shaping is reused at all (it is, but to compare against shaping afresh).
+bool shaping_reused();
+
 // The text the engine lays out next, within the current span.
 void set_shaping_text(std::string_view text);
 

@@ -6,6 +6,7 @@
 
 #include "engine_units.hpp"
 #include "font_collection_impl.hpp"
+#include "line_reuse.hpp"
 #include "paragraph_pieces.hpp"
 #include "piece_layout.hpp"
 #include "piece_memory.hpp"
@@ -55,6 +56,7 @@ void TextEngine::lay_out_paragraphs_apart(bool on) { lay_out_apart.store(on); }
 struct TextEngine::State {
   FontCollection fonts;
   engine::PieceMemory pieces;
+  engine::RecentPieces recent;
   PangoFontMap* font_map = nullptr;
   PangoContext* context = nullptr;
   std::uint64_t built = 0;
@@ -107,17 +109,35 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
   pango_context_set_base_dir(st.context, request.rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
   const LayoutSpan span(st.shaping);
   st.pieces.begin(shared_text, request.rtl, request.width, request.colour);
-  // The engine's layout of text[from, to), or the same one remembered.
-  auto piece_at = [&](std::size_t from, std::size_t to) {
+  const bool apart = lay_out_apart.load(std::memory_order_relaxed) && tabs_allow_pieces(text, segments);
+  // Lines of a recent layout of the same paragraphs are kept after an edit
+  // only where the engine lays paragraphs out apart and reuses shaping: off,
+  // every layout is made afresh to compare with.
+  const bool keep_lines = apart && shaping_reused();
+  // The engine's layout of text[from, to), or the same one remembered, or
+  // one keeping lines of a recent layout of whole paragraphs before an edit.
+  auto piece_at = [&](std::size_t from, std::size_t to, bool whole_paragraphs) {
     std::vector<Segment> styles = segments_of(segments, from, to);
-    return st.pieces.find_or_make(from, to, styles, [&] {
-      return lay_out_piece(st.context, st.fonts, request, std::string_view(text).substr(from, to - from), styles);
+    const std::string_view piece = std::string_view(text).substr(from, to - from);
+    const bool from_recent = keep_lines && whole_paragraphs;
+    auto made = st.pieces.find_or_make(from, to, styles, [&] {
+      if (from_recent) {
+        auto lay_out_from = [&](std::size_t start) {
+          return lay_out_piece(st.context, st.fonts, request, piece.substr(start),
+                               segments_of(styles, start, piece.size()));
+        };
+        if (auto kept = st.recent.reuse(piece, styles, request.rtl, request.width, request.colour, lay_out_from)) {
+          return std::move(*kept);
+        }
+      }
+      return lay_out_piece(st.context, st.fonts, request, piece, styles);
     });
+    if (from_recent) st.recent.remember(piece, styles, request.rtl, request.width, request.colour, made);
+    return made;
   };
 
   LayoutSnapshot snap;
   int y = 0;
-  const bool apart = lay_out_apart.load(std::memory_order_relaxed) && tabs_allow_pieces(text, segments);
   // Each paragraph but the last is laid out with its delimiter, so the
   // engine sees the same characters and styles at its end as in the whole
   // text; the empty line the delimiter starts is the next paragraph's.
@@ -143,11 +163,11 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
         std::size_t bytes = window_bytes;
         std::size_t cut = window_end(text, from, end, bytes);
         if (cut >= end) break;
-        auto piece = piece_at(from, cut);
+        auto piece = piece_at(from, cut, false);
         while (piece->snap.lines.size() < 2 && cut < end) {  // one line holds the window: widen it
           bytes *= 2;
           cut = window_end(text, from, end, bytes);
-          piece = piece_at(from, cut);
+          piece = piece_at(from, cut, false);
         }
         if (cut >= end) break;
         const std::size_t kept = piece->snap.lines.size() - 1;
@@ -156,7 +176,7 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
         from += piece->snap.lines.back().start;
       }
     }
-    const auto piece = piece_at(from, end);
+    const auto piece = piece_at(from, end, !windows);
     if (windows) append_paragraph_chars(text, start, end, request.rtl, last, snap.chars);
     const std::size_t chars_until = windows ? 0 : last ? std::numeric_limits<std::size_t>::max() : end - from;
     if (last) {
