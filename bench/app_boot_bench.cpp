@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/shell/startup.hpp"
+#include "bench_scripts.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/gui/headless.hpp"
 #include "qirt/store/file.hpp"
@@ -27,14 +28,7 @@ struct TempFile {
 std::filesystem::path long_script() {
   static const TempFile file{[] {
     auto p = std::filesystem::temp_directory_path() / ("qirt-bench-" + std::to_string(::getpid()) + ".qirt");
-    std::string text = "Title: The Long Night\n\n";
-    for (int i = 0; i < 480; ++i) {
-      text += "INT. ROOM " + std::to_string(i) + " - NIGHT\n\n";
-      text += "The rain keeps on against the window while the kettle starts to sing again.\n\n";
-      text += "AHMED\nWe should have left before the storm came down the valley.\n\n";
-      text += "ZARA\n(quietly)\nThen we would have missed the tea.\n\n";
-    }
-    qirt::Script script = qirt::fountain::parse(text);
+    qirt::Script script = qirt::fountain::parse(qirt::bench::long_night_fountain());
     (void)qirt::store::save_file(p.string(), script, std::nullopt);
     return p;
   }()};

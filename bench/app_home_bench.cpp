@@ -10,6 +10,7 @@
 
 #include "app/shell/messages/open_home.hpp"
 #include "app/shell/startup.hpp"
+#include "bench_scripts.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/gui/headless.hpp"
 #include "qirt/store/file.hpp"
@@ -30,14 +31,7 @@ struct TempFolder {
 // About 120 pages.
 std::filesystem::path write_long_script(const std::filesystem::path& folder) {
   const auto path = folder / "The Long Night.qirt";
-  std::string text = "Title: The Long Night\n\n";
-  for (int i = 0; i < 480; ++i) {
-    text += "INT. ROOM " + std::to_string(i) + " - NIGHT\n\n";
-    text += "The rain keeps on against the window while the kettle starts to sing again.\n\n";
-    text += "AHMED\nWe should have left before the storm came down the valley.\n\n";
-    text += "ZARA\n(quietly)\nThen we would have missed the tea.\n\n";
-  }
-  (void)qirt::store::save_file(path.string(), qirt::fountain::parse(text), std::nullopt);
+  (void)qirt::store::save_file(path.string(), qirt::fountain::parse(qirt::bench::long_night_fountain()), std::nullopt);
   return path;
 }
 

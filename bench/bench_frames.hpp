@@ -7,36 +7,30 @@
 #include <string>
 
 #include "qirt/gui/cairo/cairo_renderer.hpp"
+#include "qirt/gui/cairo/retained_frame.hpp"
 #include "qirt/gui/headless.hpp"
 
 namespace qirt::bench {
 
 // The frame the window would draw after the event: the redraw pass and the
-// drawing into a surface of the window's device size (no screenshot copy).
+// drawing into the window's kept frame of its device size, where only what
+// changed since the last frame is drawn again (no screenshot copy).
 class Frames {
  public:
-  Frames(gui::Size window, float scale)
-      : scale_(scale),
-        surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(window.width * scale),
-                                            static_cast<int>(window.height * scale))) {}
-  ~Frames() { cairo_surface_destroy(surface_); }
-  Frames(const Frames&) = delete;
-  Frames& operator=(const Frames&) = delete;
+  Frames(gui::Size window, float scale) : window_(window), scale_(scale) {}
   void draw(gui::Headless& h) {
     h.runtime().redraw(h.now());
-    cairo_t* cr = cairo_create(surface_);
-    {
-      gui::CairoRenderer r(cr, scale_ * h.runtime().interface_scale(), cache_);
-      h.runtime().draw(r);
-    }
+    frame_.draw(static_cast<int>(window_.width * scale_), static_cast<int>(window_.height * scale_),
+                scale_ * h.runtime().interface_scale(), cache_, [&](gui::WidgetRenderer& r) { h.runtime().draw(r); });
     cache_.end_frame();
-    cairo_destroy(cr);
   }
+  const gui::RetainedFrame& frame() const { return frame_; }
 
  private:
+  gui::Size window_;
   float scale_;
-  cairo_surface_t* surface_;
   gui::CairoCache cache_;
+  gui::RetainedFrame frame_;
 };
 
 inline gui::Event key(const std::string& t) {

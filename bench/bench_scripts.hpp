@@ -22,6 +22,19 @@ inline Script long_english_script() {
   return s;
 }
 
+// About 120 pages of Fountain: 480 scenes of a heading, action and two
+// speeches, one with a parenthetical.
+inline std::string long_night_fountain() {
+  std::string text = "Title: The Long Night\n\n";
+  for (int i = 0; i < 480; ++i) {
+    text += "INT. ROOM " + std::to_string(i) + " - NIGHT\n\n";
+    text += "The rain keeps on against the window while the kettle starts to sing again.\n\n";
+    text += "AHMED\nWe should have left before the storm came down the valley.\n\n";
+    text += "ZARA\n(quietly)\nThen we would have missed the tea.\n\n";
+  }
+  return text;
+}
+
 // A bilingual script of `scenes` scenes, each with English action and an Urdu
 // and an English speech.
 inline Script bilingual_script(int scenes) {

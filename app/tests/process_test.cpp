@@ -21,6 +21,7 @@
 #include "qirt/formats/fountain.hpp"
 #include "qirt/store/file.hpp"
 #include "support/fixture.hpp"
+#include "support/spawn.hpp"
 
 // Last: Xlib's macros (Status, None, Bool) would clash with the names above.
 #include <X11/Xatom.h>
@@ -34,19 +35,7 @@ namespace {
 using namespace std::chrono_literals;
 
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  std::vector<char*> argv, envp;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
+  return testing::spawn_process({.args = args, .env = env, .search_path = true});
 }
 
 // An X server of our own on a free display number.

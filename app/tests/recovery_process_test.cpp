@@ -37,6 +37,7 @@
 #include "qirt/store/file.hpp"
 #include "support/files.hpp"
 #include "support/fixture.hpp"
+#include "support/spawn.hpp"
 
 extern char** environ;
 
@@ -82,9 +83,7 @@ TEST(RecoveryDriver, TypesUntilKilledWhenStartedAsTheDriver) {
   };
   std::vector<std::string> args = {"qirt"};
   if (const char* file = std::getenv("QIRT_DRIVER_FILE"); file && *file) args.emplace_back(file);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = testing::c_strings(args);
   main::BootOptions options = main::boot_options(static_cast<int>(args.size()), argv.data(), QIRT_FONTS_DIR);
   auto started = gui::Headless::start(main::program(std::move(options)), main::toolkit_settings(QIRT_FONTS_DIR),
                                       gui::HeadlessSettings{{1000, 800}, 1});
@@ -198,24 +197,11 @@ struct RecoveryProcess : ::testing::Test {
     if (restore) env.push_back("QIRT_DRIVER_RESTORE=1");
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<std::string> args = {self, "--gtest_filter=RecoveryDriver.TypesUntilKilledWhenStartedAsTheDriver"};
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // Closed first: the reading end may itself be descriptor 3.
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     auto driver = std::make_unique<Driver>();
-    const int rc = posix_spawn(&driver->pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    // The reading end is closed first: it may itself be descriptor 3.
+    driver->pid = testing::spawn_process({.args = args, .env = env, .fd3 = pipe_fds[1], .close_fd = pipe_fds[0]});
     ::close(pipe_fds[1]);
     driver->fd = pipe_fds[0];
-    if (rc != 0) driver->pid = -1;
     return driver;
   }
 

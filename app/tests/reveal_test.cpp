@@ -28,6 +28,7 @@
 
 #include "app/files/reveal.hpp"
 #include "support/fixture.hpp"
+#include "support/spawn.hpp"
 
 extern char** environ;
 
@@ -110,21 +111,7 @@ TEST(RevealDriver, AsksTheFileManagerWhenStartedAsTheDriver) {
 // ---- the test
 
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int out_fd) {
-  std::vector<std::string> a = args, e = env;
-  std::vector<char*> argv, envp;
-  for (auto& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  for (auto& s : e) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (out_fd >= 0) posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-  else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
+  return testing::spawn_process({.args = args, .env = env, .stdout_fd = out_fd});
 }
 
 std::string uri_of(const std::filesystem::path& path) {

@@ -104,7 +104,9 @@ Screenshot Headless::frame() {
   pump();
   redraw_ = {};
   runtime_->redraw(now_);
-  return render_to_image(*runtime_, cache_, settings_.device_scale);
+  frame_.draw(*runtime_, cache_, settings_.device_scale);
+  cache_.end_frame();
+  return frame_.screenshot(settings_.device_scale);
 }
 
 Color Headless::pixel(const Screenshot& s, float x, float y) {
@@ -115,7 +117,9 @@ Color Headless::pixel(const Screenshot& s, float x, float y) {
 }
 
 void Headless::screenshot(uint64_t, std::function<void(Screenshot)> done) {
-  done(render_to_image(*runtime_, cache_, settings_.device_scale));
+  frame_.draw(*runtime_, cache_, settings_.device_scale);
+  cache_.end_frame();
+  done(frame_.screenshot(settings_.device_scale));
 }
 
 std::optional<std::filesystem::path> Headless::next_path() {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "qirt/gui/cairo/cairo_renderer.hpp"
+#include "qirt/gui/cairo/retained_frame.hpp"
 #include "qirt/gui/runtime.hpp"
 
 namespace qirt::gui {
@@ -53,7 +54,8 @@ class Headless final : public Backend, public Platform {
   // Runs what worker threads posted; waits (real time) until `done` or the timeout.
   bool wait_until(const std::function<bool()>& done, Duration timeout = std::chrono::seconds(5));
   void pump();
-  // A frame: the redraw event, then the view rendered into an image.
+  // A frame: the redraw event, then the view drawn as the window draws it (only
+  // what changed since the last frame drawn again) and copied out whole.
   Screenshot frame();
   static Color pixel(const Screenshot& s, float x, float y);
 
@@ -72,6 +74,8 @@ class Headless final : public Backend, public Platform {
   std::deque<std::optional<std::filesystem::path>>& path_answers() { return path_answers_; }
   std::deque<MessageAnswer>& message_answers() { return message_answers_; }
   CairoCache& cache() { return cache_; }
+  // The kept frame frame() and screenshots draw into.
+  RetainedFrame& retained_frame() { return frame_; }
 
   // Backend
   ClockInstant now() override { return now_; }
@@ -111,6 +115,7 @@ class Headless final : public Backend, public Platform {
   std::shared_ptr<TextSystem> text_;
   std::unique_ptr<Runtime> runtime_;
   CairoCache cache_;
+  RetainedFrame frame_;
   ClockInstant now_;
   RedrawRequest redraw_;
   Interaction cursor_ = Interaction::None;

@@ -33,6 +33,10 @@ class CairoCache {
 
   // Drops pages that were not drawn since the last call.
   void end_frame();
+  // A page still on screen though not drawn again this frame: its surface stays.
+  void keep_page(uint64_t key) {
+    if (auto it = pages_.find(key); it != pages_.end()) it->second.used = true;
+  }
   size_t page_count() const { return pages_.size(); }
   // How many rows were copied into page surfaces so far (tests watch the bands).
   uint64_t page_rows_uploaded() const { return page_rows_uploaded_; }

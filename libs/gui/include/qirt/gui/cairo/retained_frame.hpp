@@ -1,0 +1,64 @@
+#pragma once
+// A window's last drawn frame, kept from frame to frame so that the next one
+// draws again only the rectangles whose drawing changed. The frame comes out
+// the same to the bit as one drawn whole on a clear surface.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "qirt/gui/cairo/cairo_renderer.hpp"
+
+namespace qirt::gui {
+
+// A rectangle of device pixels, [x0, x1) × [y0, y1).
+struct DeviceBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool operator==(const DeviceBox&) const = default;
+  bool is_empty() const { return x1 <= x0 || y1 <= y0; }
+  int64_t area() const { return is_empty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
+  bool intersects(const DeviceBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  DeviceBox intersection(const DeviceBox& o) const;
+  DeviceBox union_with(const DeviceBox& o) const;
+};
+
+namespace damage {
+struct Items;
+}
+
+class RetainedFrame {
+ public:
+  RetainedFrame();
+  ~RetainedFrame();
+  RetainedFrame(const RetainedFrame&) = delete;
+  RetainedFrame& operator=(const RetainedFrame&) = delete;
+
+  // Draws the frame `paint` makes into the kept surface of `width` × `height`
+  // device pixels, `scale` device pixels to the logical pixel. The first frame,
+  // and a frame of another size or scale, is drawn whole.
+  void draw(int width, int height, float scale, CairoCache& cache,
+            const std::function<void(WidgetRenderer&)>& paint);
+  // The runtime's frame at `device_scale`, the size of its window.
+  void draw(Runtime& runtime, CairoCache& cache, float device_scale);
+  // The kept frame: ARGB32, premultiplied; null before the first draw.
+  cairo_surface_t* surface() const { return surface_; }
+  // The device rectangles the last draw drew again.
+  const std::vector<DeviceBox>& last_damage() const { return damage_; }
+  // Off: every frame is drawn whole (for comparing the two).
+  void set_partial(bool on) { partial_ = on; }
+  // The next frame is drawn whole.
+  void forget();
+  // Straight RGBA pixels of the kept frame.
+  Screenshot screenshot(float device_scale) const;
+
+ private:
+  cairo_surface_t* surface_ = nullptr;
+  int width_ = 0, height_ = 0;
+  float scale_ = 0;
+  bool partial_ = true;
+  std::unique_ptr<damage::Items> items_;
+  std::vector<DeviceBox> damage_;
+};
+
+}  // namespace qirt::gui

@@ -1,0 +1,86 @@
+#pragma once
+// What a frame draws, as a list of items: where each drawing lands in device
+// pixels and a signature of everything that decides its pixels. Two frames'
+// lists give the rectangles whose pixels can differ; a renderer that passes on
+// only the drawing touching those rectangles redraws them.
+
+#include <cstdint>
+#include <vector>
+
+#include "qirt/gui/cairo/retained_frame.hpp"
+#include "qirt/gui/renderer.hpp"
+
+namespace qirt::gui::damage {
+
+// A page raster's part of an item: which raster it shows and how its rows map
+// to device rows, so a new version of it damages only the bands redrawn.
+struct PageItem {
+  uint64_t version = 0, oldest_version = 0;
+  uint32_t height = 0;
+  double top = 0, rows_to_device = 1;  // device y of row 0, device rows per raster row
+  std::vector<BandUpdate> updates;
+};
+
+struct Item {
+  uint64_t key = 0;        // everything but a page raster's version
+  uint64_t signature = 0;  // everything
+  DeviceBox box;           // inside the clip in force
+  // Drawn the same only when drawn whole: a scaled image steps its sampling
+  // across from where the drawing starts, and so does a gradient.
+  bool whole = false;
+  int page = -1;           // index into Items::pages, or -1
+};
+
+struct Items {
+  std::vector<Item> items;
+  std::vector<PageItem> pages;
+};
+
+// The rectangles whose pixels can differ between a frame drawn from `before`
+// and one drawn from `after`, merged and kept inside `surface`. Each item of
+// the other frame or changed counts where it lands; a different order of the
+// items both hold damages the whole surface. An item of `after` that must be
+// drawn whole is, where the damage touches it.
+std::vector<DeviceBox> changed_boxes(const Items& before, const Items& after, DeviceBox surface);
+
+// Records items (target null), or passes on to `target` only the drawing that
+// touches one of `damage`'s boxes. Clips and translations always pass, so the
+// target's state stays the one the drawing was made under.
+class DamageRenderer final : public WidgetRenderer {
+ public:
+  DamageRenderer(float scale, Items* record, WidgetRenderer* target, const std::vector<DeviceBox>* damage,
+                 CairoCache* cache);
+
+  void fill_quad(const Quad& quad, const Background& background) override;
+  void fill_paragraph(const Paragraph& paragraph, Point origin, Color color, const Rectangle& clip) override;
+  void draw_image(const Image& image, const Rectangle& bounds, float opacity = 1) override;
+  void draw_svg(const SvgHandle& svg, std::optional<Color> tint, const Rectangle& bounds) override;
+  void draw_frame(const canvas::Frame& frame, Point origin) override;
+  void draw_page(uint64_t key, const std::shared_ptr<const PageRaster>& raster, const Rectangle& bounds) override;
+  void push_clip(const Rectangle& bounds) override;
+  void pop_clip() override;
+  void push_translation(Vector v) override;
+  void pop_translation() override;
+  float scale_factor() const override { return scale_; }
+
+ private:
+  struct State {
+    uint64_t hash = 0;
+    double dx = 0, dy = 0;                  // device offset of the logical origin
+    double x0 = -1e30, y0 = -1e30, x1 = 1e30, y1 = 1e30;  // clip, device
+  };
+  // The box in device pixels of a logical rectangle under the current state,
+  // widened by `margin` device pixels and cut to the clip.
+  DeviceBox device_box(double x0, double y0, double x1, double y1, double margin) const;
+  // Records the item or tells whether the drawing passes.
+  bool take(uint64_t key, uint64_t signature, DeviceBox box, bool whole, int page = -1);
+
+  float scale_;
+  Items* record_;
+  WidgetRenderer* target_;
+  const std::vector<DeviceBox>* damage_;
+  CairoCache* cache_;
+  std::vector<State> states_;
+};
+
+}  // namespace qirt::gui::damage

@@ -1,0 +1,226 @@
+// The kept frame: after each change, drawing only what changed gives the
+// pixels of the whole frame drawn afresh.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "fixture.hpp"
+#include "qirt/gui/cairo/retained_frame.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/image.hpp"
+#include "qirt/gui/scrollable.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/gui/stack.hpp"
+#include "qirt/gui/text_widget.hpp"
+
+namespace qirt::gui {
+namespace {
+
+using testing::fonts;
+using Msg = std::string;
+
+constexpr uint32_t kPageWidth = 300, kPageHeight = 420;
+
+std::shared_ptr<PageRaster> page_raster(uint8_t seed) {
+  auto r = std::make_shared<PageRaster>();
+  r->width = kPageWidth, r->height = kPageHeight;
+  r->pixels.resize(size_t{kPageWidth} * kPageHeight * 4);
+  for (uint32_t y = 0; y < kPageHeight; ++y)
+    for (uint32_t x = 0; x < kPageWidth; ++x) {
+      uint8_t* p = &r->pixels[(size_t{y} * kPageWidth + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 7 + seed), p[1] = static_cast<uint8_t>(y * 3), p[2] = static_cast<uint8_t>(x ^ y);
+      p[3] = 255;
+    }
+  return r;
+}
+
+// A copy of the raster with rows [first, end) drawn again, as the band redraw does.
+std::shared_ptr<PageRaster> with_band(const PageRaster& from, uint32_t first, uint32_t end, uint8_t ink) {
+  auto r = std::make_shared<PageRaster>(from);
+  r->version = from.version + 1;
+  for (uint32_t y = first; y < end; ++y)
+    for (uint32_t x = 20; x < 200; ++x) {
+      uint8_t* p = &r->pixels[(size_t{y} * kPageWidth + x) * 4];
+      p[0] = p[1] = p[2] = ink;
+    }
+  r->updates.push_back({r->version, first, end});
+  return r;
+}
+
+struct Scene {
+  std::string typed = "Typed";
+  bool caret = true;
+  bool panel = false;
+  bool popup = false;
+  std::shared_ptr<PageRaster> first = page_raster(0), second = page_raster(90);
+};
+
+ContainerStyle shadowed(const Theme&) {
+  ContainerStyle s;
+  s.background = Background(Color::rgb8(250, 250, 246));
+  s.border = Border{Color::rgb8(120, 120, 140), 1.5f, Radius(7)};
+  s.shadow = Shadow{Color{0, 0, 0, 0.3f}, {2.5f, 3.5f}, 12};
+  return s;
+}
+
+Element view(const Scene& s) {
+  std::vector<Element> pages;
+  pages.push_back(page_image(1, s.first).width(Length::fixed(kPageWidth / 2.f)).height(Length::fixed(kPageHeight / 2.f)));
+  pages.push_back(text("Between the pages, a line of text: منظر"));
+  pages.push_back(page_image(2, s.second).width(Length::fixed(kPageWidth / 2.f)).height(Length::fixed(kPageHeight / 2.f)));
+  pages.push_back(text("After the pages"));
+  std::vector<Element> line;
+  line.push_back(text(s.typed).size(15.5f));
+  line.push_back(container(fixed_space(1.5f, 17)).style([on = s.caret](const Theme&) {
+    ContainerStyle c;
+    if (on) c.background = Background(Color::rgb8(20, 20, 30));
+    return c;
+  }));
+  std::vector<Element> main;
+  main.push_back(row(std::move(line)).spacing(0.5f));
+  main.push_back(scrollable<Msg>(column(std::move(pages)).spacing(13.3f).padding(Padding::all(9.7f)))
+                     .id(WidgetId("pages"))
+                     .height(Length::fill()));
+  std::vector<Element> body;
+  body.push_back(container(column(std::move(main)).width(Length::fill()).height(Length::fill())).width(Length::fill()).height(Length::fill()).padding(3.25f));
+  if (s.panel)
+    body.push_back(container(column(text("Panel").size(18), text("Notes on the scene, wrapped over lines as a panel does.")))
+                       .width(Length::fixed(131.5f))
+                       .height(Length::fill())
+                       .padding(8)
+                       .style(shadowed));
+  Element popup = fixed_space(0, 0);
+  if (s.popup)
+    popup = container(column(text("Cut"), text("Copy"), text("Paste"))).padding(6).width(Length::fixed(90)).style(shadowed);
+  return stack(row(std::move(body)).width(Length::fill()).height(Length::fill()), pin(std::move(popup), Point{57.3f, 41.6f}));
+}
+
+std::unique_ptr<Headless> start(float device_scale) {
+  Program<Scene, Msg> p;
+  p.boot = [] { return std::pair{Scene{}, Task<Msg>::none()}; };
+  p.update = [](Scene& s, const Msg& m) {
+    if (m == "type") s.typed += "a";
+    if (m == "urdu") s.typed += " سلام";
+    if (m == "blink") s.caret = !s.caret;
+    if (m == "panel") s.panel = !s.panel;
+    if (m == "popup") s.popup = !s.popup;
+    if (m == "band") s.first = with_band(*s.first, 100, 131, 30);
+    if (m == "band again") s.second = with_band(*with_band(*s.second, 10, 12, 200), 400, 420, 60);
+    return Task<Msg>::none();
+  };
+  p.view = view;
+  return Headless::start(p, fonts(), {{420, 300}, device_scale, {}});
+}
+
+// A description of where two frames differ, empty when they do not.
+std::string difference(const Screenshot& a, const Screenshot& b) {
+  if (a.width != b.width || a.height != b.height) return "sizes differ";
+  size_t count = 0, first = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4)
+    if (std::memcmp(&a.rgba[i], &b.rgba[i], 4) != 0 && count++ == 0) first = i / 4;
+  if (count == 0) return {};
+  std::ostringstream out;
+  out << count << " pixels differ, the first at (" << first % a.width << ", " << first / a.width << ")";
+  return out.str();
+}
+
+class RetainedFrames : public ::testing::TestWithParam<float> {};
+
+TEST_P(RetainedFrames, DrawingWhatChangedGivesTheWholeFrame) {
+  const float scale = GetParam();
+  auto h = start(scale);
+  h->frame();
+  struct Step {
+    std::string name;
+    std::function<void(Headless&)> act;
+    bool partial;  // the change is small enough to be drawn in part
+  };
+  auto message = [](const Msg& m) { return [m](Headless& host) { host.runtime().deliver(m); }; };
+  auto wheel = [](float y) {
+    return [y](Headless& host) {
+      host.send(CursorMoved{{90, 150}});
+      host.send(WheelScrolled{WheelScrolled::Unit::Pixels, 0, y});
+    };
+  };
+  const std::vector<Step> steps = {
+      {"a letter typed", message("type"), true},
+      {"another letter", message("type"), true},
+      {"an Urdu word typed", message("urdu"), true},
+      {"the caret blinks off", message("blink"), true},
+      {"the caret blinks on", message("blink"), true},
+      {"a band of a page redrawn", message("band"), true},
+      {"two bands of the other page", message("band again"), true},
+      {"nothing changed", [](Headless&) {}, true},
+      {"scrolled a fraction", wheel(-37.3f), false},
+      {"a band redrawn after the scroll", message("band"), true},
+      {"scrolled back", wheel(30), false},
+      {"a panel opens", message("panel"), false},
+      {"a letter with the panel open", message("type"), true},
+      {"a popup opens over the panel", message("popup"), true},
+      {"the caret blinks under the popup", message("blink"), true},
+      {"the popup closes", message("popup"), true},
+      {"the panel closes", message("panel"), false},
+      {"the window grows", [](Headless& host) { host.send(WindowResized{{470, 333}}); }, false},
+      {"a letter in the larger window", message("type"), true},
+      {"the window shrinks", [](Headless& host) { host.send(WindowResized{{400, 290}}); }, false},
+      {"a band after the resize", message("band"), true},
+  };
+  for (const Step& step : steps) {
+    step.act(*h);
+    Screenshot partial = h->frame();
+    CairoCache fresh;
+    Screenshot whole = render_to_image(h->runtime(), fresh, scale);
+    EXPECT_EQ(difference(partial, whole), "") << step.name << " at scale " << scale;
+    int64_t drawn = 0;
+    for (const DeviceBox& b : h->retained_frame().last_damage()) drawn += b.area();
+    const int64_t all = int64_t{partial.width} * partial.height;
+    if (step.partial) {
+      EXPECT_LT(drawn, all) << step.name << ": " << drawn << " of " << all << " pixels drawn";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RetainedFrames, ::testing::Values(1.f, 2.f));
+
+TEST(RetainedFrame, AnUnchangedFrameDrawsNothingAndBandsOnlyTheirRows) {
+  auto h = start(2);
+  h->frame();
+  h->frame();
+  EXPECT_TRUE(h->retained_frame().last_damage().empty());
+  h->runtime().deliver(Msg("band"));
+  h->frame();
+  const auto& damage = h->retained_frame().last_damage();
+  ASSERT_EQ(damage.size(), 1u);
+  // Rows 100-131 of a raster at half size, at device scale 2: 31 device rows and the sampling margin.
+  EXPECT_LE(damage[0].y1 - damage[0].y0, 31 + 4);
+  EXPECT_LE(damage[0].x1 - damage[0].x0, int(kPageWidth) + 4);
+}
+
+TEST(RetainedFrame, ItemsDrawnInAnotherOrderRedrawTheWhole) {
+  // Two overlapping boxes that swap places in the drawing order: neither
+  // changed, yet the pixels where they overlap did.
+  bool swapped = false;
+  auto paint = [&](WidgetRenderer& r) {
+    Quad a{{10, 10, 40, 40}, {}, {}}, b{{30, 30, 40, 40}, {}, {}};
+    Background red(Color::rgb8(200, 0, 0)), blue(Color::rgb8(0, 0, 200));
+    if (swapped) {
+      r.fill_quad(b, blue), r.fill_quad(a, red);
+    } else {
+      r.fill_quad(a, red), r.fill_quad(b, blue);
+    }
+  };
+  CairoCache cache;
+  RetainedFrame frame;
+  frame.draw(100, 100, 1, cache, paint);
+  swapped = true;
+  frame.draw(100, 100, 1, cache, paint);
+  ASSERT_EQ(frame.last_damage().size(), 1u);
+  EXPECT_EQ(frame.last_damage()[0], (DeviceBox{0, 0, 100, 100}));
+}
+
+}  // namespace
+}  // namespace qirt::gui
