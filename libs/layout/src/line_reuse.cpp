@@ -17,6 +17,10 @@
 //   depends on what stood before the space. Brackets, quotation marks and
 //   direction controls earlier in the paragraph are paired across the text
 //   (for direction and for scripts), so a line after one is laid out again.
+// - where one of the engine's runs goes on across the line start (English
+//   text of one style), the whole text measures the rest of the run from
+//   the run shaped whole; in a face that shapes each character alone, with
+//   no letter spacing, that is what the rest shaped alone measures.
 // Tabs take their stops from the start of the text, so a text with one is
 // laid out whole.
 
@@ -24,13 +28,17 @@
 
 #include "qirt/core/text.hpp"
 
+#include <hb-ot.h>
+#include <hb.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <unordered_map>
 
 namespace qirt::engine {
 
@@ -148,6 +156,60 @@ std::size_t guard_of_cut(std::string_view text, std::size_t s, bool& paragraph_s
   return at;
 }
 
+// Whether a face gives each character its glyph and advance whatever stands
+// across a space from it: it positions nothing (no GPOS lookups, no kern
+// table) and substitutes only in features the shaper applies when asked, for
+// a language, or to the digits around a fraction slash. Then a run shaped
+// from a space on has the advances it has within a longer run.
+bool shapes_characters_alone(const FontFile& font, std::uint32_t face_index) {
+  thread_local std::unordered_map<std::uint64_t, bool> known;  // by file and face
+  const std::uint64_t key = font.id * 64 + face_index;
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  bool alone = false;
+  if (font.bytes && !font.bytes->empty()) {
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font.bytes->data()),
+                                     static_cast<unsigned>(font.bytes->size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* face = hb_face_create(blob, face_index);
+    hb_blob_t* kern = hb_face_reference_table(face, HB_TAG('k', 'e', 'r', 'n'));
+    alone = hb_ot_layout_table_get_lookup_count(face, HB_OT_TAG_GPOS) == 0 && hb_blob_get_length(kern) == 0;
+    hb_blob_destroy(kern);
+    static constexpr hb_tag_t on_request[] = {
+        HB_TAG('a', 'a', 'l', 't'), HB_TAG('c', 'a', 's', 'e'), HB_TAG('f', 'r', 'a', 'c'), HB_TAG('n', 'u', 'm', 'r'),
+        HB_TAG('d', 'n', 'o', 'm'), HB_TAG('l', 'o', 'c', 'l'), HB_TAG('o', 'r', 'd', 'n'), HB_TAG('s', 'u', 'p', 's'),
+        HB_TAG('s', 'u', 'b', 's'), HB_TAG('s', 'i', 'n', 'f'), HB_TAG('s', 'a', 'l', 't'), HB_TAG('s', 'm', 'c', 'p'),
+        HB_TAG('c', '2', 's', 'c'), HB_TAG('o', 'n', 'u', 'm'), HB_TAG('l', 'n', 'u', 'm'), HB_TAG('p', 'n', 'u', 'm'),
+        HB_TAG('t', 'n', 'u', 'm'), HB_TAG('z', 'e', 'r', 'o')};
+    for (unsigned offset = 0; alone;) {
+      hb_tag_t tags[32];
+      unsigned count = 32;
+      const unsigned total = hb_ot_layout_table_get_feature_tags(face, HB_OT_TAG_GSUB, offset, &count, tags);
+      for (unsigned k = 0; k < count && alone; ++k) {
+        alone = std::find(std::begin(on_request), std::end(on_request), tags[k]) != std::end(on_request);
+      }
+      offset += count;
+      if (count == 0 || offset >= total) break;
+    }
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+  }
+  known.emplace(key, alone);
+  return alone;
+}
+
+// Whether a line of an earlier layout may be cut at its start `s` though
+// one run of the engine's goes on across it from the line before: the text
+// there has no letter spacing (which the engine adds at a run's edges) and
+// the run's face shapes each character alone, so the run from `s` on
+// measures and shapes as the rest of the longer run did.
+bool run_goes_on_alike(const LineBox& line, std::size_t s, const std::vector<Segment>& styles) {
+  const Segment* style = segment_at(styles, s);
+  if (!style || style->letter_spacing != 0) return false;
+  for (const GlyphRun& run : line.runs) {
+    if (run.start == s) return run.font && shapes_characters_alone(*run.font, run.face_index);
+  }
+  return false;
+}
+
 bool same_style(const Segment& a, const Segment& b) {
   return a.families == b.families && a.size == b.size && a.line_height == b.line_height && a.bold == b.bold &&
          a.italic == b.italic && a.underline == b.underline && a.letter_spacing == b.letter_spacing;
@@ -202,7 +264,7 @@ std::size_t lines_kept(std::string_view old_text, const std::vector<Segment>& ol
       const std::size_t paragraph = after == paragraph_starts.begin() ? 0 : *std::prev(after);
       auto pair = std::lower_bound(pairing.begin(), pairing.end(), paragraph);
       if (pair != pairing.end() && *pair < s) continue;
-      if (!starts_a_segment(old_styles, s)) continue;
+      if (!starts_a_segment(old_styles, s) && !run_goes_on_alike(lines[k], s, old_styles)) continue;
     }
     if (!same_styles_before(old_styles, styles, guard)) continue;
     return k;

@@ -143,6 +143,9 @@ TEST(LineReuse, EditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
        typing(" seven 7 \u06a9\u06c1\u0627 and then \u06f1\u06f2 more")},
       {"English typed with emphasis", english, {Mark{10, 30, bold}, Mark{50, 70, italic}},
        typing(" And so it goes on, word after word.", end), false},
+      {"typing English with no emphasis", english, {}, typing(" And so it goes on, word after word, 12 times."), false},
+      {"English in a face of the system's, which kerns", "\u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440 " + english +
+       " \u0422\u0430\u043a \u0438 \u0435\u0441\u0442\u044c", {}, typing(" \u0410\u0412\u0422\u041e \u0423\u0410 \u0432\u0430 AVTO"), false},
       {"an English speech with an edit in its second line", english, {Mark{0, 5, bold}, Mark{40, 41, italic}},
        {{45, 0, "x"}, {45, 0, "yy "}, {45, 4, ""}, {end, 0, " zz"}, {0, 3, ""}}, false},
       {"an English bracket in an Urdu speech that closes lines later",
