@@ -11,6 +11,7 @@
 #include "qirt/core/lang.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,12 +64,14 @@ const Script& script() {
 
 FontCollection page_fonts() { return fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR)); }
 
+// Each run gets fonts loaded afresh (outside the timing): a thread's text
+// engine, and what it remembers of shaped words, belongs to one collection,
+// so the run shapes with nothing kept from the run before.
 void BM_TypesetCold(benchmark::State& state) {
-  const FontCollection fonts = page_fonts();
   std::size_t pages = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Typesetter typesetter(fonts, fonts::default_font_setup());
+    Typesetter typesetter(page_fonts(), fonts::default_font_setup());
     state.ResumeTiming();
     const auto typeset = typeset::typeset_script(script(), typesetter);
     pages = typeset.pages.size();
@@ -79,13 +82,16 @@ void BM_TypesetCold(benchmark::State& state) {
 BENCHMARK(BM_TypesetCold)->Unit(benchmark::kMillisecond);
 
 // A short script of ten blocks from nothing: the typesetter and its text
-// engine are made inside the measured run (the font files are read once).
+// engine are made inside the measured run (the font files are read outside
+// it, afresh each time, so that no engine is left from the run before).
 void BM_TypesetShortCold(benchmark::State& state) {
-  const FontCollection fonts = page_fonts();
   Script s = script();
   s.blocks.resize(10);
   for (auto _ : state) {
-    Typesetter typesetter(fonts, fonts::default_font_setup());
+    state.PauseTiming();
+    FontCollection fonts = page_fonts();
+    state.ResumeTiming();
+    Typesetter typesetter(std::move(fonts), fonts::default_font_setup());
     const auto typeset = typeset::typeset_script(s, typesetter);
     benchmark::DoNotOptimize(typeset.pages.data());
   }
@@ -120,7 +126,9 @@ BENCHMARK(BM_TypesetUnchangedShared)->Unit(benchmark::kMillisecond);
 // character per iteration and after a long word a space: 48 characters into
 // one dialogue, then on to the next, as a writer goes over a draft. So the
 // block typed into keeps the length of a speech, whatever the number of
-// iterations, and every text typesetting sees is new to its cache.
+// iterations, and every text typesetting sees is new to its cache. The
+// result is held as the program holds it, shared with the typesetter, until
+// the next keystroke's replaces it.
 void typeset_after_keystrokes(benchmark::State& state, bool urdu) {
   Typesetter typesetter(page_fonts(), fonts::default_font_setup());
   Script edited = script();
@@ -132,7 +140,7 @@ void typeset_after_keystrokes(benchmark::State& state, bool urdu) {
   }
   // The English speeches repeat from scene to scene: each is made its own.
   for (std::size_t b : targets) edited.blocks[b].text.append(" ").append(std::to_string(b));
-  std::size_t pages = typeset::typeset_script(edited, typesetter).pages.size();
+  std::shared_ptr<const TypesetScript> shown = typeset::typeset_shared(edited, typesetter);
   const std::string letter = urdu ? "ک" : "x";
   constexpr std::size_t per_block = 48;
   std::uint64_t shaped = 0;
@@ -141,11 +149,11 @@ void typeset_after_keystrokes(benchmark::State& state, bool urdu) {
     const std::size_t target = targets[(typed / per_block) % targets.size()];
     edited.blocks[target].text += (++typed % 6 == 0) ? std::string(" ") : letter;
     const auto before = typesetter.layouts_built();
-    const auto typeset = typeset::typeset_script(edited, typesetter);
+    shown = typeset::typeset_shared(edited, typesetter);
     shaped += typesetter.layouts_built() - before;
-    pages = typeset.pages.size();
-    benchmark::DoNotOptimize(typeset.pages.data());
+    benchmark::DoNotOptimize(shown->pages.data());
   }
+  const std::size_t pages = shown->pages.size();
   state.counters["pages"] = static_cast<double>(pages);
   state.counters["shaped_per_run"] =
       benchmark::Counter(static_cast<double>(shaped), benchmark::Counter::kAvgIterations);
@@ -153,20 +161,21 @@ void typeset_after_keystrokes(benchmark::State& state, bool urdu) {
 
 // An edit whose layout is already in the cache (a letter typed and deleted
 // again, alternately), so that the run is the edit's own bookkeeping and
-// pagination, without the shaping of the edited block.
+// pagination, without the shaping of the edited block; the result held as
+// after a keystroke.
 void BM_TypesetAfterCachedEdit(benchmark::State& state) {
   Typesetter typesetter(page_fonts(), fonts::default_font_setup());
   Script edited = script();
   std::size_t target = edited.blocks.size() / 2;
   while (edited.blocks[target].kind != BlockKind::Dialogue) ++target;
   const std::string before = edited.blocks[target].text, after = before + " x";
-  typeset::typeset_script(edited, typesetter);
+  std::shared_ptr<const TypesetScript> shown = typeset::typeset_shared(edited, typesetter);
   bool typed = false;
   for (auto _ : state) {
     typed = !typed;
     edited.blocks[target].text = typed ? after : before;
-    const auto typeset = typeset::typeset_script(edited, typesetter);
-    benchmark::DoNotOptimize(typeset.pages.data());
+    shown = typeset::typeset_shared(edited, typesetter);
+    benchmark::DoNotOptimize(shown->pages.data());
   }
 }
 BENCHMARK(BM_TypesetAfterCachedEdit)->Unit(benchmark::kMillisecond);
@@ -176,8 +185,11 @@ BENCHMARK(BM_TypesetAfterCachedEdit)->Unit(benchmark::kMillisecond);
 // takes over the shaping of the words the keystroke left as they were.
 // Typed words repeat one letter, so the engine knows each prefix from the
 // word before; with `new_words`, the letters follow a counter, so that from
-// the second letter on hardly any prefix was typed before.
-void layout_after_keystrokes(benchmark::State& state, bool urdu, bool new_words = false) {
+// the second letter on hardly any prefix was typed before. With
+// `cold_cache`, 4 MB of memory is walked between keystrokes (outside the
+// timing), as the rest of a typesetting run walks the script: what the
+// typed speech's shaping costs once the font tables have left the caches.
+void layout_after_keystrokes(benchmark::State& state, bool urdu, bool new_words = false, bool cold_cache = false) {
   Typesetter typesetter(page_fonts(), fonts::default_font_setup());
   const Script& s = script();
   std::vector<std::string> speeches;
@@ -194,7 +206,14 @@ void layout_after_keystrokes(benchmark::State& state, bool urdu, bool new_words 
   constexpr std::size_t per_block = 48;
   std::size_t typed = 0, word = 0, in_word = 0;
   std::string text;
+  std::vector<char> elsewhere(cold_cache ? std::size_t{4} << 20 : 0, 1);
   for (auto _ : state) {
+    if (cold_cache) {
+      state.PauseTiming();
+      for (std::size_t k = 0; k < elsewhere.size(); k += 64) ++elsewhere[k];
+      benchmark::DoNotOptimize(elsewhere.data());
+      state.ResumeTiming();
+    }
     if (typed % per_block == 0) text = speeches[(typed / per_block) % speeches.size()];
     if (++typed % 6 == 0) {
       text += ' ';
@@ -221,6 +240,9 @@ BENCHMARK(BM_LayoutAfterUrduKeystroke)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutAfterUrduKeystrokeNewWords(benchmark::State& state) { layout_after_keystrokes(state, true, true); }
 BENCHMARK(BM_LayoutAfterUrduKeystrokeNewWords)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutAfterUrduKeystrokeColdCache(benchmark::State& state) { layout_after_keystrokes(state, true, false, true); }
+BENCHMARK(BM_LayoutAfterUrduKeystrokeColdCache)->Unit(benchmark::kMicrosecond);
 
 void BM_TypesetAfterKeystroke(benchmark::State& state) { typeset_after_keystrokes(state, false); }
 BENCHMARK(BM_TypesetAfterKeystroke)->Unit(benchmark::kMillisecond);

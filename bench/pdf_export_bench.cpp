@@ -1,6 +1,6 @@
 // Exporting a generated 120-page bilingual script to PDF, as the export job
-// does in the background: one whose scenes repeat, and one whose every line
-// is its own.
+// does in the background: one whose scenes repeat, one whose every line is
+// its own, and one whose lines draw on thousands of distinct Urdu words.
 #include "qirt/layout/fonts.hpp"
 #include "qirt/layout/typeset.hpp"
 #include "qirt/pdf/pdf.hpp"
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,14 +27,43 @@ Typesetter& typesetter() {
   return t;
 }
 
-// A bilingual script whose every speech and action is its own, words drawn
-// from a small vocabulary, so that no two lines are set alike, as in a real
-// script: each Urdu line then has a hidden text of its own size.
-Script distinct_bilingual_script(int scenes) {
-  static const char* const urdu[] = {
+// Urdu words drawn from a small vocabulary, as the lines of one scene
+// repeat a few words.
+const std::vector<std::string>& small_vocabulary() {
+  static const std::vector<std::string> words = {
       "میں", "کل", "صبح", "واپس", "آؤں", "گی", "تم", "انتظار", "کرنا", "بارش", "کھڑکی",
       "پر", "برس", "رہی", "ہے", "چائے", "کی", "کیتلی", "وہ", "دروازہ", "کھولتی", "اور",
       "باہر", "دیکھتی", "شام", "گھر", "راستہ", "خاموش", "آج", "پھر"};
+  return words;
+}
+
+// Several thousand distinct Urdu words (letters picked at random), as a
+// whole script has: each distinct word is drawn once in the file.
+const std::vector<std::string>& large_vocabulary() {
+  static const std::vector<std::string> words = [] {
+    static const char* const letters[] = {"ا", "ب", "پ", "ت", "ٹ", "ث", "ج", "چ", "ح", "خ", "د",
+                                          "ڈ", "ذ", "ر", "ز", "س", "ش", "ص", "ط", "ع", "غ", "ف",
+                                          "ق", "ک", "گ", "ل", "م", "ن", "و", "ہ", "ی", "ے"};
+    std::vector<std::string> out;
+    std::uint32_t seed = 777;
+    for (int i = 0; i < 6000; ++i) {
+      std::string word;
+      seed = seed * 1103515245u + 12345u;
+      for (std::uint32_t k = 0, n = 2 + (seed >> 16) % 5; k < n; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        word += letters[(seed >> 16) % 32];
+      }
+      out.push_back(word);
+    }
+    return out;
+  }();
+  return words;
+}
+
+// A bilingual script whose every speech and action is its own, words drawn
+// from a vocabulary, so that no two lines are set alike, as in a real
+// script: each Urdu line then has a hidden text of its own size.
+Script distinct_bilingual_script(int scenes, const std::vector<std::string>& urdu) {
   static const char* const english[] = {"rain",  "window", "kettle", "door",   "light", "morning",
                                         "street", "quiet", "waits",  "turns",  "looks", "slowly",
                                         "again", "before", "after",  "house",  "cold",  "tea"};
@@ -42,26 +72,31 @@ Script distinct_bilingual_script(int scenes) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % n;
   };
-  auto sentence = [&](const char* const* words, std::uint32_t count, std::uint32_t least,
-                      std::uint32_t most) {
+  auto sentence = [&](auto word, std::uint32_t count, std::uint32_t least, std::uint32_t most) {
     std::string out;
     for (std::uint32_t k = 0, n = least + pick(most - least + 1); k < n; ++k)
-      out.append(k ? " " : "").append(words[pick(count)]);
+      out.append(k ? " " : "").append(word(pick(count)));
     return out;
   };
+  const auto english_word = [&](std::uint32_t k) { return std::string(english[k]); };
+  const auto urdu_word = [&](std::uint32_t k) { return urdu[k]; };
+  const auto urdu_count = std::uint32_t(urdu.size());
   Script script;
   script.settings.language = Language::Bilingual;
   for (int i = 0; i < scenes; ++i) {
     const std::string n = std::to_string(i + 1);
     script.blocks.push_back(Block::make(BlockKind::SceneHeading, "INT. HOUSE " + n + " - DAY"));
-    script.blocks.push_back(Block::make(BlockKind::Action, "The " + sentence(english, 18, 8, 24) + "."));
+    script.blocks.push_back(Block::make(BlockKind::Action, "The " + sentence(english_word, 18, 8, 24) + "."));
     script.blocks.push_back(Block::make(BlockKind::Character, "عالیہ"));
-    script.blocks.push_back(Block::make(BlockKind::Dialogue, sentence(urdu, 30, 5, 22)));
+    script.blocks.push_back(Block::make(BlockKind::Dialogue, sentence(urdu_word, urdu_count, 5, 22)));
     script.blocks.push_back(Block::make(BlockKind::Character, "BILAL"));
-    script.blocks.push_back(Block::make(BlockKind::Dialogue, "I " + sentence(english, 18, 4, 14) + "."));
+    script.blocks.push_back(Block::make(BlockKind::Dialogue, "I " + sentence(english_word, 18, 4, 14) + "."));
   }
   return script;
 }
+
+Script small_vocabulary_script(int scenes) { return distinct_bilingual_script(scenes, small_vocabulary()); }
+Script large_vocabulary_script(int scenes) { return distinct_bilingual_script(scenes, large_vocabulary()); }
 
 // Scenes added until the script runs to 120 pages.
 TypesetScript script_of_120_pages(Script (*make)(int)) {
@@ -99,10 +134,17 @@ void BM_ExportPdf120Pages(benchmark::State& state) {
 BENCHMARK(BM_ExportPdf120Pages)->Unit(benchmark::kMillisecond);
 
 void BM_ExportPdf120PagesOfDistinctLines(benchmark::State& state) {
-  static const TypesetScript ts = script_of_120_pages(distinct_bilingual_script);
+  static const TypesetScript ts = script_of_120_pages(small_vocabulary_script);
   export_120_pages(state, ts);
 }
 BENCHMARK(BM_ExportPdf120PagesOfDistinctLines)->Unit(benchmark::kMillisecond);
+
+// Distinct lines whose Urdu words come from a vocabulary of thousands.
+void BM_ExportPdf120PagesOfManyWords(benchmark::State& state) {
+  static const TypesetScript ts = script_of_120_pages(large_vocabulary_script);
+  export_120_pages(state, ts);
+}
+BENCHMARK(BM_ExportPdf120PagesOfManyWords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

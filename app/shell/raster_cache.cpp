@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include <spdlog/spdlog.h>
 
 #include "app/shell/app.hpp"
 #include "app/shell/geometry.hpp"
 #include "qirt/layout/locate.hpp"
+#include "qirt/render/page_rows.hpp"
 
 namespace qirt {
 namespace {
@@ -66,6 +69,77 @@ std::pair<std::uint32_t, std::uint32_t> image_size(const TypesetScript& ts, floa
   return {side(ts.page_width), side(ts.page_height)};
 }
 
+// What a line draws, relative to its item: every run's font, size, style,
+// colour, place and glyphs. Equal signs draw equal pixels.
+std::uint64_t line_sign(const LineBox& line) {
+  std::uint64_t h = mix(mix(0x51ed27u, float_bits(line.top)), float_bits(line.bottom));
+  for (const GlyphRun& run : line.runs) {
+    h = mix(h, run.font ? run.font->id : std::hash<std::string>{}(run.font_path));
+    h = mix(mix(h, run.face_index), float_bits(run.font_size));
+    h = mix(mix(mix(h, float_bits(run.x)), float_bits(run.baseline)), float_bits(run.advance));
+    h = mix(mix(mix(h, run.synthesis.embolden), run.synthesis.skew), run.underline);
+    for (const auto& [tag, value] : run.synthesis.variations) h = mix(mix(h, tag), float_bits(value));
+    h = mix(h, (std::uint64_t(run.colour.r) << 24) | (std::uint64_t(run.colour.g) << 16) |
+                   (std::uint64_t(run.colour.b) << 8) | run.colour.a);
+    h = mix(h, run.glyphs.size());
+    for (const Glyph& g : run.glyphs)
+      h = mix(mix(mix(mix(h, g.id), float_bits(g.advance)), float_bits(g.x_offset)), float_bits(g.y_offset));
+  }
+  return h;
+}
+
+// The line signs of every layout of the last layout signed, kept with the
+// layouts themselves (so their addresses stay theirs): a layout that an
+// edit left shared is not signed again. It serves the thread's last script
+// only, which is the open one.
+struct LineSigns {
+  std::vector<SharedText> texts;
+  std::vector<std::vector<std::uint64_t>> signs;
+  std::uint64_t of(std::size_t layout, std::uint64_t line) const {
+    return layout < signs.size() && line < signs[layout].size() ? signs[layout][line] : 0;
+  }
+};
+
+std::vector<std::uint64_t> signs_of(const ShapedText& text) {
+  std::vector<std::uint64_t> out;
+  out.reserve(text.line_count());
+  for (std::size_t l = 0; l < text.line_count(); ++l) out.push_back(line_sign(text.line(l)));
+  return out;
+}
+
+const LineSigns& line_signs(const TypesetScript& ts) {
+  thread_local LineSigns kept;
+  LineSigns next;
+  next.texts = ts.layouts;
+  next.signs.resize(ts.layouts.size());
+  // Layouts keep their order, so a kept one is found at the same place, at
+  // the place shifted by the change in count, or just after the last found.
+  const std::ptrdiff_t shift = std::ptrdiff_t(kept.texts.size()) - std::ptrdiff_t(ts.layouts.size());
+  std::size_t after_last = 0;
+  auto kept_at = [&](std::ptrdiff_t j, const SharedText& text) {
+    return j >= 0 && std::size_t(j) < kept.texts.size() && kept.texts[std::size_t(j)] == text;
+  };
+  for (std::size_t i = 0; i < ts.layouts.size(); ++i) {
+    const SharedText& text = ts.layouts[i];
+    if (!text) continue;
+    std::ptrdiff_t found = -1;
+    for (std::ptrdiff_t j : {std::ptrdiff_t(i), std::ptrdiff_t(i) + shift, std::ptrdiff_t(after_last)})
+      if (kept_at(j, text)) {
+        found = j;
+        break;
+      }
+    if (found >= 0) {
+      next.signs[i] = std::move(kept.signs[std::size_t(found)]);
+      kept.texts[std::size_t(found)].reset();
+      after_last = std::size_t(found) + 1;
+    } else {
+      next.signs[i] = signs_of(*text);
+    }
+  }
+  kept = std::move(next);
+  return kept;
+}
+
 gui::PageRaster to_raster(PageImage image, std::uint64_t generation) {
   gui::PageRaster r;
   r.width = image.width;
@@ -106,33 +180,46 @@ gui::PageRaster& writable_raster(PageEntry& entry) {
   return *entry.raster;
 }
 
+void record_update(gui::PageRaster& r, std::uint64_t version, std::uint32_t first_row, std::uint32_t end_row) {
+  r.version = version;
+  r.updates.push_back(gui::BandUpdate{version, first_row, end_row});
+  if (r.updates.size() > max_band_updates) {
+    r.oldest_version = r.updates.front().version;
+    r.updates.erase(r.updates.begin());
+  }
+}
+
 void render_page(App& app, std::size_t index, float scale, std::uint32_t width, std::uint32_t height) {
   PageEntry& entry = app.pages[index];
   const auto bands = band_rows(height);
   if (entry.raster && entry.raster->width == width && entry.raster->height == height) {
-    for (std::size_t b = 0; b < bands_per_page; ++b) {
-      if (!entry.dirty_bands[b]) continue;
-      entry.dirty_bands[b] = false;
-      if (bands[b].end <= bands[b].first) continue;
-      auto strip = render::render_page_strip(app.renderer, app.layout, index, scale, bands[b].first, bands[b].end);
-      if (!strip) {
-        spdlog::warn("page {} band {} not drawn: {}", index, b, strip.error().text);
+    // Each run of neighbouring dirty bands is drawn once, straight into the
+    // page's raster: the rows are the same as each band drawn on its own.
+    for (std::size_t b = 0; b < bands_per_page;) {
+      if (!entry.dirty_bands[b]) {
+        ++b;
         continue;
       }
-      ++app.raster_generation;
+      std::size_t end = b;
+      while (end < bands_per_page && entry.dirty_bands[end]) entry.dirty_bands[end++] = false;
+      const std::uint32_t first_row = bands[b].first, end_row = bands[end - 1].end;
+      const std::size_t drawn = end - b;
+      b = end;
+      if (end_row <= first_row) continue;
       gui::PageRaster& r = writable_raster(entry);
-      const std::size_t row_bytes = std::size_t(width) * 4;
-      const std::size_t rows = std::min<std::size_t>(strip->height, bands[b].end - bands[b].first);
-      std::memcpy(r.pixels.data() + bands[b].first * row_bytes, strip->pixels.data(),
-                  std::min(rows * row_bytes, strip->pixels.size()));
-      r.version = app.raster_generation;
-      r.updates.push_back(gui::BandUpdate{app.raster_generation, bands[b].first, bands[b].end});
-      if (r.updates.size() > max_band_updates) {
-        r.oldest_version = r.updates.front().version;
-        r.updates.erase(r.updates.begin());
+      auto status = render::render_page_rows_into(app.renderer, app.layout, index, scale, first_row, end_row,
+                                                  r.pixels, r.width);
+      if (!status.ok()) {
+        // The rows may be half drawn: the page is drawn whole instead.
+        spdlog::warn("page {} rows {}-{} not drawn: {}", index, first_row, end_row, status.error().text);
+        entry.raster.reset();
+        entry.spare.reset();
+        break;
       }
+      app.raster_generation += drawn;
+      record_update(r, app.raster_generation, first_row, end_row);
     }
-    return;
+    if (entry.raster) return;
   }
   auto image = render::render_page(app.renderer, app.layout, index, scale);
   entry.dirty_bands.fill(false);
@@ -171,14 +258,14 @@ PageRange visible_pages(float scroll_y, float viewport_height, float stride, std
 }
 
 std::vector<BandSignatures> band_signatures(const TypesetScript& ts) {
-  // A block whose shaping did not change keeps its shared layout, so its
-  // lines sign alike where they did not move. Each band takes its lines in
-  // item order, as `gpu::collect_band_contents` lists them, without the lists.
+  // A line signs by what it draws, so a block shaped again after an edit
+  // changes only the bands of the lines that came out different. Each band
+  // takes its lines in item order, as `gpu::collect_band_contents` lists them.
+  const LineSigns& signs = line_signs(ts);
   std::vector<BandSignatures> out(ts.pages.size(), BandSignatures{});
-  for_each_line_in_bands(ts, [&out](std::size_t p, std::size_t b, const ShapedText* text, std::uint64_t l,
-                                    const DisplayItem& item) {
-    out[p][b] = mix(out[p][b], mix(mix(mix(reinterpret_cast<std::uintptr_t>(text), l), float_bits(item.x)),
-                                   float_bits(item.y)));
+  for_each_line_in_bands(ts, [&](std::size_t p, std::size_t b, const ShapedText*, std::uint64_t l,
+                                 const DisplayItem& item) {
+    out[p][b] = mix(out[p][b], mix(mix(signs.of(item.layout, l), float_bits(item.x)), float_bits(item.y)));
   });
   return out;
 }

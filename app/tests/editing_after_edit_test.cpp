@@ -41,6 +41,50 @@ TEST(AfterEdit, RelayoutMarksOnlyTheBandsWhoseLinesChanged) {
   EXPECT_TRUE(app.pages[1].dirty_bands[4]);
 }
 
+TEST(AfterEdit, ALetterOnALongBlocksLastLineLeavesTheBandsOfItsOtherLinesClean) {
+  // A block shaped again keeps the lines the letter did not reach, and those
+  // lines draw as before: only the bands of the changed line are redrawn,
+  // in English and in Urdu.
+  struct Case {
+    const char* name;
+    std::string sentence, end, letter;
+  };
+  const Case cases[] = {
+      {"English", "The rain keeps falling on the tin roof of the stall. ", "End.", "x"},
+      {"Urdu", "بارش ٹین کی چھت پر گرتی رہتی ہے اور ہوا چلتی ہے۔ ", "بس", "ت"},
+  };
+  for (const Case& c : cases) {
+    std::string paragraph;
+    for (int i = 0; i < 30; ++i) paragraph += c.sentence;
+    ManualClock clock;
+    App app = app_with_script(clock, "INT. HOUSE - DAY\n\n" + paragraph + c.end + "\n\n" + long_script(200));
+    app.viewport_height = 10;
+    app.scroll_y = main::page_top(app, app.pages.size() - 1);
+    clear_flags(app);
+    const std::size_t block = 1;
+    const auto first = locate::caret_rect(app.layout, block, 0);
+    const auto last = locate::caret_rect(app.layout, block, block_text(app, block).size());
+    ASSERT_TRUE(first && last) << c.name;
+    ASSERT_EQ(first->page, 0u) << c.name;
+    ASSERT_EQ(last->page, 0u) << c.name;
+    const float band = app.layout.page_height / bands_per_page;
+    const auto first_band = static_cast<std::size_t>(first->bottom / band);
+    const auto last_band = static_cast<std::size_t>(last->top / band);
+    ASSERT_GE(last_band, first_band + 2) << c.name << ": the block must reach over several bands";
+    const std::size_t lines = app.layout.layouts[block]->line_count();
+    editor::move_caret_to(app.editor, block, block_text(app, block).size(), false);
+    editor::type_text(app.editor, c.letter);
+    main::relayout_document(app);
+    ASSERT_EQ(app.layout.layouts[block]->line_count(), lines) << c.name << ": the letter must not wrap";
+    EXPECT_TRUE(app.pages[0].dirty_bands[last_band]) << c.name;
+    for (std::size_t b = 0; b + 1 < last_band; ++b) EXPECT_FALSE(app.pages[0].dirty_bands[b]) << c.name << " band " << b;
+    for (std::size_t b = last_band + 2; b < bands_per_page; ++b)
+      EXPECT_FALSE(app.pages[0].dirty_bands[b]) << c.name << " band " << b;
+    for (std::size_t p = 1; p < app.pages.size(); ++p)
+      for (bool dirty : app.pages[p].dirty_bands) EXPECT_FALSE(dirty) << c.name << " page " << p;
+  }
+}
+
 TEST(AfterEdit, RelayoutKeepsOneCacheEntryPerPage) {
   ManualClock clock;
   App app = app_with_script(clock, long_script());

@@ -28,6 +28,11 @@ std::string mixed_script() {
     if (i % 7 == 3) text += "ZARA\nیہ مکالمہ نمبر " + std::to_string(i) + " ہے، اور یہ ذرا لمبا ہے۔\n\n";
     if (i % 25 == 24) text += "EXT. STREET - NIGHT\n\n";
   }
+  // A paragraph over several bands, whose last line alone changes when a
+  // letter is typed at its end.
+  text += "EXT. FIELD - DAY\n\n";
+  for (int i = 0; i < 30; ++i) text += "The wind runs over the long grass of the field. ";
+  text += "Still.\n\nTHE END\n";
   return text;
 }
 
@@ -64,6 +69,10 @@ TEST(BandRedraw, PagesOnScreenAfterEachEditEqualPagesDrawnAfresh) {
   std::size_t urdu = 0;
   for (std::size_t i = 0; i < app.editor.script.blocks.size() && !urdu; ++i)
     if (app.editor.script.blocks[i].kind == BlockKind::Dialogue) urdu = i;
+  std::size_t paragraph = 0;
+  for (std::size_t i = 0; i < app.editor.script.blocks.size(); ++i)
+    if (app.editor.script.blocks[i].text.size() > 1000) paragraph = i;
+  ASSERT_GT(paragraph, 0u);
   const std::vector<Edit> edits = {
       {"a letter typed", [&](Editor& e) { editor::move_caret_to(e, action, 4, false), editor::type_text(e, "x"); }},
       {"letters until the line wraps", [&](Editor& e) { editor::type_text(e, " and then some more words here"); }},
@@ -77,6 +86,8 @@ TEST(BandRedraw, PagesOnScreenAfterEachEditEqualPagesDrawnAfresh) {
       {"a kind changed", [&](Editor& e) { editor::move_caret_to(e, action, 0, false), editor::set_kind(e, BlockKind::Character); }},
       {"a letter far down", [&](Editor& e) { editor::move_caret_to(e, e.script.blocks.size() - 3, 2, false), editor::type_text(e, "z"); }},
       {"undone again", [&](Editor& e) { editor::undo(e); }},
+      {"a letter at the end of a long paragraph",
+       [&](Editor& e) { editor::move_caret_to(e, paragraph, e.script.blocks[paragraph].text.size(), false), editor::type_text(e, "q"); }},
   };
   // What the shown frame holds while the next edit is drawn, as the window's
   // page images do, with the pixels it held.

@@ -1,6 +1,9 @@
 #include "app/view/collectors.hpp"
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "qirt/base/utf8.hpp"
 #include "qirt/core/heading.hpp"
@@ -9,13 +12,35 @@
 
 namespace qirt::view {
 
+namespace {
+
+float scene_row_height(std::string_view heading_text, const Vocabulary& vocabulary) {
+  const std::optional<HeadingParts> parts = heading::parse(heading_text, &vocabulary);
+  const std::string_view measured = parts && !parts->place.empty() ? std::string_view(parts->place) : heading_text;
+  return lang::base_direction(measured) == BaseDirection::RightToLeft ? 54.0f : 50.0f;
+}
+
+}  // namespace
+
 std::vector<float> scene_row_heights(const std::vector<SceneRef>& scenes, const Vocabulary& vocabulary) {
+  // Every frame asks again for every scene; a heading whose text is the one
+  // kept for its place in the list keeps its height.
+  struct Kept {
+    Vocabulary vocabulary;
+    std::vector<std::pair<std::string, float>> rows;
+  };
+  thread_local Kept kept;
+  if (kept.vocabulary != vocabulary) kept = Kept{vocabulary, {}};
+  kept.rows.resize(scenes.size());
   std::vector<float> heights;
   heights.reserve(scenes.size());
-  for (const SceneRef& s : scenes) {
-    const std::optional<HeadingParts> parts = heading::parse(s.text, &vocabulary);
-    const std::string_view measured = parts && !parts->place.empty() ? std::string_view(parts->place) : s.text;
-    heights.push_back(lang::base_direction(measured) == BaseDirection::RightToLeft ? 54.0f : 50.0f);
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    auto& [text, height] = kept.rows[i];
+    if (text != scenes[i].text || height == 0) {
+      text = std::string(scenes[i].text);
+      height = scene_row_height(scenes[i].text, vocabulary);
+    }
+    heights.push_back(height);
   }
   return heights;
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include "app/panels/footer.hpp"
 #include "app/panels/scene_list.hpp"
 #include "app/panels/scene_rows.hpp"
@@ -23,6 +26,34 @@ std::size_t heading_block(const App& app, std::size_t ordinal) {
   for (std::size_t i = 0; i < app.editor.script.blocks.size(); ++i)
     if (app.editor.script.blocks[i].kind == BlockKind::SceneHeading && seen++ == ordinal) return i;
   return 0;
+}
+
+TEST(SceneRowHeights, KeptHeightsFollowEditedHeadingsAndTheVocabulary) {
+  // The heights kept from the last frame must be those a thread that kept
+  // nothing works out.
+  auto afresh = [](const Script& script) {
+    std::vector<float> out;
+    std::thread([&] { out = scene_row_heights(script.scenes(), script.vocabulary); }).join();
+    return out;
+  };
+  Script script;
+  for (const char* heading : {"INT. HOUSE - DAY", "اندرونی۔ گھر - دن", "EXT. ROAD - NIGHT", "INSIDE ریل گاڑی"})
+    script.blocks.push_back(Block::make(BlockKind::SceneHeading, heading));
+  struct Step {
+    const char* name;
+    std::function<void(Script&)> apply;
+  };
+  const Step steps[] = {
+      {"as they are", [](Script&) {}},
+      {"a place turned Urdu", [](Script& s) { s.blocks[0].text = "INT. گھر - DAY"; }},
+      {"a heading inserted", [](Script& s) { s.blocks.insert(s.blocks.begin() + 1, Block::make(BlockKind::SceneHeading, "EXT. باغ")); }},
+      {"a heading removed", [](Script& s) { s.blocks.erase(s.blocks.begin()); }},
+      {"the script's own word for INT.", [](Script& s) { s.vocabulary.set(false, Keyword::Interior, "INSIDE"); }},
+  };
+  for (const Step& step : steps) {
+    step.apply(script);
+    EXPECT_EQ(scene_row_heights(script.scenes(), script.vocabulary), afresh(script)) << step.name;
+  }
 }
 
 TEST(SceneRowText, TitleDetailsAndLength) {

@@ -1,5 +1,7 @@
 #include "qirt/core/drama.hpp"
 
+#include "qirt/core/block_flags.hpp"
+
 #include "qirt/core/heading.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/core/script.hpp"
@@ -77,19 +79,23 @@ bool parenthesised(std::string_view s) {
 }  // namespace
 
 std::vector<bool> block_directions(const Script& script) {
+  std::vector<bool> rtl(script.blocks.size());
+  block_directions_between(script, 0, script.blocks.size(), rtl);
+  return rtl;
+}
+
+void block_directions_between(const Script& script, std::size_t from, std::size_t to, std::vector<bool>& rtl) {
   const auto& blocks = script.blocks;
   const Language language = script.settings.language;
-  std::vector<bool> rtl;
-  rtl.reserve(blocks.size());
-  for (const Block& block : blocks) rtl.push_back(block.is_rtl(language));
-  if (is_drama(script)) {
-    for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
-      if (blocks[i].kind == BlockKind::Character && script::speaks_under_cue(blocks[i + 1].kind)) {
-        rtl[i] = rtl[i + 1];
-      }
+  to = std::min(to, blocks.size());
+  for (std::size_t i = from; i < to; ++i) rtl[i] = blocks[i].is_rtl(language);
+  if (!is_drama(script)) return;
+  // In increasing order, so the block after a cue still holds its own direction.
+  for (std::size_t i = from; i < to && i + 1 < blocks.size(); ++i) {
+    if (blocks[i].kind == BlockKind::Character && script::speaks_under_cue(blocks[i + 1].kind)) {
+      rtl[i] = i + 1 < to ? rtl[i + 1] : blocks[i + 1].is_rtl(language);
     }
   }
-  return rtl;
 }
 
 std::vector<bool> urdu_layout_flags(const Script& script, const std::vector<bool>& rtl,

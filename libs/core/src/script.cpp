@@ -1,11 +1,15 @@
 #include "qirt/core/script.hpp"
 
+#include "qirt/core/block_flags.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <set>
 
 #include "qirt/core/text.hpp"
+
+#include "block_facts.hpp"
 
 namespace qirt {
 
@@ -145,36 +149,13 @@ const Profile* Script::find_profile(std::string_view cue) const {
 
 std::vector<bool> Script::continued_cues() const {
   std::vector<bool> out(blocks.size(), false);
-  if (!settings.auto_continued) return out;
-  std::optional<std::string_view> last_speaker;
-  bool allowed = true;
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    const Block& b = blocks[i];
-    switch (b.kind) {
-      case BlockKind::SceneHeading:
-        last_speaker.reset();
-        allowed = true;
-        break;
-      case BlockKind::Transition:
-      case BlockKind::Shot:
-      case BlockKind::Centered: allowed = false; break;
-      case BlockKind::Character: {
-        const std::string_view name = script::cue_name(b.text);
-        out[i] = allowed && b.text.find('(') == std::string::npos && !b.dual && last_speaker &&
-                 text::ascii_iequal(name, *last_speaker);
-        last_speaker = name;
-        allowed = true;
-        break;
-      }
-      default: break;
-    }
-  }
+  script::continued_cues_between(*this, 0, blocks.size(), out);
   return out;
 }
 
 std::size_t Script::word_count() const {
   std::size_t words = 0;
-  for (const Block& b : blocks) words += text::count_words(b.text);
+  for (const stats::detail::BlockFacts& b : stats::detail::block_facts(blocks, nullptr)) words += b.words;
   return words;
 }
 
@@ -292,6 +273,36 @@ std::string_view cue_name(std::string_view cue) {
   std::string_view name = text::trim(cue.substr(0, cue.find('(')));
   while (!name.empty() && name.back() == '^') name.remove_suffix(1);
   return text::trim(name);
+}
+
+void continued_cues_between(const Script& script, std::size_t from, std::size_t to, std::vector<bool>& out) {
+  const auto& blocks = script.blocks;
+  to = std::min(to, blocks.size());
+  for (std::size_t i = from; i < to; ++i) out[i] = false;
+  if (!script.settings.auto_continued) return;
+  std::optional<std::string_view> last_speaker;
+  bool allowed = true;
+  for (std::size_t i = from; i < to; ++i) {
+    const Block& b = blocks[i];
+    switch (b.kind) {
+      case BlockKind::SceneHeading:
+        last_speaker.reset();
+        allowed = true;
+        break;
+      case BlockKind::Transition:
+      case BlockKind::Shot:
+      case BlockKind::Centered: allowed = false; break;
+      case BlockKind::Character: {
+        const std::string_view name = cue_name(b.text);
+        out[i] = allowed && b.text.find('(') == std::string::npos && !b.dual && last_speaker &&
+                 text::ascii_iequal(name, *last_speaker);
+        last_speaker = name;
+        allowed = true;
+        break;
+      }
+      default: break;
+    }
+  }
 }
 
 namespace {

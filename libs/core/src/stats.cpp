@@ -1,5 +1,8 @@
 #include "qirt/core/stats.hpp"
 
+#include "block_facts.hpp"
+#include "qirt/core/shared_summaries.hpp"
+
 #include "qirt/core/heading.hpp"
 #include "qirt/core/script.hpp"
 #include "qirt/core/text.hpp"
@@ -65,31 +68,43 @@ void walk_speech(const Script& script, std::string_view name, Take take) {
 std::size_t count_words(std::string_view s) { return text::count_words(s); }
 
 std::vector<CharacterStats> per_character(const Script& script) {
+  const std::vector<detail::BlockFacts>& facts = detail::block_facts(script.blocks, nullptr);
+  // Profile aliases as `Script::canonical_cue_name` reads them: the first
+  // profile (and alias) in order whose alias matches the cue upper-cased.
+  struct Canonical {
+    std::string_view name;
+    std::string upper;
+  };
+  std::unordered_map<std::string, Canonical> by_alias;
+  for (const Profile& p : script.profiles)
+    for (const std::string& other : p.also) by_alias.try_emplace(text::to_upper(other), Canonical{p.name, {}});
+  for (auto& [alias, canonical] : by_alias) canonical.upper = text::to_upper(canonical.name);
+
   std::vector<CharacterStats> entries;
-  std::vector<std::string> keys;  // upper-cased names, beside the entries
+  std::vector<std::vector<std::string>> alias_keys;  // each entry's aliases upper-cased
+  std::unordered_map<std::string, std::size_t> entry_of;  // upper-cased name -> entry
   std::optional<std::size_t> current;
-  for (std::size_t i = 0; i < script.blocks.size(); ++i) {
-    const Block& block = script.blocks[i];
+  for (std::size_t i = 0; i < facts.size(); ++i) {
+    const detail::BlockFacts& block = facts[i];
     switch (block.kind) {
       case BlockKind::Character: {
-        const std::string_view cue = script::cue_name(block.text);
         current.reset();
-        if (cue.empty()) break;
-        const std::string_view canonical = script.canonical_cue_name(block.text);
-        const std::string key = text::to_upper(canonical);
-        auto found = std::find(keys.begin(), keys.end(), key);
-        std::size_t at = static_cast<std::size_t>(found - keys.begin());
-        if (found == keys.end()) {
+        if (block.cue.empty()) break;
+        std::string_view canonical = block.cue;
+        std::string_view key = block.cue_upper;
+        if (auto alias = by_alias.find(block.cue_upper); alias != by_alias.end())
+          canonical = alias->second.name, key = alias->second.upper;
+        const auto [found, added] = entry_of.try_emplace(std::string(key), entries.size());
+        if (added) {
           entries.push_back(CharacterStats{std::string(canonical), {}, {}, 0, 0});
-          keys.push_back(key);
+          alias_keys.emplace_back();
         }
+        const std::size_t at = found->second;
         CharacterStats& entry = entries[at];
-        const std::string cue_key = text::to_upper(cue);
-        if (cue_key != key && std::none_of(entry.aliases.begin(), entry.aliases.end(),
-                                           [&](const std::string& a) {
-                                             return text::to_upper(a) == cue_key;
-                                           })) {
-          entry.aliases.emplace_back(cue);
+        std::vector<std::string>& known = alias_keys[at];
+        if (block.cue_upper != key && std::find(known.begin(), known.end(), block.cue_upper) == known.end()) {
+          entry.aliases.push_back(block.cue);
+          known.push_back(block.cue_upper);
         }
         ++entry.cues;
         entry.cue_blocks.push_back(i);
@@ -98,7 +113,7 @@ std::vector<CharacterStats> per_character(const Script& script) {
       }
       case BlockKind::Dialogue:
       case BlockKind::Lyric:
-        if (current) entries[*current].words += count_words(block.text);
+        if (current) entries[*current].words += block.words;
         break;
       case BlockKind::Parenthetical:
         break;
@@ -161,23 +176,54 @@ std::vector<SceneCard> scene_cards(const Script& script) {
   return cards;
 }
 
-std::vector<PlaceScenes> scenes_by_place(const Script& script) {
+namespace {
+
+std::vector<PlaceScenes> places_of(const std::vector<detail::BlockFacts>& facts) {
   std::vector<PlaceScenes> places;
-  std::unordered_map<std::string, std::size_t> place_at;  // place -> its entry, first seen first
-  for (const SceneRef& scene : script.scenes()) {
-    auto place = heading::place(scene.text, &script.vocabulary);
-    if (!place) continue;
-    const auto [found, added] = place_at.try_emplace(*place, places.size());
+  std::unordered_map<std::string_view, std::size_t> place_at;  // place -> its entry, first seen first
+  for (std::size_t i = 0; i < facts.size(); ++i) {
+    if (facts[i].kind != BlockKind::SceneHeading || !facts[i].place) continue;
+    const std::string& place = *facts[i].place;
+    const auto [found, added] = place_at.try_emplace(place, places.size());
     if (added) {
-      places.push_back(PlaceScenes{std::move(*place), {scene.index}});
+      places.push_back(PlaceScenes{place, {i}});
     } else {
-      places[found->second].scenes.push_back(scene.index);
+      places[found->second].scenes.push_back(i);
     }
   }
   std::stable_sort(places.begin(), places.end(), [](const PlaceScenes& a, const PlaceScenes& b) {
     return a.scenes.size() > b.scenes.size();
   });
   return places;
+}
+
+}  // namespace
+
+std::vector<PlaceScenes> scenes_by_place(const Script& script) {
+  return places_of(detail::block_facts(script.blocks, &script.vocabulary));
+}
+
+std::shared_ptr<const std::vector<PlaceScenes>> shared_scenes_by_place(const Script& script) {
+  // The list is made of the headings' blocks and places alone.
+  struct Kept {
+    std::vector<std::pair<std::size_t, std::string>> headings;
+    std::shared_ptr<const std::vector<PlaceScenes>> places;
+  };
+  thread_local Kept kept;
+  const std::vector<detail::BlockFacts>& facts = detail::block_facts(script.blocks, &script.vocabulary);
+  bool same = kept.places != nullptr;
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < facts.size() && same; ++i) {
+    if (facts[i].kind != BlockKind::SceneHeading || !facts[i].place) continue;
+    same = seen < kept.headings.size() && kept.headings[seen].first == i && kept.headings[seen].second == *facts[i].place;
+    ++seen;
+  }
+  if (same && seen == kept.headings.size()) return kept.places;
+  kept.headings.clear();
+  for (std::size_t i = 0; i < facts.size(); ++i)
+    if (facts[i].kind == BlockKind::SceneHeading && facts[i].place) kept.headings.emplace_back(i, *facts[i].place);
+  kept.places = std::make_shared<const std::vector<PlaceScenes>>(places_of(facts));
+  return kept.places;
 }
 
 std::ostream& operator<<(std::ostream& out, const CharacterStats& c) {

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "qirt/core/emphasis.hpp"
+#include "qirt/core/shared_summaries.hpp"
 #include "qirt/core/script.hpp"
 #include "qirt/core/text.hpp"
 #include "marks.hpp"
@@ -217,8 +218,7 @@ SharedCharacterStats character_stats(const Editor& editor) {
 SharedPlaces locations(const Editor& editor) {
   auto& cache = editor.locations_cache;
   if (!cache || cache->first != editor.revision)
-    cache = std::pair{editor.revision, std::make_shared<const std::vector<stats::PlaceScenes>>(
-                                           stats::scenes_by_place(editor.script))};
+    cache = std::pair{editor.revision, stats::shared_scenes_by_place(editor.script)};
   return cache->second;
 }
 

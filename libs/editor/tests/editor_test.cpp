@@ -328,7 +328,11 @@ TEST(Editor, StatisticsAndPlacesAreSharedPerRevision) {
   EXPECT_NE(second, first);
   EXPECT_EQ((*second)[0].name, "SARA");
   EXPECT_EQ((*first)[0].name, "ALI");  // a held list stays as it was
+  EXPECT_EQ(editor::locations(e), places);  // no heading changed: still the same list
+  editor::replace_in_block(e, 0, 5, 10, "YARD");
   EXPECT_NE(editor::locations(e), places);
+  EXPECT_EQ((*editor::locations(e))[0].place, "YARD");
+  EXPECT_EQ((*places)[0].place, "HOUSE");
 }
 
 TEST(Editor, UndoAndRedoSequence) {

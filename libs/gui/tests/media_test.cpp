@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cairo.h>
 
 #include "app.hpp"
@@ -196,6 +198,75 @@ TEST(PageCache, UploadsOnlyNewBandsAndTrimsUnusedPages) {
   h->runtime().deliver(Msg("rebuild"));
   h->frame();
   EXPECT_EQ(h->cache().page_count(), 0u);  // not drawn in a frame: dropped
+}
+
+// A raster rounded up from the page's edge holds a row and a column more than
+// the page's box: it is still copied pixel for pixel (the box cuts the extra
+// off), while one two pixels larger is sampled down.
+TEST(PageCache, ARasterAPixelLargerThanItsBoxIsCopiedAsIs) {
+  auto patterned = [](uint32_t side) {
+    auto r = solid_page(side, side, kRed, 1);
+    for (uint32_t y = 0; y < side; ++y)
+      for (uint32_t x = 0; x < side; ++x) {
+        uint8_t* p = &r->pixels[(static_cast<size_t>(y) * side + x) * 4];
+        p[0] = static_cast<uint8_t>(x * 5), p[1] = static_cast<uint8_t>(y * 3), p[2] = static_cast<uint8_t>(x ^ y);
+      }
+    return r;
+  };
+  for (uint32_t side : {100u, 101u, 102u}) {
+    std::shared_ptr<const PageRaster> raster = patterned(side);
+    auto h = launch({[raster](const AppState&) -> Element {
+      return container(page_image(3, raster).width(Length::fixed(50)).height(Length::fixed(50))).padding(10);
+    }});
+    h->frame();
+    CairoCache cache;
+    Screenshot frame = render_to_image(h->runtime(), cache, 2);
+    bool as_is = true;
+    for (uint32_t y = 0; y < 100 && as_is; ++y)
+      for (uint32_t x = 0; x < 100 && as_is; ++x)
+        as_is = std::memcmp(&frame.rgba[((y + 20) * size_t{frame.width} + x + 20) * 4],
+                            &raster->pixels[(size_t{y} * side + x) * 4], 4) == 0;
+    EXPECT_EQ(as_is, side != 102) << side << " pixels for 100";
+    // Nothing of the raster spills past the box.
+    EXPECT_EQ(Headless::pixel(frame, 60.25f, 35), Headless::pixel(frame, 65, 35)) << side;
+  }
+}
+
+// Page pixels reach the screen premultiplied, as a*c/255 truncated: opaque
+// rows (reordered only) and translucent ones alike.
+TEST(PageCache, PixelsAreUploadedPremultiplied) {
+  auto raster = std::make_shared<PageRaster>();
+  constexpr uint32_t w = 259;  // four pixels at a time, and a tail
+  raster->width = w, raster->height = 3;
+  raster->pixels.resize(w * 3 * 4);
+  for (uint32_t y = 0; y < 3; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      uint8_t* p = &raster->pixels[(y * w + x) * 4];
+      p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(300 - x), p[2] = static_cast<uint8_t>(x * 7 + y);
+      p[3] = y == 1 ? static_cast<uint8_t>(x) : 255;  // the middle row translucent
+    }
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, 3);
+  CairoCache cache;
+  {
+    cairo_t* cr = cairo_create(s);
+    CairoRenderer r(cr, 1, cache);
+    r.draw_page(1, raster, {0, 0, float(w), 3});
+    cairo_destroy(cr);
+  }
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int mismatched = 0;
+  for (uint32_t y = 0; y < 3; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint8_t* p = &raster->pixels[(y * w + x) * 4];
+      uint32_t a = p[3];
+      uint32_t want = a << 24 | (p[0] * a / 255) << 16 | (p[1] * a / 255) << 8 | (p[2] * a / 255);
+      uint32_t got;
+      std::memcpy(&got, data + y * cairo_image_surface_get_stride(s) + x * 4, 4);
+      mismatched += got != want;
+    }
+  EXPECT_EQ(mismatched, 0);
+  cairo_surface_destroy(s);
 }
 
 // Cairo holds no image wider or taller than 32767 pixels; such an image or page draws nothing

@@ -80,8 +80,18 @@ Element view(const Scene& s) {
     if (on) c.background = Background(Color::rgb8(20, 20, 30));
     return c;
   }));
+  static const Image icon = [] {
+    std::vector<uint8_t> px(16 * 16 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = uint8_t(i), px[i + 1] = 90, px[i + 2] = uint8_t(255 - i), px[i + 3] = 200;
+    return Image::from_rgba(16, 16, std::move(px));
+  }();
+  line.push_back(image(icon).width(Length::fixed(13.5f)).height(Length::fixed(13.5f)));
   std::vector<Element> main;
-  main.push_back(row(std::move(line)).spacing(0.5f));
+  main.push_back(container(row(std::move(line)).spacing(0.5f)).width(Length::fill()).style([](const Theme&) {
+    ContainerStyle c;
+    c.background = Background(Gradient{0.3f, {{0, Color::rgb8(240, 230, 250)}, {1, Color::rgb8(200, 230, 210)}}});
+    return c;
+  }));
   main.push_back(scrollable<Msg>(column(std::move(pages)).spacing(13.3f).padding(Padding::all(9.7f)))
                      .id(WidgetId("pages"))
                      .height(Length::fill()));
@@ -137,7 +147,9 @@ TEST_P(RetainedFrames, DrawingWhatChangedGivesTheWholeFrame) {
   struct Step {
     std::string name;
     std::function<void(Headless&)> act;
-    bool partial;  // the change is small enough to be drawn in part
+    // Small enough to be drawn in part at device scale 2, where pages are copied
+    // pixel for pixel (at scale 1 they are sampled, and so drawn whole).
+    bool partial;
   };
   auto message = [](const Msg& m) { return [m](Headless& host) { host.runtime().deliver(m); }; };
   auto wheel = [](float y) {
@@ -149,15 +161,16 @@ TEST_P(RetainedFrames, DrawingWhatChangedGivesTheWholeFrame) {
   const std::vector<Step> steps = {
       {"a letter typed", message("type"), true},
       {"another letter", message("type"), true},
-      {"an Urdu word typed", message("urdu"), true},
+      {"an Urdu word typed: the line grows", message("urdu"), false},
       {"the caret blinks off", message("blink"), true},
       {"the caret blinks on", message("blink"), true},
       {"a band of a page redrawn", message("band"), true},
       {"two bands of the other page", message("band again"), true},
       {"nothing changed", [](Headless&) {}, true},
       {"scrolled a fraction", wheel(-37.3f), false},
-      {"a band redrawn after the scroll", message("band"), true},
-      {"scrolled back", wheel(30), false},
+      // Pages cut across device pixels are drawn whole.
+      {"a band redrawn after the scroll", message("band"), false},
+      {"scrolled back", wheel(37.3f), false},
       {"a panel opens", message("panel"), false},
       {"a letter with the panel open", message("type"), true},
       {"a popup opens over the panel", message("popup"), true},
@@ -178,7 +191,7 @@ TEST_P(RetainedFrames, DrawingWhatChangedGivesTheWholeFrame) {
     int64_t drawn = 0;
     for (const DeviceBox& b : h->retained_frame().last_damage()) drawn += b.area();
     const int64_t all = int64_t{partial.width} * partial.height;
-    if (step.partial) {
+    if (step.partial && scale == 2) {
       EXPECT_LT(drawn, all) << step.name << ": " << drawn << " of " << all << " pixels drawn";
     }
   }

@@ -1,5 +1,7 @@
 #include "qirt/layout/page_labels.hpp"
 
+#include "qirt/layout/repagination.hpp"
+
 #include "qirt/core/lang.hpp"
 #include "qirt/core/script.hpp"
 
@@ -73,15 +75,34 @@ void label_pages(std::vector<Page>& pages, const Script& script) {
 
 void number_pages(std::vector<Page>& pages, std::vector<SharedText>& layouts, const Script& script,
                   Typesetter& typesetter, float page_width) {
+  std::vector<SharedText> made;
+  number_pages(pages, layouts, script, typesetter, page_width, {}, made);
+}
+
+void number_pages(std::vector<Page>& pages, std::vector<SharedText>& layouts, const Script& script,
+                  Typesetter& typesetter, float page_width, const std::vector<SharedText>& then,
+                  std::vector<SharedText>& made) {
+  made.assign(pages.size(), nullptr);
   if (script.settings.episode_header) return;
   const bool urdu = script.settings.language == Language::Urdu;
   const float x = urdu ? 72.0f : page_width - 144.0f;
+  const float width = 72, size = typesetter.setup().font_size;
+  const std::string_view mark = urdu ? "\u200f" : "\u200e";
+  // What shaping would be asked for, so the last run's layout stands for it exactly.
+  auto reads_as = [&](const SharedText& t, const std::string& text) {
+    return t && t->rtl == urdu && t->width == width && t->align == LineAlign::End && t->font_size == size &&
+           t->marks.empty() && t->text.size() == mark.size() + text.size() && t->text.starts_with(mark) &&
+           t->text.ends_with(text);
+  };
   for (std::size_t k = 0; k < pages.size(); ++k) {
     Page& page = pages[k];
     if (!page.numbered || Page::label_text(page) == "1") continue;
-    auto shaped = typesetter.shape(page_number_text(pages, script.settings, k), {}, urdu, 72, LineAlign::End,
-                                   typesetter.setup().font_size);
+    const std::string text = page_number_text(pages, script.settings, k);
+    SharedText shaped = k < then.size() && reads_as(then[k], text)
+                            ? then[k]
+                            : typesetter.shape(text, {}, urdu, width, LineAlign::End, size);
     const float y = page_header_y - (shaped->line_count() ? shaped->line(0).top : 0.0f);
+    made[k] = shaped;
     layouts.push_back(std::move(shaped));
     page.items.push_back(DisplayItem{DisplayItemKind::PageNumber, 0, layouts.size() - 1, 0, 1, x, y});
   }

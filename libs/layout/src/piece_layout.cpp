@@ -11,6 +11,7 @@
 #include <hb.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-font.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <atomic>
@@ -390,8 +391,8 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
   return out;
 }
 
-void place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, int y, std::size_t start,
-           LayoutSnapshot& snap) {
+int place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, int y, std::size_t start,
+          LayoutSnapshot& snap) {
   std::size_t rise = 0;
   for (std::size_t k = 0; k < lines && k < piece.snap.lines.size(); ++k) {
     LineBox line = piece.snap.lines[k];
@@ -415,6 +416,35 @@ void place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until,
     c.index += start;
     snap.chars.push_back(c);
   }
+  return lines < piece.lines.size() ? y + piece.lines[lines].top : y;
+}
+
+EngineContext open_engine_context(const FontCollection& fonts) {
+  EngineContext out;
+  out.font_map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(out.font_map), fonts.impl()->config);
+  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(out.font_map), 72.0);
+  out.context = pango_font_map_create_context(out.font_map);
+  pango_cairo_context_set_resolution(out.context, 72.0);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  pango_cairo_context_set_font_options(out.context, options);
+  cairo_font_options_destroy(options);
+  pango_context_set_round_glyph_positions(out.context, FALSE);
+  return out;
+}
+
+void close_engine_context(EngineContext& engine) {
+  if (engine.context) g_object_unref(engine.context);
+  if (engine.font_map) {
+    // The font map keeps a reference to the configuration that its own
+    // finalisation never drops (Pango 1.50); handing it back here lets the
+    // collection free the configuration and every face it registered.
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(engine.font_map), nullptr);
+    g_object_unref(engine.font_map);
+  }
+  engine = EngineContext{};
 }
 
 }  // namespace qirt::engine

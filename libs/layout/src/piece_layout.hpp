@@ -33,9 +33,21 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
 
 // Appends the first `lines` lines of a piece, and its characters before
 // `chars_until` (the piece's own offsets), placed with their tops `y` below
-// the text's top (engine units) and their offsets from `start`.
-void place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, int y, std::size_t start,
-           LayoutSnapshot& snap);
+// the text's top (engine units) and their offsets from `start`. Returns the
+// y of the line after them.
+int place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, int y, std::size_t start,
+          LayoutSnapshot& snap);
+
+// A font map over the collection and a layout context on it, at 72 units
+// per inch, metric hinting off and positions not rounded, so that positions
+// are in points and do not drift with hinting. Every engine context is made
+// alike, so any of them lays out a text to the same bits.
+struct EngineContext {
+  PangoFontMap* font_map = nullptr;
+  PangoContext* context = nullptr;
+};
+EngineContext open_engine_context(const FontCollection& fonts);
+void close_engine_context(EngineContext& engine);
 
 // One boundary record per character and one for the end of the text.
 void append_chars(std::string_view text, const PangoLogAttr* attrs, int count, std::vector<CharBounds>& out);

@@ -28,18 +28,27 @@ void PieceMemory::begin(std::shared_ptr<const std::string> text, bool rtl, float
   }
 }
 
-PieceMemory::Made PieceMemory::find_or_make(std::size_t from, std::size_t to, std::vector<Segment> styles,
-                                            const std::function<PieceLayout()>& make) {
+PieceMemory::Made PieceMemory::find(std::size_t from, std::size_t to, const std::vector<Segment>& styles) {
   const std::string_view piece = std::string_view(*current_.text).substr(from, to - from);
   const std::size_t hash = std::hash<std::string_view>{}(piece);
   if (const Piece* known = current_.find(hash, piece, styles)) return known->layout;
-  Made made;
-  if (const Piece* known = previous_.find(hash, piece, styles)) {
-    made = known->layout;
-  } else {
-    made = std::make_shared<const PieceLayout>(make());
-  }
-  current_.pieces.emplace(hash, Piece{from, to - from, std::move(styles), made});
+  const Piece* known = previous_.find(hash, piece, styles);
+  if (!known) return nullptr;
+  Made made = known->layout;
+  current_.pieces.emplace(hash, Piece{from, to - from, styles, made});
+  return made;
+}
+
+void PieceMemory::keep(std::size_t from, std::size_t to, std::vector<Segment> styles, Made made) {
+  const std::string_view piece = std::string_view(*current_.text).substr(from, to - from);
+  current_.pieces.emplace(std::hash<std::string_view>{}(piece), Piece{from, to - from, std::move(styles), std::move(made)});
+}
+
+PieceMemory::Made PieceMemory::find_or_make(std::size_t from, std::size_t to, std::vector<Segment> styles,
+                                            const std::function<PieceLayout()>& make) {
+  if (Made known = find(from, to, styles)) return known;
+  Made made = std::make_shared<const PieceLayout>(make());
+  keep(from, to, std::move(styles), made);
   return made;
 }
 

@@ -33,6 +33,12 @@ class PieceMemory {
   Made find_or_make(std::size_t from, std::size_t to, std::vector<Segment> styles,
                     const std::function<PieceLayout()>& make);
 
+  // The layout of text[from, to) with `styles`, from this layout or the one
+  // before (then kept for this one), else null.
+  Made find(std::size_t from, std::size_t to, const std::vector<Segment>& styles);
+  // Keeps a layout of text[from, to) made elsewhere for this layout.
+  void keep(std::size_t from, std::size_t to, std::vector<Segment> styles, Made made);
+
   // Pieces remembered for the current and the previous layout.
   std::size_t size() const { return current_.pieces.size() + previous_.pieces.size(); }
 

@@ -1,5 +1,7 @@
 #include "qirt/layout/repagination.hpp"
 
+#include "qirt/layout/block_changes.hpp"
+
 #include "qirt/core/drama.hpp"
 #include "qirt/core/text.hpp"
 
@@ -41,12 +43,92 @@ PaginationUnit shifted(const PaginationUnit& unit, std::ptrdiff_t by) {
       unit.value);
 }
 
+// How this run's inputs stand against the last run's: `front` leading ones
+// are equal at the same index, and `back` trailing ones; front + back is at
+// most the shorter count.
+struct SameInputs {
+  std::size_t front = 0, back = 0;
+};
+
+SameInputs compare_inputs(const std::vector<PaginationInput>& now, const std::vector<PaginationInput>& then) {
+  const std::size_t n_min = std::min(now.size(), then.size());
+  SameInputs same;
+  while (same.front < n_min && now[same.front] == then[same.front]) ++same.front;
+  while (same.back < n_min - same.front && now[now.size() - 1 - same.back] == then[then.size() - 1 - same.back]) {
+    ++same.back;
+  }
+  return same;
+}
+
+PaginationInput input_of(const Script& script, const Paginator& paginator, std::size_t b) {
+  auto flag = [](const std::vector<bool>& list, std::size_t k) { return k < list.size() && list[k]; };
+  const Block& block = script.blocks[b];
+  PaginationInput in;
+  in.layout = paginator.layouts[b].get();
+  in.kind = block.kind;
+  in.page_break_before = block.page_break_before;
+  in.revised = block.revision.has_value() && !text::trim(block.text).empty();
+  in.commercial_break = drama::is_commercial_break(block);
+  in.page_lock = block.page_lock;
+  in.dual_column = b < paginator.flags.dual_column.size() ? paginator.flags.dual_column[b] : 2;
+  in.continued = flag(paginator.flags.continued, b);
+  in.rtl = flag(paginator.flags.rtl, b);
+  in.drama = flag(paginator.flags.drama, b);
+  if (b < paginator.scene_number.size()) in.scene_number = paginator.scene_number[b];
+  return in;
+}
+
+// The inputs after an edit: the last run's list, with the changed stretch
+// replaced and, for the blocks that read as they did, only what depends on
+// more than the block itself (its layout, flags and scene number) brought up
+// to date. The blocks of the stretch count as changed.
+std::vector<PaginationInput> inputs_after_edit(const Paginator& paginator, const BlockChanges& changes,
+                                               std::vector<PaginationInput>& then, SameInputs& same) {
+  auto flag = [](const std::vector<bool>& list, std::size_t k) { return k < list.size() && list[k]; };
+  const std::optional<std::string> no_number;
+  // Whether anything changed.
+  auto refresh = [&](std::size_t b, PaginationInput& in) {
+    bool changed = false;
+    auto update = [&](auto& field, const auto& value) {
+      if (field == value) return;
+      field = value;
+      changed = true;
+    };
+    update(in.layout, paginator.layouts[b].get());
+    update(in.dual_column, b < paginator.flags.dual_column.size() ? paginator.flags.dual_column[b] : std::uint8_t{2});
+    update(in.continued, flag(paginator.flags.continued, b));
+    update(in.rtl, flag(paginator.flags.rtl, b));
+    update(in.drama, flag(paginator.flags.drama, b));
+    update(in.scene_number, b < paginator.scene_number.size() ? paginator.scene_number[b] : no_number);
+    return changed;
+  };
+  const std::size_t n = changes.count, front = changes.front, back = changes.back;
+  std::vector<PaginationInput> inputs = std::move(then);
+  const std::size_t old_stretch = changes.old_count - back - front, stretch = n - back - front;
+  const auto stretch_end = inputs.begin() + static_cast<std::ptrdiff_t>(front + old_stretch);
+  if (stretch > old_stretch) {
+    inputs.insert(stretch_end, stretch - old_stretch, PaginationInput{});
+  } else {
+    inputs.erase(stretch_end - static_cast<std::ptrdiff_t>(old_stretch - stretch), stretch_end);
+  }
+  same = SameInputs{front, back};
+  for (std::size_t b = 0; b < front; ++b) {
+    if (refresh(b, inputs[b])) same.front = std::min(same.front, b);
+  }
+  for (std::size_t b = front; b < front + stretch; ++b) inputs[b] = input_of(paginator.script, paginator, b);
+  for (std::size_t k = 0; k < back; ++k) {
+    if (refresh(n - 1 - k, inputs[n - 1 - k])) same.back = std::min(same.back, k);
+  }
+  return inputs;
+}
+
 // One resumed run: the previous run, and how its indices map to this one's.
 struct Resume {
   Paginator& paginator;
   const std::vector<PaginationUnit>& units;
-  const std::vector<PaginationInput>& inputs;
   const PaginationMemo& old;
+  std::size_t old_blocks = 0;     // blocks the previous run read: its first layouts
+  SameInputs same;
   std::size_t base = 0;           // this run's layouts before pagination
   std::size_t first_changed = 0;  // blocks before it are the same, at the same index
   std::size_t same_units = 0;     // leading units that are the same
@@ -54,19 +136,14 @@ struct Resume {
   std::ptrdiff_t block_shift = 0;
 
   void compare() {
-    const std::size_t n_new = inputs.size(), n_old = old.inputs.size();
-    const std::size_t n_min = std::min(n_new, n_old);
-    while (first_changed < n_min && inputs[first_changed] == old.inputs[first_changed]) ++first_changed;
+    const std::size_t n_new = paginator.script.blocks.size(), n_old = old_blocks;
+    first_changed = same.front;
     const std::size_t u_min = std::min(units.size(), old.units.size());
     while (same_units < u_min && units[same_units] == old.units[same_units] &&
            last_block(units[same_units]) < first_changed) {
       ++same_units;
     }
-    std::size_t same_blocks = 0;
-    while (same_blocks < n_min - first_changed &&
-           inputs[n_new - 1 - same_blocks] == old.inputs[n_old - 1 - same_blocks]) {
-      ++same_blocks;
-    }
+    const std::size_t same_blocks = same.back;
     block_shift = static_cast<std::ptrdiff_t>(n_new) - static_cast<std::ptrdiff_t>(n_old);
     while (same_tail < u_min - same_units) {
       const PaginationUnit& unit = units[units.size() - 1 - same_tail];
@@ -79,7 +156,7 @@ struct Resume {
   // The pages and state before unit `r`, which is not past the changed ones.
   void restore(std::size_t r) {
     const UnitStart& at = old.starts[r];
-    auto layout_of = [&](std::size_t l) { return l < old.inputs.size() ? l : l - old.base + base; };
+    auto layout_of = [&](std::size_t l) { return l < old_blocks ? l : l - old.base + base; };
     const auto& old_layouts = old.result->layouts;
     for (std::size_t p = old.context.pages_before; p < at.pages; ++p) {
       Page page = old.page(p);
@@ -118,7 +195,7 @@ struct Resume {
     const UnitStart now = paginator.state();
     const std::optional<std::size_t> star = paginator.star_layout;
     auto layout_of = [&](std::size_t l) -> std::size_t {
-      if (l < old.inputs.size()) return moved(l, block_shift);
+      if (l < old_blocks) return moved(l, block_shift);
       if (l >= then.layouts) return l - then.layouts + now.layouts;
       return *star;  // made before: only the revision asterisk is shared
     };
@@ -191,6 +268,8 @@ Page PaginationMemo::page(std::size_t p) const {
   Page page;
   page.number = finished.number;
   page.numbered = finished.numbered;
+  // Room for the furniture the run adds to the page again (its number, labels).
+  page.items.reserve(finished.items.size());
   page.items.assign(finished.items.begin(), finished.items.begin() + static_cast<std::ptrdiff_t>(page_items[p]));
   return page;
 }
@@ -200,35 +279,31 @@ Page PaginationMemo::page(std::size_t p) const {
 namespace qirt::typeset {
 
 std::vector<PaginationInput> pagination_inputs(const Script& script, const Paginator& paginator) {
-  const std::size_t n = script.blocks.size();
-  auto flag = [](const std::vector<bool>& list, std::size_t b) { return b < list.size() && list[b]; };
-  std::vector<PaginationInput> inputs(n);
-  for (std::size_t b = 0; b < n; ++b) {
-    const Block& block = script.blocks[b];
-    PaginationInput& in = inputs[b];
-    in.layout = paginator.layouts[b].get();
-    in.kind = block.kind;
-    in.page_break_before = block.page_break_before;
-    in.revised = block.revision.has_value() && !text::trim(block.text).empty();
-    in.commercial_break = drama::is_commercial_break(block);
-    in.page_lock = block.page_lock;
-    in.dual_column = b < paginator.flags.dual_column.size() ? paginator.flags.dual_column[b] : 2;
-    in.continued = flag(paginator.flags.continued, b);
-    in.rtl = flag(paginator.flags.rtl, b);
-    in.drama = flag(paginator.flags.drama, b);
-    if (b < paginator.scene_number.size()) in.scene_number = paginator.scene_number[b];
-  }
+  std::vector<PaginationInput> inputs;
+  inputs.reserve(script.blocks.size());
+  for (std::size_t b = 0; b < script.blocks.size(); ++b) inputs.push_back(input_of(script, paginator, b));
   return inputs;
 }
 
 void repaginate(Paginator& paginator, std::vector<PaginationUnit> units, PaginationContext context,
-                std::vector<PaginationInput> inputs, std::shared_ptr<PaginationMemo>& memo) {
+                const BlockChanges& changes, std::shared_ptr<PaginationMemo>& memo) {
   context.pages_before = paginator.pages.size();
   const std::size_t base = paginator.layouts.size();
   paginator.unit_starts.clear();
+  paginator.unit_starts.reserve(units.size() + 1);
+  std::vector<PaginationInput> inputs;
   if (memo && memo->result && memo->context == context) {
-    Resume{paginator, units, inputs, *memo, base}.run();
+    const std::size_t old_blocks = memo->inputs.size();
+    SameInputs same;
+    if (changes.old_count == old_blocks && changes.count == paginator.script.blocks.size()) {
+      inputs = inputs_after_edit(paginator, changes, memo->inputs, same);
+    } else {
+      inputs = pagination_inputs(paginator.script, paginator);
+      same = compare_inputs(inputs, memo->inputs);
+    }
+    Resume{paginator, units, *memo, old_blocks, same, base}.run();
   } else {
+    inputs = pagination_inputs(paginator.script, paginator);
     paginator.paginate(units);
   }
   auto next = std::make_shared<PaginationMemo>();

@@ -4,6 +4,7 @@
 #include "qirt/core/lang.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/core/workers.hpp"
+#include "qirt/layout/block_changes.hpp"
 #include "qirt/layout/repagination.hpp"
 
 #include <unicode/uchar.h>
@@ -13,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 namespace qirt {
 
@@ -299,6 +301,11 @@ ShapedBlock ShapedBlock::of(const Block& b) {
   return out;
 }
 
+std::ostream& operator<<(std::ostream& out, const BlockChanges& c) {
+  return out << "BlockChanges { count: " << c.count << ", old_count: " << c.old_count << ", front: " << c.front
+             << ", back: " << c.back << " }";
+}
+
 bool ShapedBlock::reads_as(const Block& b) const {
   return kind == b.kind && dual == b.dual && page_break_before == b.page_break_before && revision == b.revision &&
          story_day == b.story_day && text == b.text && marks == b.marks && scene_number == b.scene_number &&
@@ -405,10 +412,28 @@ DramaShape drama_shape(BlockKind kind, float page_width) {
 
 }  // namespace
 
+BlockChanges block_changes(const std::vector<ShapedBlock>& then, const std::vector<Block>& now) {
+  BlockChanges changes{now.size(), then.size(), 0, 0};
+  const std::size_t shorter = std::min(now.size(), then.size());
+  while (changes.front < shorter && then[changes.front].reads_as(now[changes.front])) ++changes.front;
+  while (changes.front + changes.back < shorter &&
+         then[then.size() - 1 - changes.back].reads_as(now[now.size() - 1 - changes.back])) {
+    ++changes.back;
+  }
+  return changes;
+}
+
 void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
                   const std::vector<std::optional<DramaSceneHeader>>& headers,
                   Typesetter& typesetter, std::vector<OffsetMap>& block_maps,
                   std::vector<SharedText>& layouts) {
+  shape_blocks(script, flags, page_width, headers, BlockChanges::all_changed(script.blocks.size()), typesetter,
+               block_maps, layouts);
+}
+
+void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
+                  const std::vector<std::optional<DramaSceneHeader>>& headers, const BlockChanges& known,
+                  Typesetter& typesetter, std::vector<OffsetMap>& block_maps, std::vector<SharedText>& layouts) {
   const float size = typesetter.setup().font_size;
   auto flag = [](const std::vector<bool>& list, std::size_t i) { return i < list.size() && list[i]; };
   const std::size_t n = script.blocks.size();
@@ -418,8 +443,11 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
   ShapeMemo& memo = typesetter.shape_memo();
   const std::string_view continued_ltr = script.vocabulary.word(false, Keyword::Continued);
   const std::string_view continued_rtl = script.vocabulary.word(true, Keyword::Continued);
+  // What is known of the blocks holds for the records it was found against.
+  BlockChanges changes = known.old_count == memo.blocks.size() ? known : BlockChanges::all_changed(n);
   if (memo.font_size != size || memo.continued_ltr != continued_ltr || memo.continued_rtl != continued_rtl) {
     memo = ShapeMemo{size, std::string(continued_ltr), std::string(continued_rtl), {}};
+    changes = BlockChanges::all_changed(n);
   }
   // With as many blocks as before, every block is looked for at its own
   // index only, so the records stay where they are and only those of the
@@ -437,16 +465,24 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
     bool rtl = false, continued = false, drama = false;
     std::uint8_t column = 2;
   };
-  auto take_over = [&](std::size_t i, std::size_t j, const Shaping& now) {
+  // A block outside the changed stretch is known to read as its record.
+  auto take_over = [&](std::size_t i, std::size_t j, const Shaping& now, bool reads_as) {
     std::vector<ShapedBlock>& from = in_place ? memo.blocks : previous;
     if (j >= from.size()) return false;
     ShapedBlock& then = from[j];
     if (!then.layout || then.drama || then.rtl != now.rtl || then.continued != now.continued ||
-        then.column != now.column || !then.reads_as(script.blocks[i])) {
+        then.column != now.column || !(reads_as || then.reads_as(script.blocks[i]))) {
       return false;
     }
     if (!in_place) memo.blocks[i] = std::move(then);
     return true;
+  };
+  auto taken_over = [&](std::size_t i, const Shaping& now) {
+    if (now.drama) return false;
+    if (const auto j = changes.old_index(i)) return take_over(i, *j, now, true);
+    if (take_over(i, i, now, false)) return true;
+    return shift != 0 && i >= std::size_t(std::max<std::ptrdiff_t>(shift, 0)) &&
+           take_over(i, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - shift), now, false);
   };
 
   // Every other block's display text first, then all shaping at once, so
@@ -461,9 +497,7 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
     const bool rtl = flag(flags.rtl, i);
     const Shaping now{rtl, flag(flags.continued, i), flag(flags.drama, i),
                       i < flags.dual_column.size() ? flags.dual_column[i] : std::uint8_t{2}};
-    if (!now.drama && (take_over(i, i, now) ||
-                       (shift != 0 && i >= std::size_t(std::max<std::ptrdiff_t>(shift, 0)) &&
-                        take_over(i, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - shift), now)))) {
+    if (taken_over(i, now)) {
       block_maps[first_map + i] = memo.blocks[i].map;
       continue;
     }

@@ -8,6 +8,7 @@
 #include "font_collection_impl.hpp"
 #include "line_reuse.hpp"
 #include "paragraph_pieces.hpp"
+#include "piece_assembly.hpp"
 #include "piece_layout.hpp"
 #include "piece_memory.hpp"
 #include "shaping_reuse.hpp"
@@ -16,7 +17,6 @@
 #include "qirt/core/text.hpp"
 
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <atomic>
@@ -57,34 +57,15 @@ struct TextEngine::State {
   FontCollection fonts;
   engine::PieceMemory pieces;
   engine::RecentPieces recent;
-  PangoFontMap* font_map = nullptr;
+  engine::EngineContext engine;
   PangoContext* context = nullptr;
   std::uint64_t built = 0;
   engine::ShapingMemory shaping;
 
-  explicit State(FontCollection f) : fonts(std::move(f)) {
-    font_map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(font_map), fonts.impl()->config);
-    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(font_map), 72.0);
-    context = pango_font_map_create_context(font_map);
-    pango_cairo_context_set_resolution(context, 72.0);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context, FALSE);
+  explicit State(FontCollection f) : fonts(std::move(f)), engine(engine::open_engine_context(fonts)) {
+    context = engine.context;
   }
-  ~State() {
-    if (context) g_object_unref(context);
-    if (font_map) {
-      // The font map keeps a reference to the configuration that its own
-      // finalisation never drops (Pango 1.50); handing it back here lets the
-      // collection free the configuration and every face it registered.
-      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(font_map), nullptr);
-      g_object_unref(font_map);
-    }
-  }
+  ~State() { engine::close_engine_context(engine); }
   State(const State&) = delete;
   State& operator=(const State&) = delete;
 };
@@ -109,84 +90,13 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
   pango_context_set_base_dir(st.context, request.rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
   const LayoutSpan span(st.shaping);
   st.pieces.begin(shared_text, request.rtl, request.width, request.colour);
+  LayoutSnapshot snap;
   const bool apart = lay_out_apart.load(std::memory_order_relaxed) && tabs_allow_pieces(text, segments);
   // Lines of a recent layout of the same paragraphs are kept after an edit
   // only where the engine lays paragraphs out apart and reuses shaping: off,
   // every layout is made afresh to compare with.
-  const bool keep_lines = apart && shaping_reused();
-  // The engine's layout of text[from, to), or the same one remembered, or
-  // one keeping lines of a recent layout of whole paragraphs before an edit.
-  auto piece_at = [&](std::size_t from, std::size_t to, bool whole_paragraphs) {
-    std::vector<Segment> styles = segments_of(segments, from, to);
-    const std::string_view piece = std::string_view(text).substr(from, to - from);
-    const bool from_recent = keep_lines && whole_paragraphs;
-    auto made = st.pieces.find_or_make(from, to, styles, [&] {
-      if (from_recent) {
-        auto lay_out_from = [&](std::size_t start) {
-          return lay_out_piece(st.context, st.fonts, request, piece.substr(start),
-                               segments_of(styles, start, piece.size()));
-        };
-        if (auto kept = st.recent.reuse(piece, styles, request.rtl, request.width, request.colour, lay_out_from)) {
-          return std::move(*kept);
-        }
-      }
-      return lay_out_piece(st.context, st.fonts, request, piece, styles);
-    });
-    if (from_recent) st.recent.remember(piece, styles, request.rtl, request.width, request.colour, made);
-    return made;
-  };
-
-  LayoutSnapshot snap;
-  int y = 0;
-  // Each paragraph but the last is laid out with its delimiter, so the
-  // engine sees the same characters and styles at its end as in the whole
-  // text; the empty line the delimiter starts is the next paragraph's.
-  for (std::size_t start = 0;;) {
-    std::size_t end = apart ? paragraph_end(text, start) : text.size();
-    if (apart && end - start <= long_paragraph_bytes) {
-      // Where a run of short paragraphs ends depends on their text, not on
-      // where it started, so that after a keystroke the runs after the
-      // changed one are the same as before and are taken over.
-      for (std::size_t paragraph = start; end < text.size();) {
-        if (ends_a_run(std::string_view(text).substr(paragraph, end - paragraph))) break;
-        const std::size_t next = paragraph_end(text, end);
-        if (next - start > window_bytes) break;
-        paragraph = end;
-        end = next;
-      }
-    }
-    const bool last = end >= text.size();
-    const bool windows = apart && finite && end - start > long_paragraph_bytes;
-    std::size_t from = start;
-    if (windows) {
-      for (;;) {
-        std::size_t bytes = window_bytes;
-        std::size_t cut = window_end(text, from, end, bytes);
-        if (cut >= end) break;
-        auto piece = piece_at(from, cut, false);
-        while (piece->snap.lines.size() < 2 && cut < end) {  // one line holds the window: widen it
-          bytes *= 2;
-          cut = window_end(text, from, end, bytes);
-          piece = piece_at(from, cut, false);
-        }
-        if (cut >= end) break;
-        const std::size_t kept = piece->snap.lines.size() - 1;
-        place(*piece, kept, 0, y, from, snap);
-        y += piece->lines.back().top;
-        from += piece->snap.lines.back().start;
-      }
-    }
-    const auto piece = piece_at(from, end, !windows);
-    if (windows) append_paragraph_chars(text, start, end, request.rtl, last, snap.chars);
-    const std::size_t chars_until = windows ? 0 : last ? std::numeric_limits<std::size_t>::max() : end - from;
-    if (last) {
-      place(*piece, piece->snap.lines.size(), chars_until, y, from, snap);
-      break;
-    }
-    place(*piece, piece->snap.lines.size() - 1, chars_until, y, from, snap);
-    y += piece->lines.back().top;
-    start = end;
-  }
+  RecentPieces* recent = apart && shaping_reused() ? &st.recent : nullptr;
+  lay_out_pieces(st.context, st.fonts, st.pieces, recent, request, text, segments, apart, snap);
   // Alignment is ours, not the engine's: trailing white space hangs past the
   // aligned edge, so an end-aligned "CUT TO:  " ends at the margin. Every x
   // recorded so far is the engine's; each line moves as a whole.

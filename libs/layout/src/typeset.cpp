@@ -1,7 +1,9 @@
 #include "qirt/layout/typeset.hpp"
 
+#include "qirt/layout/block_changes.hpp"
 #include "qirt/layout/repagination.hpp"
 
+#include "qirt/core/block_flags.hpp"
 #include "qirt/core/drama.hpp"
 #include "qirt/core/heading.hpp"
 #include "qirt/core/lang.hpp"
@@ -251,6 +253,7 @@ struct Furnisher {
 std::vector<PaginationUnit> pagination_units(const std::vector<Block>& blocks) {
   std::vector<PaginationUnit> units;
   const std::size_t n = blocks.size();
+  units.reserve(n);
   std::size_t i = 0;
   auto in_speech = [](BlockKind k) {
     return k == BlockKind::Parenthetical || k == BlockKind::Dialogue || k == BlockKind::Lyric;
@@ -303,7 +306,50 @@ std::vector<std::optional<std::size_t>> page_scenes(const std::vector<Page>& pag
 
 namespace {
 
-BlockFlags block_flags(const Script& script, const std::vector<PaginationUnit>& units) {
+// The last run's block directions and continued marks, and how its blocks
+// stand against this run's.
+struct PreviousFlags {
+  const BlockChanges& changes;
+  const std::vector<bool>& rtl;
+  const std::vector<bool>& continued_cues;
+};
+
+// The flags of the blocks outside the changed stretch as the last run had
+// them, moved to this run's indices; those inside left false.
+std::vector<bool> kept_flags(const std::vector<bool>& old, const BlockChanges& c) {
+  std::vector<bool> out(c.count, false);
+  std::copy(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(c.front), out.begin());
+  std::copy(old.end() - static_cast<std::ptrdiff_t>(c.back), old.end(),
+            out.end() - static_cast<std::ptrdiff_t>(c.back));
+  return out;
+}
+
+// Directions and continued marks of every block. After an edit only the
+// stretch the edit can reach is worked out: the cue before the changed
+// blocks for directions (a cue reads the block after it), and the scenes
+// holding the changed blocks for continued marks (each scene starts afresh).
+void directions_and_cues(const Script& script, const PreviousFlags* previous, std::vector<bool>& rtl,
+                         std::vector<bool>& cues) {
+  const std::size_t n = script.blocks.size();
+  if (!previous) {
+    rtl = drama::block_directions(script);
+    cues = script.continued_cues();
+    return;
+  }
+  const BlockChanges& c = previous->changes;
+  rtl = kept_flags(previous->rtl, c);
+  drama::block_directions_between(script, c.front > 0 ? c.front - 1 : 0, n - c.back, rtl);
+  cues = kept_flags(previous->continued_cues, c);
+  const auto heading = [&](std::size_t i) { return script.blocks[i].kind == BlockKind::SceneHeading; };
+  std::size_t from = std::min(c.front, n > 0 ? n - 1 : 0);
+  while (from > 0 && !heading(from)) --from;
+  std::size_t to = n - c.back;
+  while (to < n && !heading(to)) ++to;
+  script::continued_cues_between(script, from, to, cues);
+}
+
+BlockFlags block_flags(const Script& script, const std::vector<PaginationUnit>& units, const PreviousFlags* previous,
+                       std::vector<bool>& cues) {
   const std::size_t n = script.blocks.size();
   BlockFlags flags;
   flags.dual_column.assign(n, 2);
@@ -313,10 +359,8 @@ BlockFlags block_flags(const Script& script, const std::vector<PaginationUnit>& 
       for (std::size_t b = dual->right_start; b < dual->right_end; ++b) flags.dual_column[b] = 1;
     }
   }
-  flags.continued = script.continued_cues();
-  flags.continued.resize(n, false);
-  flags.rtl = drama::block_directions(script);
-  flags.rtl.resize(n, false);
+  directions_and_cues(script, previous, flags.rtl, cues);
+  flags.continued = cues;
   std::vector<bool> in_dual(n);
   for (std::size_t b = 0; b < n; ++b) in_dual[b] = flags.dual_column[b] != 2;
   flags.drama = drama::urdu_layout_flags(script, flags.rtl, in_dual);
@@ -325,6 +369,13 @@ BlockFlags block_flags(const Script& script, const std::vector<PaginationUnit>& 
     if (flags.drama[b]) flags.continued[b] = false;
   }
   return flags;
+}
+
+// The drama scene headers; none at all, rather than one empty entry per
+// block, when no block takes the drama layout.
+std::vector<std::optional<DramaSceneHeader>> drama_headers(const Script& script, const BlockFlags& flags) {
+  if (std::none_of(flags.drama.begin(), flags.drama.end(), [](bool f) { return f; })) return {};
+  return drama::scene_headers(script, flags.drama);
 }
 
 // A dual pair taller than an empty page's body could only run off the page:
@@ -337,42 +388,49 @@ bool split_tall_pairs(std::vector<PaginationUnit>& units, const std::vector<Shar
     for (std::size_t b = from; b < to; ++b) h += height_of(*layouts[b], line_height);
     return h;
   };
-  std::vector<PaginationUnit> out;
-  out.reserve(units.size());
-  bool split = false;
-  for (const PaginationUnit& unit : units) {
+  auto too_tall = [&](const PaginationUnit& unit) {
     const auto* dual = std::get_if<PaginationUnit::Dual>(&unit.value);
-    if (dual && page_top + std::max(column_height(dual->left_start, dual->left_end),
-                                    column_height(dual->right_start, dual->right_end)) >
-                    page.height - page_bottom) {
-      out.emplace_back(PaginationUnit::Speech{dual->left_start, dual->left_end});
-      out.emplace_back(PaginationUnit::Speech{dual->right_start, dual->right_end});
-      split = true;
+    return dual && page_top + std::max(column_height(dual->left_start, dual->left_end),
+                                       column_height(dual->right_start, dual->right_end)) >
+                       page.height - page_bottom;
+  };
+  if (std::none_of(units.begin(), units.end(), too_tall)) return false;
+  std::vector<PaginationUnit> out;
+  out.reserve(units.size() + 8);
+  for (const PaginationUnit& unit : units) {
+    if (too_tall(unit)) {
+      const auto& dual = std::get<PaginationUnit::Dual>(unit.value);
+      out.emplace_back(PaginationUnit::Speech{dual.left_start, dual.left_end});
+      out.emplace_back(PaginationUnit::Speech{dual.right_start, dual.right_end});
     } else {
       out.push_back(unit);
     }
   }
-  if (split) units = std::move(out);
-  return split;
+  units = std::move(out);
+  return true;
 }
 
 }  // namespace
 
 namespace {
 
-// Whether a run would read exactly what the last one read, and so make the same.
-bool reads_as_last_run(const Script& script, Typesetter& typesetter) {
+// Whether a run would read the same title, settings and words as the last one.
+bool reads_frame_as_last_run(const Script& script, const LastRun& last) {
+  return last.settings == script.settings && last.title == script.title && last.vocabulary == script.vocabulary;
+}
+
+// The last run's flags, when they were worked out under the same settings
+// for the blocks `changes` was found against.
+std::optional<PreviousFlags> previous_flags(const Script& script, Typesetter& typesetter,
+                                            const BlockChanges& changes) {
   const auto& last = typesetter.last_run();
-  if (!last || last->settings != script.settings || last->title != script.title ||
-      last->vocabulary != script.vocabulary) {
-    return false;
+  const auto& memo = typesetter.pagination_memo();
+  if (!last || last->settings != script.settings || !memo || memo->result != last->result ||
+      memo->rtl.size() != changes.old_count || memo->continued_cues.size() != changes.old_count ||
+      typesetter.shape_memo().blocks.size() != changes.old_count) {
+    return std::nullopt;
   }
-  const auto& blocks = typesetter.shape_memo().blocks;
-  if (blocks.size() != script.blocks.size()) return false;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    if (!blocks[b].reads_as(script.blocks[b])) return false;
-  }
-  return true;
+  return PreviousFlags{changes, memo->rtl, memo->continued_cues};
 }
 
 }  // namespace
@@ -382,30 +440,37 @@ TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
 }
 
 std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typesetter& typesetter) {
-  if (reads_as_last_run(script, typesetter)) return typesetter.last_run()->result;
   const std::size_t n = script.blocks.size();
+  // A run under the same settings as the last leaves the Urdu setup as it is.
   typesetter.use_urdu_setup(script.settings.urdu_face, script.settings.urdu_spacing);
+  const BlockChanges changes = typeset::block_changes(typesetter.shape_memo().blocks, script.blocks);
+  if (typesetter.last_run() && reads_frame_as_last_run(script, *typesetter.last_run()) && changes.none()) {
+    return typesetter.last_run()->result;
+  }
+  const std::optional<PreviousFlags> previous = previous_flags(script, typesetter, changes);
   typesetter.begin_run();
   const PageSize page = page_size(script.settings.paper);
   const float lh = typesetter.setup().font_size * typesetter.setup().latin_line_height;
 
   auto units = pagination_units(script.blocks);
-  BlockFlags flags = block_flags(script, units);
-  auto headers = drama::scene_headers(script, flags.drama);
+  std::vector<bool> cues;
+  BlockFlags flags = block_flags(script, units, previous ? &*previous : nullptr, cues);
+  auto headers = drama_headers(script, flags);
 
   TypesetScript out;
   std::vector<SharedText> layouts;
   layouts.reserve(n + 16);
   out.block_maps.reserve(n);
-  shape_blocks(script, flags, page.width, headers, typesetter, out.block_maps, layouts);
+  shape_blocks(script, flags, page.width, headers, changes, typesetter, out.block_maps, layouts);
   if (split_tall_pairs(units, layouts, page, lh)) {
     // The split speeches take the ordinary columns, so their blocks are
-    // shaped again at those widths; the others come from the cache.
-    flags = block_flags(script, units);
-    headers = drama::scene_headers(script, flags.drama);
+    // shaped again at those widths; the others come from the cache. The
+    // shape memo now holds this run's blocks.
+    flags = block_flags(script, units, previous ? &*previous : nullptr, cues);
+    headers = drama_headers(script, flags);
     out.block_maps.clear();
     layouts.clear();
-    shape_blocks(script, flags, page.width, headers, typesetter, out.block_maps, layouts);
+    shape_blocks(script, flags, page.width, headers, BlockChanges::unchanged(n), typesetter, out.block_maps, layouts);
   }
 
   std::vector<std::optional<std::string>> scene_number(n);
@@ -423,13 +488,19 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   furnish.title_page();
   const PaginationContext context{script.settings, script.vocabulary, page.width, page.height, lh,
                                   typesetter.setup().font_size, 0};
-  repaginate(paginator, std::move(units), context, pagination_inputs(script, paginator), typesetter.pagination_memo());
+  std::shared_ptr<PaginationMemo>& memo = typesetter.pagination_memo();
+  std::vector<SharedText> numbers_then;
+  if (memo) numbers_then = std::move(memo->page_numbers);
+  repaginate(paginator, std::move(units), context, changes, memo);
+  memo->rtl = paginator.flags.rtl;
+  memo->continued_cues = std::move(cues);
   furnish.end_mark();
   label_pages(paginator.pages, script);
   if (script.settings.episode_header) {
     furnish.drama_header();
   } else {
-    number_pages(paginator.pages, paginator.layouts, script, typesetter, page.width);
+    number_pages(paginator.pages, paginator.layouts, script, typesetter, page.width, numbers_then,
+                 memo->page_numbers);
   }
   furnish.revision_label();
 

@@ -143,6 +143,61 @@ TEST(Repagination, EveryEditGivesExactlyTheFullRunsPages) {
   }
 }
 
+// Edits whose reach goes past the blocks they touch: a cue renamed or a
+// scene split changes the continued marks of later cues, a speech turned to
+// Urdu turns its drama cue, several blocks replaced at once, settings that
+// every flag depends on, and page labels that change the printed numbers
+// of pages after them.
+void far_reaching_edit(Dice& dice, Script& s) {
+  const bool drama_script = s.settings.urdu_format == Format::Drama;
+  if (s.blocks.size() < 4) {
+    s.blocks.push_back(some_block(dice, drama_script));
+    return;
+  }
+  const std::size_t at = dice.below(s.blocks.size());
+  Block& b = s.blocks[at];
+  switch (dice.below(10)) {
+    case 0: b = block(BlockKind::Character, dice.chance(50) ? "bilal" : (dice.chance(50) ? "آمنہ" : "amna")); break;
+    case 1: s.blocks.insert(s.blocks.begin() + std::ptrdiff_t(at), block(BlockKind::SceneHeading, "INT. YARD")); break;
+    case 2: {  // a scene heading taken away, so two scenes become one
+      std::size_t h = at;
+      while (h < s.blocks.size() && s.blocks[h].kind != BlockKind::SceneHeading) ++h;
+      if (h < s.blocks.size()) s.blocks.erase(s.blocks.begin() + std::ptrdiff_t(h));
+      break;
+    }
+    case 3: b.text = dice.chance(50) ? testing::urdu_words(1 + dice.below(20)) : words(1 + dice.below(20)); break;
+    case 4: {  // a stretch of blocks replaced by others, as a paste over a selection does
+      const std::size_t end = std::min(s.blocks.size(), at + 1 + dice.below(6));
+      std::vector<Block> pasted;
+      for (std::size_t k = dice.below(6); k > 0; --k) pasted.push_back(some_block(dice, drama_script));
+      s.blocks.erase(s.blocks.begin() + std::ptrdiff_t(at), s.blocks.begin() + std::ptrdiff_t(end));
+      s.blocks.insert(s.blocks.begin() + std::ptrdiff_t(at), pasted.begin(), pasted.end());
+      break;
+    }
+    case 5: s.settings.auto_continued = !s.settings.auto_continued; break;
+    case 6: s.settings.language = s.settings.language == Language::Urdu ? Language::Bilingual : Language::Urdu; break;
+    case 7: edit(dice, s); break;
+    case 8: s.settings.numerals = s.settings.numerals == Numerals::Urdu ? Numerals::Western : Numerals::Urdu; break;
+    case 9: b.page_lock = PageLock{std::to_string(10 + dice.below(9)), false}; break;  // page numbers of one length
+  }
+}
+
+TEST(Repagination, EditsReachingPastTheirBlocksGiveExactlyTheFullRunsPages) {
+  Typesetter incremental = testing::make_typesetter();
+  Typesetter full = testing::make_typesetter();
+  for (unsigned seed = 21; seed <= 30; ++seed) {
+    Dice dice(seed);
+    Script s = some_script(dice, 30 + dice.below(60));
+    for (int step = 0; step < 40; ++step) {
+      const std::string got = page_dump(typeset::typeset_script(s, incremental));
+      full.forget_previous_run();
+      const std::string expected = page_dump(typeset::typeset_script(s, full));
+      ASSERT_EQ(got, expected) << "seed " << seed << ", step " << step;
+      far_reaching_edit(dice, s);
+    }
+  }
+}
+
 TEST(Repagination, OneThreadAndThePoolShapeTheSameScripts) {
   const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
   for (unsigned seed = 11; seed <= 13; ++seed) {

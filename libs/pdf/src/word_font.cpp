@@ -20,8 +20,13 @@ Words* words_of(cairo_font_face_t* face) {
   return static_cast<Words*>(cairo_font_face_get_user_data(face, &words_key));
 }
 
-// The word's outlines, filled, in the font's space: at size 1 that is the
-// space of the page the word is shown on.
+// The word in the font's space (at size 1 that is the space of the page the
+// word is shown on). A plain word is its glyphs shown as text of its own
+// font: the glyph procedure then only places them, and each glyph's outline
+// is stored once, in that font's embedded subset, however many distinct
+// words use it (writing a word's outlines as a path costs the writer about
+// a thousand numbers a word, twice over). A bold word is its outlines,
+// filled and stroked, since text cannot be stroked here.
 cairo_status_t render_word(cairo_scaled_font_t* scaled, unsigned long glyph, cairo_t* cr,
                            cairo_text_extents_t* extents) {
   Words* words = words_of(cairo_scaled_font_get_font_face(scaled));
@@ -32,19 +37,19 @@ cairo_status_t render_word(cairo_scaled_font_t* scaled, unsigned long glyph, cai
   cairo_font_options_t* options = cairo_fonts::options_for(word.synthesis);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
+  extents->x_advance = word.advance;
+  if (!word.bold) {
+    cairo_show_glyphs(cr, word.glyphs.data(), int(word.glyphs.size()));
+    return cairo_status(cr);
+  }
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_glyph_path(cr, word.glyphs.data(), int(word.glyphs.size()));
-  if (word.bold) {
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 0.03 * word.size);
-    cairo_set_miter_limit(cr, 10);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    cairo_stroke(cr);
-  } else {
-    cairo_fill(cr);
-  }
-  extents->x_advance = word.advance;
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 0.03 * word.size);
+  cairo_set_miter_limit(cr, 10);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_stroke(cr);
   return cairo_status(cr);
 }
 

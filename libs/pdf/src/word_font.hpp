@@ -1,8 +1,10 @@
 #pragma once
 // Right-to-left words as the glyphs of one font made for an export: glyph k
-// draws the k-th distinct word (its glyph outlines in the word's own font,
-// size and variations, stroked too when it is bold). A line of words is then one text drawing that places
-// each word, and the file stores each word's outlines once.
+// draws the k-th distinct word, its glyphs set in the word's own font, size
+// and variations (a bold word as those glyphs' outlines, filled and
+// stroked). A line of words is then one text drawing that places each word;
+// the file stores each distinct word's placement once, and each glyph's
+// outline once in the embedded subset of its font.
 
 #include "qirt/layout/text_engine.hpp"
 

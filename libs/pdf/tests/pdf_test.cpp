@@ -326,6 +326,45 @@ TEST(Pdf, EachRepeatedUrduGlyphIsStoredOnce) {
   EXPECT_EQ(drawings(many), drawings(few));
 }
 
+// How many curve operators ("x1 y1 x2 y2 x3 y3 c") the content streams hold.
+int curves_in(const std::string& streams) {
+  std::istringstream words(streams);
+  std::string word;
+  int numbers = 0, curves = 0;
+  while (words >> word) {
+    if (word == "c" && numbers >= 6) ++curves;
+    const bool number = word.find_first_not_of("-.0123456789") == std::string::npos;
+    numbers = number ? numbers + 1 : 0;
+  }
+  return curves;
+}
+
+TEST(Pdf, PlainUrduWordsPlaceTheGlyphsOfTheirEmbeddedFont) {
+  // Lines of plain (not bold) Urdu words that share their letters, in both
+  // faces: each word's drawing places glyphs of its font, embedded as a
+  // subset that stores each outline once, so no word is written out as a
+  // path of its own, however many distinct words a script has.
+  for (UrduFace face : {UrduFace::Gulzar, UrduFace::NotoNastaliq}) {
+    Script script;
+    script.settings.language = Language::Bilingual;
+    script.settings.urdu_face = face;
+    for (const char* line : {"بارش کھڑکی پر برس رہی ہے", "شام کو گھر آنا", "وہ دروازہ کھولتی ہے"})
+      script.blocks.push_back(block(BlockKind::Action, line));
+    const auto bytes = export_ok(typeset(script));
+    const std::string streams = inflated_streams(bytes);
+    const std::string name = face == UrduFace::Gulzar ? "Gulzar" : "NotoNastaliqUrdu";
+    EXPECT_GE(count(streams, " d1\n"), 10) << name;  // the words' glyph procedures
+    EXPECT_EQ(curves_in(streams), 0) << name;
+    const TempFile pdf(bytes);
+    const std::string fonts = run("pdffonts '" + pdf.path.string() + "'");
+    EXPECT_TRUE(std::regex_search(fonts, std::regex("[A-Z]{6}\\+" + name + R"(-Regular +CID TrueType .* yes +yes +yes)")))
+        << fonts;
+    EXPECT_EQ(bare(run("pdftotext -q -enc UTF-8 '" + pdf.path.string() + "' -")),
+              bare("بارش کھڑکی پر برس رہی ہے شام کو گھر آنا وہ دروازہ کھولتی ہے"))
+        << name;
+  }
+}
+
 TEST(Pdf, HighlightsOnTheirOwnPageUnderTheText) {
   const TypesetScript ts = typeset(testing::bilingual_script(12));
   ASSERT_GE(ts.pages.size(), 3u);
@@ -518,11 +557,14 @@ TEST(Pdf, TextInBatchesGivesThePagesOfRunByRunDrawing) {
       const std::size_t pixels = std::size_t(a.width) * a.height;
       const BlockDifference d = block_difference(intensities(a.rgb.data(), pixels, 3),
                                                  intensities(b.rgb.data(), pixels, 3), a.width, a.height);
-      // The same shapes at the same places; poppler puts each Urdu word, a
-      // glyph of the word font, on whole pixels.
+      // The same shapes at the same places. poppler puts each Urdu word, a
+      // glyph of the word font, on whole pixels, and sets the font glyphs
+      // that a word places as it sets text (each on its own pixel grid, with
+      // its own coverage), where the slow path fills their outlines: a thin
+      // stroke comes out a shade lighter or a pixel off.
       EXPECT_LT(d.mean_shifted, 0.2) << name << " page " << page;
       EXPECT_LT(d.far_shifted, d.blocks / 2000) << name << " page " << page;
-      EXPECT_LT(d.worst_shifted, 40) << name << " page " << page;
+      EXPECT_LT(d.worst_shifted, 72) << name << " page " << page;
     }
   }
 }

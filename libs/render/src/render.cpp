@@ -1,4 +1,5 @@
 #include "qirt/render/render.hpp"
+#include "qirt/render/page_rows.hpp"
 
 #include "tiles.hpp"
 
@@ -6,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string>
 
 namespace qirt {
 
@@ -94,15 +97,19 @@ void draw_layout_lines(cairo_t* cr, cairo_fonts::FaceCache& faces, const ShapedT
   cairo_identity_matrix(cr);
 }
 
-Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScript& ts,
-                                    std::size_t page, float scale, std::uint32_t first_row,
-                                    std::uint32_t end_row) {
-  const std::uint32_t width =
-      std::clamp<std::uint32_t>(saturating_pixels(std::ceil(double(ts.page_width) * scale)), 1,
-                                max_side);
-  const std::uint32_t height =
-      std::clamp<std::uint32_t>(end_row > first_row ? end_row - first_row : 1, 1, max_side);
+namespace {
 
+std::uint32_t page_width_pixels(const TypesetScript& ts, float scale) {
+  return std::clamp<std::uint32_t>(saturating_pixels(std::ceil(double(ts.page_width) * scale)), 1,
+                                   max_side);
+}
+
+// Rows first_row .. first_row + height − 1 of the page, `width` pixels wide,
+// into `pixels` (those rows only, packed): the paper is painted over
+// whatever the bytes held, so they need no clearing first.
+Status draw_page_rows(const Renderer& renderer, const TypesetScript& ts, std::size_t page,
+                      float scale, std::uint32_t first_row, std::uint32_t width,
+                      std::uint32_t height, std::span<std::uint8_t> pixels) {
   const Rgb paper = renderer.page_colours ? renderer.page_colours->paper : Rgb{255, 255, 255};
   const Rgb highlight = highlight_colour(renderer.page_colours);
   const std::optional<Rgb> ink =
@@ -143,9 +150,12 @@ Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScrip
   }
 
   auto draw = [&](cairo_t* cr, const raster::Tile& tile, unsigned thread) {
+    // The paper replaces what the rows held, as it covers a cleared image.
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     set_rgb(cr, paper);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 
     set_rgb(cr, highlight);
     for (const HighlightRect& h : renderer.highlights()) {
@@ -177,10 +187,35 @@ Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScrip
   };
 
   const auto tiles = raster::tiles_for(width, height, renderer.worker_threads());
-  auto pixels =
-      raster::draw_image(width, height, tiles, raster::Alpha::Opaque, renderer.worker_threads(), draw);
+  return raster::draw_into(pixels, width, height, tiles, raster::Alpha::Opaque,
+                           renderer.worker_threads(), draw);
+}
+
+}  // namespace
+
+Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScript& ts,
+                                    std::size_t page, float scale, std::uint32_t first_row,
+                                    std::uint32_t end_row) {
+  const std::uint32_t width = page_width_pixels(ts, scale);
+  const std::uint32_t height =
+      std::clamp<std::uint32_t>(end_row > first_row ? end_row - first_row : 1, 1, max_side);
+  auto pixels = raster::allocate_image(width, height);
   if (!pixels.ok()) return pixels.error();
+  if (auto drawn = draw_page_rows(renderer, ts, page, scale, first_row, width, height, *pixels);
+      !drawn.ok())
+    return drawn.error();
   return PageImage{std::move(pixels).value(), width, height};
+}
+
+Status render_page_rows_into(const Renderer& renderer, const TypesetScript& ts, std::size_t page,
+                             float scale, std::uint32_t first_row, std::uint32_t end_row,
+                             std::span<std::uint8_t> image, std::uint32_t image_width) {
+  const std::size_t row_bytes = std::size_t(image_width) * 4;
+  if (image_width == 0 || end_row <= first_row || image.size() / row_bytes < end_row)
+    return make_error("rows " + std::to_string(first_row) + " to " + std::to_string(end_row) +
+                      " lie outside the page image");
+  return draw_page_rows(renderer, ts, page, scale, first_row, image_width, end_row - first_row,
+                        image.subspan(first_row * row_bytes, (end_row - first_row) * row_bytes));
 }
 
 Result<PageImage> render_page(const Renderer& renderer, const TypesetScript& ts, std::size_t page,

@@ -87,9 +87,7 @@ void convert_tile(const Tile& tile, std::uint32_t image_width, Alpha alpha, std:
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> draw_image(std::uint32_t width, std::uint32_t height,
-                                             std::span<const Tile> tiles, Alpha alpha,
-                                             unsigned workers, const DrawTile& draw) {
+Result<std::vector<std::uint8_t>> allocate_image(std::uint32_t width, std::uint32_t height) {
   std::vector<std::uint8_t> pixels;
   if (height != 0 && std::size_t(width) > SIZE_MAX / 4 / height)
     return make_error("not enough memory for a " + size_text(width, height) + " pixel image");
@@ -100,6 +98,26 @@ Result<std::vector<std::uint8_t>> draw_image(std::uint32_t width, std::uint32_t 
   } catch (const std::length_error&) {
     return make_error("not enough memory for a " + size_text(width, height) + " pixel image");
   }
+  return pixels;
+}
+
+Result<std::vector<std::uint8_t>> draw_image(std::uint32_t width, std::uint32_t height,
+                                             std::span<const Tile> tiles, Alpha alpha,
+                                             unsigned workers, const DrawTile& draw) {
+  auto pixels = allocate_image(width, height);
+  if (!pixels.ok()) return pixels;
+  if (auto drawn = draw_into(*pixels, width, height, tiles, alpha, workers, draw); !drawn.ok())
+    return drawn.error();
+  return pixels;
+}
+
+Status draw_into(std::span<std::uint8_t> pixels, std::uint32_t width, std::uint32_t height,
+                 std::span<const Tile> tiles, Alpha alpha, unsigned workers, const DrawTile& draw) {
+  if (height != 0 && std::size_t(width) > pixels.size() / 4 / height)
+    return make_error("a " + size_text(width, height) + " pixel drawing does not fit its image");
+  for (const Tile& tile : tiles)
+    if (std::uint64_t(tile.x) + tile.width > width || std::uint64_t(tile.y) + tile.height > height)
+      return make_error("a tile lies outside its " + size_text(width, height) + " pixel image");
 
   const std::size_t stride = std::size_t(width) * 4;
   if (stride > std::size_t(INT32_MAX))
@@ -141,7 +159,7 @@ Result<std::vector<std::uint8_t>> draw_image(std::uint32_t width, std::uint32_t 
 
   workers::run(tiles.size(), workers, draw_tile);
   if (failure) return *failure;
-  return pixels;
+  return {};
 }
 
 }  // namespace qirt::raster

@@ -43,8 +43,19 @@ using DrawTile = std::function<void(cairo_t*, const Tile&, unsigned thread)>;
 // pixels when every pixel is known to be covered. Uses `workers` threads of the process's pool (0:
 // the calling thread only). A surface or buffer that cannot be allocated is an
 // error naming the size.
+// width × height × 4 zero bytes; an image that cannot be allocated is an
+// error naming the size.
+Result<std::vector<std::uint8_t>> allocate_image(std::uint32_t width, std::uint32_t height);
+
 Result<std::vector<std::uint8_t>> draw_image(std::uint32_t width, std::uint32_t height,
                                              std::span<const Tile> tiles, Alpha alpha,
                                              unsigned workers, const DrawTile& draw);
+
+// The same drawing into `pixels`, which holds at least width × height × 4
+// bytes and is written over where the tiles lie: a band of a page image
+// drawn in place, without a buffer of its own. The tiles must cover every
+// byte whose old content the drawing does not paint over.
+Status draw_into(std::span<std::uint8_t> pixels, std::uint32_t width, std::uint32_t height,
+                 std::span<const Tile> tiles, Alpha alpha, unsigned workers, const DrawTile& draw);
 
 }  // namespace qirt::raster

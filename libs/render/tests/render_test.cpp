@@ -1,4 +1,5 @@
 #include "qirt/render/render.hpp"
+#include "qirt/render/page_rows.hpp"
 #include "qirt/core/workers.hpp"
 
 #include "page_fixture.hpp"
@@ -112,6 +113,51 @@ TEST(Render, StripsAreRowsOfTheWholePageWhateverTheWorkers) {
                                          whole.pixels.begin() + 215 * row);
     EXPECT_EQ(strip.pixels, rows) << workers << " workers";
   }
+}
+
+TEST(Render, RowsDrawnInPlaceOverAnotherImageAreTheRowsOfTheWholePage) {
+  TypesetScript ts = blank_script();
+  place(ts, 0, shape("A line of action that runs on.", {{2, 6, {true, false, true}}}), 108, 100);
+  place(ts, 0, shape("مکان کے اندر - دن", {}, true), 108, 130);
+  const float scale = 1.5f;
+  const PageImage whole = *render_page(Renderer(0), ts, 0, scale);
+  const std::size_t row = std::size_t(whole.width) * 4;
+  // The image drawn into holds something else entirely: bytes of every value,
+  // transparent ones included, which the paper must replace.
+  std::vector<std::uint8_t> old(whole.pixels.size());
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = std::uint8_t(i * 37 + i / 4);
+  struct Rows {
+    std::uint32_t first, end;
+  };
+  for (int workers : {0, 1, 4}) {
+    for (Rows rows : {Rows{140, 215}, Rows{0, 1}, Rows{0, whole.height}, Rows{whole.height - 3, whole.height}}) {
+      std::vector<std::uint8_t> image = old;
+      ASSERT_TRUE(render_page_rows_into(Renderer(std::uint16_t(workers)), ts, 0, scale, rows.first, rows.end, image,
+                                        whole.width)
+                      .ok());
+      const auto from = std::ptrdiff_t(rows.first * row), to = std::ptrdiff_t(rows.end * row);
+      EXPECT_TRUE(std::equal(image.begin() + from, image.begin() + to, whole.pixels.begin() + from))
+          << workers << " workers, rows " << rows.first << "-" << rows.end;
+      EXPECT_TRUE(std::equal(image.begin(), image.begin() + from, old.begin()) &&
+                  std::equal(image.begin() + to, image.end(), old.begin() + to))
+          << "rows outside " << rows.first << "-" << rows.end << " changed";
+    }
+  }
+}
+
+TEST(Render, RowsOutsideThePageImageAreAnError) {
+  const TypesetScript ts = one_line("INT. HOUSE - DAY");
+  const PageImage whole = *render_page(Renderer(0), ts, 0, 1);
+  std::vector<std::uint8_t> image = whole.pixels;
+  struct Case {
+    std::uint32_t first, end, width;
+  };
+  for (Case c : {Case{0, whole.height + 1, whole.width}, Case{10, 10, whole.width}, Case{20, 10, whole.width},
+                 Case{0, 10, 0}, Case{0, whole.height, whole.width * 2}}) {
+    EXPECT_FALSE(render_page_rows_into(Renderer(0), ts, 0, 1, c.first, c.end, image, c.width).ok())
+        << c.first << "-" << c.end << ", " << c.width << " wide";
+  }
+  EXPECT_EQ(image, whole.pixels) << "a refused drawing must leave the image alone";
 }
 
 TEST(Render, PagesOnWorkersAreTheSamePixelsAsOnOneThread) {

@@ -4,9 +4,11 @@
 #include <librsvg/rsvg.h>
 #include <pango/pangocairo.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "page_fit.hpp"
 #include "qirt/gui/runtime.hpp"
 #include "qirt/gui/text.hpp"
 
@@ -88,21 +90,57 @@ bool finite(const canvas::Path& path) {
 // Whether cairo can hold an image surface of this size (it refuses sides beyond 32767).
 bool fits_surface(uint32_t w, uint32_t h) { return w > 0 && h > 0 && w <= 32767 && h <= 32767; }
 
+// One row of straight RGBA as cairo's premultiplied native-endian ARGB. An
+// opaque row (a page's, mostly) needs no multiplying: its bytes are only
+// reordered, which gives the same values as the general formula.
+void premultiply_row(const uint8_t* src, uint32_t* dst, uint32_t width) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // A pixel read as one word is A B G R from the top byte down; four at a time.
+    using Words = uint32_t __attribute__((vector_size(16)));
+    const uint32_t blocks = width / 4 * 4;
+    Words all4 = {~0u, ~0u, ~0u, ~0u};
+    uint32_t all = ~0u;
+    for (uint32_t x = 0; x < blocks; x += 4) {
+      Words v;
+      std::memcpy(&v, src + x * 4, 16);
+      all4 &= v;
+    }
+    for (uint32_t x = blocks; x < width; ++x) {
+      uint32_t v;
+      std::memcpy(&v, src + x * 4, 4);
+      all &= v;
+    }
+    all &= all4[0] & all4[1] & all4[2] & all4[3];
+    if (all >> 24 == 0xff) {
+      for (uint32_t x = 0; x < blocks; x += 4) {
+        Words v;
+        std::memcpy(&v, src + x * 4, 16);
+        Words out = (v & 0xff00ff00u) | (v & 0xffu) << 16 | (v >> 16 & 0xffu);
+        std::memcpy(dst + x, &out, 16);
+      }
+      for (uint32_t x = blocks; x < width; ++x) {
+        uint32_t v;
+        std::memcpy(&v, src + x * 4, 4);
+        dst[x] = (v & 0xff00ff00u) | (v & 0xffu) << 16 | (v >> 16 & 0xffu);
+      }
+      return;
+    }
+  }
+  for (uint32_t x = 0; x < width; ++x) {
+    const uint8_t* p = src + x * 4;
+    uint32_t a = p[3];
+    dst[x] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+  }
+}
+
 cairo_surface_t* rgba_surface(uint32_t w, uint32_t h, const uint8_t* rgba) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;  // an error surface paints nothing
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   int stride = cairo_image_surface_get_stride(s);
-  for (uint32_t y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-    for (uint32_t x = 0; x < w; ++x) {
-      const uint8_t* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
-      uint32_t a = p[3];
-      uint32_t r = p[0] * a / 255, g = p[1] * a / 255, b = p[2] * a / 255;
-      row[x] = (a << 24) | (r << 16) | (g << 8) | b;
-    }
-  }
+  for (uint32_t y = 0; y < h; ++y)
+    premultiply_row(rgba + static_cast<size_t>(y) * w * 4, reinterpret_cast<uint32_t*>(data + y * stride), w);
   cairo_surface_mark_dirty(s);
   return s;
 }
@@ -388,14 +426,9 @@ void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRast
     for (auto [first, end] : ranges) {
       end = std::min(end, r.height);
       if (first >= end) continue;
-      for (uint32_t y = first; y < end; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        const uint8_t* src = &r.pixels[static_cast<size_t>(y) * r.width * 4];
-        for (uint32_t x = 0; x < r.width; ++x, src += 4) {
-          uint32_t a = src[3];
-          row[x] = (a << 24) | ((src[0] * a / 255) << 16) | ((src[1] * a / 255) << 8) | (src[2] * a / 255);
-        }
-      }
+      for (uint32_t y = first; y < end; ++y)
+        premultiply_row(&r.pixels[static_cast<size_t>(y) * r.width * 4], reinterpret_cast<uint32_t*>(data + y * stride),
+                        r.width);
       cache_.page_rows_uploaded_ += end - first;
       if (cache_.log_writes_) cache_.page_writes_.push_back({key, first, end});
     }
@@ -416,7 +449,7 @@ void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRast
   cairo_matrix_t m;
   cairo_get_matrix(cr_, &m);
   bool axis_aligned = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
-  if (axis_aligned && std::lround(dw) == static_cast<long>(r.width) && std::lround(dh) == static_cast<long>(r.height)) {
+  if (axis_aligned && page_copied_as_is(std::lround(dw), std::lround(dh), r.width, r.height)) {
     cairo_identity_matrix(cr_);
     cairo_set_source_surface(cr_, page.surface, std::round(dx), std::round(dy));
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);

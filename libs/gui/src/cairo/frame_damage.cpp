@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "page_fit.hpp"
 #include "qirt/gui/text.hpp"
 
 namespace qirt::gui {
@@ -257,8 +258,9 @@ void DamageRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRas
   const double left = snapped.x * scale_ + st.dx, top = snapped.y * scale_ + st.dy;
   const double right = left + double(snapped.width) * scale_, bottom = top + double(snapped.height) * scale_;
   auto whole_pixel = [](double v) { return std::abs(v - std::round(v)) < 1e-4; };
-  const bool copied = std::lround(double(snapped.width) * scale_) == long(r.width) &&
-                      std::lround(double(snapped.height) * scale_) == long(r.height) && whole_pixel(left) &&
+  const bool copied = page_copied_as_is(std::lround(double(snapped.width) * scale_),
+                                        std::lround(double(snapped.height) * scale_), r.width, r.height) &&
+                      whole_pixel(left) &&
                       whole_pixel(top) && whole_pixel(right) && whole_pixel(bottom) &&
                       (st.x0 <= left || whole_pixel(st.x0)) && (st.y0 <= top || whole_pixel(st.y0)) &&
                       (st.x1 >= right || whole_pixel(st.x1)) && (st.y1 >= bottom || whole_pixel(st.y1));

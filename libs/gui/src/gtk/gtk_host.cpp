@@ -215,20 +215,24 @@ void Host::request_frame(RedrawRequest request) {
   }, this);
 }
 
-void Host::draw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self) {
+void Host::draw(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer self) {
   auto* h = static_cast<Host*>(self);
   if (!h->runtime_ || !h->area_) return;
   h->runtime_->redraw(Clock::now());
   if (!h->area_) return;  // the redraw closed the window
   float device = static_cast<float>(gtk_widget_get_scale_factor(h->area_));
+  // The kept frame draws again only what changed; GTK takes the whole of it.
+  h->frame_.draw(static_cast<int>(std::lround(double(width) * device)), static_cast<int>(std::lround(double(height) * device)),
+                 device * h->runtime_->interface_scale(), h->cache_,
+                 [h](WidgetRenderer& renderer) { h->runtime_->draw(renderer); });
+  h->cache_.end_frame();
+  if (!h->frame_.surface()) return;
   cairo_save(cr);
   cairo_scale(cr, 1.0 / device, 1.0 / device);
-  {
-    CairoRenderer renderer(cr, device * h->runtime_->interface_scale(), h->cache_);
-    h->runtime_->draw(renderer);
-  }
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, h->frame_.surface(), 0, 0);
+  cairo_paint(cr);
   cairo_restore(cr);
-  h->cache_.end_frame();
 }
 
 gboolean Host::on_close_request(GtkWindow*, gpointer self) {

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "qirt/gui/cairo/cairo_renderer.hpp"
+#include "qirt/gui/cairo/retained_frame.hpp"
 #include "qirt/gui/keyboard.hpp"
 
 #include <map>
@@ -186,6 +187,7 @@ class Host final : public GtkHost, public Backend, public Platform {
   std::shared_ptr<TextSystem> text_;
   std::unique_ptr<ClipboardCache> clipboard_;
   CairoCache cache_;
+  RetainedFrame frame_;
   std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
 
   guint frame_source_ = 0;

@@ -16,6 +16,8 @@
 
 namespace qirt {
 
+struct BlockChanges;
+
 // What pagination reads of one block, apart from its index.
 struct PaginationInput {
   const ShapedText* layout = nullptr;  // the shared layout: the same one means the same lines
@@ -59,6 +61,13 @@ struct PaginationMemo {
   std::size_t base = 0;                  // layouts before pagination: blocks and title page
   // The finished result of the run; none until the run has finished.
   std::shared_ptr<const TypesetScript> result;
+  // The run's block directions and automatic continued marks (before the
+  // drama layout drops them), one per block, for the next run to take over
+  // outside the blocks it changed.
+  std::vector<bool> rtl, continued_cues;
+  // Per page of the finished result: the layout of its printed number, none
+  // for a page without one.
+  std::vector<SharedText> page_numbers;
 
   std::size_t page_count() const { return page_items.size(); }
   // Page p as pagination left it: its items but the furniture's, no label.
@@ -75,7 +84,14 @@ std::vector<PaginationInput> pagination_inputs(const Script& script, const Pagin
 // title page) and layouts before pagination (blocks and title page) are in
 // place, taking over what `memo` shows the edit left as it was (when its run
 // finished); then `memo` holds this run, waiting for its finished result.
+// `changes` tells the blocks that read as the memo's run read them.
+// `number_pages` taking over `then[k]`, the last run's number of page k,
+// when page k prints the same number; `made` gets this run's, one per page.
+void number_pages(std::vector<Page>& pages, std::vector<SharedText>& layouts, const Script& script,
+                  Typesetter& typesetter, float page_width, const std::vector<SharedText>& then,
+                  std::vector<SharedText>& made);
+
 void repaginate(Paginator& paginator, std::vector<PaginationUnit> units, PaginationContext context,
-                std::vector<PaginationInput> inputs, std::shared_ptr<PaginationMemo>& memo);
+                const BlockChanges& changes, std::shared_ptr<PaginationMemo>& memo);
 
 }  // namespace qirt::typeset

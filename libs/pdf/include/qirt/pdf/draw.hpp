@@ -1,7 +1,7 @@
 #pragma once
 // Drawing shaped lines onto a PDF page: left-to-right runs as real text,
-// right-to-left runs as glyph outlines recorded once per export (the words of
-// a line placed by one text drawing), each line's right-to-left runs of one
+// right-to-left runs as words recorded once per export (the words of a page
+// placed by one text drawing), each line's right-to-left runs of one
 // baseline under one hidden text span.
 
 #include "qirt/core/result.hpp"

@@ -2,9 +2,10 @@
 // Typeset scripts written as one PDF document whose pages look exactly like
 // the pages on screen: every item drawn from the same shaped text at the same
 // place. Left-to-right text is real text in embedded font subsets; right-to-
-// left (Nastaliq) text is drawn as glyph outlines, each distinct glyph stored
-// once and placed where it repeats, under a hidden text layer in logical
-// order so that the words can still be searched and copied.
+// left (Nastaliq) text is drawn as words, each distinct word stored once (as
+// a glyph of a font made for the export, which places the glyphs of the
+// word's embedded font) and placed where it repeats, under a hidden text
+// layer in logical order so that the words can still be searched and copied.
 
 #include "qirt/core/result.hpp"
 #include "qirt/layout/locate.hpp"
