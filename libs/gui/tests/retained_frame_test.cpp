@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 #include "fixture.hpp"
@@ -38,8 +39,10 @@ std::shared_ptr<PageRaster> page_raster(uint8_t seed) {
   return r;
 }
 
-// A copy of the raster with rows [first, end) drawn again, as the band redraw does.
-std::shared_ptr<PageRaster> with_band(const PageRaster& from, uint32_t first, uint32_t end, uint8_t ink) {
+// A copy of the raster with rows [first, end) drawn again, as the band redraw
+// does; the update may list more rows than changed (a band is drawn whole).
+std::shared_ptr<PageRaster> with_band(const PageRaster& from, uint32_t first, uint32_t end, uint8_t ink,
+                                      std::optional<std::pair<uint32_t, uint32_t>> listed = std::nullopt) {
   auto r = std::make_shared<PageRaster>(from);
   r->version = from.version + 1;
   for (uint32_t y = first; y < end; ++y)
@@ -47,7 +50,7 @@ std::shared_ptr<PageRaster> with_band(const PageRaster& from, uint32_t first, ui
       uint8_t* p = &r->pixels[(size_t{y} * kPageWidth + x) * 4];
       p[0] = p[1] = p[2] = ink;
     }
-  r->updates.push_back({r->version, first, end});
+  r->updates.push_back({r->version, listed ? listed->first : first, listed ? listed->second : end});
   return r;
 }
 
@@ -119,6 +122,7 @@ std::unique_ptr<Headless> start(float device_scale) {
     if (m == "panel") s.panel = !s.panel;
     if (m == "popup") s.popup = !s.popup;
     if (m == "band") s.first = with_band(*s.first, 100, 131, 30);
+    if (m == "wide band") s.first = with_band(*s.first, 150, 158, 120, std::pair{60u, 260u});
     if (m == "band again") s.second = with_band(*with_band(*s.second, 10, 12, 200), 400, 420, 60);
     return Task<Msg>::none();
   };
@@ -166,6 +170,7 @@ TEST_P(RetainedFrames, DrawingWhatChangedGivesTheWholeFrame) {
       {"the caret blinks on", message("blink"), true},
       {"a band of a page redrawn", message("band"), true},
       {"two bands of the other page", message("band again"), true},
+      {"a band listed wider than what changed", message("wide band"), true},
       {"nothing changed", [](Headless&) {}, true},
       {"scrolled a fraction", wheel(-37.3f), false},
       // Pages cut across device pixels are drawn whole.
@@ -211,6 +216,12 @@ TEST(RetainedFrame, AnUnchangedFrameDrawsNothingAndBandsOnlyTheirRows) {
   // Rows 100-131 of a raster at half size, at device scale 2: 31 device rows and the sampling margin.
   EXPECT_LE(damage[0].y1 - damage[0].y0, 31 + 4);
   EXPECT_LE(damage[0].x1 - damage[0].x0, int(kPageWidth) + 4);
+  // A band listed as rows 60-260 of which only 150-158 changed: those rows only
+  // (a page copied pixel for pixel needs no margin).
+  h->runtime().deliver(Msg("wide band"));
+  h->frame();
+  ASSERT_EQ(h->retained_frame().last_damage().size(), 1u);
+  EXPECT_EQ(h->retained_frame().last_damage()[0].y1 - h->retained_frame().last_damage()[0].y0, 8);
 }
 
 TEST(RetainedFrame, ItemsDrawnInAnotherOrderRedrawTheWhole) {

@@ -3,6 +3,7 @@
 #include "paragraph_pieces.hpp"
 #include "shaping_reuse.hpp"
 
+#include "qirt/core/text.hpp"
 #include "qirt/core/workers.hpp"
 
 #include <cmath>
@@ -69,10 +70,16 @@ std::vector<Stretch> cut_into_stretches(std::string_view text, bool apart, bool 
 }
 
 struct Job {
-  std::size_t from = 0, to = 0;
-  std::vector<Segment> styles;
+  PieceMemory::Key key;
   PieceMemory::Made made;
 };
+
+// A window that ends inside a word lays its last line out for speed (see
+// lay_out_piece); the line before is the text's own only when the engine,
+// breaking it, looked nowhere near that end. It looks a few characters past
+// the line's end (its margin is three average characters wide), so a last
+// line this long keeps it clear.
+constexpr std::size_t clear_of_the_end = 16;
 
 class Assembly {
  public:
@@ -91,17 +98,17 @@ class Assembly {
     std::size_t job_bytes = 0;
     for (const Stretch& s : stretches) {
       if (s.windows) continue;
-      std::vector<Segment> styles = segments_of(segments_, s.start, s.end);
-      if (auto found = memory_.find(s.start, s.end, styles)) {
-        remember(s.start, s.end, styles, found);
+      PieceMemory::Key key{s.start, s.end, segments_of(segments_, s.start, s.end), false};
+      if (auto found = memory_.find(key)) {
+        remember(key, found);
         continue;
       }
-      if (auto kept = from_recent(s.start, s.end, styles)) {
-        remember(s.start, s.end, styles, kept);
-        memory_.keep(s.start, s.end, std::move(styles), std::move(kept));
+      if (auto kept = from_recent(key)) {
+        remember(key, kept);
+        memory_.keep(std::move(key), std::move(kept));
         continue;
       }
-      jobs.push_back(Job{s.start, s.end, std::move(styles), nullptr});
+      jobs.push_back(Job{std::move(key), nullptr});
       job_bytes += s.end - s.start;
     }
     lay_out_jobs(jobs, job_bytes);
@@ -109,7 +116,7 @@ class Assembly {
     for (const Stretch& s : stretches) {
       const bool last = s.end >= text_.size();
       if (!s.windows) {
-        const auto piece = piece_at(s.start, s.end);
+        const auto piece = piece_at(s.start, s.end, false);
         const std::size_t lines = piece->snap.lines.size();
         const std::size_t chars_until = last ? std::numeric_limits<std::size_t>::max() : s.end - s.start;
         y_ = place(*piece, last ? lines : lines - 1, chars_until, y_, s.start, snap_);
@@ -121,34 +128,39 @@ class Assembly {
   }
 
  private:
-  // A window of a long paragraph from a line start.
+  // A window of a long paragraph from a line start, and how many of its
+  // lines are the text's own.
   struct Cursor {
     PieceMemory::Made piece;
-    std::size_t start = 0;
-    bool final = false;  // reaches the paragraph's end, so its last line is a line too
+    std::size_t start = 0, kept = 0;
+    bool final = false;  // reaches the paragraph's end, so all its lines are kept
   };
 
-  // A layout of text[from, to) that keeps lines of a recent layout of the
-  // same paragraphs before an edit, laying out only the rest; else null.
-  PieceMemory::Made from_recent(std::size_t from, std::size_t to, const std::vector<Segment>& styles) {
+  // A layout of a run of short paragraphs that keeps lines of a recent
+  // layout of the same paragraphs before an edit, laying out only the rest;
+  // else null.
+  PieceMemory::Made from_recent(const PieceMemory::Key& key) {
     if (!recent_) return nullptr;
-    const std::string_view piece = text_.substr(from, to - from);
+    const std::string_view piece = text_.substr(key.from, key.to - key.from);
     auto lay_out_from = [&](std::size_t start) {
-      return lay_out_piece(context_, fonts_, request_, piece.substr(start), segments_of(styles, start, piece.size()));
+      return lay_out_piece(context_, fonts_, request_, piece.substr(start), segments_of(key.styles, start, piece.size()),
+                           false);
     };
-    auto kept = recent_->reuse(piece, styles, request_.rtl, request_.width, request_.colour, lay_out_from);
+    auto kept = recent_->reuse(piece, key.styles, request_.rtl, request_.width, request_.colour, lay_out_from);
     return kept ? std::make_shared<const PieceLayout>(std::move(*kept)) : nullptr;
   }
 
-  void remember(std::size_t from, std::size_t to, const std::vector<Segment>& styles, const PieceMemory::Made& made) {
-    if (recent_) recent_->remember(text_.substr(from, to - from), styles, request_.rtl, request_.width, request_.colour, made);
+  void remember(const PieceMemory::Key& key, const PieceMemory::Made& made) {
+    if (!recent_) return;
+    recent_->remember(text_.substr(key.from, key.to - key.from), key.styles, request_.rtl, request_.width,
+                      request_.colour, made);
   }
 
   // The engine's layout of text[from, to), or the same one remembered.
-  PieceMemory::Made piece_at(std::size_t from, std::size_t to) {
-    std::vector<Segment> styles = segments_of(segments_, from, to);
-    return memory_.find_or_make(from, to, styles, [&] {
-      return lay_out_piece(context_, fonts_, request_, text_.substr(from, to - from), styles);
+  PieceMemory::Made piece_at(std::size_t from, std::size_t to, bool ends_inside_word) {
+    const std::vector<Segment> styles = segments_of(segments_, from, to);
+    return memory_.find_or_make(PieceMemory::Key{from, to, styles, ends_inside_word}, [&] {
+      return lay_out_piece(context_, fonts_, request_, text_.substr(from, to - from), styles, ends_inside_word);
     });
   }
 
@@ -160,50 +172,62 @@ class Assembly {
     // on this thread.
     workers::run(jobs.size(), parallel ? workers::pool_size() : 0, [&](std::size_t k, unsigned worker) {
       Job& job = jobs[k];
-      const std::string_view piece = text_.substr(job.from, job.to - job.from);
+      const std::string_view piece = text_.substr(job.key.from, job.key.to - job.key.from);
       if (worker == 0) {
-        job.made = std::make_shared<const PieceLayout>(lay_out_piece(context_, fonts_, request_, piece, job.styles));
+        job.made =
+            std::make_shared<const PieceLayout>(lay_out_piece(context_, fonts_, request_, piece, job.key.styles, false));
         return;
       }
       WorkerEngine& own = worker_engine(fonts_);
       pango_context_set_base_dir(own.engine.context, direction);
       const LayoutSpan span(own.shaping);
       job.made = std::make_shared<const PieceLayout>(
-          lay_out_piece(own.engine.context, own.fonts, request_, piece, job.styles));
+          lay_out_piece(own.engine.context, own.fonts, request_, piece, job.key.styles, false));
     });
     for (Job& job : jobs) {
-      remember(job.from, job.to, job.styles, job.made);
-      memory_.keep(job.from, job.to, std::move(job.styles), std::move(job.made));
+      remember(job.key, job.made);
+      memory_.keep(std::move(job.key), std::move(job.made));
     }
   }
 
-  // A window from a true line start: each window's lines but its last are
-  // kept, and the next starts where that line started; a window that fits on
-  // one line is widened.
+  // A window from a line start: each window's lines but its last are kept,
+  // and the next starts where the first line not kept started; a window
+  // that keeps no line is widened.
   Cursor window_from(std::size_t from, std::size_t end) {
-    std::size_t bytes = window_bytes;
-    std::size_t cut = window_end(text_, from, end, bytes);
-    if (cut < end) {
-      auto piece = piece_at(from, cut);
-      while (piece->snap.lines.size() < 2 && cut < end) {
-        bytes *= 2;
-        cut = window_end(text_, from, end, bytes);
-        piece = piece_at(from, cut);
+    for (std::size_t bytes = window_bytes;; bytes *= 2) {
+      const std::size_t cut = window_end(text_, from, end, bytes);
+      if (cut >= end) {
+        auto piece = piece_at(from, end, false);
+        return Cursor{piece, from, piece->snap.lines.size(), true};
       }
-      if (cut < end) return Cursor{piece, from, false};
+      const bool inside_word = text_[cut - 1] != ' ';
+      auto piece = piece_at(from, cut, inside_word);
+      if (const std::size_t kept = kept_lines(*piece, text_.substr(from, cut - from), inside_word)) {
+        return Cursor{piece, from, kept, false};
+      }
     }
-    return Cursor{piece_at(from, end), from, true};
+  }
+
+  static std::size_t kept_lines(const PieceLayout& piece, std::string_view window, bool inside_word) {
+    const auto& lines = piece.snap.lines;
+    if (lines.size() < 2) return 0;
+    if (!inside_word) return lines.size() - 1;
+    std::size_t chars = 0;
+    for (std::size_t at = lines.back().start; at < window.size() && chars <= clear_of_the_end; ++chars) {
+      text::decode(window, at);
+    }
+    return chars > clear_of_the_end ? lines.size() - 1 : lines.size() - 2;
   }
 
   // The lines of a long paragraph, window after window.
   void place_windows(const Stretch& s, bool last) {
-    for (Cursor at = window_from(s.start, s.end);; at = window_from(at.start + at.piece->snap.lines.back().start, s.end)) {
-      const std::size_t n = at.piece->snap.lines.size();
+    for (Cursor at = window_from(s.start, s.end);;
+         at = window_from(at.start + at.piece->snap.lines[at.kept].start, s.end)) {
       if (at.final) {
-        y_ = place(*at.piece, last ? n : n - 1, 0, y_, at.start, snap_);
+        y_ = place(*at.piece, last ? at.kept : at.kept - 1, 0, y_, at.start, snap_);
         return;
       }
-      y_ = place(*at.piece, n - 1, 0, y_, at.start, snap_);
+      y_ = place(*at.piece, at.kept, 0, y_, at.start, snap_);
     }
   }
 

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace qirt::engine {
 
@@ -289,7 +291,7 @@ void append_chars(std::string_view text, const PangoLogAttr* attrs, int count, s
 }
 
 PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, const LayoutRequest& request,
-                          std::string_view text, const std::vector<Segment>& segments) {
+                          std::string_view text, const std::vector<Segment>& segments, bool ends_inside_word) {
   PangoLayout* layout = pango_layout_new(context);
   pango_layout_set_auto_dir(layout, FALSE);
   pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
@@ -303,6 +305,14 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   set_shaping_text(text);
   PangoAttrList* attrs = make_attributes(request, segments);
+  if (ends_inside_word && !text.empty()) {
+    std::size_t last = text.size();
+    text::decode_before(text, last);
+    PangoAttribute* apart = pango_attr_letter_spacing_new(1);
+    apart->start_index = static_cast<guint>(last);
+    apart->end_index = static_cast<guint>(text.size());
+    pango_attr_list_insert(attrs, apart);
+  }
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
 
@@ -435,13 +445,32 @@ EngineContext open_engine_context(const FontCollection& fonts) {
   return out;
 }
 
+namespace {
+
+// Each font lookup a Pango 1.50 font map starts runs on a thread of its own,
+// which holds a reference to the map and, when done, takes its entry out of
+// the map's tables without a lock. Clearing the tables meanwhile races it (a
+// crash in the hash tables). Once ours is the only reference, none is left.
+bool lookups_finished(PangoFontMap* map) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (g_atomic_int_get(&G_OBJECT(map)->ref_count) > 1) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+}  // namespace
+
 void close_engine_context(EngineContext& engine) {
   if (engine.context) g_object_unref(engine.context);
   if (engine.font_map) {
     // The font map keeps a reference to the configuration that its own
     // finalisation never drops (Pango 1.50); handing it back here lets the
-    // collection free the configuration and every face it registered.
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(engine.font_map), nullptr);
+    // collection free the configuration and every face it registered. That
+    // clears the map's tables, so it waits for the map's lookups to end; a
+    // map whose lookups never end keeps its configuration rather than race.
+    if (lookups_finished(engine.font_map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(engine.font_map), nullptr);
     g_object_unref(engine.font_map);
   }
   engine = EngineContext{};

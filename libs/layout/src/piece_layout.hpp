@@ -27,9 +27,15 @@ struct PieceLayout {
 };
 
 // The engine's layout of `text` (a stretch of the request's text) with the
-// stretch's own segments.
+// stretch's own segments. A window that ends inside a word has its last line
+// cut short, and only that line may differ from the text's own: there its
+// last character is given a hair of letter spacing, which makes it an engine
+// item of its own. Breaking each line of a word with no break in it, the
+// engine measures the rest of the word up to the next place it may break at,
+// and the end of its text is one: each line would shape the rest of the
+// window again.
 PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, const LayoutRequest& request,
-                          std::string_view text, const std::vector<Segment>& segments);
+                          std::string_view text, const std::vector<Segment>& segments, bool ends_inside_word);
 
 // Appends the first `lines` lines of a piece, and its characters before
 // `chars_until` (the piece's own offsets), placed with their tops `y` below

@@ -5,12 +5,15 @@
 namespace qirt::engine {
 
 const PieceMemory::Piece* PieceMemory::Generation::find(std::size_t hash, std::string_view piece,
-                                                        const std::vector<Segment>& styles) const {
+                                                        const Key& key) const {
   if (!text) return nullptr;
   const auto [first, last] = pieces.equal_range(hash);
   for (auto it = first; it != last; ++it) {
     const Piece& known = it->second;
-    if (std::string_view(*text).substr(known.start, known.length) == piece && known.styles == styles) return &known;
+    if (known.ends_inside_word == key.ends_inside_word && std::string_view(*text).substr(known.start, known.length) == piece &&
+        known.styles == key.styles) {
+      return &known;
+    }
   }
   return nullptr;
 }
@@ -28,27 +31,27 @@ void PieceMemory::begin(std::shared_ptr<const std::string> text, bool rtl, float
   }
 }
 
-PieceMemory::Made PieceMemory::find(std::size_t from, std::size_t to, const std::vector<Segment>& styles) {
-  const std::string_view piece = std::string_view(*current_.text).substr(from, to - from);
+PieceMemory::Made PieceMemory::find(const Key& key) {
+  const std::string_view piece = std::string_view(*current_.text).substr(key.from, key.to - key.from);
   const std::size_t hash = std::hash<std::string_view>{}(piece);
-  if (const Piece* known = current_.find(hash, piece, styles)) return known->layout;
-  const Piece* known = previous_.find(hash, piece, styles);
+  if (const Piece* known = current_.find(hash, piece, key)) return known->layout;
+  const Piece* known = previous_.find(hash, piece, key);
   if (!known) return nullptr;
   Made made = known->layout;
-  current_.pieces.emplace(hash, Piece{from, to - from, styles, made});
+  current_.pieces.emplace(hash, Piece{key.from, key.to - key.from, key.styles, key.ends_inside_word, made});
   return made;
 }
 
-void PieceMemory::keep(std::size_t from, std::size_t to, std::vector<Segment> styles, Made made) {
-  const std::string_view piece = std::string_view(*current_.text).substr(from, to - from);
-  current_.pieces.emplace(std::hash<std::string_view>{}(piece), Piece{from, to - from, std::move(styles), std::move(made)});
+void PieceMemory::keep(Key key, Made made) {
+  const std::string_view piece = std::string_view(*current_.text).substr(key.from, key.to - key.from);
+  current_.pieces.emplace(std::hash<std::string_view>{}(piece),
+                          Piece{key.from, key.to - key.from, std::move(key.styles), key.ends_inside_word, std::move(made)});
 }
 
-PieceMemory::Made PieceMemory::find_or_make(std::size_t from, std::size_t to, std::vector<Segment> styles,
-                                            const std::function<PieceLayout()>& make) {
-  if (Made known = find(from, to, styles)) return known;
+PieceMemory::Made PieceMemory::find_or_make(Key key, const std::function<PieceLayout()>& make) {
+  if (Made known = find(key)) return known;
   Made made = std::make_shared<const PieceLayout>(make());
-  keep(from, to, std::move(styles), made);
+  keep(std::move(key), made);
   return made;
 }
 

@@ -28,16 +28,23 @@ class PieceMemory {
   // previous ones, all forgotten when the direction, width or colour differ.
   void begin(std::shared_ptr<const std::string> text, bool rtl, float width, Rgba colour);
 
-  // The layout of text[from, to) with `styles` (the stretch's own), from this
-  // layout or the one before, else made by `make` and remembered.
-  Made find_or_make(std::size_t from, std::size_t to, std::vector<Segment> styles,
-                    const std::function<PieceLayout()>& make);
+  // A piece: text[from, to) with `styles` (the stretch's own), and whether
+  // it ends inside a word (its last line laid out for speed, not kept).
+  struct Key {
+    std::size_t from = 0, to = 0;
+    std::vector<Segment> styles;
+    bool ends_inside_word = false;
+  };
 
-  // The layout of text[from, to) with `styles`, from this layout or the one
-  // before (then kept for this one), else null.
-  Made find(std::size_t from, std::size_t to, const std::vector<Segment>& styles);
-  // Keeps a layout of text[from, to) made elsewhere for this layout.
-  void keep(std::size_t from, std::size_t to, std::vector<Segment> styles, Made made);
+  // The layout of a piece, from this layout or the one before, else made by
+  // `make` and remembered.
+  Made find_or_make(Key key, const std::function<PieceLayout()>& make);
+
+  // The layout of a piece from this layout or the one before (then kept for
+  // this one), else null.
+  Made find(const Key& key);
+  // Keeps a layout of a piece made elsewhere for this layout.
+  void keep(Key key, Made made);
 
   // Pieces remembered for the current and the previous layout.
   std::size_t size() const { return current_.pieces.size() + previous_.pieces.size(); }
@@ -46,13 +53,14 @@ class PieceMemory {
   struct Piece {
     std::size_t start = 0, length = 0;  // in its layout's text
     std::vector<Segment> styles;
+    bool ends_inside_word = false;
     Made layout;
   };
   struct Generation {
     std::shared_ptr<const std::string> text;
     std::unordered_multimap<std::size_t, Piece> pieces;  // by the hash of the piece's text
 
-    const Piece* find(std::size_t hash, std::string_view piece, const std::vector<Segment>& styles) const;
+    const Piece* find(std::size_t hash, std::string_view piece, const Key& key) const;
   };
 
   Generation current_, previous_;

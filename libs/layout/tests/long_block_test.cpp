@@ -71,5 +71,26 @@ TEST(LongBlocks, ManyParagraphsLaidOutOnTheWorkersMatchTheWholeTextAtOnce) {
   expect_pieces_match_the_whole(cases, {252.0f, 432.0f});
 }
 
+TEST(LongBlocks, WindowsInsideAWordMatchTheWholeTextAtOnce) {
+  // Words too long for a window, so that windows start and end inside them,
+  // with marks across the windows' edges, and letters with accents, whose
+  // characters a window's end may part.
+  std::mt19937 random(1227);
+  std::vector<Case> cases;
+  Case latin{"latin word", {}, {}};
+  for (int k = 0; latin.text.size() < 12'000; ++k) latin.text += "wordsmith" + std::to_string(k);
+  Case accents{"accents", {}, {}};
+  while (accents.text.size() < 9'000) accents.text += random() % 3 ? "e\u0301" : "ko\u0308";
+  Case mixed{"word and words", latin.text.substr(0, 7'000) + " " + words(600), {}};
+  for (Case* c : {&latin, &accents, &mixed}) {
+    Case marked{c->name + " marked", c->text, random_marks(random, c->text, 12)};
+    cases.push_back(std::move(*c));
+    cases.push_back(std::move(marked));
+  }
+  // At 224 pt a window of the word leaves a character or two on its last
+  // line, the end of the window nearest to the lines kept.
+  expect_pieces_match_the_whole(cases, {224.0f, 252.0f, 432.0f});
+}
+
 }  // namespace
 }  // namespace qirt

@@ -17,6 +17,20 @@
 
 namespace qirt {
 
+std::size_t PdfFontCache::RunKeyHash::operator()(const RunKey& key) const {
+  // FNV-1a over the fields that tell most runs apart; equal keys hash alike.
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  mix(key.font_id);
+  mix(key.face_index);
+  mix(key.size_bits);
+  mix(key.rgba);
+  mix(key.bold);
+  for (const auto& [tag, value] : key.variations) mix((std::uint64_t(tag) << 32) | value);
+  for (const std::uint64_t v : key.glyphs) mix(v);
+  return std::size_t(h ^ std::hash<std::string>{}(key.font_path));
+}
+
 PdfFontCache::~PdfFontCache() {
   for (auto& [key, surface] : runs) cairo_surface_destroy(surface);
   if (word_font) cairo_font_face_destroy(word_font);
@@ -117,38 +131,42 @@ std::size_t visible_chars(std::string_view text, std::size_t start, std::size_t 
 }
 
 // A right-to-left run's drawable glyphs placed from its pen start and
-// baseline, and the key of its drawing: the same word in the same font,
-// size, colour and boldness is drawn the same.
-struct RunDrawing {
-  PdfFontCache::RunKey key;
+// baseline.
+std::vector<cairo_glyph_t> placed_glyphs(const GlyphRun& run) {
   std::vector<cairo_glyph_t> placed;
-};
+  placed.reserve(run.glyphs.size());
+  double pen = 0;
+  for (const Glyph& g : run.glyphs) {
+    if (cairo_fonts::is_drawable_glyph(g.id)) placed.push_back({g.id, pen + g.x_offset, double(g.y_offset)});
+    pen += g.advance;
+  }
+  return placed;
+}
 
-RunDrawing run_drawing(const GlyphRun& run, Rgba colour, bool bold) {
-  RunDrawing out{{run.font ? run.font->id : 0,
-                  run.font ? std::string() : run.font_path,
-                  run.face_index,
-                  variation_bits(run.synthesis),
-                  {},
-                  std::bit_cast<std::uint32_t>(run.font_size),
-                  (std::uint32_t(colour.r) << 24) | (std::uint32_t(colour.g) << 16) |
-                      (std::uint32_t(colour.b) << 8) | colour.a,
-                  bold},
-                 {}};
-  out.placed.reserve(run.glyphs.size());
-  out.key.glyphs.reserve(3 * run.glyphs.size());
+// The key of a right-to-left run's drawing: the same glyphs at the same
+// places in the same font, size, colour and boldness are drawn the same.
+// Its glyph list is empty when the run draws nothing (a space).
+PdfFontCache::RunKey run_key(const GlyphRun& run, Rgba colour, bool bold) {
+  PdfFontCache::RunKey key{run.font ? run.font->id : 0,
+                           run.font ? std::string() : run.font_path,
+                           run.face_index,
+                           variation_bits(run.synthesis),
+                           {},
+                           std::bit_cast<std::uint32_t>(run.font_size),
+                           (std::uint32_t(colour.r) << 24) | (std::uint32_t(colour.g) << 16) |
+                               (std::uint32_t(colour.b) << 8) | colour.a,
+                           bold};
+  key.glyphs.reserve(3 * run.glyphs.size());
   double pen = 0;
   for (const Glyph& g : run.glyphs) {
     if (cairo_fonts::is_drawable_glyph(g.id)) {
-      const cairo_glyph_t glyph{g.id, pen + g.x_offset, double(g.y_offset)};
-      out.placed.push_back(glyph);
-      out.key.glyphs.push_back(g.id);
-      out.key.glyphs.push_back(std::bit_cast<std::uint64_t>(glyph.x));
-      out.key.glyphs.push_back(std::bit_cast<std::uint64_t>(glyph.y));
+      key.glyphs.push_back(g.id);
+      key.glyphs.push_back(std::bit_cast<std::uint64_t>(pen + g.x_offset));
+      key.glyphs.push_back(std::bit_cast<std::uint64_t>(double(g.y_offset)));
     }
     pen += g.advance;
   }
-  return out;
+  return key;
 }
 
 // The glyph of the export's word font (made already) that draws a
@@ -156,9 +174,10 @@ RunDrawing run_drawing(const GlyphRun& run, Rgba colour, bool bold) {
 // nothing (a space).
 std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* face,
                                         const GlyphRun& run, bool bold) {
-  RunDrawing drawing = run_drawing(run, Rgba{0, 0, 0, 0}, bold);
-  if (drawing.placed.empty()) return std::nullopt;
-  if (auto found = cache.words.find(drawing.key); found != cache.words.end()) return found->second;
+  PdfFontCache::RunKey key = run_key(run, Rgba{0, 0, 0, 0}, bold);
+  if (key.glyphs.empty()) return std::nullopt;
+  if (auto found = cache.words.find(key); found != cache.words.end()) return found->second;
+  std::vector<cairo_glyph_t> placed = placed_glyphs(run);
   std::optional<unsigned long> glyph;
   cairo_matrix_t size, identity;
   cairo_matrix_init_scale(&size, run.font_size, run.font_size);
@@ -167,14 +186,14 @@ std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* 
   cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &size, &identity, options);
   cairo_font_options_destroy(options);
   cairo_text_extents_t ink;
-  cairo_scaled_font_glyph_extents(scaled, drawing.placed.data(), int(drawing.placed.size()), &ink);
+  cairo_scaled_font_glyph_extents(scaled, placed.data(), int(placed.size()), &ink);
   const bool drawn = cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS && ink.width > 0 &&
                      ink.height > 0;
   cairo_scaled_font_destroy(scaled);
   if (drawn)
     glyph = add_word(cache.word_font, WordShape{face, run.font_size, run.synthesis,
-                                                std::move(drawing.placed), run.advance, bold});
-  cache.words.emplace(std::move(drawing.key), glyph);
+                                                std::move(placed), run.advance, bold});
+  cache.words.emplace(std::move(key), glyph);
   return glyph;
 }
 
@@ -183,11 +202,10 @@ std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* 
 // the way of the run-by-run drawing, and of a bold word that is not opaque
 // black, whose stroke the word font cannot colour.
 cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& run, Rgba colour, bool bold) {
-  RunDrawing drawing = run_drawing(run, colour, bold);
-  std::vector<cairo_glyph_t>& placed = drawing.placed;
-  PdfFontCache::RunKey& key = drawing.key;
-  if (placed.empty()) return nullptr;
+  PdfFontCache::RunKey key = run_key(run, colour, bold);
+  if (key.glyphs.empty()) return nullptr;
   if (auto found = cache.runs.find(key); found != cache.runs.end()) return found->second;
+  const std::vector<cairo_glyph_t> placed = placed_glyphs(run);
 
   cairo_text_extents_t extents;
   cairo_scaled_font_glyph_extents(cairo_get_scaled_font(cr), placed.data(), int(placed.size()), &extents);
@@ -238,11 +256,10 @@ Result<void, PdfError> draw_invisible_text(cairo_t* cr, PdfFontCache& cache, con
   if (!face) return face.error();
   // Each character's nominal glyph and advance, measured at size 1000 once per
   // font and character.
-  PdfFontCache::NominalKey key{*face, variation_bits(span.run->synthesis), 0};
+  auto& measured_chars = cache.nominal[{*face, variation_bits(span.run->synthesis)}];
   cairo_scaled_font_t* measure = nullptr;
   auto nominal = [&](char32_t c) -> std::optional<PdfFontCache::Nominal> {
-    key.character = c;
-    if (auto found = cache.nominal.find(key); found != cache.nominal.end()) return found->second;
+    if (auto found = measured_chars.find(c); found != measured_chars.end()) return found->second;
     if (!measure) {
       cairo_matrix_t size, identity;
       cairo_matrix_init_scale(&size, 1000, 1000);
@@ -259,7 +276,7 @@ Result<void, PdfError> draw_invisible_text(cairo_t* cr, PdfFontCache& cache, con
     cairo_text_extents_t extents;
     cairo_scaled_font_glyph_extents(measure, &g, 1, &extents);
     const PdfFontCache::Nominal found{glyph, std::max(0.0, extents.x_advance / 1000)};
-    cache.nominal.emplace(key, found);
+    measured_chars.emplace(c, found);
     return found;
   };
   struct Char {
@@ -321,23 +338,33 @@ Result<void, PdfError> draw_invisible_text(cairo_t* cr, PdfFontCache& cache, con
     glyphs.push_back({c->glyph, pen, span.baseline});
     pen += c->advance * size;
   }
+  // The characters go into the file in the order of their glyphs, left to
+  // right, each at its font advance from the last: the writer then places
+  // them without a move of its own between two glyphs (in text order, right
+  // to left, every glyph took a move back over two advances).
   std::vector<cairo_text_cluster_t> clusters;
   clusters.reserve(chars.size());
   std::string layer;
   layer.reserve(span.end - start);
+  std::vector<std::size_t> char_starts;
+  char_starts.reserve(chars.size());
   for (std::size_t at = start; const Char& c : chars) {
-    const std::size_t bytes =
-        append_text_layer_form(layer, std::string_view(text).substr(at, std::size_t(c.bytes)));
+    char_starts.push_back(at);
     at += std::size_t(c.bytes);
-    clusters.push_back({int(bytes), 1});
   }
+  auto add_char = [&](std::size_t k) {
+    const std::size_t bytes = append_text_layer_form(
+        layer, std::string_view(text).substr(char_starts[k], std::size_t(chars[k].bytes)));
+    clusters.push_back({int(bytes), 1});
+  };
+  for (std::size_t k = chars.size(); k-- > 0;) add_char(k);
 
   // Multiplying by white leaves every backdrop as it was, so nothing of
   // the layer shows, while it stays ordinary text for readers and search.
   cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
   cairo_show_text_glyphs(cr, layer.data(), int(layer.size()), glyphs.data(), int(glyphs.size()),
-                         clusters.data(), int(clusters.size()), CAIRO_TEXT_CLUSTER_FLAG_BACKWARD);
+                         clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
   cairo_restore(cr);
   return {};
 }

@@ -4,13 +4,17 @@
 #include "qirt/render/cairo_fonts.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 namespace qirt::pdf {
 
 TextGlyphs text_glyphs(const std::string& text, const GlyphRun& run, double x, double baseline) {
   TextGlyphs out;
   out.glyphs.reserve(run.glyphs.size());
+  out.clusters.reserve(run.glyphs.size());
   std::vector<std::size_t> cluster_starts;
+  cluster_starts.reserve(run.glyphs.size());
   double pen = x;
   const std::size_t run_end = std::min(run.end, text.size());
   for (const Glyph& glyph : run.glyphs) {
@@ -36,6 +40,15 @@ TextGlyphs text_glyphs(const std::string& text, const GlyphRun& run, double x, d
   // back to text.
   for (const auto& cl : out.clusters)
     if (cl.num_bytes <= 0) return out;
+  // Clusters cover the run's text from the first one on without a gap, and
+  // only a lead byte of EF or above can start a character the text layer
+  // replaces: text without one stands there as it is.
+  const std::string_view covered = std::string_view(text).substr(from, run_end - from);
+  if (std::none_of(covered.begin(), covered.end(), [](char b) { return std::uint8_t(b) >= 0xEF; })) {
+    out.text.assign(covered);
+    out.mapped = true;
+    return out;
+  }
   out.text.reserve(run_end - from);
   for (std::size_t at = from; auto& cl : out.clusters) {
     const std::size_t bytes =

@@ -3,14 +3,29 @@
 #include "qirt/render/cairo_fonts.hpp"
 
 #include <deque>
+#include <mutex>
+#include <set>
 
 namespace qirt::pdf {
 namespace {
 
 struct Words {
   std::deque<WordShape> shapes;
+  // A reference to each font that a word's drawing sets its glyphs in, for
+  // as long as the word font lives. cairo (1.16) drops a glyph's drawing
+  // while it holds its glyph cache lock, and the last reference to a font
+  // dropped there makes it tidy its cache of unused fonts, which takes that
+  // same lock: the export would hang. Held here, the drawing never drops
+  // the last one.
+  std::mutex mutex;
+  std::set<cairo_scaled_font_t*> fonts;
   ~Words() {
     for (WordShape& w : shapes) cairo_font_face_destroy(w.face);
+    for (cairo_scaled_font_t* font : fonts) cairo_scaled_font_destroy(font);
+  }
+  void hold(cairo_scaled_font_t* font) {
+    const std::lock_guard lock(mutex);
+    if (fonts.insert(font).second) cairo_scaled_font_reference(font);
   }
 };
 
@@ -39,6 +54,7 @@ cairo_status_t render_word(cairo_scaled_font_t* scaled, unsigned long glyph, cai
   cairo_font_options_destroy(options);
   extents->x_advance = word.advance;
   if (!word.bold) {
+    words->hold(cairo_get_scaled_font(cr));
     cairo_show_glyphs(cr, word.glyphs.data(), int(word.glyphs.size()));
     return cairo_status(cr);
   }

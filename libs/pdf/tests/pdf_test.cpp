@@ -7,11 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -363,6 +369,56 @@ TEST(Pdf, PlainUrduWordsPlaceTheGlyphsOfTheirEmbeddedFont) {
               bare("بارش کھڑکی پر برس رہی ہے شام کو گھر آنا وہ دروازہ کھولتی ہے"))
         << name;
   }
+}
+
+TEST(Pdf, ManyExportsOfManyDistinctLinesFinish) {
+  // Urdu speeches of many widths and words (each line a hidden text size of
+  // its own), exported in one process again and again, in turn with a script
+  // whose scenes repeat: cairo's caches of fonts and glyphs overflow and drop
+  // old ones, and dropping a word's drawing must not hang the export.
+  static const char* const letters[] = {"ا", "ب", "پ", "ت", "ج", "چ", "ح", "خ", "د", "ر", "ز",
+                                        "س", "ش", "ص", "ع", "ف", "ق", "ک", "گ", "ل", "م", "ن",
+                                        "و", "ہ", "ی", "ے"};
+  Script script;
+  script.settings.language = Language::Bilingual;
+  std::uint32_t seed = 99;
+  auto next = [&](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int line = 0; line < 500; ++line) {
+    std::string text;
+    for (std::uint32_t k = 0, words = 3 + next(14); k < words; ++k) {
+      text.append(k ? " " : "");
+      for (std::uint32_t n = 0, length = 2 + next(5); n < length; ++n) text.append(letters[next(26)]);
+    }
+    script.blocks.push_back(block(BlockKind::Character, "عالیہ"));
+    script.blocks.push_back(block(BlockKind::Dialogue, text));
+  }
+  const TypesetScript ts = typeset(script);
+  // A hung export cannot be stopped from here: past the deadline the test
+  // binary ends with a message instead of waiting for ever.
+  std::mutex mutex;
+  std::condition_variable done_changed;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (!done_changed.wait_for(lock, std::chrono::seconds(120), [&] { return done; })) {
+      std::fprintf(stderr, "PDF export hung\n");
+      std::abort();
+    }
+  });
+  const TypesetScript repeated = typeset(testing::bilingual_script(150));
+  for (int round = 0; round < 6; ++round) {
+    EXPECT_TRUE(export_script_pdf(repeated, PdfMeta{}).ok());
+    EXPECT_TRUE(export_script_pdf(ts, PdfMeta{}).ok());
+  }
+  {
+    const std::lock_guard lock(mutex);
+    done = true;
+  }
+  done_changed.notify_one();
+  watchdog.join();
 }
 
 TEST(Pdf, HighlightsOnTheirOwnPageUnderTheText) {

@@ -206,6 +206,63 @@ void CairoCache::end_frame() {
   }
 }
 
+CairoCache::PageRefresh CairoCache::refresh_page(uint64_t key, const PageRaster& r) {
+  PageRefresh out;
+  if (!fits_surface(r.width, r.height) || r.pixels.size() != static_cast<size_t>(r.width) * r.height * 4) return out;
+  Page& page = pages_[key];
+  page.used = true;
+  bool fresh = !page.surface || page.width != r.width || page.height != r.height;
+  if (fresh) {
+    if (page.surface) cairo_surface_destroy(page.surface);
+    page.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(r.width), static_cast<int>(r.height));
+    page.width = r.width, page.height = r.height;
+    page.uploaded = 0;
+  }
+  out.held = page.uploaded;
+  if (page.uploaded == r.version) return out;
+  cairo_surface_flush(page.surface);
+  unsigned char* data = cairo_image_surface_get_data(page.surface);
+  if (!data) return out;  // a surface cairo could not make
+  const int stride = cairo_image_surface_get_stride(page.surface);
+  // The whole raster when the surface is new or the updates do not reach back to what it holds.
+  std::vector<std::pair<uint32_t, uint32_t>> ranges;
+  if (fresh || page.uploaded >= r.version || page.uploaded < r.oldest_version) {
+    ranges.emplace_back(0, r.height);
+  } else {
+    for (const BandUpdate& b : r.updates)
+      if (b.version > page.uploaded) ranges.emplace_back(b.first_row, b.end_row);
+  }
+  std::vector<uint32_t> row(r.width);
+  auto changed = [&](uint32_t y) {
+    if (!out.rows.empty() && out.rows.back().second == y) ++out.rows.back().second;
+    else out.rows.emplace_back(y, y + 1);
+  };
+  for (auto [first, end] : ranges) {
+    end = std::min(end, r.height);
+    if (first >= end) continue;
+    for (uint32_t y = first; y < end; ++y) {
+      auto* dst = reinterpret_cast<uint32_t*>(data + y * stride);
+      const uint8_t* src = &r.pixels[static_cast<size_t>(y) * r.width * 4];
+      if (fresh) {
+        premultiply_row(src, dst, r.width);
+        continue;
+      }
+      // Rows are compared with what the surface held, so a redrawn band tells
+      // which of its rows really changed.
+      premultiply_row(src, row.data(), r.width);
+      if (std::memcmp(dst, row.data(), row.size() * 4) == 0) continue;
+      std::memcpy(dst, row.data(), row.size() * 4);
+      changed(y);
+    }
+    page_rows_uploaded_ += end - first;
+    if (log_writes_) page_writes_.push_back({key, first, end});
+  }
+  if (fresh) out.rows = {{0, r.height}};
+  cairo_surface_mark_dirty(page.surface);
+  page.uploaded = r.version;
+  return out;
+}
+
 CairoRenderer::CairoRenderer(cairo_t* cr, float scale, CairoCache& cache) : cr_(cr), scale_(scale), cache_(cache) {
   cairo_save(cr_);
   cairo_scale(cr_, scale_, scale_);
@@ -402,39 +459,9 @@ void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRast
       raster->pixels.size() != static_cast<size_t>(raster->width) * raster->height * 4)
     return;  // pixels that do not fit the size, or a size cairo cannot hold, draw nothing
   const PageRaster& r = *raster;
-  auto& page = cache_.pages_[key];
-  page.used = true;
-  bool fresh = !page.surface || page.width != r.width || page.height != r.height;
-  if (fresh) {
-    if (page.surface) cairo_surface_destroy(page.surface);
-    page.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(r.width), static_cast<int>(r.height));
-    page.width = r.width, page.height = r.height;
-    page.uploaded = 0;
-  }
-  if (page.uploaded != r.version) {
-    // The whole raster when the surface is new or the updates do not reach back to what it holds.
-    std::vector<std::pair<uint32_t, uint32_t>> ranges;
-    if (fresh || page.uploaded >= r.version || page.uploaded < r.oldest_version) {
-      ranges.emplace_back(0, r.height);
-    } else {
-      for (const BandUpdate& b : r.updates)
-        if (b.version > page.uploaded) ranges.emplace_back(b.first_row, b.end_row);
-    }
-    cairo_surface_flush(page.surface);
-    unsigned char* data = cairo_image_surface_get_data(page.surface);
-    int stride = cairo_image_surface_get_stride(page.surface);
-    for (auto [first, end] : ranges) {
-      end = std::min(end, r.height);
-      if (first >= end) continue;
-      for (uint32_t y = first; y < end; ++y)
-        premultiply_row(&r.pixels[static_cast<size_t>(y) * r.width * 4], reinterpret_cast<uint32_t*>(data + y * stride),
-                        r.width);
-      cache_.page_rows_uploaded_ += end - first;
-      if (cache_.log_writes_) cache_.page_writes_.push_back({key, first, end});
-    }
-    cairo_surface_mark_dirty(page.surface);
-    page.uploaded = r.version;
-  }
+  cache_.refresh_page(key, r);
+  const CairoCache::Page& page = cache_.pages_[key];
+  if (!page.surface || cairo_surface_status(page.surface) != CAIRO_STATUS_SUCCESS) return;
   // The page replaces what lies under it (the source operator), inside bounds
   // snapped to device pixels; at one raster pixel per device pixel it is copied
   // untransformed, so the text stays as sharp as it was rasterised.

@@ -247,11 +247,6 @@ void DamageRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRas
   if (!raster || raster->width == 0 || raster->height == 0 || !finite(bounds)) return;
   const PageRaster& r = *raster;
   Rectangle snapped = snap(bounds);
-  // Scaled pages are sampled between pixels: a changed row reaches its neighbours.
-  DeviceBox box = device_box(snapped.x, snapped.y, snapped.right(), snapped.bottom(), 2);
-  int page = -1;
-  uint64_t place = 0, signature = 0;
-  // One raster pixel to the device pixel is a plain copy; otherwise it is sampled.
   // A copy between whole device pixels, cut only at whole pixels, comes out the
   // same under any clip; an edge across a pixel is blended in a way that may not.
   const State& st = states_.back();
@@ -260,17 +255,24 @@ void DamageRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRas
   auto whole_pixel = [](double v) { return std::abs(v - std::round(v)) < 1e-4; };
   const bool copied = page_copied_as_is(std::lround(double(snapped.width) * scale_),
                                         std::lround(double(snapped.height) * scale_), r.width, r.height) &&
-                      whole_pixel(left) &&
-                      whole_pixel(top) && whole_pixel(right) && whole_pixel(bottom) &&
+                      whole_pixel(left) && whole_pixel(top) && whole_pixel(right) && whole_pixel(bottom) &&
                       (st.x0 <= left || whole_pixel(st.x0)) && (st.y0 <= top || whole_pixel(st.y0)) &&
                       (st.x1 >= right || whole_pixel(st.x1)) && (st.y1 >= bottom || whole_pixel(st.y1));
+  // Sampled pages are read between pixels: a changed row reaches its neighbours.
+  DeviceBox box = device_box(snapped.x, snapped.y, snapped.right(), snapped.bottom(), copied ? 0 : 2);
+  int page = -1;
+  uint64_t place = 0, signature = 0;
   if (record_) {
-    place = Hash(states_.back().hash).add(uint64_t{'G'}).add(key).add(uint64_t{r.width} << 32 | r.height).add(bounds).value();
+    place = Hash(st.hash).add(uint64_t{'G'}).add(key).add(uint64_t{r.width} << 32 | r.height).add(bounds).value();
     signature = Hash(place).add(r.version).value();
     if (!box.is_empty()) {
-      const State& s = states_.back();
-      PageItem item{r.version, r.oldest_version, r.height, snapped.y * scale_ + s.dy,
-                    double(snapped.height) * scale_ / r.height, r.updates};
+      PageItem item{r.version, r.oldest_version, r.height, top, double(snapped.height) * scale_ / r.height, copied,
+                    r.updates, 0, {}};
+      if (cache_) {
+        CairoCache::PageRefresh refreshed = cache_->refresh_page(key, r);
+        item.held = refreshed.held;
+        item.changed_rows = std::move(refreshed.rows);
+      }
       page = static_cast<int>(record_->pages.size());
       record_->pages.push_back(std::move(item));
     }
@@ -315,19 +317,30 @@ void DamageRenderer::pop_translation() {
 namespace {
 
 // The rows of a page that changed between two versions, as device boxes
-// inside the item's box; the whole box when the updates do not reach back.
+// inside the item's box: the rows the upload found changed when the surface
+// held the earlier version, else the bands redrawn since, else the whole box.
 void page_damage(const PageItem& before, const PageItem& after, DeviceBox box, std::vector<DeviceBox>& out) {
-  if (before.version >= after.version || before.version < after.oldest_version || before.height != after.height) {
+  const double margin = after.copied ? 0 : 2;
+  auto rows = [&](uint32_t first, uint32_t end) {
+    double top = after.top + first * after.rows_to_device - margin;
+    double bottom = after.top + end * after.rows_to_device + margin;
+    DeviceBox band{box.x0, static_cast<int>(std::floor(top)), box.x1, static_cast<int>(std::ceil(bottom))};
+    if (DeviceBox b = band.intersection(box); !b.is_empty()) out.push_back(b);
+  };
+  if (before.height != after.height) {
     out.push_back(box);
     return;
   }
-  for (const BandUpdate& u : after.updates) {
-    if (u.version <= before.version) continue;
-    double top = after.top + u.first_row * after.rows_to_device - 2;
-    double bottom = after.top + u.end_row * after.rows_to_device + 2;
-    DeviceBox band{box.x0, static_cast<int>(std::floor(top)), box.x1, static_cast<int>(std::ceil(bottom))};
-    if (DeviceBox b = band.intersection(box); !b.is_empty()) out.push_back(b);
+  if (before.version != 0 && after.held == before.version) {
+    for (auto [first, end] : after.changed_rows) rows(first, end);
+    return;
   }
+  if (before.version >= after.version || before.version < after.oldest_version) {
+    out.push_back(box);
+    return;
+  }
+  for (const BandUpdate& u : after.updates)
+    if (u.version > before.version) rows(u.first_row, u.end_row);
 }
 
 // Joins overlapping or touching boxes until none do.

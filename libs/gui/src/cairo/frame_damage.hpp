@@ -18,7 +18,12 @@ struct PageItem {
   uint64_t version = 0, oldest_version = 0;
   uint32_t height = 0;
   double top = 0, rows_to_device = 1;  // device y of row 0, device rows per raster row
+  bool copied = false;                 // pixel for pixel, not sampled
   std::vector<BandUpdate> updates;
+  // What the page's surface held before this frame brought it up to date, and
+  // the rows whose pixels that changed.
+  uint64_t held = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> changed_rows;
 };
 
 struct Item {
@@ -45,7 +50,8 @@ std::vector<DeviceBox> changed_boxes(const Items& before, const Items& after, De
 
 // Records items (target null), or passes on to `target` only the drawing that
 // touches one of `damage`'s boxes. Clips and translations always pass, so the
-// target's state stays the one the drawing was made under.
+// target's state stays the one the drawing was made under. Recording brings
+// the pages' surfaces in `cache` up to date, which tells the rows that changed.
 class DamageRenderer final : public WidgetRenderer {
  public:
   DamageRenderer(float scale, Items* record, WidgetRenderer* target, const std::vector<DeviceBox>* damage,

@@ -37,7 +37,7 @@ void RetainedFrame::draw(int width, int height, float scale, CairoCache& cache,
   }
   auto items = std::make_unique<damage::Items>();
   {
-    damage::DamageRenderer probe(scale, items.get(), nullptr, nullptr, nullptr);
+    damage::DamageRenderer probe(scale, items.get(), nullptr, nullptr, &cache);
     paint(probe);
   }
   const DeviceBox all{0, 0, width, height};

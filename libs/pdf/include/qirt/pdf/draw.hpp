@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,29 +46,31 @@ struct PdfFontCache {
     bool bold = false;
     auto operator<=>(const RunKey&) const = default;
   };
+  struct RunKeyHash {
+    std::size_t operator()(const RunKey& key) const;
+  };
 
   cairo_fonts::FaceCache fonts;
-  std::map<RunKey, cairo_surface_t*> runs;  // owned; null for a run with no outline
+  std::unordered_map<RunKey, cairo_surface_t*, RunKeyHash> runs;  // owned; null for a run with no outline
   // Right-to-left runs are glyphs of one font made for the export (a bold
   // one only in opaque black), keyed as the recorded runs are but without
   // colour: the fill of the text that places them gives it. None for a run
   // that draws nothing.
   cairo_font_face_t* word_font = nullptr;  // owned; made on first use
-  std::map<RunKey, std::optional<unsigned long>> words;
+  std::unordered_map<RunKey, std::optional<unsigned long>, RunKeyHash> words;
   // The hidden text's glyph for a character: the font's nominal glyph and its
-  // advance per unit of size, by font face, variation coordinates and
-  // character.
-  struct NominalKey {
+  // advance per unit of size, by font face and variation coordinates, then
+  // by character.
+  struct NominalFont {
     const void* face = nullptr;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> variations;  // tag, value bits
-    char32_t character = 0;
-    auto operator<=>(const NominalKey&) const = default;
+    auto operator<=>(const NominalFont&) const = default;
   };
   struct Nominal {
     std::uint32_t glyph = 0;
     double advance = 0;
   };
-  std::map<NominalKey, Nominal> nominal;
+  std::map<NominalFont, std::unordered_map<char32_t, Nominal>> nominal;
   std::set<cairo_scaled_font_t*> held_fonts;  // a reference each: the hidden text's sizes
 
   PdfFontCache() = default;

@@ -33,6 +33,14 @@ class CairoCache {
 
   // Drops pages that were not drawn since the last call.
   void end_frame();
+  // Brings the surface of the page under `key` up to the raster's version (only
+  // the bands that came later, when its updates reach back to what the surface
+  // holds) and tells which rows of pixels that changed.
+  struct PageRefresh {
+    uint64_t held = 0;  // the version the surface held before; 0 for none
+    std::vector<std::pair<uint32_t, uint32_t>> rows;  // [first, end) ranges that changed
+  };
+  PageRefresh refresh_page(uint64_t key, const PageRaster& raster);
   // A page still on screen though not drawn again this frame: its surface stays.
   void keep_page(uint64_t key) {
     if (auto it = pages_.find(key); it != pages_.end()) it->second.used = true;
