@@ -183,10 +183,13 @@ BENCHMARK(BM_TypesetAfterCachedEdit)->Unit(benchmark::kMillisecond);
 // The shaping part of a keystroke alone: one speech laid out again after
 // each character typed into it, as above, without pagination. The engine
 // takes over the shaping of the words the keystroke left as they were.
-// With `cold_cache`, 4 MB of memory is walked between keystrokes (outside
-// the timing), as the rest of a typesetting run walks the script: what the
+// Typed words repeat one letter, so the engine knows each prefix from the
+// word before; with `new_words`, the letters follow a counter, so that from
+// the second letter on hardly any prefix was typed before. With
+// `cold_cache`, 4 MB of memory is walked between keystrokes (outside the
+// timing), as the rest of a typesetting run walks the script: what the
 // typed speech's shaping costs once the font tables have left the caches.
-void layout_after_keystrokes(benchmark::State& state, bool urdu, bool cold_cache = false) {
+void layout_after_keystrokes(benchmark::State& state, bool urdu, bool new_words = false, bool cold_cache = false) {
   Typesetter typesetter(page_fonts(), fonts::default_font_setup());
   const Script& s = script();
   std::vector<std::string> speeches;
@@ -195,9 +198,13 @@ void layout_after_keystrokes(benchmark::State& state, bool urdu, bool cold_cache
       speeches.push_back(s.blocks[b].text + " " + std::to_string(b));
     }
   }
-  const std::string letter = urdu ? "ک" : "x";
+  const std::vector<std::string> letters =
+      urdu ? std::vector<std::string>{"ک", "ت", "ب", "ل", "م", "ن", "س", "ر", "د", "ی", "ہ", "گ", "ف", "ق", "ج", "ح",
+                                      "ع", "ش", "ص", "ط", "و", "ا", "پ", "چ"}
+           : std::vector<std::string>{"x", "t", "b", "l", "m", "n", "s", "r", "d", "y", "h", "g", "f", "q", "j", "k",
+                                      "w", "c", "p", "v", "z", "a", "e", "o"};
   constexpr std::size_t per_block = 48;
-  std::size_t typed = 0;
+  std::size_t typed = 0, word = 0, in_word = 0;
   std::string text;
   std::vector<char> elsewhere(cold_cache ? std::size_t{4} << 20 : 0, 1);
   for (auto _ : state) {
@@ -208,7 +215,18 @@ void layout_after_keystrokes(benchmark::State& state, bool urdu, bool cold_cache
       state.ResumeTiming();
     }
     if (typed % per_block == 0) text = speeches[(typed / per_block) % speeches.size()];
-    text += (++typed % 6 == 0) ? std::string(" ") : letter;
+    if (++typed % 6 == 0) {
+      text += ' ';
+      ++word;
+      in_word = 0;
+    } else if (new_words) {
+      std::size_t digit = word;  // the word's counter, a letter per digit
+      for (std::size_t k = 0; k < in_word; ++k) digit /= letters.size();
+      text += letters[(digit + in_word) % letters.size()];
+      ++in_word;
+    } else {
+      text += letters[0];
+    }
     const ShapedText laid_out = typesetter.build_layout(text, {}, urdu, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255});
     benchmark::DoNotOptimize(laid_out.layout.lines.data());
   }
@@ -220,7 +238,10 @@ BENCHMARK(BM_LayoutAfterKeystroke)->Unit(benchmark::kMicrosecond);
 void BM_LayoutAfterUrduKeystroke(benchmark::State& state) { layout_after_keystrokes(state, true); }
 BENCHMARK(BM_LayoutAfterUrduKeystroke)->Unit(benchmark::kMicrosecond);
 
-void BM_LayoutAfterUrduKeystrokeColdCache(benchmark::State& state) { layout_after_keystrokes(state, true, true); }
+void BM_LayoutAfterUrduKeystrokeNewWords(benchmark::State& state) { layout_after_keystrokes(state, true, true); }
+BENCHMARK(BM_LayoutAfterUrduKeystrokeNewWords)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutAfterUrduKeystrokeColdCache(benchmark::State& state) { layout_after_keystrokes(state, true, false, true); }
 BENCHMARK(BM_LayoutAfterUrduKeystrokeColdCache)->Unit(benchmark::kMicrosecond);
 
 void BM_TypesetAfterKeystroke(benchmark::State& state) { typeset_after_keystrokes(state, false); }

@@ -83,10 +83,11 @@ constexpr std::size_t clear_of_the_end = 16;
 
 class Assembly {
  public:
-  Assembly(PangoContext* context, const FontCollection& fonts, PieceMemory& memory, const LayoutRequest& request,
-           std::string_view text, const std::vector<Segment>& segments, LayoutSnapshot& snap)
-      : context_(context), fonts_(fonts), memory_(memory), request_(request), text_(text), segments_(segments),
-        snap_(snap) {}
+  Assembly(PangoContext* context, const FontCollection& fonts, PieceMemory& memory, RecentPieces* recent,
+           const LayoutRequest& request, std::string_view text, const std::vector<Segment>& segments,
+           LayoutSnapshot& snap)
+      : context_(context), fonts_(fonts), memory_(memory), recent_(recent), request_(request), text_(text),
+        segments_(segments), snap_(snap) {}
 
   void run(bool apart) {
     const std::vector<Stretch> stretches = cut_into_stretches(text_, apart, std::isfinite(request_.width));
@@ -98,7 +99,15 @@ class Assembly {
     for (const Stretch& s : stretches) {
       if (s.windows) continue;
       PieceMemory::Key key{s.start, s.end, segments_of(segments_, s.start, s.end), false};
-      if (memory_.find(key)) continue;
+      if (auto found = memory_.find(key)) {
+        remember(key, found);
+        continue;
+      }
+      if (auto kept = from_recent(key)) {
+        remember(key, kept);
+        memory_.keep(std::move(key), std::move(kept));
+        continue;
+      }
       jobs.push_back(Job{std::move(key), nullptr});
       job_bytes += s.end - s.start;
     }
@@ -126,6 +135,26 @@ class Assembly {
     std::size_t start = 0, kept = 0;
     bool final = false;  // reaches the paragraph's end, so all its lines are kept
   };
+
+  // A layout of a run of short paragraphs that keeps lines of a recent
+  // layout of the same paragraphs before an edit, laying out only the rest;
+  // else null.
+  PieceMemory::Made from_recent(const PieceMemory::Key& key) {
+    if (!recent_) return nullptr;
+    const std::string_view piece = text_.substr(key.from, key.to - key.from);
+    auto lay_out_from = [&](std::size_t start) {
+      return lay_out_piece(context_, fonts_, request_, piece.substr(start), segments_of(key.styles, start, piece.size()),
+                           false);
+    };
+    auto kept = recent_->reuse(piece, key.styles, request_.rtl, request_.width, request_.colour, lay_out_from);
+    return kept ? std::make_shared<const PieceLayout>(std::move(*kept)) : nullptr;
+  }
+
+  void remember(const PieceMemory::Key& key, const PieceMemory::Made& made) {
+    if (!recent_) return;
+    recent_->remember(text_.substr(key.from, key.to - key.from), key.styles, request_.rtl, request_.width,
+                      request_.colour, made);
+  }
 
   // The engine's layout of text[from, to), or the same one remembered.
   PieceMemory::Made piece_at(std::size_t from, std::size_t to, bool ends_inside_word) {
@@ -155,7 +184,10 @@ class Assembly {
       job.made = std::make_shared<const PieceLayout>(
           lay_out_piece(own.engine.context, own.fonts, request_, piece, job.key.styles, false));
     });
-    for (Job& job : jobs) memory_.keep(std::move(job.key), std::move(job.made));
+    for (Job& job : jobs) {
+      remember(job.key, job.made);
+      memory_.keep(std::move(job.key), std::move(job.made));
+    }
   }
 
   // A window from a line start: each window's lines but its last are kept,
@@ -202,6 +234,7 @@ class Assembly {
   PangoContext* context_;
   const FontCollection& fonts_;
   PieceMemory& memory_;
+  RecentPieces* recent_;
   const LayoutRequest& request_;
   std::string_view text_;
   const std::vector<Segment>& segments_;
@@ -211,10 +244,10 @@ class Assembly {
 
 }  // namespace
 
-void lay_out_pieces(PangoContext* context, const FontCollection& fonts, PieceMemory& memory,
+void lay_out_pieces(PangoContext* context, const FontCollection& fonts, PieceMemory& memory, RecentPieces* recent,
                     const LayoutRequest& request, std::string_view text, const std::vector<Segment>& segments,
                     bool apart, LayoutSnapshot& snap) {
-  Assembly(context, fonts, memory, request, text, segments, snap).run(apart);
+  Assembly(context, fonts, memory, recent, request, text, segments, snap).run(apart);
 }
 
 }  // namespace qirt::engine

@@ -3,6 +3,7 @@
 // process's workers when many are new) and the windows of long ones, each
 // found among the pieces remembered or laid out, placed one under the other.
 
+#include "line_reuse.hpp"
 #include "piece_layout.hpp"
 #include "piece_memory.hpp"
 #include "text_styles.hpp"
@@ -19,8 +20,10 @@ namespace qirt::engine {
 // Appends the lines and characters of `text` (the request's, made safe) to
 // `snap`, at the engine's own x (before alignment). `context` is the calling
 // engine's, with the request's direction set; `apart` says whether the text
-// may be cut into pieces at all.
-void lay_out_pieces(PangoContext* context, const FontCollection& fonts, PieceMemory& memory,
+// may be cut into pieces at all. With `recent`, a run of short paragraphs
+// not remembered whole keeps what lines it can of a recent layout of the
+// same paragraphs before an edit, and each run is kept there for the next.
+void lay_out_pieces(PangoContext* context, const FontCollection& fonts, PieceMemory& memory, RecentPieces* recent,
                     const LayoutRequest& request, std::string_view text, const std::vector<Segment>& segments,
                     bool apart, LayoutSnapshot& snap);
 

@@ -6,8 +6,8 @@
 // front of HarfBuzz's. While one of our layouts is being built on this
 // thread, a run whose every input (font, buffer settings, features, its
 // characters and as much of the paragraph text around it as HarfBuzz
-// reads) equals one shaped in this layout or the engine's previous one gets
-// a copy of that output, clusters moved to where the run now starts. A run
+// reads) equals one shaped in this layout or a recent one of the engine's
+// gets a copy of that output, clusters moved to where the run now starts. A run
 // whose characters are not the paragraph's own at their clusters (Pango's
 // sample text for font metrics, an inserted hyphen) is always shaped. Every
 // other caller of HarfBuzz passes straight through.
@@ -20,8 +20,10 @@
 #include <dlfcn.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 namespace qirt::engine {
 
@@ -57,9 +59,45 @@ bool transparent_to_joining(hb_unicode_funcs_t* unicode, char32_t c) {
   }
 }
 
-// Bounds on what one layout remembers: a run's key, and all keys together.
+// Bounds on what is remembered: a run's key; what one layout adds; and the
+// words held, which past their bound are thinned to half of it.
 constexpr std::size_t max_remembered_key_bytes = 4096;
 constexpr std::size_t max_remembered_bytes = std::size_t{8} << 20;
+constexpr std::size_t max_word_bytes = std::size_t{8} << 20;
+// A run of up to this many characters counts as a word.
+constexpr unsigned word_chars = 24;
+
+// What a remembered run costs to hold, allocations included, roughly.
+std::size_t held_bytes(const std::string& key, const ShapedRun& run) {
+  constexpr std::size_t bookkeeping = 96;
+  return key.size() + run.infos.size() * (sizeof(hb_glyph_info_t) + sizeof(hb_glyph_position_t)) + bookkeeping;
+}
+
+// Forgets the words used longest ago until about half their bound is held,
+// keeping those the layout before used.
+void forget_oldest_words(ShapingMemory& memory) {
+  const std::uint64_t previous = memory.layouts - 1;
+  std::vector<std::uint64_t> stamps;
+  stamps.reserve(memory.words.size());
+  for (const auto& [key, known] : memory.words) {
+    if (known.used < previous) stamps.push_back(known.used);
+  }
+  std::sort(stamps.begin(), stamps.end());
+  // Dropping this many of the oldest brings the bytes to the target, on
+  // average; words sharing the stamp where the count stops go with them.
+  const std::size_t excess = memory.word_bytes - std::min(memory.word_bytes, max_word_bytes / 2);
+  const std::size_t average = std::max<std::size_t>(memory.word_bytes / std::max<std::size_t>(memory.words.size(), 1), 1);
+  const std::size_t drop = std::min(stamps.size(), excess / average + 1);
+  const std::uint64_t keep_from = drop < stamps.size() ? stamps[drop] : previous;
+  for (auto it = memory.words.begin(); it != memory.words.end();) {
+    if (it->second.used < keep_from) {
+      memory.word_bytes -= held_bytes(it->first, it->second.run);
+      it = memory.words.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 struct ActiveLayout {
   ShapingMemory* memory = nullptr;
@@ -150,13 +188,17 @@ bool run_key(std::string_view text, hb_font_t* font, hb_buffer_t* buffer, const 
 
 LayoutSpan::LayoutSpan(ShapingMemory& memory) {
   if (!reuse_shaping.load(std::memory_order_relaxed)) return;
+  ++memory.layouts;
   memory.previous = std::move(memory.current);
   memory.current.clear();
-  memory.current_bytes = 0;
+  memory.layout_bytes = 0;
+  if (memory.word_bytes > max_word_bytes) forget_oldest_words(memory);
   active_layout = ActiveLayout{&memory, {}};
 }
 
 LayoutSpan::~LayoutSpan() { active_layout = ActiveLayout{}; }
+
+bool shaping_reused() { return reuse_shaping.load(std::memory_order_relaxed); }
 
 void set_shaping_text(std::string_view text) {
   if (active_layout.memory) active_layout.text = text;
@@ -192,13 +234,18 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
   }
   ShapingMemory& memory = *active.memory;
 
+  const bool word = hb_buffer_get_length(buffer) <= word_chars;
   const ShapedRun* known = nullptr;
-  if (auto it = memory.current.find(key); it != memory.current.end()) {
+  if (word) {
+    if (auto it = memory.words.find(key); it != memory.words.end()) {
+      it->second.used = memory.layouts;
+      known = &it->second.run;
+    }
+  } else if (auto it = memory.current.find(key); it != memory.current.end()) {
     known = &it->second;
   } else if (auto old = memory.previous.find(key); old != memory.previous.end()) {
     // Moved over, not copied: a second look finds it in the current layout's runs.
     auto node = memory.previous.extract(old);
-    memory.current_bytes += node.key().size();
     known = &memory.current.insert(std::move(node)).position->second;
   }
   if (known) {
@@ -230,13 +277,19 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
   // While breaking a long word the engine shapes ever longer prefixes of
   // it, each shaped once: remembering those would take memory growing with
   // the square of the word. A keystroke's reshaping is all short runs.
-  if (key.size() > max_remembered_key_bytes || memory.current_bytes > max_remembered_bytes) return shaped;
+  if (key.size() > max_remembered_key_bytes || memory.layout_bytes > max_remembered_bytes) return shaped;
   ShapedRun run;
   run.infos.assign(infos, infos + length);
   for (auto& info : run.infos) info.cluster -= static_cast<std::uint32_t>(start);
   run.positions.assign(positions, positions + length);
   memory.hold(hb_font_get_parent(font), hb_font_get_face(font));
-  memory.current_bytes += key.size();
-  memory.current.emplace(key, std::move(run));
+  const std::size_t bytes = held_bytes(key, run);
+  memory.layout_bytes += bytes;
+  if (word) {
+    memory.word_bytes += bytes;
+    memory.words.emplace(key, ShapingMemory::Remembered{std::move(run), memory.layouts});
+  } else {
+    memory.current.emplace(key, std::move(run));
+  }
   return shaped;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // Reused shaping. While one of our layouts is being built on a thread, the
 // runs the engine shapes are remembered, and a run shaped again exactly as
-// before (in this layout or the engine's previous one) gets a copy of the
+// before (in this layout or a recent one of the engine's) gets a copy of the
 // earlier result instead of being shaped again.
 
 #include <hb.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,11 +21,24 @@ struct ShapedRun {
   std::vector<hb_glyph_position_t> positions;
 };
 
-// The runs shaped in the layout being built and in the one before, and the
-// fonts their keys name, held so that no other font takes their address.
+// The runs shaped in recent layouts, and the fonts their keys name, held so
+// that no other font takes their address. A run of a word's length is kept
+// across layouts, with the layout that last used it: words recur from block
+// to block, and the word being typed passes through the same prefixes as
+// the last word did. Past a bound on the bytes they hold, the words used
+// longest ago go, never those of the layout before. A longer run (a whole
+// English sentence) seldom comes back but after an edit, so it is kept for
+// this layout and the next only.
 struct ShapingMemory {
+  struct Remembered {
+    ShapedRun run;
+    std::uint64_t used = 0;  // the layout that last took it
+  };
+  std::unordered_map<std::string, Remembered> words;
+  std::size_t word_bytes = 0;  // held in `words`: keys, glyphs and bookkeeping
   std::unordered_map<std::string, ShapedRun> current, previous;
-  std::size_t current_bytes = 0;  // key bytes held in `current`
+  std::size_t layout_bytes = 0;  // added by the layout being built
+  std::uint64_t layouts = 0;     // layouts begun
   std::unordered_set<hb_font_t*> fonts;
   std::unordered_set<hb_face_t*> faces;
 
@@ -49,6 +63,9 @@ struct LayoutSpan {
   LayoutSpan(const LayoutSpan&) = delete;
   LayoutSpan& operator=(const LayoutSpan&) = delete;
 };
+
+// Whether shaping is reused at all (it is, but to compare against shaping afresh).
+bool shaping_reused();
 
 // The text the engine lays out next, within the current span.
 void set_shaping_text(std::string_view text);

@@ -6,6 +6,7 @@
 
 #include "engine_units.hpp"
 #include "font_collection_impl.hpp"
+#include "line_reuse.hpp"
 #include "paragraph_pieces.hpp"
 #include "piece_assembly.hpp"
 #include "piece_layout.hpp"
@@ -55,6 +56,7 @@ void TextEngine::lay_out_paragraphs_apart(bool on) { lay_out_apart.store(on); }
 struct TextEngine::State {
   FontCollection fonts;
   engine::PieceMemory pieces;
+  engine::RecentPieces recent;
   engine::EngineContext engine;
   PangoContext* context = nullptr;
   std::uint64_t built = 0;
@@ -90,7 +92,11 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
   st.pieces.begin(shared_text, request.rtl, request.width, request.colour);
   LayoutSnapshot snap;
   const bool apart = lay_out_apart.load(std::memory_order_relaxed) && tabs_allow_pieces(text, segments);
-  lay_out_pieces(st.context, st.fonts, st.pieces, request, text, segments, apart, snap);
+  // Lines of a recent layout of the same paragraphs are kept after an edit
+  // only where the engine lays paragraphs out apart and reuses shaping: off,
+  // every layout is made afresh to compare with.
+  RecentPieces* recent = apart && shaping_reused() ? &st.recent : nullptr;
+  lay_out_pieces(st.context, st.fonts, st.pieces, recent, request, text, segments, apart, snap);
   // Alignment is ours, not the engine's: trailing white space hangs past the
   // aligned edge, so an end-aligned "CUT TO:  " ends at the margin. Every x
   // recorded so far is the engine's; each line moves as a whole.

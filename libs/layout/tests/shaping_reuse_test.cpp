@@ -165,5 +165,47 @@ TEST(ShapingReuse, RandomEditsAmongMarksJoinersAndStylesMatchShapingAfresh) {
   }
 }
 
+// Words are kept across layouts, not only from the layout before: here
+// other speeches are laid out between the edits of one, and then enough
+// distinct lines to pass the bound on what is kept, so that the oldest words
+// are forgotten while the edited speech still takes some over.
+TEST(ShapingReuse, WordsKeptFromEarlierLayoutsAndPastTheBoundMatchShapingAfresh) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  const std::vector<std::string> speeches = {
+      "یہ کبھی کافی نہیں ہوتا۔",
+      "پھر ہم دریا کے اترنے کا "
+      "انتظار کریں گے۔",
+      "It is never enough, کبھی نہیں, and you knew that."};
+  // Lines of distinct short words, each its own run: what they hold passes
+  // the bound on the words kept.
+  auto many_words = [](int from) {
+    std::string out;
+    for (int k = from; k < from + 12000; ++k) out += "w" + std::to_string(k) + "\n";
+    return out;
+  };
+  const std::vector<Edit> edits = {{end, 0, " ک"}, {end, 0, "ت"}, {0, 0, "ب"},
+                                   {end, 2, ""},        {6, 0, " "},        {end, 0, "ی"}};
+  for (const FontSetup& setup : urdu_faces()) {
+    Typesetter warm(fonts, setup, 0);
+    for (int round = 0; round < 4; ++round) {
+      if (round == 2) {
+        for (int from : {0, 12000, 24000}) warm.build_layout(many_words(from), {}, false, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255});
+      }
+      for (std::size_t s = 0; s < speeches.size(); ++s) {
+        std::string text = speeches[s];
+        for (std::size_t k = 0; k < edits.size(); ++k) {
+          apply(edits[k], text);
+          // Another speech in between, so the edited one's words come from
+          // layouts before the one before.
+          warm.build_layout(speeches[(s + 1) % speeches.size()], {}, true, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255});
+          const std::string reused =
+              dump_text(warm.build_layout(text, {}, true, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+          ASSERT_EQ(reused, shaped_afresh(warm, text, {}, true)) << "round " << round << ", edit " << k << ": " << text;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qirt

@@ -208,9 +208,11 @@ class TextEngine {
 
   // The engine shapes every run that fits on its line twice, and after an
   // edit most runs of a paragraph again as before; a run whose every input
-  // equals one shaped in this layout or the engine's previous one gets a
-  // copy of that result (the same glyphs, bit for bit). On by default, for
-  // all engines; off only to compare against shaping every time.
+  // equals one shaped in this layout or a recent one of the engine's gets a
+  // copy of that result (the same glyphs, bit for bit). And after an edit,
+  // the lines of a recent layout of the paragraph that the edit cannot
+  // change are kept. On by default, for all engines; off only to compare
+  // against laying out and shaping every time.
   static void reuse_shaping_results(bool on);
 
   // The engine lays out a text's paragraphs a few at a time and a very long

@@ -1,0 +1,370 @@
+// Which lines of a paragraph's earlier layout an edit leaves as they were.
+//
+// The engine breaks lines greedily: a line ends at the last break
+// opportunity before its content stops fitting. So the lines before a line
+// start S come out the same as long as the text and styles up to the first
+// break opportunity after S (and the character there, which decides whether
+// it is one) are the same, and their shaping, direction and boundaries do
+// not look past it. And the text from S laid out alone gives the lines the
+// whole text gives from S when nothing in it looks back before S:
+// - after a paragraph's delimiter, nothing does: the engine lays out each
+//   paragraph apart;
+// - inside a paragraph, a line that starts with a letter after a space, in
+//   a run of its own styles, is itemized, shaped and broken alike either
+//   way: the letter is strong, so the direction of what follows is resolved
+//   up to it; it has a script, which what follows takes on; the space
+//   before it neither joins nor combines with it; a break before it never
+//   depends on what stood before the space. Brackets, quotation marks and
+//   direction controls earlier in the paragraph are paired across the text
+//   (for direction and for scripts), so a line after one is laid out again.
+// - where one of the engine's runs goes on across the line start (English
+//   text of one style), the whole text measures the rest of the run from
+//   the run shaped whole; in a face that shapes each character alone, with
+//   no letter spacing, that is what the rest shaped alone measures.
+// Tabs take their stops from the start of the text, so a text with one is
+// laid out whole.
+
+#include "line_reuse.hpp"
+
+#include "qirt/core/text.hpp"
+
+#include <hb-ot.h>
+#include <hb.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <unordered_map>
+
+namespace qirt::engine {
+
+namespace {
+
+constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+
+bool paragraph_delimiter(char32_t c) { return c == U'\n' || c == U'\r' || c == U'\u2029'; }
+
+bool letter_category(std::int8_t category) {
+  switch (category) {
+    case U_UPPERCASE_LETTER:
+    case U_LOWERCASE_LETTER:
+    case U_TITLECASE_LETTER:
+    case U_MODIFIER_LETTER:
+    case U_OTHER_LETTER: return true;
+    default: return false;
+  }
+}
+
+// A letter strong in either direction, of a script of its own, and one
+// that line breaking treats as an ordinary letter.
+bool plain_letter(char32_t c) {
+  if (c < 0x80) return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+  const auto cp = static_cast<UChar32>(c);
+  if (!letter_category(u_charType(cp))) return false;
+  const UCharDirection direction = u_charDirection(cp);
+  if (direction != U_LEFT_TO_RIGHT && direction != U_RIGHT_TO_LEFT && direction != U_RIGHT_TO_LEFT_ARABIC) return false;
+  const auto breaking = u_getIntPropertyValue(cp, UCHAR_LINE_BREAK);
+  if (breaking != U_LB_ALPHABETIC && breaking != U_LB_HEBREW_LETTER) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(cp, &status);
+  return U_SUCCESS(status) && script != USCRIPT_COMMON && script != USCRIPT_INHERITED && script != USCRIPT_UNKNOWN;
+}
+
+// What may follow the first letter of a line's first word: letters, marks
+// on them, and stops that never start a break before what follows them
+// (the Urdu full stop).
+bool word_character(char32_t c) {
+  if (plain_letter(c)) return true;
+  if (c < 0x80) return false;
+  const auto cp = static_cast<UChar32>(c);
+  const auto breaking = u_getIntPropertyValue(cp, UCHAR_LINE_BREAK);
+  switch (u_charType(cp)) {
+    case U_NON_SPACING_MARK: return breaking == U_LB_COMBINING_MARK;
+    case U_OTHER_PUNCTUATION: return breaking == U_LB_EXCLAMATION || breaking == U_LB_INFIX_NUMERIC;
+    default: return false;
+  }
+}
+
+// Whether a line may break before this character after a space, whatever
+// stood before the space but a letter, mark or stop: it is a letter, digit
+// or currency sign, never one that a break before is kept from (closing
+// punctuation, stops, joiners, spaces, marks).
+bool breaks_after_a_space(char32_t c) {
+  if (c < 0x80) return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+  switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
+    case U_LB_ALPHABETIC:
+    case U_LB_HEBREW_LETTER:
+    case U_LB_NUMERIC:
+    case U_LB_IDEOGRAPHIC:
+    case U_LB_PREFIX_NUMERIC:
+    case U_LB_POSTFIX_NUMERIC: return true;
+    default: return false;
+  }
+}
+
+// Characters the engine pairs across a paragraph (brackets and quotation
+// marks, for direction and for scripts) and explicit direction controls.
+bool pairs_or_embeds(char32_t c) {
+  if (c < 0x80) return c == U'(' || c == U')' || c == U'[' || c == U']' || c == U'{' || c == U'}' || c == U'<' ||
+                       c == U'>';
+  const auto cp = static_cast<UChar32>(c);
+  switch (u_charType(cp)) {
+    case U_START_PUNCTUATION:
+    case U_END_PUNCTUATION:
+    case U_INITIAL_PUNCTUATION:
+    case U_FINAL_PUNCTUATION: return true;
+    default: break;
+  }
+  switch (u_charDirection(cp)) {
+    case U_LEFT_TO_RIGHT_EMBEDDING:
+    case U_RIGHT_TO_LEFT_EMBEDDING:
+    case U_LEFT_TO_RIGHT_OVERRIDE:
+    case U_RIGHT_TO_LEFT_OVERRIDE:
+    case U_POP_DIRECTIONAL_FORMAT:
+    case U_LEFT_TO_RIGHT_ISOLATE:
+    case U_RIGHT_TO_LEFT_ISOLATE:
+    case U_FIRST_STRONG_ISOLATE:
+    case U_POP_DIRECTIONAL_ISOLATE: return true;
+    default: return false;
+  }
+}
+
+// The end of what must stay the same for the lines before line start `s`
+// to stay, and for the text from `s` to be laid out alone: after a
+// paragraph's delimiter, its first character; inside a paragraph, the
+// line's first word, the spaces after it and the letter after them, where
+// the next break falls. `none` when a cut at `s` is not sure.
+std::size_t guard_of_cut(std::string_view text, std::size_t s, bool& paragraph_start) {
+  if (s == 0 || s >= text.size()) return none;
+  std::size_t before = s;
+  const char32_t previous = text::decode_before(text, before);
+  std::size_t at = s;
+  const char32_t first = text::decode(text, at);
+  paragraph_start = paragraph_delimiter(previous);
+  if (paragraph_start) return at;
+  if (previous != U' ' || !plain_letter(first)) return none;
+  while (at < text.size() && text[at] != ' ') {
+    if (!word_character(text::decode(text, at))) return none;
+  }
+  if (at >= text.size()) return none;
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at >= text.size() || !breaks_after_a_space(text::decode(text, at))) return none;
+  return at;
+}
+
+// Whether a face gives each character its glyph and advance whatever stands
+// across a space from it: it positions nothing (no GPOS lookups, no kern
+// table) and substitutes only in features the shaper applies when asked, for
+// a language, or to the digits around a fraction slash. Then a run shaped
+// from a space on has the advances it has within a longer run.
+bool shapes_characters_alone(const FontFile& font, std::uint32_t face_index) {
+  thread_local std::unordered_map<std::uint64_t, bool> known;  // by file and face
+  const std::uint64_t key = font.id * 64 + face_index;
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  bool alone = false;
+  if (font.bytes && !font.bytes->empty()) {
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font.bytes->data()),
+                                     static_cast<unsigned>(font.bytes->size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* face = hb_face_create(blob, face_index);
+    hb_blob_t* kern = hb_face_reference_table(face, HB_TAG('k', 'e', 'r', 'n'));
+    alone = hb_ot_layout_table_get_lookup_count(face, HB_OT_TAG_GPOS) == 0 && hb_blob_get_length(kern) == 0;
+    hb_blob_destroy(kern);
+    static constexpr hb_tag_t on_request[] = {
+        HB_TAG('a', 'a', 'l', 't'), HB_TAG('c', 'a', 's', 'e'), HB_TAG('f', 'r', 'a', 'c'), HB_TAG('n', 'u', 'm', 'r'),
+        HB_TAG('d', 'n', 'o', 'm'), HB_TAG('l', 'o', 'c', 'l'), HB_TAG('o', 'r', 'd', 'n'), HB_TAG('s', 'u', 'p', 's'),
+        HB_TAG('s', 'u', 'b', 's'), HB_TAG('s', 'i', 'n', 'f'), HB_TAG('s', 'a', 'l', 't'), HB_TAG('s', 'm', 'c', 'p'),
+        HB_TAG('c', '2', 's', 'c'), HB_TAG('o', 'n', 'u', 'm'), HB_TAG('l', 'n', 'u', 'm'), HB_TAG('p', 'n', 'u', 'm'),
+        HB_TAG('t', 'n', 'u', 'm'), HB_TAG('z', 'e', 'r', 'o')};
+    for (unsigned offset = 0; alone;) {
+      hb_tag_t tags[32];
+      unsigned count = 32;
+      const unsigned total = hb_ot_layout_table_get_feature_tags(face, HB_OT_TAG_GSUB, offset, &count, tags);
+      for (unsigned k = 0; k < count && alone; ++k) {
+        alone = std::find(std::begin(on_request), std::end(on_request), tags[k]) != std::end(on_request);
+      }
+      offset += count;
+      if (count == 0 || offset >= total) break;
+    }
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+  }
+  known.emplace(key, alone);
+  return alone;
+}
+
+// Whether a line of an earlier layout may be cut at its start `s` though
+// one run of the engine's goes on across it from the line before: the text
+// there has no letter spacing (which the engine adds at a run's edges) and
+// the run's face shapes each character alone, so the run from `s` on
+// measures and shapes as the rest of the longer run did.
+bool run_goes_on_alike(const LineBox& line, std::size_t s, const std::vector<Segment>& styles) {
+  const Segment* style = segment_at(styles, s);
+  if (!style || style->letter_spacing != 0) return false;
+  for (const GlyphRun& run : line.runs) {
+    if (run.start == s) return run.font && shapes_characters_alone(*run.font, run.face_index);
+  }
+  return false;
+}
+
+bool same_style(const Segment& a, const Segment& b) {
+  return a.families == b.families && a.size == b.size && a.line_height == b.line_height && a.bold == b.bold &&
+         a.italic == b.italic && a.underline == b.underline && a.letter_spacing == b.letter_spacing;
+}
+
+// Whether two texts' segments agree over [0, end).
+bool same_styles_before(const std::vector<Segment>& a, const std::vector<Segment>& b, std::size_t end) {
+  for (std::size_t k = 0;; ++k) {
+    const bool in_a = k < a.size() && a[k].start < end;
+    const bool in_b = k < b.size() && b[k].start < end;
+    if (!in_a || !in_b) return in_a == in_b;
+    if (a[k].start != b[k].start || std::min(a[k].end, end) != std::min(b[k].end, end) || !same_style(a[k], b[k])) {
+      return false;
+    }
+  }
+}
+
+bool starts_a_segment(const std::vector<Segment>& segments, std::size_t at) {
+  auto it = std::lower_bound(segments.begin(), segments.end(), at,
+                             [](const Segment& seg, std::size_t a) { return seg.start < a; });
+  return it != segments.end() && it->start == at;
+}
+
+}  // namespace
+
+std::size_t lines_kept(std::string_view old_text, const std::vector<Segment>& old_styles, const PieceLayout& old,
+                       std::string_view text, const std::vector<Segment>& styles) {
+  const auto& lines = old.snap.lines;
+  if (lines.size() < 2) return 0;
+  const auto shared = static_cast<std::size_t>(
+      std::mismatch(old_text.begin(), old_text.end(), text.begin(), text.end()).first - old_text.begin());
+  // Where paragraphs start and characters stand that pair or embed, up to
+  // the last line start that could be cut at.
+  std::vector<std::size_t> paragraph_starts, pairing;
+  const std::size_t scan_end = std::min(shared, lines.back().start);
+  for (std::size_t at = 0; at < scan_end;) {
+    const std::size_t from = at;
+    const char32_t c = text::decode(old_text, at);
+    if (paragraph_delimiter(c)) {
+      paragraph_starts.push_back(at);
+    } else if (pairs_or_embeds(c)) {
+      pairing.push_back(from);
+    }
+  }
+  for (std::size_t k = lines.size() - 1; k >= 1; --k) {
+    const std::size_t s = lines[k].start;
+    bool paragraph_start = false;
+    const std::size_t guard = s < shared ? guard_of_cut(old_text, s, paragraph_start) : none;
+    if (guard == none || guard > shared) continue;
+    if (!paragraph_start) {
+      auto after = std::upper_bound(paragraph_starts.begin(), paragraph_starts.end(), s);
+      const std::size_t paragraph = after == paragraph_starts.begin() ? 0 : *std::prev(after);
+      auto pair = std::lower_bound(pairing.begin(), pairing.end(), paragraph);
+      if (pair != pairing.end() && *pair < s) continue;
+      if (!starts_a_segment(old_styles, s) && !run_goes_on_alike(lines[k], s, old_styles)) continue;
+    }
+    if (!same_styles_before(old_styles, styles, guard)) continue;
+    return k;
+  }
+  return 0;
+}
+
+PieceLayout joined(const PieceLayout& old, std::size_t kept, PieceLayout rest) {
+  PieceLayout out;
+  const std::size_t start = old.snap.lines[kept].start;
+  const int y = old.lines[kept].top;
+  std::size_t runs = 0;
+  for (std::size_t k = 0; k < kept; ++k) runs += old.snap.lines[k].runs.size();
+  out.snap.lines.reserve(kept + rest.snap.lines.size());
+  out.snap.lines.assign(old.snap.lines.begin(), old.snap.lines.begin() + static_cast<std::ptrdiff_t>(kept));
+  out.lines.assign(old.lines.begin(), old.lines.begin() + static_cast<std::ptrdiff_t>(kept));
+  out.run_rise.assign(old.run_rise.begin(), old.run_rise.begin() + static_cast<std::ptrdiff_t>(runs));
+  for (const CharBounds& c : old.snap.chars) {
+    if (c.index >= start) break;
+    out.snap.chars.push_back(c);
+  }
+  for (LineBox& line : rest.snap.lines) {
+    line.start += start;
+    line.end += start;
+    for (GlyphRun& run : line.runs) {
+      run.start += start;
+      run.end += start;
+      for (Glyph& glyph : run.glyphs) glyph.cluster += start;
+    }
+    for (CaretStop& stop : line.carets) stop.index += start;
+    out.snap.lines.push_back(std::move(line));
+  }
+  for (const PieceLayout::LineUnits& at : rest.lines) out.lines.push_back({y + at.top, y + at.bottom, y + at.baseline});
+  out.run_rise.insert(out.run_rise.end(), rest.run_rise.begin(), rest.run_rise.end());
+  for (CharBounds c : rest.snap.chars) {
+    c.index += start;
+    out.snap.chars.push_back(c);
+  }
+  return out;
+}
+
+bool RecentPieces::Known::laid_out_as(bool r, float w, Rgba c) const {
+  // The width by its bits, as the piece memory compares it.
+  return rtl == r && std::memcmp(&width, &w, sizeof(float)) == 0 && colour == c;
+}
+
+std::optional<PieceLayout> RecentPieces::reuse(std::string_view text, const std::vector<Segment>& styles, bool rtl,
+                                               float width, Rgba colour, const LayOutFrom& lay_out_from) {
+  taken_from_.reset();
+  if (!std::isfinite(width) || text.find('\t') != std::string_view::npos) return std::nullopt;
+  std::size_t best = 0, kept = 0, start = 0;
+  for (std::size_t i = 0; i < known_.size(); ++i) {
+    const Known& known = known_[i];
+    if (!known.layout || !known.laid_out_as(rtl, width, colour)) continue;
+    const std::size_t lines = lines_kept(known.text, known.styles, *known.layout, text, styles);
+    if (lines > 0 && known.layout->snap.lines[lines].start > start) {
+      best = i;
+      kept = lines;
+      start = known.layout->snap.lines[lines].start;
+    }
+  }
+  if (kept == 0) return std::nullopt;
+  taken_from_ = best;
+  return joined(*known_[best].layout, kept, lay_out_from(start));
+}
+
+void RecentPieces::remember(std::string_view text, const std::vector<Segment>& styles, bool rtl, float width,
+                            Rgba colour, Made layout) {
+  const std::optional<std::size_t> taken = taken_from_;
+  taken_from_.reset();
+  if (!layout || layout->snap.lines.size() < 2) return;
+  for (Known& known : known_) {
+    if (known.layout && known.laid_out_as(rtl, width, colour) && known.text == text && known.styles == styles) {
+      known.layout = std::move(layout);
+      return;
+    }
+  }
+  // An earlier layout of the same paragraphs is the one to replace: the one
+  // lines were taken from, else one sharing at least its first line.
+  std::optional<std::size_t> slot = taken;
+  for (std::size_t i = 0; !slot && i < known_.size(); ++i) {
+    const Known& known = known_[i];
+    if (!known.layout || known.layout->snap.lines.size() < 2) continue;
+    const std::size_t first_line = known.layout->snap.lines[1].start;
+    if (known.text.size() >= first_line && text.size() >= first_line &&
+        std::string_view(known.text).substr(0, first_line) == text.substr(0, first_line)) {
+      slot = i;
+    }
+  }
+  if (!slot) {
+    slot = oldest_;
+    oldest_ = (oldest_ + 1) % known_.size();
+  }
+  Known& known = known_[*slot];
+  known.text.assign(text);
+  known.styles = styles;
+  known.rtl = rtl;
+  known.width = width;
+  known.colour = colour;
+  known.layout = std::move(layout);
+}
+
+}  // namespace qirt::engine

@@ -1,0 +1,69 @@
+#pragma once
+// After an edit of a paragraph, the lines of its earlier layout that are
+// sure to come out the same are kept, and the engine lays out only the rest,
+// from the start of the first line the edit can change: a keystroke at the
+// end of a speech lays out its last line or two, not the whole speech.
+
+#include "piece_layout.hpp"
+#include "text_styles.hpp"
+
+#include "qirt/layout/text_engine.hpp"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qirt::engine {
+
+// How many of the first lines of `old`, a layout of `old_text` with
+// `old_styles`, a layout of `text` with `styles` has as they are, with the
+// rest laid out alone from the start of the first line not kept giving the
+// lines of the whole text: 0 when no line is sure to.
+std::size_t lines_kept(std::string_view old_text, const std::vector<Segment>& old_styles, const PieceLayout& old,
+                       std::string_view text, const std::vector<Segment>& styles);
+
+// The first `kept` lines of `old` followed by `rest`, the layout of the text
+// from the start of line `kept` on, in its own offsets.
+PieceLayout joined(const PieceLayout& old, std::size_t kept, PieceLayout rest);
+
+// The pieces of a few paragraphs or more laid out last, to take lines from
+// when the same paragraphs are laid out again after an edit.
+class RecentPieces {
+ public:
+  using Made = std::shared_ptr<const PieceLayout>;
+  // Lays out the piece's text from a byte offset on, with its own styles.
+  using LayOutFrom = std::function<PieceLayout(std::size_t start)>;
+
+  // A layout of `text` with `styles`: lines kept from a recent piece laid
+  // out the same way, and `lay_out_from` for the rest. Nothing when no
+  // recent piece has a line to keep.
+  std::optional<PieceLayout> reuse(std::string_view text, const std::vector<Segment>& styles, bool rtl, float width,
+                                   Rgba colour, const LayOutFrom& lay_out_from);
+
+  // Keeps a piece of two lines or more for the layouts to come, in place of
+  // the one it took lines from, else of the oldest.
+  void remember(std::string_view text, const std::vector<Segment>& styles, bool rtl, float width, Rgba colour,
+                Made layout);
+
+ private:
+  struct Known {
+    std::string text;
+    std::vector<Segment> styles;
+    bool rtl = false;
+    float width = 0;
+    Rgba colour;
+    Made layout;
+
+    bool laid_out_as(bool rtl, float width, Rgba colour) const;
+  };
+  std::array<Known, 4> known_;
+  std::size_t oldest_ = 0;
+  std::optional<std::size_t> taken_from_;  // the piece the last reuse took lines from
+};
+
+}  // namespace qirt::engine

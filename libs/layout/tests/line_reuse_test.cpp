@@ -1,0 +1,215 @@
+// After an edit, the engine keeps the lines of a paragraph's earlier layout
+// that the edit cannot change and lays out the rest alone. These edit
+// paragraphs of several lines on a warm typesetter and compare each layout
+// with one made afresh (no lines and no shaping reused), by a full dump:
+// typing at the end and at a line's first word, deleting so that a word goes
+// back up a line, edits among brackets, digits, marks and joiners, mixed
+// directions, emphasis, hard line breaks, in both Urdu faces.
+
+#include "qirt/layout/typeset.hpp"
+
+#include "typeset_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace qirt {
+namespace {
+
+using namespace qirt::testing;
+
+struct Edit {
+  std::size_t at;      // byte offset of the change (past the end: at the end)
+  std::size_t erase;   // bytes removed there
+  std::string insert;  // text put there
+};
+
+constexpr std::size_t end = std::string::npos;
+
+bool inside_a_character(const std::string& text, std::size_t at) {
+  return at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
+std::size_t boundary(const std::string& text, std::size_t at) {
+  at = std::min(at, text.size());
+  while (inside_a_character(text, at)) --at;
+  return at;
+}
+
+void apply(const Edit& e, std::string& text) {
+  const std::size_t at = boundary(text, e.at);
+  std::size_t to = std::min(text.size(), at + std::min(e.erase, text.size()));
+  while (inside_a_character(text, to)) ++to;
+  text.replace(at, to - at, e.insert);
+}
+
+std::vector<Mark> marks_within(const std::vector<Mark>& marks, const std::string& text) {
+  std::vector<Mark> out;
+  for (Mark m : marks) {
+    m.start = boundary(text, m.start);
+    m.end = boundary(text, m.end);
+    if (m.start < m.end) out.push_back(m);
+  }
+  return out;
+}
+
+// Typing a text one character at a time, at `at` (past the end: at the end).
+std::vector<Edit> typing(const std::string& typed, std::size_t at = end) {
+  std::vector<Edit> out;
+  std::size_t offset = 0;
+  for (std::size_t k = 0; k < typed.size();) {
+    std::size_t next = k + 1;
+    while (inside_a_character(typed, next)) ++next;
+    out.push_back({at == end ? end : at + offset, 0, typed.substr(k, next - k)});
+    offset += next - k;
+    k = next;
+  }
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::string text;
+  std::vector<Mark> marks;
+  std::vector<Edit> edits;
+  bool rtl = true;
+};
+
+// The layout of a text with nothing of earlier layouts reused. A layout in
+// another colour first makes the engine forget the pieces it just laid out.
+std::string laid_out_afresh(Typesetter& typesetter, const std::string& text, const std::vector<Mark>& marks, bool rtl,
+                            float width) {
+  TextEngine::reuse_shaping_results(false);
+  typesetter.build_layout("", {}, rtl, width, LineAlign::Start, 12, Rgba{1, 2, 3, 4});
+  std::string out =
+      dump_text(typesetter.build_layout(text, marks, rtl, width, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+  TextEngine::reuse_shaping_results(true);
+  return out;
+}
+
+void expect_edits_match_afresh(Typesetter& warm, const Case& c, float width) {
+  std::string text = c.text;
+  warm.build_layout(text, marks_within(c.marks, text), c.rtl, width, LineAlign::Start, 12, Rgba{0, 0, 0, 255});
+  for (std::size_t k = 0; k < c.edits.size(); ++k) {
+    apply(c.edits[k], text);
+    const auto marks = marks_within(c.marks, text);
+    const std::string reused =
+        dump_text(warm.build_layout(text, marks, c.rtl, width, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+    ASSERT_EQ(reused, laid_out_afresh(warm, text, marks, c.rtl, width))
+        << c.name << ", edit " << k << ", width " << width << ": " << text;
+  }
+}
+
+std::vector<FontSetup> urdu_faces() {
+  const FontSetup base = fonts::default_font_setup();
+  return {base, fonts::urdu_font_setup(base, UrduFace::NotoNastaliq, Spacing::Normal)};
+}
+
+const std::string speech =
+    "\u06cc\u06c1 \u06a9\u0628\u06be\u06cc \u06a9\u0627\u0641\u06cc \u0646\u06c1\u06cc\u06ba \u06c1\u0648\u062a\u0627\u06d4 "
+    "\u062a\u0645 \u062c\u0627\u0646\u062a\u06d2 \u062a\u06be\u06d2 \u062c\u0628 \u062a\u0645 \u0646\u06d2 \u0627\u0633\u06d2 "
+    "\u0634\u06c1\u0631 \u0628\u06be\u06cc\u062c\u0627 \u062a\u06be\u0627\u06d4 \u067e\u06be\u0631 \u06c1\u0645 \u062f\u0631\u06cc\u0627 "
+    "\u06a9\u06d2 \u0627\u062a\u0631\u0646\u06d2 \u06a9\u0627 \u0627\u0646\u062a\u0638\u0627\u0631 \u06a9\u0631\u06cc\u06ba "
+    "\u06af\u06d2\u060c \u06c1\u0631 \u0633\u0627\u0644 \u06a9\u06cc \u0637\u0631\u062d\u06d4";
+
+TEST(LineReuse, EditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  const std::string kasra = "\u0650", zwnj = "\u200c", zwj = "\u200d", tatweel = "\u0640";
+  const std::string english = "It is never enough. It was never going to be enough, and you knew that when you sent him.";
+  const Emphasis bold{true, false, false}, italic{false, true, false};
+  // The start of the speech's third word, and of a word further on.
+  const std::size_t third = speech.find("\u06a9\u0627\u0641\u06cc");
+  const std::size_t later = speech.find("\u0627\u0646\u062a\u0638\u0627\u0631");
+  std::string long_urdu_word;  // wider than a line at both widths
+  for (int k = 0; k < 24; ++k) long_urdu_word += "\u06a9\u062a\u0628";
+  const std::vector<Case> cases = {
+      {"typing Urdu at the end", speech, {},
+       typing(" \u06a9\u06a9\u06a9 \u0628\u0627\u062a \u06c1\u06d2 \u06a9\u06c1 \u0648\u06c1 \u0622\u06cc\u0627\u06d4 \u06a9\u0648\u0626\u06cc")},
+      {"typing at the first word of a line and deleting it back", speech, {},
+       {{later, 0, "\u06a9"}, {later, 0, "\u06a9\u06a9\u06a9"}, {later, 4, ""}, {later, 4, ""}, {later, 3, ""},
+        {later, 0, " "}, {later, 1, ""}}},
+      {"deleting so that words go back up a line", speech, {},
+       {{third, 2, ""}, {third, 2, ""}, {third, 4, ""}, {third, 6, ""}, {later - 20, 12, ""}, {end, 0, " \u06a9"}}},
+      {"marks, joiners and tatweel typed at the edit", speech, {},
+       {{end, 0, " \u06a9"}, {end, 0, kasra}, {end, 0, zwnj}, {end, 0, "\u062a"}, {end, 0, zwj}, {end, 0, tatweel},
+        {end, 0, "\u0628"}, {later, 0, kasra}, {later + 2, 0, zwnj}, {later + 2, 3, ""}, {later, 2, ""}}},
+      {"brackets and quotation marks before the edit", "(\u06a9\u0644) " + speech, {},
+       typing(" \u06a9\u0648\u0626\u06cc \u0628\u0627\u062a \u06c1\u06d2 \u00ab\u06a9\u06c1\u00bb \u0648\u06c1 \u0622\u06cc\u0627\u06d4")},
+      {"an opening bracket whose closing one is typed later", "(" + speech, {},
+       typing(" \u06a9\u06a9\u06a9 \u0628\u0627\u062a) \u0648\u06c1 \u0622\u06cc\u0627 done now")},
+      {"English words and digits inside Urdu", "amna " + speech + " 42 \u06f4\u06f2 ok", {},
+       typing(" seven 7 \u06a9\u06c1\u0627 and then \u06f1\u06f2 more")},
+      {"English typed with emphasis", english, {Mark{10, 30, bold}, Mark{50, 70, italic}},
+       typing(" And so it goes on, word after word.", end), false},
+      {"typing English with no emphasis", english, {}, typing(" And so it goes on, word after word, 12 times."), false},
+      {"English in a face of the system's, which kerns", "\u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440 " + english +
+       " \u0422\u0430\u043a \u0438 \u0435\u0441\u0442\u044c", {}, typing(" \u0410\u0412\u0422\u041e \u0423\u0410 \u0432\u0430 AVTO"), false},
+      {"an English speech with an edit in its second line", english, {Mark{0, 5, bold}, Mark{40, 41, italic}},
+       {{45, 0, "x"}, {45, 0, "yy "}, {45, 4, ""}, {end, 0, " zz"}, {0, 3, ""}}, false},
+      {"an English bracket in an Urdu speech that closes lines later",
+       "\u0627\u0631\u062f\u0648 abc (def ghi jkl mno pqr stu vwx yz) \u0627\u0631\u062f\u0648 " + speech, {},
+       typing(" \u06a9\u06a9 \u0628\u0627\u062a \u06c1\u06d2 \u06a9\u06c1 \u0648\u06c1")},
+      {"long words broken inside", "\u06a9\u062a\u0627\u0628" + std::string(60, 'x') + " " + speech, {},
+       typing(long_urdu_word + " \u0628 \u06a9\u06a9 \u0628\u0627\u062a \u06c1\u06d2")},
+      {"hyphens at the ends of lines", "\u06a9\u062a\u0627\u0628-\u06af\u06be\u0631 well-known " + speech +
+       " \u062f\u0631\u06cc\u0627-\u06a9\u0646\u0627\u0631\u06d2-\u06af\u06be\u0631", {},
+       typing("-\u06a9\u06a9 \u0628\u0627\u062a-\u06c1\u06d2 long-winded")},
+      {"emphasis inside words", speech, {Mark{20, 23, bold}, Mark{60, 90, italic}, Mark{120, 123, bold}},
+       typing(" \u06a9\u06a9\u06a9 \u0628\u0627\u062a \u06c1\u06d2")},
+      {"hard line breaks", speech + "\n" + speech.substr(0, 60) + "\n\n" + english, {},
+       {{end, 0, " x"}, {speech.size() + 10, 0, "\u06a9"}, {speech.size() + 1, 0, "\n"}, {speech.size(), 1, ""},
+        {end, 0, "\n\u06a9"}}},
+  };
+  for (const FontSetup& setup : urdu_faces()) {
+    Typesetter warm(fonts, setup, 0);
+    for (const Case& c : cases) {
+      for (float width : {252.0f, 130.0f}) expect_edits_match_afresh(warm, c, width);
+    }
+  }
+}
+
+TEST(LineReuse, RandomEditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  const std::vector<std::string> parts = {
+      "\u06a9\u062a\u0627\u0628", "\u0628\u0627\u062a", "\u06c1\u06d2", "\u062f\u0631\u06cc\u0627", "\u0644\u0627",
+      "\u06a9", "\u06cc", "\u0621", "\u06d2",                              // words and letters
+      "\u0650", "\u064e", "\u0651", "\u0670",                              // marks
+      "\u200d", "\u200c", "\u0640", "\u200f", "\u200e",                    // joiners and marks of direction
+      " ", " ", " ", " ", "  ", "\u06d4", "\u060c", "\u06f1\u06f2", "42",  // spaces, stops, digits
+      "word", "fine", "a", "e\u0301", "(", ")", "\u00ab", "\u00bb", "\"", "-", "\n"};
+  std::mt19937 random(1612272);
+  auto piece = [&](std::size_t count) {
+    std::string out;
+    for (std::size_t k = 0; k < count; ++k) out += parts[random() % parts.size()];
+    return out;
+  };
+  std::vector<Case> cases;
+  for (int n = 0; n < 8; ++n) {
+    Case c{"random", piece(30 + random() % 30), {}, {}, n % 2 == 0};
+    for (int m = 0; m < 3; ++m) {
+      const std::size_t a = random() % c.text.size();
+      c.marks.push_back(Mark{a, a + 1 + random() % 12, Emphasis{m == 0, m == 1, m == 2}});
+    }
+    for (int k = 0; k < 24; ++k) {
+      // Mostly typing at the end, as a writer does; else anywhere.
+      const std::size_t at = random() % 3 ? end : random() % (c.text.size() + 8);
+      switch (random() % 4) {
+        case 0: c.edits.push_back({at, 1 + random() % 4, ""}); break;
+        case 1: c.edits.push_back({at, 2, piece(1)}); break;
+        default: c.edits.push_back({at, 0, piece(1)}); break;
+      }
+    }
+    cases.push_back(std::move(c));
+  }
+  for (const FontSetup& setup : urdu_faces()) {
+    Typesetter warm(fonts, setup, 0);
+    for (const Case& c : cases) {
+      for (float width : {252.0f, 110.0f}) expect_edits_match_afresh(warm, c, width);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qirt
