@@ -14,7 +14,8 @@ namespace {
 
 // A font of `records` table records; head, hhea and OS/2 at the offsets given.
 std::vector<std::uint8_t> font(std::uint16_t units, std::size_t os2_length) {
-  std::vector<std::uint8_t> d(12 + 16 * 3, 0);
+  const std::size_t head = 12 + 16 * 3, hhea = head + 54, os2 = hhea + 36;
+  std::vector<std::uint8_t> d(os2 + os2_length, 0);
   auto put16 = [&d](std::size_t at, std::uint16_t v) {
     d[at] = static_cast<std::uint8_t>(v >> 8);
     d[at + 1] = static_cast<std::uint8_t>(v);
@@ -23,14 +24,12 @@ std::vector<std::uint8_t> font(std::uint16_t units, std::size_t os2_length) {
     for (int i = 0; i < 4; ++i) d[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
   };
   put16(4, 3);
-  const std::size_t head = d.size(), hhea = head + 54, os2 = hhea + 36;
   const char* tags[] = {"head", "hhea", "OS/2"};
   const std::size_t offsets[] = {head, hhea, os2};
   for (int i = 0; i < 3; ++i) {
     std::copy(tags[i], tags[i] + 4, d.begin() + 12 + 16 * i);
     put32(12 + 16 * i + 8, static_cast<std::uint32_t>(offsets[i]));
   }
-  d.resize(os2 + os2_length, 0);
   put16(head + 18, units);
   return d;
 }

@@ -97,6 +97,7 @@ void forget_oldest_words(ShapingMemory& memory) {
       ++it;
     }
   }
+  memory.word_bytes_after_thinning = memory.word_bytes;
 }
 
 struct ActiveLayout {
@@ -192,7 +193,12 @@ LayoutSpan::LayoutSpan(ShapingMemory& memory) {
   memory.previous = std::move(memory.current);
   memory.current.clear();
   memory.layout_bytes = 0;
-  if (memory.word_bytes > max_word_bytes) forget_oldest_words(memory);
+  // Words the layout before used are never dropped, so after one very large
+  // layout a thinning may leave more than the bound; the next waits until
+  // another half bound has come in, else every layout would walk them all.
+  if (memory.word_bytes > std::max(max_word_bytes, memory.word_bytes_after_thinning + max_word_bytes / 2)) {
+    forget_oldest_words(memory);
+  }
   active_layout = ActiveLayout{&memory, {}};
 }
 

@@ -36,6 +36,7 @@ struct ShapingMemory {
   };
   std::unordered_map<std::string, Remembered> words;
   std::size_t word_bytes = 0;  // held in `words`: keys, glyphs and bookkeeping
+  std::size_t word_bytes_after_thinning = 0;  // what the last thinning could not drop
   std::unordered_map<std::string, ShapedRun> current, previous;
   std::size_t layout_bytes = 0;  // added by the layout being built
   std::uint64_t layouts = 0;     // layouts begun
