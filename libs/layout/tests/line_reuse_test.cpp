@@ -8,6 +8,7 @@
 
 #include "qirt/layout/typeset.hpp"
 
+#include "text_edits.hpp"
 #include "typeset_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -19,41 +20,6 @@ namespace qirt {
 namespace {
 
 using namespace qirt::testing;
-
-struct Edit {
-  std::size_t at;      // byte offset of the change (past the end: at the end)
-  std::size_t erase;   // bytes removed there
-  std::string insert;  // text put there
-};
-
-constexpr std::size_t end = std::string::npos;
-
-bool inside_a_character(const std::string& text, std::size_t at) {
-  return at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-}
-
-std::size_t boundary(const std::string& text, std::size_t at) {
-  at = std::min(at, text.size());
-  while (inside_a_character(text, at)) --at;
-  return at;
-}
-
-void apply(const Edit& e, std::string& text) {
-  const std::size_t at = boundary(text, e.at);
-  std::size_t to = std::min(text.size(), at + std::min(e.erase, text.size()));
-  while (inside_a_character(text, to)) ++to;
-  text.replace(at, to - at, e.insert);
-}
-
-std::vector<Mark> marks_within(const std::vector<Mark>& marks, const std::string& text) {
-  std::vector<Mark> out;
-  for (Mark m : marks) {
-    m.start = boundary(text, m.start);
-    m.end = boundary(text, m.end);
-    if (m.start < m.end) out.push_back(m);
-  }
-  return out;
-}
 
 // Typing a text one character at a time, at `at` (past the end: at the end).
 std::vector<Edit> typing(const std::string& typed, std::size_t at = end) {
@@ -77,18 +43,6 @@ struct Case {
   bool rtl = true;
 };
 
-// The layout of a text with nothing of earlier layouts reused. A layout in
-// another colour first makes the engine forget the pieces it just laid out.
-std::string laid_out_afresh(Typesetter& typesetter, const std::string& text, const std::vector<Mark>& marks, bool rtl,
-                            float width) {
-  TextEngine::reuse_shaping_results(false);
-  typesetter.build_layout("", {}, rtl, width, LineAlign::Start, 12, Rgba{1, 2, 3, 4});
-  std::string out =
-      dump_text(typesetter.build_layout(text, marks, rtl, width, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
-  TextEngine::reuse_shaping_results(true);
-  return out;
-}
-
 void expect_edits_match_afresh(Typesetter& warm, const Case& c, float width) {
   std::string text = c.text;
   warm.build_layout(text, marks_within(c.marks, text), c.rtl, width, LineAlign::Start, 12, Rgba{0, 0, 0, 255});
@@ -100,11 +54,6 @@ void expect_edits_match_afresh(Typesetter& warm, const Case& c, float width) {
     ASSERT_EQ(reused, laid_out_afresh(warm, text, marks, c.rtl, width))
         << c.name << ", edit " << k << ", width " << width << ": " << text;
   }
-}
-
-std::vector<FontSetup> urdu_faces() {
-  const FontSetup base = fonts::default_font_setup();
-  return {base, fonts::urdu_font_setup(base, UrduFace::NotoNastaliq, Spacing::Normal)};
 }
 
 const std::string speech =

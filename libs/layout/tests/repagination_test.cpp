@@ -127,10 +127,13 @@ std::string page_dump(const TypesetScript& ts) {
   return out.str();
 }
 
-TEST(Repagination, EveryEditGivesExactlyTheFullRunsPages) {
+// Random scripts edited 40 times each: after every edit, the incremental
+// run's pages must be exactly those of a run from nothing.
+template <class EditFn>
+void expect_edits_give_the_full_runs_pages(unsigned first_seed, unsigned last_seed, EditFn edit_script) {
   Typesetter incremental = testing::make_typesetter();
   Typesetter full = testing::make_typesetter();
-  for (unsigned seed = 1; seed <= 8; ++seed) {
+  for (unsigned seed = first_seed; seed <= last_seed; ++seed) {
     Dice dice(seed);
     Script s = some_script(dice, 30 + dice.below(60));
     for (int step = 0; step < 40; ++step) {
@@ -138,9 +141,13 @@ TEST(Repagination, EveryEditGivesExactlyTheFullRunsPages) {
       full.forget_previous_run();
       const std::string expected = page_dump(typeset::typeset_script(s, full));
       ASSERT_EQ(got, expected) << "seed " << seed << ", step " << step;
-      edit(dice, s);
+      edit_script(dice, s);
     }
   }
+}
+
+TEST(Repagination, EveryEditGivesExactlyTheFullRunsPages) {
+  expect_edits_give_the_full_runs_pages(1, 8, [](Dice& dice, Script& s) { edit(dice, s); });
 }
 
 // Edits whose reach goes past the blocks they touch: a cue renamed or a
@@ -183,19 +190,7 @@ void far_reaching_edit(Dice& dice, Script& s) {
 }
 
 TEST(Repagination, EditsReachingPastTheirBlocksGiveExactlyTheFullRunsPages) {
-  Typesetter incremental = testing::make_typesetter();
-  Typesetter full = testing::make_typesetter();
-  for (unsigned seed = 21; seed <= 30; ++seed) {
-    Dice dice(seed);
-    Script s = some_script(dice, 30 + dice.below(60));
-    for (int step = 0; step < 40; ++step) {
-      const std::string got = page_dump(typeset::typeset_script(s, incremental));
-      full.forget_previous_run();
-      const std::string expected = page_dump(typeset::typeset_script(s, full));
-      ASSERT_EQ(got, expected) << "seed " << seed << ", step " << step;
-      far_reaching_edit(dice, s);
-    }
-  }
+  expect_edits_give_the_full_runs_pages(21, 30, [](Dice& dice, Script& s) { far_reaching_edit(dice, s); });
 }
 
 TEST(Repagination, OneThreadAndThePoolShapeTheSameScripts) {

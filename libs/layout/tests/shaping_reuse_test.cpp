@@ -8,6 +8,7 @@
 
 #include "qirt/layout/typeset.hpp"
 
+#include "text_edits.hpp"
 #include "typeset_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -20,62 +21,12 @@ namespace {
 
 using namespace qirt::testing;
 
-struct Edit {
-  std::size_t at;      // byte offset of the change (past the end: at the end)
-  std::size_t erase;   // bytes removed there
-  std::string insert;  // text put there
-};
-
 struct Case {
   const char* name;
   std::string text;
   std::vector<Mark> marks;
   std::vector<Edit> edits;
 };
-
-constexpr std::size_t end = std::string::npos;
-
-bool inside_a_character(const std::string& text, std::size_t at) {
-  return at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-}
-
-// The character boundary at or before `at`, within the text.
-std::size_t boundary(const std::string& text, std::size_t at) {
-  at = std::min(at, text.size());
-  while (inside_a_character(text, at)) --at;
-  return at;
-}
-
-// Applies an edit, moved out to whole characters.
-void apply(const Edit& e, std::string& text) {
-  const std::size_t at = boundary(text, e.at);
-  std::size_t to = std::min(text.size(), at + std::min(e.erase, text.size()));
-  while (inside_a_character(text, to)) ++to;
-  text.replace(at, to - at, e.insert);
-}
-
-// Keeps the marks inside the text and on character boundaries.
-std::vector<Mark> marks_within(const std::vector<Mark>& marks, const std::string& text) {
-  std::vector<Mark> out;
-  for (Mark m : marks) {
-    m.start = boundary(text, m.start);
-    m.end = boundary(text, m.end);
-    if (m.start < m.end) out.push_back(m);
-  }
-  return out;
-}
-
-// The layout of a text with no shaping reused at all. Typesetters on one
-// thread share its engine, which would take over the piece just laid out
-// for the same text: a layout in another colour first makes it lay out anew.
-std::string shaped_afresh(Typesetter& typesetter, const std::string& text, const std::vector<Mark>& marks,
-                          bool rtl) {
-  TextEngine::reuse_shaping_results(false);
-  typesetter.build_layout("", {}, rtl, 252, LineAlign::Start, 12, Rgba{1, 2, 3, 4});
-  std::string out = dump_text(typesetter.build_layout(text, marks, rtl, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
-  TextEngine::reuse_shaping_results(true);
-  return out;
-}
 
 // Applies each edit on the warm typesetter and checks its layout against
 // shaping afresh.
@@ -88,15 +39,10 @@ void expect_edits_match_afresh(const FontCollection& fonts, const FontSetup& set
       apply(c.edits[k], text);
       const auto marks = marks_within(c.marks, text);
       const std::string reused = dump_text(*warm.shape(text, marks, rtl, 252, LineAlign::Start, 12));
-      ASSERT_EQ(reused, shaped_afresh(warm, text, marks, rtl))
+      ASSERT_EQ(reused, laid_out_afresh(warm, text, marks, rtl, 252))
           << c.name << ", edit " << k << (rtl ? " (rtl)" : " (ltr)") << ": " << text;
     }
   }
-}
-
-std::vector<FontSetup> urdu_faces() {
-  const FontSetup base = fonts::default_font_setup();
-  return {base, fonts::urdu_font_setup(base, UrduFace::NotoNastaliq, Spacing::Normal)};
 }
 
 TEST(ShapingReuse, EditsNextToRunsOfOtherStylesMatchShapingAfresh) {
@@ -200,7 +146,7 @@ TEST(ShapingReuse, WordsKeptFromEarlierLayoutsAndPastTheBoundMatchShapingAfresh)
           warm.build_layout(speeches[(s + 1) % speeches.size()], {}, true, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255});
           const std::string reused =
               dump_text(warm.build_layout(text, {}, true, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
-          ASSERT_EQ(reused, shaped_afresh(warm, text, {}, true)) << "round " << round << ", edit " << k << ": " << text;
+          ASSERT_EQ(reused, laid_out_afresh(warm, text, {}, true, 252)) << "round " << round << ", edit " << k << ": " << text;
         }
       }
     }
