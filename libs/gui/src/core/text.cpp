@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <set>
 
 namespace qirt::gui {
@@ -279,10 +280,6 @@ TextSystem::~TextSystem() {
     if (c) g_object_unref(c);
   if (font_map_) g_object_unref(font_map_);
   if (config_) FcConfigDestroy(static_cast<FcConfig*>(config_));
-  if (!cache_dir_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(cache_dir_, ec);
-  }
 }
 
 void TextSystem::fonts_changed() {
@@ -300,13 +297,15 @@ Result<void> TextSystem::add_font_file(const std::filesystem::path& file) {
 }
 
 Result<void> TextSystem::add_font_bytes(const std::vector<uint8_t>& bytes) {
-  if (cache_dir_.empty()) {
-    // A private folder (mode 0700) so no other user can swap the file under us.
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qirt-fonts-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return Error{"no private folder for font files"};
-    cache_dir_ = tmpl;
+  if (!font_folder_) {
+    // Folders left by runs that crashed or were killed go first, once a process.
+    static std::once_flag swept;
+    std::call_once(swept, [] { sweep_abandoned_font_folders(std::filesystem::temp_directory_path()); });
+    auto folder = FontFolder::create(std::filesystem::temp_directory_path());
+    if (!folder) return folder.error();
+    font_folder_.emplace(std::move(folder.value()));
   }
-  auto file = cache_dir_ / ("font-" + std::to_string(cache_files_++) + ".ttf");
+  auto file = font_folder_->path() / ("font-" + std::to_string(cache_files_++) + ".ttf");
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

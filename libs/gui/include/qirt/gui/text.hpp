@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "qirt/gui/font_folder.hpp"
 #include "qirt/gui/geometry.hpp"
 #include "qirt/gui/layout.hpp"
 #include "qirt/base/result.hpp"
@@ -155,7 +156,7 @@ class TextSystem {
   void* font_map_ = nullptr;  // PangoFontMap
   PangoContext* contexts_[2] = {nullptr, nullptr};
   uint64_t version_ = 1;
-  std::filesystem::path cache_dir_;
+  std::optional<FontFolder> font_folder_;  // font bytes become files here
   int cache_files_ = 0;
   struct Entry {
     std::shared_ptr<const Paragraph> paragraph;
