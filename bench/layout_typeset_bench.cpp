@@ -67,36 +67,112 @@ FontCollection page_fonts() { return fonts::load_font_collection(std::filesystem
 // Each run gets fonts loaded afresh (outside the timing): a thread's text
 // engine, and what it remembers of shaped words, belongs to one collection,
 // so the run shapes with nothing kept from the run before.
+//
+// The text engines a run leaves behind on this thread and the pool's, each
+// over the run's fonts, are dropped outside the timing: a first open in a
+// fresh process has none to drop. Each thread's engine goes once that thread
+// shapes over other fonts, so these threads shape one tiny text each over
+// fonts with no face at all, whose engines are next to nothing to drop.
+void drop_engines_untimed() {
+  static const FontCollection no_faces(false);
+  Typesetter typesetter(no_faces, fonts::default_font_setup());
+  std::vector<ShapeKey> keys;
+  for (int k = 0; k < 64; ++k) keys.push_back(ShapeKey{std::to_string(k), {}, false, 100, LineAlign::Start, 12});
+  typesetter.shape_all(keys);
+}
+
+// The 123-page script from nothing: the fonts are loaded afresh outside the
+// timing, and the typesetter and every text engine it uses (the pool's too)
+// are made inside it.
 void BM_TypesetCold(benchmark::State& state) {
   std::size_t pages = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Typesetter typesetter(page_fonts(), fonts::default_font_setup());
+    drop_engines_untimed();
+    FontCollection fonts = page_fonts();
     state.ResumeTiming();
-    const auto typeset = typeset::typeset_script(script(), typesetter);
-    pages = typeset.pages.size();
-    benchmark::DoNotOptimize(typeset.pages.data());
+    {
+      Typesetter typesetter(std::move(fonts), fonts::default_font_setup());
+      const auto typeset = typeset::typeset_script(script(), typesetter);
+      pages = typeset.pages.size();
+      benchmark::DoNotOptimize(typeset.pages.data());
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
   }
   state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(BM_TypesetCold)->Unit(benchmark::kMillisecond);
 
-// A short script of ten blocks from nothing: the typesetter and its text
-// engine are made inside the measured run (the font files are read outside
-// it, afresh each time, so that no engine is left from the run before).
-void BM_TypesetShortCold(benchmark::State& state) {
+Script short_script() {
   Script s = script();
   s.blocks.resize(10);
+  return s;
+}
+
+// A short script of ten blocks (eight English, two Urdu, and a bilingual
+// title) from nothing: the typesetter and its text engine are made inside
+// the measured run, over fonts loaded afresh outside it; what the run
+// leaves is dropped outside it too.
+void BM_TypesetShortCold(benchmark::State& state) {
+  const Script s = short_script();
   for (auto _ : state) {
     state.PauseTiming();
+    drop_engines_untimed();
     FontCollection fonts = page_fonts();
     state.ResumeTiming();
-    Typesetter typesetter(std::move(fonts), fonts::default_font_setup());
-    const auto typeset = typeset::typeset_script(s, typesetter);
-    benchmark::DoNotOptimize(typeset.pages.data());
+    {
+      Typesetter typesetter(std::move(fonts), fonts::default_font_setup());
+      const auto typeset = typeset::typeset_script(s, typesetter);
+      benchmark::DoNotOptimize(typeset.pages.data());
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_TypesetShortCold)->Unit(benchmark::kMillisecond);
+
+// The same with the fonts loaded inside the timing: what opening a first
+// script costs a fresh program beyond starting it.
+void BM_TypesetShortColdWithFonts(benchmark::State& state) {
+  const Script s = short_script();
+  for (auto _ : state) {
+    state.PauseTiming();
+    drop_engines_untimed();
+    state.ResumeTiming();
+    {
+      Typesetter typesetter(page_fonts(), fonts::default_font_setup());
+      const auto typeset = typeset::typeset_script(s, typesetter);
+      benchmark::DoNotOptimize(typeset.pages.data());
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TypesetShortColdWithFonts)->Unit(benchmark::kMillisecond);
+
+// The ten blocks without their Urdu: where a cold run stands when no Urdu
+// face is shaped (the Urdu face's shaping is most of the cost above).
+void BM_TypesetShortColdEnglish(benchmark::State& state) {
+  Script s = short_script();
+  s.blocks.resize(8);
+  s.title.fields.resize(1);
+  s.title.fields[0].value = "THE RIVER";
+  for (auto _ : state) {
+    state.PauseTiming();
+    drop_engines_untimed();
+    FontCollection fonts = page_fonts();
+    state.ResumeTiming();
+    {
+      Typesetter typesetter(std::move(fonts), fonts::default_font_setup());
+      const auto typeset = typeset::typeset_script(s, typesetter);
+      benchmark::DoNotOptimize(typeset.pages.data());
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TypesetShortColdEnglish)->Unit(benchmark::kMillisecond);
 
 // Typesetting again with nothing changed: every layout comes from the
 // cache, so this is the floor a keystroke cannot go below.

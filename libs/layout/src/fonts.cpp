@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <system_error>
 
@@ -41,11 +40,26 @@ Result<std::vector<std::uint8_t>> read_font_file(const std::filesystem::path& pa
   if (size > max_font_file_bytes) return make_error("larger than 64 MiB");
   std::ifstream in(path, std::ios::binary);
   if (!in) return make_error("cannot be opened for reading");
+  // Read in blocks, not a character at a time (a bundled Nastaliq face is
+  // most of a megabyte); the file may have changed size since it was
+  // measured, so it is read to its end, never past the limit.
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(size));
-  bytes.assign(std::istreambuf_iterator<char>(in), {});
+  constexpr std::size_t block = std::size_t{1} << 16;
+  std::size_t have = 0;
+  bytes.resize(static_cast<std::size_t>(size) + 1);
+  while (true) {
+    if (have == bytes.size()) {
+      if (bytes.size() > max_font_file_bytes) return make_error("larger than 64 MiB");
+      bytes.resize(std::min<std::size_t>(bytes.size() + block, max_font_file_bytes + 1));
+    }
+    in.read(reinterpret_cast<char*>(bytes.data() + have), static_cast<std::streamsize>(bytes.size() - have));
+    have += static_cast<std::size_t>(in.gcount());
+    if (in.eof()) break;
+    if (!in) return make_error("read failed");
+  }
   if (in.bad()) return make_error("read failed");
-  if (bytes.size() > max_font_file_bytes) return make_error("larger than 64 MiB");
+  if (have > max_font_file_bytes) return make_error("larger than 64 MiB");
+  bytes.resize(have);
   return bytes;
 }
 

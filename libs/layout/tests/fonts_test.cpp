@@ -5,8 +5,11 @@
 #include <spdlog/spdlog.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace qirt {
 namespace {
@@ -111,6 +114,29 @@ TEST_F(FontFolder, ShippedFontsAllRegister) {
   const auto fonts = fonts::load_font_collection(fs::path(QIRT_FONTS_DIR));
   EXPECT_EQ(fonts.files().size(), 4u);
   EXPECT_FALSE(fonts.system_fonts());
+  EXPECT_TRUE(warnings().empty());
+}
+
+// Every byte of a file arrives and none is added, whatever its length.
+TEST_F(FontFolder, RegisteredBytesAreTheFilesBytes) {
+  auto bytes_of = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto regular = bytes_of(fs::path(QIRT_FONTS_DIR) / "CourierPrime-Regular.ttf");
+  // A font followed by padding is still the same font to FreeType.
+  const std::size_t lengths[] = {regular.size(), 1u << 17, (1u << 17) + 1, (1u << 17) - 1};
+  for (std::size_t k = 0; k < std::size(lengths); ++k) {
+    auto padded = regular;
+    padded.resize(std::max(lengths[k], regular.size()), std::uint8_t(k + 1));
+    write("CourierPrime-" + std::to_string(k) + ".ttf", std::string(padded.begin(), padded.end()));
+  }
+  copy_font("Gulzar-Regular.ttf", "Gulzar-Regular.ttf");
+  const auto fonts = fonts::load_font_collection(dir);
+  ASSERT_EQ(fonts.files().size(), std::size(lengths) + 1);
+  for (const auto& file : fonts.files()) {
+    EXPECT_EQ(*file.bytes, bytes_of(file.path)) << file.path;
+  }
   EXPECT_TRUE(warnings().empty());
 }
 
