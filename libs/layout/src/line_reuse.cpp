@@ -346,12 +346,18 @@ class ParagraphResolution {
   std::optional<Resolution> whole_;
 };
 
+// The start of the paragraph holding `s`, of the paragraph starts in order.
+std::size_t paragraph_holding(const std::vector<std::size_t>& paragraph_starts, std::size_t s) {
+  auto after = std::upper_bound(paragraph_starts.begin(), paragraph_starts.end(), s);
+  return after == paragraph_starts.begin() ? 0 : *std::prev(after);
+}
+
 }  // namespace
 
 std::size_t lines_kept(std::string_view old_text, const std::vector<Segment>& old_styles, const PieceLayout& old,
-                       std::string_view text, const std::vector<Segment>& styles, bool rtl) {
+                       std::string_view text, const std::vector<Segment>& styles, bool rtl, std::size_t past) {
   const auto& lines = old.snap.lines;
-  if (lines.size() < 2) return 0;
+  if (lines.size() < 2 || lines.back().start <= past) return 0;
   const auto shared = static_cast<std::size_t>(
       std::mismatch(old_text.begin(), old_text.end(), text.begin(), text.end()).first - old_text.begin());
   // Where paragraphs start and characters stand that pair or embed, up to
@@ -370,23 +376,22 @@ std::size_t lines_kept(std::string_view old_text, const std::vector<Segment>& ol
   // The new text's paragraph holding the line start being tried, resolved
   // only once a cut there needs it; the text before the cut is the old one's.
   std::optional<ParagraphResolution> resolved;
-  for (std::size_t k = lines.size() - 1; k >= 1; --k) {
+  for (std::size_t k = lines.size() - 1; k >= 1 && lines[k].start > past; --k) {
     const std::size_t s = lines[k].start;
     CutAt kind = CutAt::paragraph;
     const std::size_t guard = s < shared ? guard_of_cut(old_text, s, kind) : none;
     if (guard == none || guard > shared) continue;
     if (kind != CutAt::paragraph) {
-      auto after = std::upper_bound(paragraph_starts.begin(), paragraph_starts.end(), s);
-      const std::size_t paragraph = after == paragraph_starts.begin() ? 0 : *std::prev(after);
-      auto pair = std::lower_bound(pairing.begin(), pairing.end(), paragraph);
+      auto pair = std::lower_bound(pairing.begin(), pairing.end(), paragraph_holding(paragraph_starts, s));
       if (pair != pairing.end() && *pair < s) continue;
       if (!styles_change_at(old_styles, s) && !run_goes_on_alike(lines[k], s, old_styles)) continue;
-      if (kind == CutAt::number) {
-        if (!resolved || resolved->start() != paragraph) resolved.emplace(text, paragraph, rtl);
-        if (!resolved->same_alone_from(s)) continue;
-      }
     }
     if (!same_styles_before(old_styles, styles, guard)) continue;
+    if (kind == CutAt::number) {
+      const std::size_t paragraph = paragraph_holding(paragraph_starts, s);
+      if (!resolved || resolved->start() != paragraph) resolved.emplace(text, paragraph, rtl);
+      if (!resolved->same_alone_from(s)) continue;
+    }
     return k;
   }
   return 0;
@@ -400,12 +405,14 @@ PieceLayout joined(const PieceLayout& old, std::size_t kept, PieceLayout rest) {
   for (std::size_t k = 0; k < kept; ++k) runs += old.snap.lines[k].runs.size();
   out.snap.lines.reserve(kept + rest.snap.lines.size());
   out.snap.lines.assign(old.snap.lines.begin(), old.snap.lines.begin() + static_cast<std::ptrdiff_t>(kept));
+  out.lines.reserve(kept + rest.lines.size());
   out.lines.assign(old.lines.begin(), old.lines.begin() + static_cast<std::ptrdiff_t>(kept));
+  out.run_rise.reserve(runs + rest.run_rise.size());
   out.run_rise.assign(old.run_rise.begin(), old.run_rise.begin() + static_cast<std::ptrdiff_t>(runs));
-  for (const CharBounds& c : old.snap.chars) {
-    if (c.index >= start) break;
-    out.snap.chars.push_back(c);
-  }
+  const auto kept_chars = std::lower_bound(old.snap.chars.begin(), old.snap.chars.end(), start,
+                                           [](const CharBounds& c, std::size_t at) { return c.index < at; });
+  out.snap.chars.reserve(static_cast<std::size_t>(kept_chars - old.snap.chars.begin()) + rest.snap.chars.size());
+  out.snap.chars.assign(old.snap.chars.begin(), kept_chars);
   for (LineBox& line : rest.snap.lines) {
     line.start += start;
     line.end += start;
@@ -439,8 +446,8 @@ std::optional<PieceLayout> RecentPieces::reuse(std::string_view text, const std:
   for (std::size_t i = 0; i < known_.size(); ++i) {
     const Known& known = known_[i];
     if (!known.layout || !known.laid_out_as(rtl, width, colour)) continue;
-    const std::size_t lines = lines_kept(known.text, known.styles, *known.layout, text, styles, rtl);
-    if (lines > 0 && known.layout->snap.lines[lines].start > start) {
+    const std::size_t lines = lines_kept(known.text, known.styles, *known.layout, text, styles, rtl, start);
+    if (lines > 0) {
       best = i;
       kept = lines;
       start = known.layout->snap.lines[lines].start;

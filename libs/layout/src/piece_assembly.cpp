@@ -72,6 +72,7 @@ std::vector<Stretch> cut_into_stretches(std::string_view text, bool apart, bool 
 struct Job {
   PieceMemory::Key key;
   PieceMemory::Made made;
+  std::size_t stretch = 0;
 };
 
 // A window that ends inside a word lays its last line out for speed (see
@@ -95,28 +96,34 @@ class Assembly {
     // there are many; a long paragraph's windows one after another, since
     // each starts where the one before left off.
     std::vector<Job> jobs;
+    std::vector<PieceMemory::Made> made(stretches.size());  // of the runs of short paragraphs
     std::size_t job_bytes = 0;
-    for (const Stretch& s : stretches) {
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+      const Stretch& s = stretches[k];
       if (s.windows) continue;
       PieceMemory::Key key{s.start, s.end, segments_of(segments_, s.start, s.end), false};
       if (auto found = memory_.find(key)) {
         remember(key, found);
+        made[k] = std::move(found);
         continue;
       }
       if (auto kept = from_recent(key)) {
         remember(key, kept);
+        made[k] = kept;
         memory_.keep(std::move(key), std::move(kept));
         continue;
       }
-      jobs.push_back(Job{std::move(key), nullptr});
+      jobs.push_back(Job{std::move(key), nullptr, k});
       job_bytes += s.end - s.start;
     }
-    lay_out_jobs(jobs, job_bytes);
+    lay_out_jobs(jobs, job_bytes, made);
+    reserve_for(made);
 
-    for (const Stretch& s : stretches) {
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+      const Stretch& s = stretches[k];
       const bool last = s.end >= text_.size();
       if (!s.windows) {
-        const auto piece = piece_at(s.start, s.end, false);
+        const PieceLayout* piece = made[k].get();
         const std::size_t lines = piece->snap.lines.size();
         const std::size_t chars_until = last ? std::numeric_limits<std::size_t>::max() : s.end - s.start;
         y_ = place(*piece, last ? lines : lines - 1, chars_until, y_, s.start, snap_);
@@ -164,7 +171,20 @@ class Assembly {
     });
   }
 
-  void lay_out_jobs(std::vector<Job>& jobs, std::size_t bytes) {
+  // Room in the snapshot for the lines and characters of the pieces at hand
+  // (a long paragraph's windows add theirs as they come).
+  void reserve_for(const std::vector<PieceMemory::Made>& pieces) {
+    std::size_t lines = 0, chars = 0;
+    for (const PieceMemory::Made& piece : pieces) {
+      if (!piece) continue;
+      lines += piece->snap.lines.size();
+      chars += piece->snap.chars.size();
+    }
+    snap_.lines.reserve(lines);
+    snap_.chars.reserve(chars);
+  }
+
+  void lay_out_jobs(std::vector<Job>& jobs, std::size_t bytes, std::vector<PieceMemory::Made>& made) {
     if (jobs.empty()) return;
     const bool parallel = jobs.size() > 1 && bytes >= parallel_bytes;
     const PangoDirection direction = request_.rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
@@ -186,6 +206,7 @@ class Assembly {
     });
     for (Job& job : jobs) {
       remember(job.key, job.made);
+      made[job.stretch] = job.made;
       memory_.keep(std::move(job.key), std::move(job.made));
     }
   }

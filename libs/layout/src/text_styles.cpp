@@ -8,32 +8,51 @@
 
 namespace qirt::engine {
 
+namespace {
+
+// A range's bytes snapped outward to character boundaries within the text.
+std::pair<std::size_t, std::size_t> snapped(const RangeStyle& r, std::string_view text) {
+  const std::size_t start = text::floor_boundary(text, std::min(r.start, text.size()));
+  const std::size_t end = text::ceil_boundary(text, std::min(r.end, text.size()));
+  return {start, std::max(start, end)};
+}
+
+}  // namespace
+
 std::vector<Segment> resolve_segments(const LayoutRequest& request, std::string_view text) {
   std::vector<std::size_t> cuts = {0, text.size()};
-  std::vector<RangeStyle> ranges = request.ranges;
-  for (auto& r : ranges) {
-    r.start = text::floor_boundary(text, std::min(r.start, text.size()));
-    r.end = text::ceil_boundary(text, std::min(r.end, text.size()));
-    if (r.end < r.start) r.end = r.start;
-    cuts.push_back(r.start);
-    cuts.push_back(r.end);
+  cuts.reserve(2 + 2 * request.ranges.size());
+  for (const auto& r : request.ranges) {
+    const auto [start, end] = snapped(r, text);
+    cuts.push_back(start);
+    cuts.push_back(end);
   }
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  // Each stack the request names is made once: the ranges name few.
+  std::vector<FamilyStack> stacks = {FamilyStack(request.families)};
+  auto stack_of = [&](const std::string& names) {
+    for (const FamilyStack& known : stacks) {
+      if (known.names() == names) return known;
+    }
+    return stacks.emplace_back(names);
+  };
   std::vector<Segment> segments;
   segments.reserve(cuts.size());
   for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-    segments.push_back(Segment{cuts[k], cuts[k + 1], request.families, request.size, request.line_height});
+    segments.push_back(Segment{cuts[k], cuts[k + 1], stacks.front(), request.size, request.line_height});
   }
   // Each range touches only the segments it covers (found by binary search),
   // so a paragraph with a widened gap per word stays linear.
-  for (const auto& r : ranges) {
-    if (r.start == r.end) continue;
-    auto it = std::lower_bound(segments.begin(), segments.end(), r.start,
+  for (const auto& r : request.ranges) {
+    const auto [start, end] = snapped(r, text);
+    if (start == end) continue;
+    const std::optional<FamilyStack> families = r.families ? std::optional(stack_of(*r.families)) : std::nullopt;
+    auto it = std::lower_bound(segments.begin(), segments.end(), start,
                                [](const Segment& seg, std::size_t at) { return seg.start < at; });
-    for (; it != segments.end() && it->end <= r.end; ++it) {
+    for (; it != segments.end() && it->end <= end; ++it) {
       Segment& seg = *it;
-      if (r.families) seg.families = *r.families;
+      if (families) seg.families = *families;
       if (r.size) seg.size = *r.size;
       if (r.line_height) seg.line_height = *r.line_height;
       seg.bold = seg.bold || r.bold;
@@ -79,7 +98,7 @@ PangoAttrList* make_attributes(const LayoutRequest& request, const std::vector<S
   pango_attr_list_insert(list, whole(pango_attr_foreground_alpha_new(guint16(c.a * 257))));
   emit_runs(
       attrs, segments, [](const Segment& a, const Segment& b) { return a.families == b.families; },
-      [](const Segment& s) { return pango_attr_family_new(s.families.c_str()); });
+      [](const Segment& s) { return pango_attr_family_new(s.families.names().c_str()); });
   emit_runs(
       attrs, segments, [](const Segment& a, const Segment& b) { return a.size == b.size; },
       [](const Segment& s) { return pango_attr_size_new_absolute(to_units(s.size)); });

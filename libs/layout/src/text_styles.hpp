@@ -7,16 +7,35 @@
 #include <pango/pango.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qirt::engine {
 
+// A comma-separated family stack, its text shared by the copies: segments
+// are copied into every piece of a layout and every key that finds one, and
+// a stack is longer than a string holds without allocating.
+class FamilyStack {
+ public:
+  FamilyStack() = default;
+  explicit FamilyStack(std::string names) : names_(std::make_shared<const std::string>(std::move(names))) {}
+
+  const std::string& names() const {
+    static const std::string none;
+    return names_ ? *names_ : none;
+  }
+  bool operator==(const FamilyStack& other) const { return names_ == other.names_ || names() == other.names(); }
+
+ private:
+  std::shared_ptr<const std::string> names_;
+};
+
 // The resolved style of one stretch of text between range boundaries.
 struct Segment {
   std::size_t start = 0, end = 0;
-  std::string families;
+  FamilyStack families;
   float size = 0;
   float line_height = 0;
   bool bold = false, italic = false, underline = false;

@@ -180,16 +180,11 @@ TEST(LineReuse, EditsAmongLinesStartingWithNumbersMatchLayingThemOutAfresh) {
   }
 }
 
-TEST(LineReuse, RandomEditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
-  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
-  const std::vector<std::string> parts = {
-      "\u06a9\u062a\u0627\u0628", "\u0628\u0627\u062a", "\u06c1\u06d2", "\u062f\u0631\u06cc\u0627", "\u0644\u0627",
-      "\u06a9", "\u06cc", "\u0621", "\u06d2",                              // words and letters
-      "\u0650", "\u064e", "\u0651", "\u0670",                              // marks
-      "\u200d", "\u200c", "\u0640", "\u200f", "\u200e",                    // joiners and marks of direction
-      " ", " ", " ", " ", "  ", "\u06d4", "\u060c", "\u06f1\u06f2", "42",  // spaces, stops, digits
-      "word", "fine", "a", "e\u0301", "(", ")", "\u00ab", "\u00bb", "\"", "-", "\n"};
-  std::mt19937 random(1612272);
+// Texts of `length` to 2 `length` random parts, each with a few emphasis marks
+// and 24 random edits: mostly typing at the end, as a writer does; else
+// anywhere.
+std::vector<Case> random_cases(const std::vector<std::string>& parts, std::size_t length, std::uint32_t seed) {
+  std::mt19937 random(seed);
   auto piece = [&](std::size_t count) {
     std::string out;
     for (std::size_t k = 0; k < count; ++k) out += parts[random() % parts.size()];
@@ -197,13 +192,12 @@ TEST(LineReuse, RandomEditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
   };
   std::vector<Case> cases;
   for (int n = 0; n < 8; ++n) {
-    Case c{"random", piece(30 + random() % 30), {}, {}, n % 2 == 0};
+    Case c{"random", piece(length + random() % length), {}, {}, n % 2 == 0};
     for (int m = 0; m < 3; ++m) {
       const std::size_t a = random() % c.text.size();
       c.marks.push_back(Mark{a, a + 1 + random() % 12, Emphasis{m == 0, m == 1, m == 2}});
     }
     for (int k = 0; k < 24; ++k) {
-      // Mostly typing at the end, as a writer does; else anywhere.
       const std::size_t at = random() % 3 ? end : random() % (c.text.size() + 8);
       switch (random() % 4) {
         case 0: c.edits.push_back({at, 1 + random() % 4, ""}); break;
@@ -213,12 +207,42 @@ TEST(LineReuse, RandomEditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
     }
     cases.push_back(std::move(c));
   }
+  return cases;
+}
+
+void expect_random_edits_match_afresh(const std::vector<std::string>& parts, std::size_t length, std::uint32_t seed) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  const std::vector<Case> cases = random_cases(parts, length, seed);
   for (const FontSetup& setup : urdu_faces()) {
     Typesetter warm(fonts, setup, 0);
     for (const Case& c : cases) {
       for (float width : {252.0f, 110.0f}) expect_edits_match_afresh(warm, c, width);
     }
   }
+}
+
+TEST(LineReuse, RandomEditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
+  expect_random_edits_match_afresh(
+      {"\u06a9\u062a\u0627\u0628", "\u0628\u0627\u062a", "\u06c1\u06d2", "\u062f\u0631\u06cc\u0627", "\u0644\u0627",
+       "\u06a9", "\u06cc", "\u0621", "\u06d2",                              // words and letters
+       "\u0650", "\u064e", "\u0651", "\u0670",                              // marks
+       "\u200d", "\u200c", "\u0640", "\u200f", "\u200e",                    // joiners and marks of direction
+       " ", " ", " ", " ", "  ", "\u06d4", "\u060c", "\u06f1\u06f2", "42",  // spaces, stops, digits
+       "word", "fine", "a", "e\u0301", "(", ")", "\u00ab", "\u00bb", "\"", "-", "\n"},
+      30, 1612272);
+}
+
+// Numbers of every kind among Urdu, English and Russian words, alone and in
+// phrases that resolve differently from the number on, with the signs and
+// marks that change how numbers resolve.
+TEST(LineReuse, RandomEditsAmongNumbersMatchLayingThemOutAfresh) {
+  expect_random_edits_match_afresh(
+      {"\u06a9\u062a\u0627\u0628", "\u0628\u0627\u062a", "\u06c1\u06d2", "word", "\u0414\u0430",  // words
+       " ", " ", " ", " ", " ", " ", "\u06d4", "\u060c",                           // spaces, stops
+       "42", "7", "1105", "\u06f1\u06f2", "\u06f3", "\u0664\u0662",                      // digits
+       "fine 42 word", "\u0414\u0430 7 go", "1 2+3", "\u06f1\u06f2%", "9 \u0664\u0662+1",   // phrases
+       "+", "-", "%", "\u066b", ",", ".", "$", "\u200f", "\u0650", "\n"},              // signs, marks
+      40, 16122);
 }
 
 }  // namespace
