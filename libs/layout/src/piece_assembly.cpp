@@ -69,6 +69,19 @@ std::vector<Stretch> cut_into_stretches(std::string_view text, bool apart, bool 
   }
 }
 
+bool starts_with_a_mark(std::string_view text) {
+  if (text.empty()) return false;
+  std::size_t at = 0;
+  switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), text::decode(text, at))) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct Job {
   PieceMemory::Key key;
   PieceMemory::Made made;
@@ -98,7 +111,7 @@ class Assembly {
     std::size_t job_bytes = 0;
     for (const Stretch& s : stretches) {
       if (s.windows) continue;
-      PieceMemory::Key key{s.start, s.end, segments_of(segments_, s.start, s.end), false};
+      PieceMemory::Key key = key_of(s.start, s.end, false);
       if (auto found = memory_.find(key)) {
         remember(key, found);
         continue;
@@ -136,15 +149,22 @@ class Assembly {
     bool final = false;  // reaches the paragraph's end, so all its lines are kept
   };
 
+  PieceMemory::Key key_of(std::size_t from, std::size_t to, bool ends_inside_word) const {
+    return PieceMemory::Key{from, to, segments_of(segments_, from, to), ends_inside_word,
+                            shaping_context(text_, from, to)};
+  }
+
   // A layout of a run of short paragraphs that keeps lines of a recent
   // layout of the same paragraphs before an edit, laying out only the rest;
-  // else null.
+  // else null. Not for a run that starts with a mark: the recent piece may
+  // have had text before it, or none, and HarfBuzz puts a dotted circle
+  // before a mark only at the very start of a text.
   PieceMemory::Made from_recent(const PieceMemory::Key& key) {
-    if (!recent_) return nullptr;
     const std::string_view piece = text_.substr(key.from, key.to - key.from);
+    if (!recent_ || starts_with_a_mark(piece)) return nullptr;
     auto lay_out_from = [&](std::size_t start) {
-      return lay_out_piece(context_, fonts_, request_, piece.substr(start), segments_of(key.styles, start, piece.size()),
-                           false);
+      return lay_out_piece(context_, fonts_, request_, text_, key.from + start, key.to,
+                           segments_of(key.styles, start, piece.size()), false);
     };
     auto kept = recent_->reuse(piece, key.styles, request_.rtl, request_.width, request_.colour, lay_out_from);
     return kept ? std::make_shared<const PieceLayout>(std::move(*kept)) : nullptr;
@@ -158,9 +178,10 @@ class Assembly {
 
   // The engine's layout of text[from, to), or the same one remembered.
   PieceMemory::Made piece_at(std::size_t from, std::size_t to, bool ends_inside_word) {
-    const std::vector<Segment> styles = segments_of(segments_, from, to);
-    return memory_.find_or_make(PieceMemory::Key{from, to, styles, ends_inside_word}, [&] {
-      return lay_out_piece(context_, fonts_, request_, text_.substr(from, to - from), styles, ends_inside_word);
+    PieceMemory::Key key = key_of(from, to, ends_inside_word);
+    const std::vector<Segment> styles = key.styles;
+    return memory_.find_or_make(std::move(key), [&] {
+      return lay_out_piece(context_, fonts_, request_, text_, from, to, styles, ends_inside_word);
     });
   }
 
@@ -172,17 +193,16 @@ class Assembly {
     // on this thread.
     workers::run(jobs.size(), parallel ? workers::pool_size() : 0, [&](std::size_t k, unsigned worker) {
       Job& job = jobs[k];
-      const std::string_view piece = text_.substr(job.key.from, job.key.to - job.key.from);
       if (worker == 0) {
-        job.made =
-            std::make_shared<const PieceLayout>(lay_out_piece(context_, fonts_, request_, piece, job.key.styles, false));
+        job.made = std::make_shared<const PieceLayout>(
+            lay_out_piece(context_, fonts_, request_, text_, job.key.from, job.key.to, job.key.styles, false));
         return;
       }
       WorkerEngine& own = worker_engine(fonts_);
       pango_context_set_base_dir(own.engine.context, direction);
       const LayoutSpan span(own.shaping);
       job.made = std::make_shared<const PieceLayout>(
-          lay_out_piece(own.engine.context, own.fonts, request_, piece, job.key.styles, false));
+          lay_out_piece(own.engine.context, own.fonts, request_, text_, job.key.from, job.key.to, job.key.styles, false));
     });
     for (Job& job : jobs) {
       remember(job.key, job.made);
