@@ -6,9 +6,13 @@
 #include "qirt/core/text.hpp"
 #include "qirt/core/workers.hpp"
 
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace qirt::engine {
 
@@ -210,22 +214,141 @@ class Assembly {
     }
   }
 
+  // Lays out (or finds) the piece text[from, to), ending inside a word or not.
+  using MakePiece = std::function<PieceMemory::Made(std::size_t from, std::size_t to, bool inside_word)>;
+
   // A window from a line start: each window's lines but its last are kept,
   // and the next starts where the first line not kept started; a window
   // that keeps no line is widened.
-  Cursor window_from(std::size_t from, std::size_t end) {
+  Cursor window_from(std::size_t from, std::size_t end, const MakePiece& make) const {
     for (std::size_t bytes = window_bytes;; bytes *= 2) {
       const std::size_t cut = window_end(text_, from, end, bytes);
       if (cut >= end) {
-        auto piece = piece_at(from, end, false);
+        auto piece = make(from, end, false);
         return Cursor{piece, from, piece->snap.lines.size(), true};
       }
       const bool inside_word = text_[cut - 1] != ' ';
-      auto piece = piece_at(from, cut, inside_word);
+      auto piece = make(from, cut, inside_word);
       if (const std::size_t kept = kept_lines(*piece, text_.substr(from, cut - from), inside_word)) {
         return Cursor{piece, from, kept, false};
       }
     }
+  }
+
+  Cursor window_from(std::size_t from, std::size_t end) {
+    return window_from(from, end, [&](std::size_t f, std::size_t t, bool inside) { return piece_at(f, t, inside); });
+  }
+
+  // A window laid out ahead from a guessed start, and the pieces that made
+  // it, for the memory once the guess proves right.
+  struct Ahead {
+    std::size_t start = 0;
+    Cursor cursor;
+    std::vector<Job> made;
+  };
+
+  // Where the window after the one from `from` starts, if every line from
+  // `from` on is `period` bytes long; nothing where that cannot say (the
+  // paragraph's last window, one widened, a guess inside a character).
+  std::optional<std::size_t> next_start_if_regular(std::size_t from, std::size_t period, std::size_t end) const {
+    const std::size_t cut = window_end(text_, from, end, window_bytes);
+    if (cut >= end) return std::nullopt;
+    std::size_t before_last = (cut - from - 1) / period;  // lines before the window's last
+    std::size_t next = from + before_last * period;
+    if (text_[cut - 1] != ' ') {
+      std::size_t chars = 0;
+      for (std::size_t at = next; at < cut && chars <= clear_of_the_end; ++chars) text::decode(text_, at);
+      if (chars <= clear_of_the_end) {
+        if (before_last < 2) return std::nullopt;
+        --before_last;
+        next -= period;
+      }
+    }
+    if (before_last == 0 || text::floor_boundary(text_, next) != next) return std::nullopt;
+    return next;
+  }
+
+  // The length of the lines of a window, when its last ones are all alike
+  // and that length foretells where the window after it starts.
+  std::optional<std::size_t> regular_period(const Cursor& window, std::size_t next, std::size_t end) const {
+    const auto& lines = window.piece->snap.lines;
+    constexpr std::size_t alike = 3;
+    if (window.kept < alike || lines.size() <= window.kept) return std::nullopt;
+    const std::size_t period = lines[window.kept].start - lines[window.kept - 1].start;
+    for (std::size_t k = window.kept - alike; k < window.kept; ++k) {
+      if (lines[k + 1].start - lines[k].start != period) return std::nullopt;
+    }
+    if (period == 0 || next_start_if_regular(window.start, period, end) != next) return std::nullopt;
+    return period;
+  }
+
+  // The windows from `next` (a line start) on, laid out side by side on the
+  // workers: the first from `next`, each after it from where it would start
+  // were the lines as regular as those of `window` (one long word, words of
+  // one length). A guess proves right or wrong once the window before it is
+  // placed; one proved right is the very window the engine would lay out
+  // from there. Irregular lines, and windows remembered from the layout
+  // before (a keystroke), guess nothing.
+  void lay_out_ahead(const Cursor& window, std::size_t next, std::size_t end) {
+    const unsigned helpers = workers::pool_size();
+    if (helpers == 0 || !guessing_) return;
+    const auto period = regular_period(window, next, end);
+    if (!period) return;
+    const std::size_t cut = window_end(text_, next, end, window_bytes);
+    if (cut >= end || memory_.find(key_of(next, cut, text_[cut - 1] != ' '))) return;
+    std::vector<std::size_t> starts{next};
+    const std::size_t batch = 2 * (std::size_t{helpers} + 1);
+    while (starts.size() < batch) {
+      const auto guess = next_start_if_regular(starts.back(), *period, end);
+      if (!guess) break;
+      starts.push_back(*guess);
+    }
+    if (starts.size() < 2) return;
+    std::vector<Ahead> laid_out(starts.size());
+    const PangoDirection direction = request_.rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
+    std::atomic<bool> helped{false};
+    workers::run(starts.size(), helpers, [&](std::size_t k, unsigned worker) {
+      if (worker != 0) helped.store(true, std::memory_order_relaxed);
+      Ahead& ahead = laid_out[k];
+      ahead.start = starts[k];
+      auto lay_out = [&](PangoContext* context, const FontCollection& fonts) {
+        ahead.cursor = window_from(starts[k], end, [&](std::size_t f, std::size_t t, bool inside) {
+          PieceMemory::Key key = key_of(f, t, inside);
+          auto made = std::make_shared<const PieceLayout>(
+              lay_out_piece(context, fonts, request_, text_, f, t, key.styles, inside));
+          ahead.made.push_back(Job{std::move(key), made});
+          return PieceMemory::Made(made);
+        });
+      };
+      if (worker == 0) return lay_out(context_, fonts_);
+      WorkerEngine& own = worker_engine(fonts_);
+      pango_context_set_base_dir(own.engine.context, direction);
+      const LayoutSpan span(own.shaping);
+      lay_out(own.engine.context, own.fonts);
+    });
+    for (Ahead& a : laid_out) ahead_.push_back(std::move(a));
+    // Laid out from a pool thread, every window ran here: a wrong guess
+    // would only cost time.
+    if (!helped.load()) guessing_ = false;
+  }
+
+  // The window from `next`, a line start, after `window`: laid out ahead if
+  // a guess was right, else here, with windows after it laid out ahead.
+  Cursor window_after(const Cursor& window, std::size_t next, std::size_t end) {
+    auto take = [&]() -> std::optional<Cursor> {
+      if (ahead_.empty() || ahead_.front().start != next) {
+        ahead_.clear();  // each guess after a wrong one is wrong too
+        return std::nullopt;
+      }
+      Ahead a = std::move(ahead_.front());
+      ahead_.pop_front();
+      for (Job& job : a.made) memory_.keep(std::move(job.key), std::move(job.made));
+      return a.cursor;
+    };
+    if (auto cursor = take()) return *cursor;
+    lay_out_ahead(window, next, end);
+    if (auto cursor = take()) return *cursor;
+    return window_from(next, end);
   }
 
   static std::size_t kept_lines(const PieceLayout& piece, std::string_view window, bool inside_word) {
@@ -241,13 +364,14 @@ class Assembly {
 
   // The lines of a long paragraph, window after window.
   void place_windows(const Stretch& s, bool last) {
-    for (Cursor at = window_from(s.start, s.end);;
-         at = window_from(at.start + at.piece->snap.lines[at.kept].start, s.end)) {
+    ahead_.clear();
+    for (Cursor at = window_from(s.start, s.end);;) {
       if (at.final) {
         y_ = place(*at.piece, last ? at.kept : at.kept - 1, 0, y_, at.start, snap_);
         return;
       }
       y_ = place(*at.piece, at.kept, 0, y_, at.start, snap_);
+      at = window_after(at, at.start + at.piece->snap.lines[at.kept].start, s.end);
     }
   }
 
@@ -260,6 +384,8 @@ class Assembly {
   const std::vector<Segment>& segments_;
   LayoutSnapshot& snap_;
   int y_ = 0;
+  std::deque<Ahead> ahead_;  // windows laid out ahead, in order, not yet proved
+  bool guessing_ = true;     // whether the workers lay windows out ahead
 };
 
 }  // namespace

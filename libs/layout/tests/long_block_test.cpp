@@ -113,6 +113,27 @@ TEST(LongBlocks, WindowsInsideAWordMatchTheWholeTextAtOnce) {
   expect_pieces_match_the_whole(cases, {224.0f, 252.0f, 432.0f});
 }
 
+TEST(LongBlocks, WindowsLaidOutAheadFromGuessedStartsMatchTheWholeTextAtOnce) {
+  // Lines of one length let the windows after the one being placed be laid
+  // out ahead on the workers from guessed starts. Numbered words change
+  // length at each new digit, emphasised words each make items of their
+  // own, and a long word now and then breaks the rhythm, so that some
+  // guesses are right and some wrong.
+  std::vector<Case> cases;
+  Case numbered{"numbered words", {}, {}};
+  for (int k = 1; numbered.text.size() < 30'000; ++k) numbered.text += (k > 1 ? " word" : "word") + std::to_string(k);
+  Case broken{"words and now and then a long one", {}, {}};
+  for (int k = 0; broken.text.size() < 24'000; ++k) broken.text += k % 250 == 249 ? " wordsmithwordsmith" : " word";
+  Case emphasised{"emphasised words", {}, {}};
+  for (std::size_t k = 0; emphasised.text.size() < 16'000; ++k) {
+    const std::size_t at = emphasised.text.size() + (k ? 1 : 0);
+    emphasised.text += (k ? " bold" : "bold") + std::to_string(k % 40);
+    emphasised.marks.push_back(Mark{at, emphasised.text.size(), Emphasis{k % 3 == 0, k % 3 == 1, k % 3 == 2}});
+  }
+  cases = {numbered, broken, emphasised};
+  expect_pieces_match_the_whole(cases, {252.0f, 432.0f});
+}
+
 TEST(LongBlocks, WindowsStartingInsideAnUrduWordMatchTheWholeTextAtOnce) {
   // A window that starts inside a word joins its first letter to the one
   // before it, as the whole text does.
