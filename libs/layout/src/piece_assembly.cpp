@@ -6,9 +6,13 @@
 #include "qirt/core/text.hpp"
 #include "qirt/core/workers.hpp"
 
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace qirt::engine {
 
@@ -69,6 +73,19 @@ std::vector<Stretch> cut_into_stretches(std::string_view text, bool apart, bool 
   }
 }
 
+bool starts_with_a_mark(std::string_view text) {
+  if (text.empty()) return false;
+  std::size_t at = 0;
+  switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), text::decode(text, at))) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct Job {
   PieceMemory::Key key;
   PieceMemory::Made made;
@@ -101,7 +118,7 @@ class Assembly {
     for (std::size_t k = 0; k < stretches.size(); ++k) {
       const Stretch& s = stretches[k];
       if (s.windows) continue;
-      PieceMemory::Key key{s.start, s.end, segments_of(segments_, s.start, s.end), false};
+      PieceMemory::Key key = key_of(s.start, s.end, false);
       if (auto found = memory_.find(key)) {
         remember(key, found);
         made[k] = std::move(found);
@@ -143,15 +160,22 @@ class Assembly {
     bool final = false;  // reaches the paragraph's end, so all its lines are kept
   };
 
+  PieceMemory::Key key_of(std::size_t from, std::size_t to, bool ends_inside_word) const {
+    return PieceMemory::Key{from, to, segments_of(segments_, from, to), ends_inside_word,
+                            shaping_context(text_, from, to)};
+  }
+
   // A layout of a run of short paragraphs that keeps lines of a recent
   // layout of the same paragraphs before an edit, laying out only the rest;
-  // else null.
+  // else null. Not for a run that starts with a mark: the recent piece may
+  // have had text before it, or none, and HarfBuzz puts a dotted circle
+  // before a mark only at the very start of a text.
   PieceMemory::Made from_recent(const PieceMemory::Key& key) {
-    if (!recent_) return nullptr;
     const std::string_view piece = text_.substr(key.from, key.to - key.from);
+    if (!recent_ || starts_with_a_mark(piece)) return nullptr;
     auto lay_out_from = [&](std::size_t start) {
-      return lay_out_piece(context_, fonts_, request_, piece.substr(start), segments_of(key.styles, start, piece.size()),
-                           false);
+      return lay_out_piece(context_, fonts_, request_, text_, key.from + start, key.to,
+                           segments_of(key.styles, start, piece.size()), false);
     };
     auto kept = recent_->reuse(piece, key.styles, request_.rtl, request_.width, request_.colour, lay_out_from);
     return kept ? std::make_shared<const PieceLayout>(std::move(*kept)) : nullptr;
@@ -165,9 +189,10 @@ class Assembly {
 
   // The engine's layout of text[from, to), or the same one remembered.
   PieceMemory::Made piece_at(std::size_t from, std::size_t to, bool ends_inside_word) {
-    const std::vector<Segment> styles = segments_of(segments_, from, to);
-    return memory_.find_or_make(PieceMemory::Key{from, to, styles, ends_inside_word}, [&] {
-      return lay_out_piece(context_, fonts_, request_, text_.substr(from, to - from), styles, ends_inside_word);
+    PieceMemory::Key key = key_of(from, to, ends_inside_word);
+    const std::vector<Segment> styles = key.styles;
+    return memory_.find_or_make(std::move(key), [&] {
+      return lay_out_piece(context_, fonts_, request_, text_, from, to, styles, ends_inside_word);
     });
   }
 
@@ -192,17 +217,16 @@ class Assembly {
     // on this thread.
     workers::run(jobs.size(), parallel ? workers::pool_size() : 0, [&](std::size_t k, unsigned worker) {
       Job& job = jobs[k];
-      const std::string_view piece = text_.substr(job.key.from, job.key.to - job.key.from);
       if (worker == 0) {
-        job.made =
-            std::make_shared<const PieceLayout>(lay_out_piece(context_, fonts_, request_, piece, job.key.styles, false));
+        job.made = std::make_shared<const PieceLayout>(
+            lay_out_piece(context_, fonts_, request_, text_, job.key.from, job.key.to, job.key.styles, false));
         return;
       }
       WorkerEngine& own = worker_engine(fonts_);
       pango_context_set_base_dir(own.engine.context, direction);
       const LayoutSpan span(own.shaping);
       job.made = std::make_shared<const PieceLayout>(
-          lay_out_piece(own.engine.context, own.fonts, request_, piece, job.key.styles, false));
+          lay_out_piece(own.engine.context, own.fonts, request_, text_, job.key.from, job.key.to, job.key.styles, false));
     });
     for (Job& job : jobs) {
       remember(job.key, job.made);
@@ -211,22 +235,141 @@ class Assembly {
     }
   }
 
+  // Lays out (or finds) the piece text[from, to), ending inside a word or not.
+  using MakePiece = std::function<PieceMemory::Made(std::size_t from, std::size_t to, bool inside_word)>;
+
   // A window from a line start: each window's lines but its last are kept,
   // and the next starts where the first line not kept started; a window
   // that keeps no line is widened.
-  Cursor window_from(std::size_t from, std::size_t end) {
+  Cursor window_from(std::size_t from, std::size_t end, const MakePiece& make) const {
     for (std::size_t bytes = window_bytes;; bytes *= 2) {
       const std::size_t cut = window_end(text_, from, end, bytes);
       if (cut >= end) {
-        auto piece = piece_at(from, end, false);
+        auto piece = make(from, end, false);
         return Cursor{piece, from, piece->snap.lines.size(), true};
       }
       const bool inside_word = text_[cut - 1] != ' ';
-      auto piece = piece_at(from, cut, inside_word);
+      auto piece = make(from, cut, inside_word);
       if (const std::size_t kept = kept_lines(*piece, text_.substr(from, cut - from), inside_word)) {
         return Cursor{piece, from, kept, false};
       }
     }
+  }
+
+  Cursor window_from(std::size_t from, std::size_t end) {
+    return window_from(from, end, [&](std::size_t f, std::size_t t, bool inside) { return piece_at(f, t, inside); });
+  }
+
+  // A window laid out ahead from a guessed start, and the pieces that made
+  // it, for the memory once the guess proves right.
+  struct Ahead {
+    std::size_t start = 0;
+    Cursor cursor;
+    std::vector<Job> made;
+  };
+
+  // Where the window after the one from `from` starts, if every line from
+  // `from` on is `period` bytes long; nothing where that cannot say (the
+  // paragraph's last window, one widened, a guess inside a character).
+  std::optional<std::size_t> next_start_if_regular(std::size_t from, std::size_t period, std::size_t end) const {
+    const std::size_t cut = window_end(text_, from, end, window_bytes);
+    if (cut >= end) return std::nullopt;
+    std::size_t before_last = (cut - from - 1) / period;  // lines before the window's last
+    std::size_t next = from + before_last * period;
+    if (text_[cut - 1] != ' ') {
+      std::size_t chars = 0;
+      for (std::size_t at = next; at < cut && chars <= clear_of_the_end; ++chars) text::decode(text_, at);
+      if (chars <= clear_of_the_end) {
+        if (before_last < 2) return std::nullopt;
+        --before_last;
+        next -= period;
+      }
+    }
+    if (before_last == 0 || text::floor_boundary(text_, next) != next) return std::nullopt;
+    return next;
+  }
+
+  // The length of the lines of a window, when its last ones are all alike
+  // and that length foretells where the window after it starts.
+  std::optional<std::size_t> regular_period(const Cursor& window, std::size_t next, std::size_t end) const {
+    const auto& lines = window.piece->snap.lines;
+    constexpr std::size_t alike = 3;
+    if (window.kept < alike || lines.size() <= window.kept) return std::nullopt;
+    const std::size_t period = lines[window.kept].start - lines[window.kept - 1].start;
+    for (std::size_t k = window.kept - alike; k < window.kept; ++k) {
+      if (lines[k + 1].start - lines[k].start != period) return std::nullopt;
+    }
+    if (period == 0 || next_start_if_regular(window.start, period, end) != next) return std::nullopt;
+    return period;
+  }
+
+  // The windows from `next` (a line start) on, laid out side by side on the
+  // workers: the first from `next`, each after it from where it would start
+  // were the lines as regular as those of `window` (one long word, words of
+  // one length). A guess proves right or wrong once the window before it is
+  // placed; one proved right is the very window the engine would lay out
+  // from there. Irregular lines, and windows remembered from the layout
+  // before (a keystroke), guess nothing.
+  void lay_out_ahead(const Cursor& window, std::size_t next, std::size_t end) {
+    const unsigned helpers = workers::pool_size();
+    if (helpers == 0 || !guessing_) return;
+    const auto period = regular_period(window, next, end);
+    if (!period) return;
+    const std::size_t cut = window_end(text_, next, end, window_bytes);
+    if (cut >= end || memory_.find(key_of(next, cut, text_[cut - 1] != ' '))) return;
+    std::vector<std::size_t> starts{next};
+    const std::size_t batch = 2 * (std::size_t{helpers} + 1);
+    while (starts.size() < batch) {
+      const auto guess = next_start_if_regular(starts.back(), *period, end);
+      if (!guess) break;
+      starts.push_back(*guess);
+    }
+    if (starts.size() < 2) return;
+    std::vector<Ahead> laid_out(starts.size());
+    const PangoDirection direction = request_.rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
+    std::atomic<bool> helped{false};
+    workers::run(starts.size(), helpers, [&](std::size_t k, unsigned worker) {
+      if (worker != 0) helped.store(true, std::memory_order_relaxed);
+      Ahead& ahead = laid_out[k];
+      ahead.start = starts[k];
+      auto lay_out = [&](PangoContext* context, const FontCollection& fonts) {
+        ahead.cursor = window_from(starts[k], end, [&](std::size_t f, std::size_t t, bool inside) {
+          PieceMemory::Key key = key_of(f, t, inside);
+          auto made = std::make_shared<const PieceLayout>(
+              lay_out_piece(context, fonts, request_, text_, f, t, key.styles, inside));
+          ahead.made.push_back(Job{std::move(key), made});
+          return PieceMemory::Made(made);
+        });
+      };
+      if (worker == 0) return lay_out(context_, fonts_);
+      WorkerEngine& own = worker_engine(fonts_);
+      pango_context_set_base_dir(own.engine.context, direction);
+      const LayoutSpan span(own.shaping);
+      lay_out(own.engine.context, own.fonts);
+    });
+    for (Ahead& a : laid_out) ahead_.push_back(std::move(a));
+    // Laid out from a pool thread, every window ran here: a wrong guess
+    // would only cost time.
+    if (!helped.load()) guessing_ = false;
+  }
+
+  // The window from `next`, a line start, after `window`: laid out ahead if
+  // a guess was right, else here, with windows after it laid out ahead.
+  Cursor window_after(const Cursor& window, std::size_t next, std::size_t end) {
+    auto take = [&]() -> std::optional<Cursor> {
+      if (ahead_.empty() || ahead_.front().start != next) {
+        ahead_.clear();  // each guess after a wrong one is wrong too
+        return std::nullopt;
+      }
+      Ahead a = std::move(ahead_.front());
+      ahead_.pop_front();
+      for (Job& job : a.made) memory_.keep(std::move(job.key), std::move(job.made));
+      return a.cursor;
+    };
+    if (auto cursor = take()) return *cursor;
+    lay_out_ahead(window, next, end);
+    if (auto cursor = take()) return *cursor;
+    return window_from(next, end);
   }
 
   static std::size_t kept_lines(const PieceLayout& piece, std::string_view window, bool inside_word) {
@@ -242,13 +385,14 @@ class Assembly {
 
   // The lines of a long paragraph, window after window.
   void place_windows(const Stretch& s, bool last) {
-    for (Cursor at = window_from(s.start, s.end);;
-         at = window_from(at.start + at.piece->snap.lines[at.kept].start, s.end)) {
+    ahead_.clear();
+    for (Cursor at = window_from(s.start, s.end);;) {
       if (at.final) {
         y_ = place(*at.piece, last ? at.kept : at.kept - 1, 0, y_, at.start, snap_);
         return;
       }
       y_ = place(*at.piece, at.kept, 0, y_, at.start, snap_);
+      at = window_after(at, at.start + at.piece->snap.lines[at.kept].start, s.end);
     }
   }
 
@@ -261,6 +405,8 @@ class Assembly {
   const std::vector<Segment>& segments_;
   LayoutSnapshot& snap_;
   int y_ = 0;
+  std::deque<Ahead> ahead_;  // windows laid out ahead, in order, not yet proved
+  bool guessing_ = true;     // whether the workers lay windows out ahead
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // A whole text laid out from its pieces: runs of short paragraphs (on the
-// process's workers when many are new) and the windows of long ones, each
-// found among the pieces remembered or laid out, placed one under the other.
+// process's workers when many are new) and the windows of long ones (those
+// after the one being placed laid out ahead on the workers while the lines
+// are regular enough to guess where they start), each found among the
+// pieces remembered or laid out, placed one under the other.
 
 #include "line_reuse.hpp"
 #include "piece_layout.hpp"

@@ -291,7 +291,10 @@ void append_chars(std::string_view text, const PangoLogAttr* attrs, int count, s
 }
 
 PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, const LayoutRequest& request,
-                          std::string_view text, const std::vector<Segment>& segments, bool ends_inside_word) {
+                          std::string_view whole, std::size_t from, std::size_t to,
+                          const std::vector<Segment>& segments, bool ends_inside_word) {
+  const std::string_view text = whole.substr(from, to - from);
+  const ShapingText shaping_text(whole, from, to);
   PangoLayout* layout = pango_layout_new(context);
   pango_layout_set_auto_dir(layout, FALSE);
   pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
@@ -303,7 +306,6 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
     pango_layout_set_width(layout, -1);
   }
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-  set_shaping_text(text);
   PangoAttrList* attrs = make_attributes(request, segments);
   if (ends_inside_word && !text.empty()) {
     std::size_t last = text.size();

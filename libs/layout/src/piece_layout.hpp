@@ -26,8 +26,9 @@ struct PieceLayout {
   std::vector<int> run_rise;  // every run of every line, in order
 };
 
-// The engine's layout of `text` (a stretch of the request's text) with the
-// stretch's own segments. A window that ends inside a word has its last line
+// The engine's layout of whole[from, to) (a stretch of the request's text,
+// `whole`) with the stretch's own segments, in the stretch's own offsets,
+// shaped with the whole text around it as context. A window that ends inside a word has its last line
 // cut short, and only that line may differ from the text's own: there its
 // last character is given a hair of letter spacing, which makes it an engine
 // item of its own. Breaking each line of a word with no break in it, the
@@ -35,7 +36,8 @@ struct PieceLayout {
 // and the end of its text is one: each line would shape the rest of the
 // window again.
 PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, const LayoutRequest& request,
-                          std::string_view text, const std::vector<Segment>& segments, bool ends_inside_word);
+                          std::string_view whole, std::size_t from, std::size_t to,
+                          const std::vector<Segment>& segments, bool ends_inside_word);
 
 // Appends the first `lines` lines of a piece, and its characters before
 // `chars_until` (the piece's own offsets), placed with their tops `y` below

@@ -4,13 +4,23 @@
 
 namespace qirt::engine {
 
+namespace {
+
+// A piece's text with the context around it that shaping reads.
+std::string_view with_context(std::string_view text, std::size_t start, std::size_t length, ContextBytes context) {
+  return text.substr(start - context.before, context.before + length + context.after);
+}
+
+}  // namespace
+
 const PieceMemory::Piece* PieceMemory::Generation::find(std::size_t hash, std::string_view piece,
                                                         const Key& key) const {
   if (!text) return nullptr;
   const auto [first, last] = pieces.equal_range(hash);
   for (auto it = first; it != last; ++it) {
     const Piece& known = it->second;
-    if (known.ends_inside_word == key.ends_inside_word && std::string_view(*text).substr(known.start, known.length) == piece &&
+    if (known.ends_inside_word == key.ends_inside_word && known.context == key.context &&
+        known.start >= key.context.before && with_context(*text, known.start, known.length, key.context) == piece &&
         known.styles == key.styles) {
       return &known;
     }
@@ -32,20 +42,21 @@ void PieceMemory::begin(std::shared_ptr<const std::string> text, bool rtl, float
 }
 
 PieceMemory::Made PieceMemory::find(const Key& key) {
-  const std::string_view piece = std::string_view(*current_.text).substr(key.from, key.to - key.from);
-  const std::size_t hash = std::hash<std::string_view>{}(piece);
+  const std::string_view text = *current_.text;
+  const std::size_t hash = std::hash<std::string_view>{}(text.substr(key.from, key.to - key.from));
+  const std::string_view piece = with_context(text, key.from, key.to - key.from, key.context);
   if (const Piece* known = current_.find(hash, piece, key)) return known->layout;
   const Piece* known = previous_.find(hash, piece, key);
   if (!known) return nullptr;
   Made made = known->layout;
-  current_.pieces.emplace(hash, Piece{key.from, key.to - key.from, key.styles, key.ends_inside_word, made});
+  current_.pieces.emplace(hash, Piece{key.from, key.to - key.from, key.styles, key.ends_inside_word, key.context, made});
   return made;
 }
 
 void PieceMemory::keep(Key key, Made made) {
   const std::string_view piece = std::string_view(*current_.text).substr(key.from, key.to - key.from);
-  current_.pieces.emplace(std::hash<std::string_view>{}(piece),
-                          Piece{key.from, key.to - key.from, std::move(key.styles), key.ends_inside_word, std::move(made)});
+  current_.pieces.emplace(std::hash<std::string_view>{}(piece), Piece{key.from, key.to - key.from, std::move(key.styles),
+                                                                      key.ends_inside_word, key.context, std::move(made)});
 }
 
 PieceMemory::Made PieceMemory::find_or_make(Key key, const std::function<PieceLayout()>& make) {

@@ -6,6 +6,7 @@
 // not a copy per piece.
 
 #include "piece_layout.hpp"
+#include "shaping_reuse.hpp"
 #include "text_styles.hpp"
 
 #include "qirt/layout/text_engine.hpp"
@@ -28,12 +29,14 @@ class PieceMemory {
   // previous ones, all forgotten when the direction, width or colour differ.
   void begin(std::shared_ptr<const std::string> text, bool rtl, float width, Rgba colour);
 
-  // A piece: text[from, to) with `styles` (the stretch's own), and whether
-  // it ends inside a word (its last line laid out for speed, not kept).
+  // A piece: text[from, to) with `styles` (the stretch's own), whether it
+  // ends inside a word (its last line laid out for speed, not kept), and
+  // how much of the text around it shaping reads, which must match too.
   struct Key {
     std::size_t from = 0, to = 0;
     std::vector<Segment> styles;
     bool ends_inside_word = false;
+    ContextBytes context;
   };
 
   // The layout of a piece, from this layout or the one before, else made by
@@ -54,6 +57,7 @@ class PieceMemory {
     std::size_t start = 0, length = 0;  // in its layout's text
     std::vector<Segment> styles;
     bool ends_inside_word = false;
+    ContextBytes context;
     Made layout;
   };
   struct Generation {

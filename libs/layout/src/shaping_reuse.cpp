@@ -11,6 +11,10 @@
 // whose characters are not the paragraph's own at their clusters (Pango's
 // sample text for font metrics, an inserted hyphen) is always shaped. Every
 // other caller of HarfBuzz passes straight through.
+//
+// The engine is given a long text in pieces, and gives HarfBuzz a run's
+// context from the piece alone: a run near a piece's edge is given the
+// whole text's context instead, whether or not shaping is reused.
 
 #include "shaping_reuse.hpp"
 
@@ -23,6 +27,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace qirt::engine {
@@ -102,10 +108,98 @@ void forget_oldest_words(ShapingMemory& memory) {
 
 struct ActiveLayout {
   ShapingMemory* memory = nullptr;
-  std::string_view text;
 };
 
 thread_local ActiveLayout active_layout;
+
+// The piece being laid out on this thread, whole[from, to); `whole` is
+// empty outside a ShapingText.
+struct PieceText {
+  std::string_view whole;
+  std::size_t from = 0, to = 0;
+
+  std::string_view piece() const { return whole.substr(from, to - from); }
+};
+
+thread_local PieceText piece_text;
+
+// The bytes of context before text[0, at) and after text[at, end) that
+// HarfBuzz reads: up to its reach, through characters transparent to
+// joining, and the first one that is not.
+std::size_t context_before(hb_unicode_funcs_t* unicode, std::string_view text, std::size_t at) {
+  std::size_t from = at;
+  for (int k = 0; k < harfbuzz_context_chars && from > 0; ++k) {
+    if (!transparent_to_joining(unicode, text::decode_before(text, from))) break;
+  }
+  return at - from;
+}
+
+std::size_t context_after(hb_unicode_funcs_t* unicode, std::string_view text, std::size_t at) {
+  std::size_t to = at;
+  for (int k = 0; k < harfbuzz_context_chars && to < text.size(); ++k) {
+    if (!transparent_to_joining(unicode, text::decode(text, to))) break;
+  }
+  return to - at;
+}
+
+// Whether text[from, to) holds fewer than HarfBuzz's reach of characters,
+// so that context taken from it alone may fall short.
+bool shorter_than_the_reach(std::string_view text, std::size_t from, std::size_t to) {
+  int chars = 0;
+  for (std::size_t at = from; at < to && chars < harfbuzz_context_chars; ++chars) text::decode(text, at);
+  return chars < harfbuzz_context_chars;
+}
+
+// How many of the buffer's characters are the piece's own, one after
+// another from the first one's cluster, and where they end.
+unsigned own_characters(std::string_view piece, const hb_glyph_info_t* infos, unsigned length, std::size_t& end) {
+  unsigned k = 0;
+  end = length ? infos[0].cluster : 0;
+  for (; k < length; ++k) {
+    if (infos[k].cluster != end || end >= piece.size()) break;
+    std::size_t next = end;
+    if (text::decode(piece, next) != infos[k].codepoint) break;
+    end = next;
+  }
+  return k;
+}
+
+// Gives a run the whole text's context where the piece's edges cut the
+// engine's short. The engine fills the buffer from the piece's text and may
+// add a hyphen after the run, which drops the context after it.
+void give_whole_context(hb_buffer_t* buffer, const PieceText& at) {
+  if (at.whole.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
+  unsigned length = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
+  if (length == 0) return;
+  const std::string_view piece = at.piece();
+  std::size_t end = 0;
+  const unsigned own = own_characters(piece, infos, length, end);
+  const bool plain = own == length, hyphened = own + 1 == length && own > 0;
+  if (!plain && !hyphened) return;  // not a run of the piece: Pango's sample text
+  const std::size_t start = infos[0].cluster;
+  const bool cut_before = at.from > 0 && shorter_than_the_reach(piece, 0, start);
+  const bool cut_after = plain && at.to < at.whole.size() && shorter_than_the_reach(piece, end, piece.size());
+  const char* whole = at.whole.data();
+  const int whole_length = static_cast<int>(at.whole.size());
+  if (cut_before) {
+    // HarfBuzz takes the context before a run only into an empty buffer:
+    // empty it, set the context, and put the characters back.
+    thread_local std::vector<std::pair<hb_codepoint_t, unsigned>> characters;
+    characters.clear();
+    for (unsigned k = 0; k < length; ++k) characters.emplace_back(infos[k].codepoint, infos[k].cluster);
+    hb_segment_properties_t props;
+    hb_buffer_get_segment_properties(buffer, &props);
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_set_segment_properties(buffer, &props);
+    hb_buffer_add_utf8(buffer, whole, whole_length, static_cast<unsigned>(at.from + start), 0);
+    for (const auto& [codepoint, cluster] : characters) hb_buffer_add(buffer, codepoint, cluster);
+  }
+  // The context after, which putting characters back dropped.
+  if (plain && (cut_before || cut_after)) {
+    hb_buffer_add_utf8(buffer, whole, whole_length, static_cast<unsigned>(at.from + end), 0);
+  }
+}
 
 template <class T>
 void put(std::string& key, const T& value) {
@@ -113,20 +207,16 @@ void put(std::string& key, const T& value) {
 }
 
 // Writes the key of a run into `key`; false when its characters are not the
-// paragraph's own, one after another, at their clusters, or when it is too
-// long to remember. `start` is its first byte.
-bool run_key(std::string_view text, hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features,
+// piece's own, one after another, at their clusters, or when it is too
+// long to remember. `start` is its first byte in the piece.
+bool run_key(const PieceText& text, hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features,
              unsigned count, const char* const* shapers, std::size_t& start, std::string& key) {
   unsigned length = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
   if (length == 0) return false;
   start = infos[0].cluster;
-  std::size_t at = start;
-  for (unsigned k = 0; k < length; ++k) {
-    if (infos[k].cluster != at || at >= text.size()) return false;
-    if (text::decode(text, at) != infos[k].codepoint) return false;
-  }
-  const std::size_t end = at;
+  std::size_t end = 0;
+  if (own_characters(text.piece(), infos, length, end) != length) return false;
   // A run this long is never remembered, so never found either.
   if (end - start > max_remembered_key_bytes) return false;
 
@@ -167,21 +257,16 @@ bool run_key(std::string_view text, hb_font_t* font, hb_buffer_t* buffer, const 
     put(key, features[k].start);
     put(key, features[k].end);
   }
-  // The context shaping can see, the run, and the context after, as bytes,
-  // with their lengths.
+  // The context shaping sees (the whole text's), the run, and the context
+  // after, as bytes, with their lengths.
   hb_unicode_funcs_t* unicode = hb_buffer_get_unicode_funcs(buffer);
-  std::size_t from = start;
-  for (int k = 0; k < harfbuzz_context_chars && from > 0; ++k) {
-    if (!transparent_to_joining(unicode, text::decode_before(text, from))) break;
-  }
-  std::size_t to = end;
-  for (int k = 0; k < harfbuzz_context_chars && to < text.size(); ++k) {
-    if (!transparent_to_joining(unicode, text::decode(text, to))) break;
-  }
-  put(key, start - from);
+  const std::size_t first = text.from + start, last = text.from + end;
+  const std::size_t before = context_before(unicode, text.whole, first);
+  const std::size_t after = context_after(unicode, text.whole, last);
+  put(key, before);
   put(key, end - start);
-  put(key, to - end);
-  key.append(text.substr(from, to - from));
+  put(key, after);
+  key.append(text.whole.substr(first - before, before + (end - start) + after));
   return true;
 }
 
@@ -199,15 +284,27 @@ LayoutSpan::LayoutSpan(ShapingMemory& memory) {
   if (memory.word_bytes > std::max(max_word_bytes, memory.word_bytes_after_thinning + max_word_bytes / 2)) {
     forget_oldest_words(memory);
   }
-  active_layout = ActiveLayout{&memory, {}};
+  active_layout = ActiveLayout{&memory};
 }
 
 LayoutSpan::~LayoutSpan() { active_layout = ActiveLayout{}; }
 
 bool shaping_reused() { return reuse_shaping.load(std::memory_order_relaxed); }
 
-void set_shaping_text(std::string_view text) {
-  if (active_layout.memory) active_layout.text = text;
+ShapingText::ShapingText(std::string_view whole, std::size_t from, std::size_t to) {
+  piece_text = PieceText{whole, from, to};
+}
+
+ShapingText::~ShapingText() { piece_text = PieceText{}; }
+
+ContextBytes shaping_context(std::string_view whole, std::size_t from, std::size_t to) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  ContextBytes out{context_before(unicode, whole, from), 0};
+  std::size_t last = to;
+  const char32_t c = to > from ? text::decode_before(whole, last) : U' ';
+  const bool joins_nothing = c == U'\n' || c == U'\r' || c == U'\u2029' || text::is_white_space(c);
+  if (to == from || !joins_nothing) out.after = context_after(unicode, whole, to);
+  return out;
 }
 
 hb_bool_t shape_straight(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned count,
@@ -228,14 +325,17 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
   using namespace qirt::engine;
   const ShapeFull real = harfbuzz_shape_full();
   const ActiveLayout active = active_layout;
-  if (!active.memory || hb_buffer_get_content_type(buffer) != HB_BUFFER_CONTENT_TYPE_UNICODE) {
+  const PieceText text = piece_text;
+  if (text.whole.empty() || hb_buffer_get_content_type(buffer) != HB_BUFFER_CONTENT_TYPE_UNICODE) {
     return real(font, buffer, features, num_features, shaper_list);
   }
+  give_whole_context(buffer, text);
+  if (!active.memory) return real(font, buffer, features, num_features, shaper_list);
   // Each run of a layout is looked up once or twice: the key is written
   // into one buffer per thread, and copied only when a new run is kept.
   thread_local std::string key;
   std::size_t start = 0;
-  if (!run_key(active.text, font, buffer, features, num_features, shaper_list, start, key)) {
+  if (!run_key(text, font, buffer, features, num_features, shaper_list, start, key)) {
     return real(font, buffer, features, num_features, shaper_list);
   }
   ShapingMemory& memory = *active.memory;

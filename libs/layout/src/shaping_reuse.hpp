@@ -68,8 +68,31 @@ struct LayoutSpan {
 // Whether shaping is reused at all (it is, but to compare against shaping afresh).
 bool shaping_reused();
 
-// The text the engine lays out next, within the current span.
-void set_shaping_text(std::string_view text);
+// The text the engine lays out on this thread while one is in scope:
+// whole[from, to), a piece of the text being laid out. HarfBuzz keeps a few
+// characters on each side of a run as its context (a letter joins the one
+// before it), and the engine gives it the piece's own text only: each run
+// near the piece's edges is given the whole text around it instead, so that
+// a piece shapes to the same bits as the whole text does. The runs the
+// current span remembers are keyed on that same context.
+class ShapingText {
+ public:
+  ShapingText(std::string_view whole, std::size_t from, std::size_t to);
+  ~ShapingText();
+  ShapingText(const ShapingText&) = delete;
+  ShapingText& operator=(const ShapingText&) = delete;
+};
+
+// How many bytes before and after whole[from, to) shaping a piece of it may
+// read: each side up to HarfBuzz's reach, through characters transparent to
+// joining; nothing after a piece that ends in white space or a paragraph's
+// end, which joins with nothing. A piece laid out again is the same only
+// with the same text there.
+struct ContextBytes {
+  std::size_t before = 0, after = 0;
+  bool operator==(const ContextBytes&) const = default;
+};
+ContextBytes shaping_context(std::string_view whole, std::size_t from, std::size_t to);
 
 // HarfBuzz's own shaping, past the reuse: for shaping that must not be remembered.
 hb_bool_t shape_straight(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned count,

@@ -1,6 +1,7 @@
 // Long blocks laid out in pieces (runs of paragraphs on the workers, windows
 // of long paragraphs) against the engine's layout of the whole text at once.
 
+#include "text_edits.hpp"
 #include "typeset_fixture.hpp"
 
 #include "qirt/layout/fonts.hpp"
@@ -35,11 +36,27 @@ std::vector<Mark> random_marks(std::mt19937& random, const std::string& text, in
   return marks;
 }
 
-void expect_pieces_match_the_whole(const std::vector<Case>& cases, const std::vector<float>& widths) {
+// The first line where two dumps differ, in each, or nothing when they agree:
+// a whole dump of a long block would bury it.
+std::string first_difference(const std::string& a, const std::string& b) {
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  if (at == a.size() && at == b.size()) return {};
+  auto line_around = [&](const std::string& s) {
+    const std::size_t from = s.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t start = from == std::string::npos ? 0 : from + 1;
+    return s.substr(start, std::min<std::size_t>(s.find('\n', at) - start, 300));
+  };
+  return "at byte " + std::to_string(at) + ":\n  " + line_around(a) + "\nagainst\n  " + line_around(b);
+}
+
+void expect_pieces_match_the_whole(const std::vector<Case>& cases, const std::vector<float>& widths,
+                                   const FontSetup& setup = fonts::default_font_setup(),
+                                   const std::vector<bool>& directions = {false, true}) {
   const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
-  Typesetter typesetter(fonts, fonts::default_font_setup(), 0);
+  Typesetter typesetter(fonts, setup, 0);
   for (const Case& c : cases) {
-    for (bool rtl : {false, true}) {
+    for (bool rtl : directions) {
       for (float width : widths) {
         TextEngine::lay_out_paragraphs_apart(false);
         const std::string whole =
@@ -47,7 +64,11 @@ void expect_pieces_match_the_whole(const std::vector<Case>& cases, const std::ve
         TextEngine::lay_out_paragraphs_apart(true);
         const std::string apart =
             dump_text(typesetter.build_layout(c.text, c.marks, rtl, width, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
-        ASSERT_EQ(apart, whole) << c.name << " rtl " << rtl << " width " << width;
+        ASSERT_EQ(first_difference(apart, whole), "") << c.name << " rtl " << rtl << " width " << width;
+        // And with nothing shaped before taken over, which could hide a
+        // piece shaped unlike the whole text.
+        const std::string afresh = laid_out_afresh(typesetter, c.text, c.marks, rtl, width);
+        ASSERT_EQ(first_difference(afresh, whole), "") << c.name << " afresh, rtl " << rtl << " width " << width;
       }
     }
   }
@@ -90,6 +111,76 @@ TEST(LongBlocks, WindowsInsideAWordMatchTheWholeTextAtOnce) {
   // At 224 pt a window of the word leaves a character or two on its last
   // line, the end of the window nearest to the lines kept.
   expect_pieces_match_the_whole(cases, {224.0f, 252.0f, 432.0f});
+}
+
+TEST(LongBlocks, WindowsLaidOutAheadFromGuessedStartsMatchTheWholeTextAtOnce) {
+  // Lines of one length let the windows after the one being placed be laid
+  // out ahead on the workers from guessed starts. Numbered words change
+  // length at each new digit, emphasised words each make items of their
+  // own, and a long word now and then breaks the rhythm, so that some
+  // guesses are right and some wrong.
+  std::vector<Case> cases;
+  Case numbered{"numbered words", {}, {}};
+  for (int k = 1; numbered.text.size() < 30'000; ++k) numbered.text += (k > 1 ? " word" : "word") + std::to_string(k);
+  Case broken{"words and now and then a long one", {}, {}};
+  for (int k = 0; broken.text.size() < 24'000; ++k) broken.text += k % 250 == 249 ? " wordsmithwordsmith" : " word";
+  Case emphasised{"emphasised words", {}, {}};
+  for (std::size_t k = 0; emphasised.text.size() < 16'000; ++k) {
+    const std::size_t at = emphasised.text.size() + (k ? 1 : 0);
+    emphasised.text += (k ? " bold" : "bold") + std::to_string(k % 40);
+    emphasised.marks.push_back(Mark{at, emphasised.text.size(), Emphasis{k % 3 == 0, k % 3 == 1, k % 3 == 2}});
+  }
+  cases = {numbered, broken, emphasised};
+  expect_pieces_match_the_whole(cases, {252.0f, 432.0f});
+}
+
+TEST(LongBlocks, WindowsStartingInsideAnUrduWordMatchTheWholeTextAtOnce) {
+  // A window that starts inside a word joins its first letter to the one
+  // before it, as the whole text does.
+  std::mt19937 random(1612);
+  const std::vector<std::string> letters = {"ب", "پ", "ت", "س", "ش", "ک", "گ", "ل", "م", "ن", "ی", "ہ", "ھ",
+                                            "ع", "ف", "ق", "ا", "د", "ر", "و", "ے", "ِ", "ٔ"};
+  std::vector<Case> cases;
+  Case word{"urdu word", {}, {}};
+  while (word.text.size() < 5'000) word.text += letters[random() % letters.size()];
+  Case mixed{"urdu word and words, marked", word.text.substr(0, 4'200) + " " + urdu_words(100), {}};
+  mixed.marks = random_marks(random, mixed.text, 12);
+  cases = {word, mixed};
+  // Laying the whole word out at once costs the engine the square of its
+  // length, in Nastaliq above all: right to left only, as Urdu is written.
+  for (const FontSetup& setup : urdu_faces()) {
+    SCOPED_TRACE(setup.urdu_family);
+    expect_pieces_match_the_whole(cases, {224.0f, 432.0f}, setup, {true});
+  }
+}
+
+TEST(LongBlocks, ALetterChangedBeforeALineInsideAnUrduWordChangesTheLineAfterIt) {
+  // The letter before a line's start, made one that joins nothing after it:
+  // the line after starts with another form of its first letter, though its
+  // text is the same. Pieces and runs shaped before must not stand in for it.
+  std::mt19937 random(1227);
+  const std::vector<std::string> letters = {"ب", "ت", "س", "ک", "ل", "م", "ن", "ی", "ہ", "ع", "ف"};
+  std::string text;
+  while (text.size() < 4'400) text += letters[random() % letters.size()];
+  for (const FontSetup& setup : urdu_faces()) {
+    SCOPED_TRACE(setup.urdu_family);
+    Typesetter warm(fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR)), setup, 0);
+    const auto laid_out = warm.build_layout(text, {}, true, 224, LineAlign::Start, 12, Rgba{0, 0, 0, 255});
+    const std::size_t mark = laid_out.text.size() - text.size();  // the direction mark before the text
+    // The lines around where the second window starts.
+    for (std::size_t k = 3; k < 12 && k < laid_out.line_count(); ++k) {
+      const std::size_t line_start = laid_out.line(k).start - mark;
+      std::string edited = text;
+      std::size_t before = line_start;
+      while (before > 0 && testing::inside_a_character(edited, --before)) {
+      }
+      edited.replace(before, line_start - before, "د");
+      warm.build_layout(text, {}, true, 224, LineAlign::Start, 12, Rgba{0, 0, 0, 255});
+      const std::string reused =
+          dump_text(warm.build_layout(edited, {}, true, 224, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+      ASSERT_EQ(first_difference(reused, laid_out_afresh(warm, edited, {}, true, 224)), "") << "line " << k;
+    }
+  }
 }
 
 }  // namespace
