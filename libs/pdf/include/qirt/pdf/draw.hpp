@@ -100,9 +100,11 @@ Result<cairo_font_face_t*, PdfError> font_for_run(PdfFontCache& cache, const Gly
 
 // Whether text goes down in as few drawings as its fonts and colours allow,
 // right-to-left words as the glyphs of a word font and the hidden text in
-// font sizes on a grid (the default), or run by run, each right-to-left word
-// a recorded drawing and each hidden span in its exact size. Both give the
-// same pages and text; the slower way is kept to check the faster one against.
+// font sizes on a grid, a page's spans of one size together, their spaces
+// left as gaps (the default), or run by run, each right-to-left word a
+// recorded drawing and each hidden span on its own, in its exact size and
+// with a glyph for every character. Both give the same pages and text; the
+// slower way is kept to check the faster one against.
 void set_batched_text(bool batched);
 
 // Lines [first, end) of `shaped` (lines beyond its count are ignored) with
