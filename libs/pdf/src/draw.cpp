@@ -48,7 +48,10 @@ std::atomic<bool> batched_text{true};
 void set_batched_text(bool batched) { batched_text = batched; }
 
 Result<cairo_font_face_t*, PdfError> font_for_run(PdfFontCache& cache, const GlyphRun& run) {
-  const cairo_fonts::Face* face = cache.fonts.face_for(run);
+  PdfFontCache::LastFace& last = cache.last_face;
+  if (!run.font || run.font.get() != last.font || run.face_index != last.face_index)
+    last = {run.font.get(), run.face_index, cache.fonts.face_for(run)};
+  const cairo_fonts::Face* face = last.face;
   if (!face || cairo_font_face_status(face->face) != CAIRO_STATUS_SUCCESS)
     return PdfError{PdfError::Kind::Font, 0, 0, {}};
   return face->face;
@@ -146,17 +149,23 @@ std::vector<cairo_glyph_t> placed_glyphs(const GlyphRun& run) {
 // The key of a right-to-left run's drawing: the same glyphs at the same
 // places in the same font, size, colour and boldness are drawn the same.
 // Its glyph list is empty when the run draws nothing (a space).
-PdfFontCache::RunKey run_key(const GlyphRun& run, Rgba colour, bool bold) {
-  PdfFontCache::RunKey key{run.font ? run.font->id : 0,
-                           run.font ? std::string() : run.font_path,
-                           run.face_index,
-                           variation_bits(run.synthesis),
-                           {},
-                           std::bit_cast<std::uint32_t>(run.font_size),
-                           (std::uint32_t(colour.r) << 24) | (std::uint32_t(colour.g) << 16) |
-                               (std::uint32_t(colour.b) << 8) | colour.a,
-                           bold};
-  key.glyphs.reserve(3 * run.glyphs.size());
+const PdfFontCache::RunKey& run_key(PdfFontCache& cache, const GlyphRun& run, Rgba colour, bool bold) {
+  PdfFontCache::RunKey& key = cache.probe;
+  key.font_id = run.font ? run.font->id : 0;
+  if (run.font) {
+    key.font_path.clear();
+  } else {
+    key.font_path = run.font_path;
+  }
+  key.face_index = run.face_index;
+  key.variations.clear();
+  for (auto [tag, value] : run.synthesis.variations)
+    key.variations.emplace_back(tag, std::bit_cast<std::uint32_t>(value));
+  key.size_bits = std::bit_cast<std::uint32_t>(run.font_size);
+  key.rgba = (std::uint32_t(colour.r) << 24) | (std::uint32_t(colour.g) << 16) |
+             (std::uint32_t(colour.b) << 8) | colour.a;
+  key.bold = bold;
+  key.glyphs.clear();
   double pen = 0;
   for (const Glyph& g : run.glyphs) {
     if (cairo_fonts::is_drawable_glyph(g.id)) {
@@ -233,7 +242,7 @@ double word_reach(const std::string& text, const std::vector<GlyphRun>& runs, st
 // `reach`; none when the run draws nothing (a space).
 std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* face,
                                         const GlyphRun& run, bool bold, double reach) {
-  PdfFontCache::RunKey key = run_key(run, Rgba{0, 0, 0, 0}, bold);
+  const PdfFontCache::RunKey& key = run_key(cache, run, Rgba{0, 0, 0, 0}, bold);
   if (key.glyphs.empty()) return std::nullopt;
   if (auto found = cache.words.find(key); found != cache.words.end()) return found->second;
   std::vector<cairo_glyph_t> placed = placed_glyphs(run);
@@ -252,7 +261,7 @@ std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* 
   if (drawn)
     glyph = add_word(cache.word_font, WordShape{face, run.font_size, run.synthesis,
                                                 std::move(placed), reach, bold});
-  cache.words.emplace(std::move(key), glyph);
+  cache.words.emplace(key, glyph);
   return glyph;
 }
 
@@ -261,7 +270,7 @@ std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* 
 // the way of the run-by-run drawing, and of a bold word that is not opaque
 // black, whose stroke the word font cannot colour.
 cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& run, Rgba colour, bool bold) {
-  PdfFontCache::RunKey key = run_key(run, colour, bold);
+  const PdfFontCache::RunKey& key = run_key(cache, run, colour, bold);
   if (key.glyphs.empty()) return nullptr;
   if (auto found = cache.runs.find(key); found != cache.runs.end()) return found->second;
   const std::vector<cairo_glyph_t> placed = placed_glyphs(run);
@@ -294,7 +303,7 @@ cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& 
     }
     cairo_destroy(rec);
   }
-  cache.runs.emplace(std::move(key), surface);
+  cache.runs.emplace(key, surface);
   return surface;
 }
 
@@ -315,32 +324,28 @@ Result<std::optional<HiddenText>, PdfError> hidden_text(PdfFontCache& cache, con
   struct Char {
     std::uint32_t glyph;
     double advance;
+    std::size_t from;  // its bytes in the text, with any marks after it
     int bytes;
     bool space;  // a plain space, nothing with it
   };
   std::vector<Char> chars;
-  std::size_t start = span.start;
-  bool measured = true;
+  chars.reserve(span.end - span.start);
   for (std::size_t at = span.start; at < span.end;) {
     const std::size_t from = at;
     const char32_t c = text::decode(text, at);
     if (is_direction_mark(c)) {
-      if (chars.empty()) {
-        start = at;  // leading marks are left out of the text
-      } else {
+      // Leading marks are left out of the text; others go with the
+      // character before them.
+      if (!chars.empty()) {
         chars.back().bytes += int(at - from);
         chars.back().space = false;
       }
       continue;
     }
     const auto n = nominal(c);
-    if (!n) {
-      measured = false;
-      break;
-    }
-    chars.push_back({n->glyph, n->advance, int(at - from), c == U' '});
+    if (!n) return PdfError{PdfError::Kind::Font, 0, 0, {}};
+    chars.push_back({n->glyph, n->advance, from, int(at - from), c == U' '});
   }
-  if (!measured) return PdfError{PdfError::Kind::Font, 0, 0, {}};
   double total = 0;
   for (const Char& c : chars) total += c.advance;
   const double width = span.right - span.left;
@@ -358,30 +363,29 @@ Result<std::optional<HiddenText>, PdfError> hidden_text(PdfFontCache& cache, con
   // each space between two words took two font switches. Readers and
   // search see a gap of a space's width as the space it is.
   auto shown = [&](const Char& c) { return !batched_text || !c.space; };
-  TextGlyphs& glyphs = out.glyphs;
-  glyphs.glyphs.reserve(chars.size());
-  double pen = span.left;
-  for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
-    if (shown(*c)) glyphs.glyphs.push_back({c->glyph, pen, span.baseline});
-    pen += c->advance * size;
-  }
   // The characters go into the file in the order of their glyphs, left to
   // right, each at its font advance from the last: the writer then places
   // them without a move of its own between two glyphs (in text order, right
   // to left, every glyph took a move back over two advances).
+  TextGlyphs& glyphs = out.glyphs;
+  glyphs.glyphs.reserve(chars.size());
   glyphs.clusters.reserve(chars.size());
-  glyphs.text.reserve(span.end - start);
-  std::vector<std::size_t> char_starts;
-  char_starts.reserve(chars.size());
-  for (std::size_t at = start; const Char& c : chars) {
-    char_starts.push_back(at);
-    at += std::size_t(c.bytes);
-  }
-  for (std::size_t k = chars.size(); k-- > 0;) {
-    if (!shown(chars[k])) continue;
-    const std::size_t bytes = append_text_layer_form(
-        glyphs.text, std::string_view(text).substr(char_starts[k], std::size_t(chars[k].bytes)));
-    glyphs.clusters.push_back({int(bytes), 1});
+  glyphs.text.reserve(span.end - span.start);
+  double pen = span.left;
+  for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
+    if (shown(*c)) {
+      glyphs.glyphs.push_back({c->glyph, pen, span.baseline});
+      const std::string_view bytes = std::string_view(text).substr(c->from, std::size_t(c->bytes));
+      // Only a lead byte of EF or above starts a character the text layer
+      // replaces.
+      if (std::uint8_t(bytes.front()) < 0xEF) {
+        glyphs.text.append(bytes);
+        glyphs.clusters.push_back({c->bytes, 1});
+      } else {
+        glyphs.clusters.push_back({int(append_text_layer_form(glyphs.text, bytes)), 1});
+      }
+    }
+    pen += c->advance * size;
   }
   if (glyphs.glyphs.empty()) return std::optional<HiddenText>();
   glyphs.mapped = true;

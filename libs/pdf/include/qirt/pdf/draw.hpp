@@ -50,7 +50,15 @@ struct PdfFontCache {
     std::size_t operator()(const RunKey& key) const;
   };
 
+  RunKey probe;  // the key runs are looked up by, its storage reused
   cairo_fonts::FaceCache fonts;
+  // The face of the last run's font file, which the next run mostly shares.
+  struct LastFace {
+    const FontFile* font = nullptr;
+    std::uint32_t face_index = 0;
+    const cairo_fonts::Face* face = nullptr;
+  };
+  LastFace last_face;
   std::unordered_map<RunKey, cairo_surface_t*, RunKeyHash> runs;  // owned; null for a run with no outline
   // Right-to-left runs are glyphs of one font made for the export (a bold
   // one only in opaque black), keyed as the recorded runs are but without
