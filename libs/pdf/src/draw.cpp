@@ -48,7 +48,10 @@ std::atomic<bool> batched_text{true};
 void set_batched_text(bool batched) { batched_text = batched; }
 
 Result<cairo_font_face_t*, PdfError> font_for_run(PdfFontCache& cache, const GlyphRun& run) {
-  const cairo_fonts::Face* face = cache.fonts.face_for(run);
+  PdfFontCache::LastFace& last = cache.last_face;
+  if (!run.font || run.font.get() != last.font || run.face_index != last.face_index)
+    last = {run.font.get(), run.face_index, cache.fonts.face_for(run)};
+  const cairo_fonts::Face* face = last.face;
   if (!face || cairo_font_face_status(face->face) != CAIRO_STATUS_SUCCESS)
     return PdfError{PdfError::Kind::Font, 0, 0, {}};
   return face->face;
@@ -146,17 +149,23 @@ std::vector<cairo_glyph_t> placed_glyphs(const GlyphRun& run) {
 // The key of a right-to-left run's drawing: the same glyphs at the same
 // places in the same font, size, colour and boldness are drawn the same.
 // Its glyph list is empty when the run draws nothing (a space).
-PdfFontCache::RunKey run_key(const GlyphRun& run, Rgba colour, bool bold) {
-  PdfFontCache::RunKey key{run.font ? run.font->id : 0,
-                           run.font ? std::string() : run.font_path,
-                           run.face_index,
-                           variation_bits(run.synthesis),
-                           {},
-                           std::bit_cast<std::uint32_t>(run.font_size),
-                           (std::uint32_t(colour.r) << 24) | (std::uint32_t(colour.g) << 16) |
-                               (std::uint32_t(colour.b) << 8) | colour.a,
-                           bold};
-  key.glyphs.reserve(3 * run.glyphs.size());
+const PdfFontCache::RunKey& run_key(PdfFontCache& cache, const GlyphRun& run, Rgba colour, bool bold) {
+  PdfFontCache::RunKey& key = cache.probe;
+  key.font_id = run.font ? run.font->id : 0;
+  if (run.font) {
+    key.font_path.clear();
+  } else {
+    key.font_path = run.font_path;
+  }
+  key.face_index = run.face_index;
+  key.variations.clear();
+  for (auto [tag, value] : run.synthesis.variations)
+    key.variations.emplace_back(tag, std::bit_cast<std::uint32_t>(value));
+  key.size_bits = std::bit_cast<std::uint32_t>(run.font_size);
+  key.rgba = (std::uint32_t(colour.r) << 24) | (std::uint32_t(colour.g) << 16) |
+             (std::uint32_t(colour.b) << 8) | colour.a;
+  key.bold = bold;
+  key.glyphs.clear();
   double pen = 0;
   for (const Glyph& g : run.glyphs) {
     if (cairo_fonts::is_drawable_glyph(g.id)) {
@@ -169,12 +178,71 @@ PdfFontCache::RunKey run_key(const GlyphRun& run, Rgba colour, bool bold) {
   return key;
 }
 
+// The nominal glyph of each character in a font, with its advance per unit
+// of size, measured at size 1000 once per export, font and character.
+class NominalGlyphs {
+ public:
+  NominalGlyphs(PdfFontCache& cache, cairo_font_face_t* face, const FontSynthesis& synthesis)
+      : chars_(cache.nominal[{face, variation_bits(synthesis)}]), face_(face), synthesis_(synthesis) {}
+  ~NominalGlyphs() {
+    if (measure_) cairo_scaled_font_destroy(measure_);
+  }
+  NominalGlyphs(const NominalGlyphs&) = delete;
+  NominalGlyphs& operator=(const NominalGlyphs&) = delete;
+
+  // None when the font cannot be measured.
+  std::optional<PdfFontCache::Nominal> operator()(char32_t c) {
+    if (auto found = chars_.find(c); found != chars_.end()) return found->second;
+    if (!measure_) {
+      cairo_matrix_t size, identity;
+      cairo_matrix_init_scale(&size, 1000, 1000);
+      cairo_matrix_init_identity(&identity);
+      cairo_font_options_t* options = cairo_fonts::options_for(synthesis_);
+      measure_ = cairo_scaled_font_create(face_, &size, &identity, options);
+      cairo_font_options_destroy(options);
+    }
+    if (cairo_scaled_font_status(measure_) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+    FT_Face ft = cairo_ft_scaled_font_lock_face(measure_);
+    const std::uint32_t glyph = ft ? FT_Get_Char_Index(ft, c) : 0;
+    cairo_ft_scaled_font_unlock_face(measure_);
+    const cairo_glyph_t g{glyph, 0, 0};
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(measure_, &g, 1, &extents);
+    const PdfFontCache::Nominal found{glyph, std::max(0.0, extents.x_advance / 1000)};
+    chars_.emplace(c, found);
+    return found;
+  }
+
+ private:
+  std::unordered_map<char32_t, PdfFontCache::Nominal>& chars_;
+  cairo_font_face_t* face_;
+  const FontSynthesis& synthesis_;
+  cairo_scaled_font_t* measure_ = nullptr;
+};
+
+// How far the word of a line's run `i` reaches: over the space run that
+// follows it, if one does, to where the next word starts. A word's glyph
+// advances by its reach where it is first seen, and the writer then places
+// the words of a line one after the other with no move between them (each
+// move is a number for it to print); only a word set again without a space
+// after it takes a move.
+double word_reach(const std::string& text, const std::vector<GlyphRun>& runs, std::size_t i) {
+  const GlyphRun& run = runs[i];
+  if (i + 1 < runs.size()) {
+    const GlyphRun& next = runs[i + 1];
+    if (next.bidi_level == run.bidi_level && next.baseline == run.baseline &&
+        std::abs(next.x - (run.x + run.advance)) < 0.01 && visible_chars(text, next.start, next.end) == 0)
+      return double(run.advance) + next.advance;
+  }
+  return run.advance;
+}
+
 // The glyph of the export's word font (made already) that draws a
-// right-to-left run in `face`, added on first sight; none when the run draws
-// nothing (a space).
+// right-to-left run in `face`, added on first sight with the advance
+// `reach`; none when the run draws nothing (a space).
 std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* face,
-                                        const GlyphRun& run, bool bold) {
-  PdfFontCache::RunKey key = run_key(run, Rgba{0, 0, 0, 0}, bold);
+                                        const GlyphRun& run, bool bold, double reach) {
+  const PdfFontCache::RunKey& key = run_key(cache, run, Rgba{0, 0, 0, 0}, bold);
   if (key.glyphs.empty()) return std::nullopt;
   if (auto found = cache.words.find(key); found != cache.words.end()) return found->second;
   std::vector<cairo_glyph_t> placed = placed_glyphs(run);
@@ -192,8 +260,8 @@ std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* 
   cairo_scaled_font_destroy(scaled);
   if (drawn)
     glyph = add_word(cache.word_font, WordShape{face, run.font_size, run.synthesis,
-                                                std::move(placed), run.advance, bold});
-  cache.words.emplace(std::move(key), glyph);
+                                                std::move(placed), reach, bold});
+  cache.words.emplace(key, glyph);
   return glyph;
 }
 
@@ -202,7 +270,7 @@ std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* 
 // the way of the run-by-run drawing, and of a bold word that is not opaque
 // black, whose stroke the word font cannot colour.
 cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& run, Rgba colour, bool bold) {
-  PdfFontCache::RunKey key = run_key(run, colour, bold);
+  const PdfFontCache::RunKey& key = run_key(cache, run, colour, bold);
   if (key.glyphs.empty()) return nullptr;
   if (auto found = cache.runs.find(key); found != cache.runs.end()) return found->second;
   const std::vector<cairo_glyph_t> placed = placed_glyphs(run);
@@ -235,7 +303,7 @@ cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& 
     }
     cairo_destroy(rec);
   }
-  cache.runs.emplace(std::move(key), surface);
+  cache.runs.emplace(key, surface);
   return surface;
 }
 
@@ -243,74 +311,45 @@ cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& 
 
 // The hidden text of a right-to-left span: the nominal glyph of each
 // character, right to left, sized so that the text spans exactly the drawn
-// run. cairo drops drawing that is fully transparent and has no invisible
-// text mode, so the layer is drawn in white with the multiply blend mode,
-// which changes no pixel under it. Direction marks get no glyph.
-Result<void, PdfError> draw_invisible_text(cairo_t* cr, PdfFontCache& cache, const std::string& text,
-                                           const InvisibleTextSpan& span) {
+// run. Direction marks get no glyph.
+Result<std::optional<HiddenText>, PdfError> hidden_text(PdfFontCache& cache, const std::string& text,
+                                                        const InvisibleTextSpan& span) {
   if (span.end < span.start || span.end > text.size() || !text::is_char_boundary(text, span.start) ||
       !text::is_char_boundary(text, span.end) || span.end == span.start)
-    return {};
-  if (!span.run) return {};
+    return std::optional<HiddenText>();
+  if (!span.run) return std::optional<HiddenText>();
   const auto face = font_for_run(cache, *span.run);
   if (!face) return face.error();
-  // Each character's nominal glyph and advance, measured at size 1000 once per
-  // font and character.
-  auto& measured_chars = cache.nominal[{*face, variation_bits(span.run->synthesis)}];
-  cairo_scaled_font_t* measure = nullptr;
-  auto nominal = [&](char32_t c) -> std::optional<PdfFontCache::Nominal> {
-    if (auto found = measured_chars.find(c); found != measured_chars.end()) return found->second;
-    if (!measure) {
-      cairo_matrix_t size, identity;
-      cairo_matrix_init_scale(&size, 1000, 1000);
-      cairo_matrix_init_identity(&identity);
-      cairo_font_options_t* options = cairo_fonts::options_for(*span.run);
-      measure = cairo_scaled_font_create(*face, &size, &identity, options);
-      cairo_font_options_destroy(options);
-    }
-    if (cairo_scaled_font_status(measure) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-    FT_Face ft = cairo_ft_scaled_font_lock_face(measure);
-    const std::uint32_t glyph = ft ? FT_Get_Char_Index(ft, c) : 0;
-    cairo_ft_scaled_font_unlock_face(measure);
-    const cairo_glyph_t g{glyph, 0, 0};
-    cairo_text_extents_t extents;
-    cairo_scaled_font_glyph_extents(measure, &g, 1, &extents);
-    const PdfFontCache::Nominal found{glyph, std::max(0.0, extents.x_advance / 1000)};
-    measured_chars.emplace(c, found);
-    return found;
-  };
+  NominalGlyphs nominal(cache, *face, span.run->synthesis);
   struct Char {
     std::uint32_t glyph;
     double advance;
+    std::size_t from;  // its bytes in the text, with any marks after it
     int bytes;
+    bool space;  // a plain space, nothing with it
   };
   std::vector<Char> chars;
-  std::size_t start = span.start;
-  bool measured = true;
+  chars.reserve(span.end - span.start);
   for (std::size_t at = span.start; at < span.end;) {
     const std::size_t from = at;
     const char32_t c = text::decode(text, at);
     if (is_direction_mark(c)) {
-      if (chars.empty()) {
-        start = at;  // leading marks are left out of the text
-      } else {
+      // Leading marks are left out of the text; others go with the
+      // character before them.
+      if (!chars.empty()) {
         chars.back().bytes += int(at - from);
+        chars.back().space = false;
       }
       continue;
     }
     const auto n = nominal(c);
-    if (!n) {
-      measured = false;
-      break;
-    }
-    chars.push_back({n->glyph, n->advance, int(at - from)});
+    if (!n) return PdfError{PdfError::Kind::Font, 0, 0, {}};
+    chars.push_back({n->glyph, n->advance, from, int(at - from), c == U' '});
   }
-  if (measure) cairo_scaled_font_destroy(measure);
-  if (!measured) return PdfError{PdfError::Kind::Font, 0, 0, {}};
   double total = 0;
   for (const Char& c : chars) total += c.advance;
   const double width = span.right - span.left;
-  if (!(width > 0) || !(total > 0)) return {};
+  if (!(width > 0) || !(total > 0)) return std::optional<HiddenText>();
   const double size = width / total;
   // Each character stands at its exact share of the run, but the font size
   // keeps to a grid of 1/64 point: to cairo every size is another font whose
@@ -318,54 +357,72 @@ Result<void, PdfError> draw_invisible_text(cairo_t* cr, PdfFontCache& cache, con
   // of its own. A glyph is then a hair (under 0.2 % at the smallest sizes)
   // wider or narrower than its share, which no reader of the text can tell.
   const double grid = batched_text ? std::round(size * 64) / 64 : size;
-  cairo_save(cr);
-  cairo_set_font_face(cr, *face);
-  cairo_font_options_t* options = cairo_fonts::options_for(*span.run);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
-  cairo_set_font_size(cr, grid > 0 ? grid : size);
-  cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
-  if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
-    cairo_restore(cr);
-    return PdfError{PdfError::Kind::Font, 0, 0, {}};
-  }
-  // Held for the export, so that cairo keeps the font and its loaded glyphs.
-  if (cache.held_fonts.insert(scaled).second) cairo_scaled_font_reference(scaled);
-  std::vector<cairo_glyph_t> glyphs;
-  glyphs.reserve(chars.size());
-  double pen = span.left;
-  for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
-    glyphs.push_back({c->glyph, pen, span.baseline});
-    pen += c->advance * size;
-  }
+  HiddenText out{*face, grid > 0 ? grid : size, span.run->synthesis, {}};
+  // Batched, a plain space leaves only its gap: cairo sets every character
+  // whose text is a space in a font subset of its own (its Latin one), so
+  // each space between two words took two font switches. Readers and
+  // search see a gap of a space's width as the space it is.
+  auto shown = [&](const Char& c) { return !batched_text || !c.space; };
   // The characters go into the file in the order of their glyphs, left to
   // right, each at its font advance from the last: the writer then places
   // them without a move of its own between two glyphs (in text order, right
   // to left, every glyph took a move back over two advances).
-  std::vector<cairo_text_cluster_t> clusters;
-  clusters.reserve(chars.size());
-  std::string layer;
-  layer.reserve(span.end - start);
-  std::vector<std::size_t> char_starts;
-  char_starts.reserve(chars.size());
-  for (std::size_t at = start; const Char& c : chars) {
-    char_starts.push_back(at);
-    at += std::size_t(c.bytes);
+  TextGlyphs& glyphs = out.glyphs;
+  glyphs.glyphs.reserve(chars.size());
+  glyphs.clusters.reserve(chars.size());
+  glyphs.text.reserve(span.end - span.start);
+  double pen = span.left;
+  for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
+    if (shown(*c)) {
+      glyphs.glyphs.push_back({c->glyph, pen, span.baseline});
+      const std::string_view bytes = std::string_view(text).substr(c->from, std::size_t(c->bytes));
+      // Only a lead byte of EF or above starts a character the text layer
+      // replaces.
+      if (std::uint8_t(bytes.front()) < 0xEF) {
+        glyphs.text.append(bytes);
+        glyphs.clusters.push_back({c->bytes, 1});
+      } else {
+        glyphs.clusters.push_back({int(append_text_layer_form(glyphs.text, bytes)), 1});
+      }
+    }
+    pen += c->advance * size;
   }
-  auto add_char = [&](std::size_t k) {
-    const std::size_t bytes = append_text_layer_form(
-        layer, std::string_view(text).substr(char_starts[k], std::size_t(chars[k].bytes)));
-    clusters.push_back({int(bytes), 1});
-  };
-  for (std::size_t k = chars.size(); k-- > 0;) add_char(k);
+  if (glyphs.glyphs.empty()) return std::optional<HiddenText>();
+  glyphs.mapped = true;
+  return std::optional<HiddenText>(std::move(out));
+}
 
+// cairo drops drawing that is fully transparent and has no invisible text
+// mode, so the layer is drawn in white with the multiply blend mode, which
+// changes no pixel under it.
+bool show_hidden_text(cairo_t* cr, PdfFontCache& cache, const HiddenText& hidden) {
+  cairo_save(cr);
+  cairo_set_font_face(cr, hidden.face);
+  cairo_font_options_t* options = cairo_fonts::options_for(hidden.synthesis);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_set_font_size(cr, hidden.size);
+  cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
+  if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+    cairo_restore(cr);
+    return false;
+  }
+  // Held for the export, so that cairo keeps the font and its loaded glyphs.
+  if (cache.held_fonts.insert(scaled).second) cairo_scaled_font_reference(scaled);
   // Multiplying by white leaves every backdrop as it was, so nothing of
   // the layer shows, while it stays ordinary text for readers and search.
   cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
-  cairo_show_text_glyphs(cr, layer.data(), int(layer.size()), glyphs.data(), int(glyphs.size()),
-                         clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
+  show_text_glyphs(cr, hidden.glyphs);
   cairo_restore(cr);
+  return true;
+}
+
+Result<void, PdfError> draw_invisible_text(cairo_t* cr, PdfFontCache& cache, const std::string& text,
+                                           const InvisibleTextSpan& span) {
+  auto hidden = hidden_text(cache, text, span);
+  if (!hidden) return hidden.error();
+  if (*hidden && !show_hidden_text(cr, cache, **hidden)) return PdfError{PdfError::Kind::Font, 0, 0, {}};
   return {};
 }
 
@@ -397,11 +454,20 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
   };
   for (std::size_t k = first; k < end && k < shaped.line_count(); ++k) {
     std::optional<InvisibleTextSpan> pending;
-    // The hidden text changes no pixel, so it need not wait for the batch.
+    // The hidden text changes no pixel, so it may go down before or after
+    // what it covers: batched, the spans of one font and size go down as
+    // one text drawing.
     auto write = [&](const std::optional<InvisibleTextSpan>& span) {
-      return !span || draw_invisible_text(cr, cache, text, *span).ok();
+      if (!span) return true;
+      if (!batched_text) return draw_invisible_text(cr, cache, text, *span).ok();
+      auto hidden = hidden_text(cache, text, *span);
+      if (!hidden) return false;
+      if (*hidden) add_hidden(batch, std::move(**hidden));
+      return true;
     };
-    for (const GlyphRun& run : shaped.line(k).runs) {
+    const std::vector<GlyphRun>& runs = shaped.line(k).runs;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const GlyphRun& run = runs[i];
       const double x = ox + run.x, baseline = oy + run.baseline;
       const float size = run.font_size;
       const Rgba colour = run.colour;
@@ -430,7 +496,7 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
       if (batched) {
         batch.colour = colour;
         if (rtl) {
-          if (const auto glyph = word_glyph(cache, *face, run, bold))
+          if (const auto glyph = word_glyph(cache, *face, run, bold, word_reach(text, runs, i)))
             batch.words.push_back({*glyph, x, baseline});
         } else {
           add_text(batch, *face, run, std::move(glyphs));
@@ -457,7 +523,7 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
             bold_stroke(cr, size);
           }
         } else if (as_word) {
-          if (const auto glyph = word_glyph(cache, *face, run, bold)) {
+          if (const auto glyph = word_glyph(cache, *face, run, bold, word_reach(text, runs, i))) {
             const cairo_glyph_t word{*glyph, x, baseline};
             cairo_set_font_face(cr, cache.word_font);
             cairo_set_font_size(cr, 1);

@@ -70,6 +70,16 @@ void show_text_glyphs(cairo_t* cr, const TextGlyphs& g) {
                          g.clusters.data(), int(g.clusters.size()), cairo_text_cluster_flags_t(0));
 }
 
+namespace {
+
+void append_glyphs(TextGlyphs& into, const TextGlyphs& glyphs) {
+  into.glyphs.insert(into.glyphs.end(), glyphs.glyphs.begin(), glyphs.glyphs.end());
+  into.clusters.insert(into.clusters.end(), glyphs.clusters.begin(), glyphs.clusters.end());
+  into.text += glyphs.text;
+}
+
+}  // namespace
+
 void add_text(TextBatch& batch, cairo_font_face_t* face, const GlyphRun& run, TextGlyphs glyphs) {
   auto same_font = [&](const TextBatch::Text& t) {
     return t.face == face && t.size == run.font_size && t.synthesis.variations == run.synthesis.variations;
@@ -79,19 +89,34 @@ void add_text(TextBatch& batch, cairo_font_face_t* face, const GlyphRun& run, Te
     batch.texts.push_back({face, run.font_size, run.synthesis, std::move(glyphs)});
     return;
   }
-  TextGlyphs& into = found->glyphs;
-  into.glyphs.insert(into.glyphs.end(), glyphs.glyphs.begin(), glyphs.glyphs.end());
-  into.clusters.insert(into.clusters.end(), glyphs.clusters.begin(), glyphs.clusters.end());
-  into.text += glyphs.text;
+  append_glyphs(found->glyphs, glyphs);
+}
+
+void add_hidden(TextBatch& batch, HiddenText hidden) {
+  auto same_font = [&](const HiddenText& h) {
+    return h.face == hidden.face && h.size == hidden.size &&
+           h.synthesis.variations == hidden.synthesis.variations;
+  };
+  auto found = std::find_if(batch.hidden.begin(), batch.hidden.end(), same_font);
+  if (found == batch.hidden.end()) {
+    batch.hidden.push_back(std::move(hidden));
+    return;
+  }
+  append_glyphs(found->glyphs, hidden.glyphs);
 }
 
 void set_fill(cairo_t* cr, Rgba c) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, std::min(c.a / 255.0, 1.0));
 }
 
-bool put_down(cairo_t* cr, const PdfFontCache& cache, TextBatch& batch) {
+bool put_down(cairo_t* cr, PdfFontCache& cache, TextBatch& batch) {
   bool fonts_ok = true;
-  if (batch.colour && (!batch.texts.empty() || !batch.words.empty())) {
+  for (const HiddenText& hidden : batch.hidden)
+    if (!show_hidden_text(cr, cache, hidden)) {
+      fonts_ok = false;
+      break;
+    }
+  if (fonts_ok && batch.colour && (!batch.texts.empty() || !batch.words.empty())) {
     cairo_save(cr);
     set_fill(cr, *batch.colour);
     for (const TextBatch::Text& t : batch.texts) {
@@ -119,6 +144,7 @@ bool put_down(cairo_t* cr, const PdfFontCache& cache, TextBatch& batch) {
   }
   batch.texts.clear();
   batch.words.clear();
+  batch.hidden.clear();
   batch.colour.reset();
   return fonts_ok;
 }

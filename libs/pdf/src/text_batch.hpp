@@ -38,6 +38,23 @@ void set_fill(cairo_t* cr, Rgba colour);
 // Draws the glyphs with the context's font and fill.
 void show_text_glyphs(cairo_t* cr, const TextGlyphs& glyphs);
 
+// The hidden text of right-to-left spans in one font and size, drawn
+// invisibly over what they cover.
+struct HiddenText {
+  cairo_font_face_t* face = nullptr;  // owned by the export's face cache
+  double size = 0;
+  FontSynthesis synthesis;  // its variations go into the font options
+  TextGlyphs glyphs;
+};
+
+// The hidden text of a span (`draw_invisible_text` without the drawing);
+// none when it writes nothing.
+Result<std::optional<HiddenText>, PdfError> hidden_text(PdfFontCache& cache, const std::string& text,
+                                                        const InvisibleTextSpan& span);
+
+// Draws hidden text; false when its font cannot be used.
+bool show_hidden_text(cairo_t* cr, PdfFontCache& cache, const HiddenText& hidden);
+
 struct TextBatch {
   struct Text {  // mapped left-to-right runs of one font and size
     cairo_font_face_t* face = nullptr;  // owned by the export's face cache
@@ -47,15 +64,19 @@ struct TextBatch {
   };
   std::vector<Text> texts;
   std::vector<cairo_glyph_t> words;  // glyphs of the export's word font
-  std::optional<Rgba> colour;
+  std::optional<Rgba> colour;          // of the texts and words
+  std::vector<HiddenText> hidden;      // of any colour: it changes no pixel
 };
 
 // Adds a mapped run in its font face.
 void add_text(TextBatch& batch, cairo_font_face_t* face, const GlyphRun& run, TextGlyphs glyphs);
 
+// Adds hidden text, joining the pending text of its font and size.
+void add_hidden(TextBatch& batch, HiddenText hidden);
+
 // Draws what is pending and empties the batch; false when a font cannot be
 // used (the export has failed).
-bool put_down(cairo_t* cr, const PdfFontCache& cache, TextBatch& batch);
+bool put_down(cairo_t* cr, PdfFontCache& cache, TextBatch& batch);
 
 // `draw_lines`, leaving text pending in the batch.
 Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, std::size_t first,

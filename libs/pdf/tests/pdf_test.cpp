@@ -583,10 +583,13 @@ TEST(Pdf, TextInBatchesGivesThePagesOfRunByRunDrawing) {
                           block(BlockKind::Character, "AMNA"), block(BlockKind::Dialogue, "Wait for me."),
                           block(BlockKind::Character, "بلال"), block(BlockKind::Dialogue, "میں آ رہا ہوں")});
     script.blocks[11].dual = true;
-    // Urdu lines of many widths, each hidden span in a size of its own.
+    // Urdu lines of many widths, each hidden span in a size of its own, and
+    // lines of one width whose spans share a size; words set again at a
+    // line's end, before a comma and after two spaces; a mark after a space.
     for (const char* line : {"بارش", "شام کو گھر آنا", "کھڑکی پر بارش برس رہی ہے اور چائے کی کیتلی گا رہی ہے",
                              "وہ دروازہ کھولتی ہے، باہر دیکھتی ہے، پھر خاموش ہو جاتی ہے",
-                             "آج پھر وہی راستہ", "تم کل صبح انتظار کرنا، میں واپس آؤں گی"}) {
+                             "آج پھر وہی راستہ", "تم کل صبح انتظار کرنا، میں واپس آؤں گی",
+                             "آج پھر وہی راستہ", "گھر آنا  بارش، شام کو گھر", "کل ‏صبح آنا، بارش"}) {
       script.blocks.push_back(block(BlockKind::Character, "عالیہ"));
       script.blocks.push_back(block(BlockKind::Dialogue, line));
     }

@@ -50,7 +50,15 @@ struct PdfFontCache {
     std::size_t operator()(const RunKey& key) const;
   };
 
+  RunKey probe;  // the key runs are looked up by, its storage reused
   cairo_fonts::FaceCache fonts;
+  // The face of the last run's font file, which the next run mostly shares.
+  struct LastFace {
+    const FontFile* font = nullptr;
+    std::uint32_t face_index = 0;
+    const cairo_fonts::Face* face = nullptr;
+  };
+  LastFace last_face;
   std::unordered_map<RunKey, cairo_surface_t*, RunKeyHash> runs;  // owned; null for a run with no outline
   // Right-to-left runs are glyphs of one font made for the export (a bold
   // one only in opaque black), keyed as the recorded runs are but without
@@ -100,9 +108,11 @@ Result<cairo_font_face_t*, PdfError> font_for_run(PdfFontCache& cache, const Gly
 
 // Whether text goes down in as few drawings as its fonts and colours allow,
 // right-to-left words as the glyphs of a word font and the hidden text in
-// font sizes on a grid (the default), or run by run, each right-to-left word
-// a recorded drawing and each hidden span in its exact size. Both give the
-// same pages and text; the slower way is kept to check the faster one against.
+// font sizes on a grid, a page's spans of one size together, their spaces
+// left as gaps (the default), or run by run, each right-to-left word a
+// recorded drawing and each hidden span on its own, in its exact size and
+// with a glyph for every character. Both give the same pages and text; the
+// slower way is kept to check the faster one against.
 void set_batched_text(bool batched);
 
 // Lines [first, end) of `shaped` (lines beyond its count are ignored) with
