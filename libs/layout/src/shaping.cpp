@@ -457,9 +457,10 @@ List fitted(const List& list, std::size_t front, std::size_t back, std::size_t s
 
 }  // namespace
 
-void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
-                  const std::vector<std::optional<DramaSceneHeader>>& headers, const BlockChanges& known,
-                  Typesetter& typesetter, OffsetMaps& block_maps, SharedTexts& layouts) {
+std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
+                                      const std::vector<std::optional<DramaSceneHeader>>& headers,
+                                      const BlockChanges& known, Typesetter& typesetter, OffsetMaps& block_maps,
+                                      SharedTexts& layouts) {
   const float size = typesetter.setup().font_size;
   auto flag = [](const std::vector<bool>& list, std::size_t i) { return i < list.size() && list[i]; };
   const std::size_t n = script.blocks.size();
@@ -507,10 +508,12 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
   // that a cold script is shaped on the workers.
   std::vector<ShapeKey> keys;
   std::vector<std::size_t> shaped;  // the block of each key
+  std::vector<std::size_t> restyled;
   for (std::size_t i = 0; i < n; ++i) {
     const bool in_stretch = i >= front && i < front + stretch;
     const bool drama = (now[i] & drama_shaping) != 0;
     if (!in_stretch && !drama && now[i] == then[i]) continue;
+    if (!in_stretch) restyled.push_back(i);
     const Block& block = script.blocks[i];
     ShapedBlock& record = memo.blocks[i];
     if (in_stretch && !drama && now[i] == then[i] && blocks_layouts[i] && record.reads_as(block)) continue;
@@ -554,6 +557,7 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
   memo.shaping = std::move(now);
   layouts = std::move(blocks_layouts);
   block_maps = std::move(maps);
+  return restyled;
 }
 
 OffsetMaps title_field_maps(const TitlePage& title) {

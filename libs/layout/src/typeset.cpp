@@ -317,6 +317,7 @@ struct PreviousFlags {
 // The flags of the blocks outside the changed stretch as the last run had
 // them, moved to this run's indices; those inside left false.
 std::vector<bool> kept_flags(const std::vector<bool>& old, const BlockChanges& c) {
+  if (c.count == c.old_count) return old;  // the stretch is worked out again
   std::vector<bool> out(c.count, false);
   std::copy(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(c.front), out.begin());
   std::copy(old.end() - static_cast<std::ptrdiff_t>(c.back), old.end(),
@@ -459,23 +460,24 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
 
   TypesetScript out;
   SharedTexts layouts;
-  shape_blocks(script, flags, page.width, headers, changes, typesetter, out.block_maps, layouts);
+  std::vector<std::size_t> restyled =
+      shape_blocks(script, flags, page.width, headers, changes, typesetter, out.block_maps, layouts);
   if (split_tall_pairs(units, layouts, page, lh)) {
     // The split speeches take the ordinary columns, so their blocks are
     // shaped again at those widths; the others come from the cache. The
     // shape memo now holds this run's blocks.
     flags = block_flags(script, units, previous ? &*previous : nullptr, cues);
     headers = drama_headers(script, flags);
-    shape_blocks(script, flags, page.width, headers, BlockChanges::unchanged(n), typesetter, out.block_maps, layouts);
+    for (std::size_t b : shape_blocks(script, flags, page.width, headers, BlockChanges::unchanged(n), typesetter,
+                                      out.block_maps, layouts)) {
+      restyled.push_back(b);
+    }
   }
 
   std::vector<std::optional<std::string>> scene_number(n);
-  {
-    const auto numbers = script.scene_numbers();
-    std::size_t next = 0;
-    for (std::size_t b = 0; b < n && next < numbers.size(); ++b) {
-      if (script.blocks[b].kind == BlockKind::SceneHeading) scene_number[b] = numbers[next++];
-    }
+  std::vector<std::string> numbers = script.scene_numbers();
+  for (std::size_t b = 0, next = 0; b < n && next < numbers.size(); ++b) {
+    if (script.blocks[b].kind == BlockKind::SceneHeading) scene_number[b] = numbers[next++];
   }
 
   Paginator paginator(script, typesetter, std::move(flags), std::move(layouts), std::move(scene_number), page, lh);
@@ -487,7 +489,7 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   std::shared_ptr<PaginationMemo>& memo = typesetter.pagination_memo();
   std::vector<SharedText> numbers_then;
   if (memo) numbers_then = std::move(memo->page_numbers);
-  repaginate(paginator, std::move(units), context, changes, memo);
+  repaginate(paginator, std::move(units), context, changes, restyled, std::move(numbers), memo);
   memo->rtl = paginator.flags.rtl;
   memo->continued_cues = std::move(cues);
   furnish.end_mark();

@@ -271,6 +271,15 @@ TEST(Repagination, TheWritersEditsEachGiveTheFullRunsPages) {
       {"the last block deleted", [&] { s.blocks.pop_back(); }},
       {"a block added at the end", [&] { s.blocks.push_back(block(BlockKind::Transition, "CUT TO:")); }},
       {"the first block deleted", [&] { s.blocks.erase(s.blocks.begin()); }},
+      {"revisions shown, two late blocks revised",
+       [&] {
+         s.settings.revision = 1;
+         s.blocks[index_of(BlockKind::Action, mid + 20)].revision = 1;
+         s.blocks[index_of(BlockKind::Action, s.blocks.size() - 12)].revision = 1;
+       }},
+      // The asterisk is now made before the scene numbers of the pages between.
+      {"an early block revised", [&] { s.blocks[index_of(BlockKind::Action, 8)].revision = 1; }},
+      {"the early revision taken back", [&] { s.blocks[index_of(BlockKind::Action, 8)].revision.reset(); }},
   };
   Typesetter incremental = testing::make_typesetter();
   Typesetter full = testing::make_typesetter();
