@@ -99,15 +99,10 @@ bool refresh_input(const Paginator& paginator, std::size_t b, PaginationInput& i
 }
 
 // Whether every heading outside the changed stretch keeps its scene number:
-// the same numbers in order, and as many headings in the stretch as before.
-bool scene_numbers_kept(const Script& script, const BlockChanges& changes, const PaginationMemo& old,
-                        const std::vector<std::string>& numbers) {
-  if (numbers != old.scene_numbers) return false;
-  auto heading = [](BlockKind kind) { return kind == BlockKind::SceneHeading; };
-  std::size_t before = 0, now = 0;
-  for (std::size_t b = changes.front; b + changes.back < changes.old_count; ++b) before += heading(old.inputs[b].kind);
-  for (std::size_t b = changes.front; b + changes.back < changes.count; ++b) now += heading(script.blocks[b].kind);
-  return before == now;
+// the same numbers in order. (With as many headings as before and the same
+// ones outside the stretch, each of those keeps its place among them.)
+bool scene_numbers_kept(const PaginationMemo& old, const std::vector<std::string>& numbers) {
+  return numbers == old.scene_numbers;
 }
 
 // The inputs after an edit: the last run's, sharing their chunks, with the
@@ -328,7 +323,7 @@ void repaginate(Paginator& paginator, std::vector<PaginationUnit> units, Paginat
     const std::size_t old_blocks = memo->inputs.size();
     SameInputs same;
     if (changes.old_count == old_blocks && changes.count == paginator.script.blocks.size()) {
-      const bool numbers_kept = scene_numbers_kept(paginator.script, changes, *memo, scene_numbers);
+      const bool numbers_kept = scene_numbers_kept(*memo, scene_numbers);
       inputs = inputs_after_edit(paginator, changes, restyled, numbers_kept, memo->inputs, same);
     } else {
       inputs = pagination_inputs(paginator.script, paginator);

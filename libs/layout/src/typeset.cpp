@@ -250,7 +250,9 @@ struct Furnisher {
 
 }  // namespace
 
-std::vector<PaginationUnit> pagination_units(const std::vector<Block>& blocks) {
+namespace {
+
+std::vector<PaginationUnit> units_of(const std::vector<BlockTraits>& blocks) {
   std::vector<PaginationUnit> units;
   const std::size_t n = blocks.size();
   units.reserve(n);
@@ -278,6 +280,52 @@ std::vector<PaginationUnit> pagination_units(const std::vector<Block>& blocks) {
     i = e;
   }
   return units;
+}
+
+// The traits of every block: the last run's outside the changed stretch
+// (when `changes` was found against its blocks), worked out again inside it.
+std::vector<BlockTraits> block_traits(const Script& script, const BlockChanges& changes,
+                                      std::vector<BlockTraits> then) {
+  const std::size_t n = script.blocks.size();
+  if (then.size() != changes.old_count || changes.count != n) {
+    then.clear();
+    for (const Block& block : script.blocks) then.push_back(BlockTraits::of(block));
+    return then;
+  }
+  const std::size_t front = changes.front, back = changes.back;
+  const auto old_end = then.begin() + static_cast<std::ptrdiff_t>(changes.old_count - back);
+  then.erase(then.begin() + static_cast<std::ptrdiff_t>(front), old_end);
+  std::vector<BlockTraits> stretch;
+  for (std::size_t b = front; b < n - back; ++b) stretch.push_back(BlockTraits::of(script.blocks[b]));
+  then.insert(then.begin() + static_cast<std::ptrdiff_t>(front), stretch.begin(), stretch.end());
+  return then;
+}
+
+// Each scene heading's number, as `Script::scene_numbers` gives them, and
+// per block the number of the heading it is (none for other blocks). Without
+// numbers set by hand, the headings count from 1.
+std::vector<std::string> scene_numbers_of(const Script& script, const std::vector<BlockTraits>& traits,
+                                          std::vector<std::optional<std::string>>& per_block) {
+  const bool by_hand = std::any_of(traits.begin(), traits.end(), [](const BlockTraits& t) { return t.own_scene_number; });
+  std::vector<std::string> numbers;
+  if (by_hand) numbers = script.scene_numbers();
+  per_block.assign(traits.size(), std::nullopt);
+  for (std::size_t b = 0, next = 0; b < traits.size(); ++b) {
+    if (traits[b].kind != BlockKind::SceneHeading) continue;
+    if (!by_hand) numbers.push_back(std::to_string(next + 1));
+    if (next < numbers.size()) per_block[b] = numbers[next];
+    ++next;
+  }
+  return numbers;
+}
+
+}  // namespace
+
+std::vector<PaginationUnit> pagination_units(const std::vector<Block>& blocks) {
+  std::vector<BlockTraits> traits;
+  traits.reserve(blocks.size());
+  for (const Block& block : blocks) traits.push_back(BlockTraits::of(block));
+  return units_of(traits);
 }
 
 std::vector<std::optional<std::size_t>> page_scenes(const std::vector<Page>& pages, const Script& script) {
@@ -362,6 +410,10 @@ BlockFlags block_flags(const Script& script, const std::vector<PaginationUnit>& 
   }
   directions_and_cues(script, previous, flags.rtl, cues);
   flags.continued = cues;
+  if (!drama::is_drama(script)) {  // no block takes the drama layout
+    flags.drama.assign(n, false);
+    return flags;
+  }
   std::vector<bool> in_dual(n);
   for (std::size_t b = 0; b < n; ++b) in_dual[b] = flags.dual_column[b] != 2;
   flags.drama = drama::urdu_layout_flags(script, flags.rtl, in_dual);
@@ -453,7 +505,8 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   const PageSize page = page_size(script.settings.paper);
   const float lh = typesetter.setup().font_size * typesetter.setup().latin_line_height;
 
-  auto units = pagination_units(script.blocks);
+  std::vector<BlockTraits> traits = block_traits(script, changes, std::move(typesetter.shape_memo().traits));
+  auto units = units_of(traits);
   std::vector<bool> cues;
   BlockFlags flags = block_flags(script, units, previous ? &*previous : nullptr, cues);
   auto headers = drama_headers(script, flags);
@@ -474,11 +527,10 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
     }
   }
 
-  std::vector<std::optional<std::string>> scene_number(n);
-  std::vector<std::string> numbers = script.scene_numbers();
-  for (std::size_t b = 0, next = 0; b < n && next < numbers.size(); ++b) {
-    if (script.blocks[b].kind == BlockKind::SceneHeading) scene_number[b] = numbers[next++];
-  }
+  std::vector<std::optional<std::string>> scene_number;
+  std::vector<std::string> numbers = scene_numbers_of(script, traits, scene_number);
+  const bool page_locks = std::any_of(traits.begin(), traits.end(), [](const BlockTraits& t) { return t.page_lock; });
+  typesetter.shape_memo().traits = std::move(traits);
 
   Paginator paginator(script, typesetter, std::move(flags), std::move(layouts), std::move(scene_number), page, lh);
   paginator.y = 0;
@@ -493,7 +545,7 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   memo->rtl = paginator.flags.rtl;
   memo->continued_cues = std::move(cues);
   furnish.end_mark();
-  label_pages(paginator.pages, script);
+  if (page_locks) label_pages(paginator.pages, script);
   if (script.settings.episode_header) {
     furnish.drama_header();
   } else {
