@@ -9,6 +9,7 @@
 #include "app/shell/messages/screens.hpp"
 #include "app/shell/messages/structure.hpp"
 #include "app/ui/numbers.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -52,13 +53,6 @@ gui::Element rtl_aligned(bool rtl, gui::Element e) {
   box.width(gui::Length::fill());
   if (rtl) box.align_x(gui::Alignment::End).padding(gui::Padding{0, 4, 0, 0});
   return box;
-}
-
-gui::Element reversed_row(bool rtl, std::vector<gui::Element> parts, float spacing) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center);
-  return row;
 }
 
 gui::Element drop_slot(bool lit) {
@@ -114,10 +108,10 @@ gui::Element top_row(const App& app, const Block& heading, std::size_t n, const 
                                                      note_label, false, Message(msg::OpenSceneNote{block})));
     buttons.push_back(view::icon_button_with_tooltip(urdu, view::icons::chevron_right(), t[ui::slot::open_24], false,
                                                      Message(msg::OpenBoardCard{n})));
-    parts.push_back(reversed_row(urdu, std::move(buttons), 2));
+    parts.push_back(ui::mirrored_row(urdu, 2, std::move(buttons)));
   }
   gui::Flex row(gui::Axis::Horizontal, {});
-  row.push(reversed_row(urdu, std::move(parts), 8));
+  row.push(ui::mirrored_row(urdu, 8, std::move(parts)));
   gui::Container box{gui::Element(std::move(row))};
   box.width(gui::Length::fill()).height(gui::Length::fixed(25)).center_y();
   return box;
@@ -195,7 +189,7 @@ gui::Element card_element(const App& app, const BoardLayout& layout, std::size_t
   std::vector<gui::Element> parts;
   parts.push_back(view::colour_stripe(ui_tag(heading.tag), content_height));
   parts.push_back(std::move(content));
-  gui::Element row = reversed_row(layout.right_to_left, std::move(parts), 10);
+  gui::Element row = ui::mirrored_row(layout.right_to_left, 10, std::move(parts));
   gui::Container inner{std::move(row)};
   inner.width(gui::Length::fill()).height(gui::Length::fill());
   inner.padding(layout.right_to_left ? gui::Padding{13, 9, 13, 14} : gui::Padding{13, 14, 13, 9});

@@ -24,13 +24,6 @@
 namespace qirt::view {
 namespace {
 
-gui::Element row_of(bool urdu, std::vector<gui::Element> parts, float spacing) {
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center);
-  return row;
-}
-
 gui::Element thin_rule(float height) {
   gui::Container rule(gui::space(gui::Length::fixed(1), gui::Length::fixed(height)));
   rule.style(style::rule_fill);
@@ -72,7 +65,7 @@ gui::Element zoom_group(const App& app) {
   percent.on_press(Message(MessageTag::ResetZoom));
   parts.push_back(gui::Element(std::move(percent)));
   parts.push_back(icon_button(icons::plus(), Message(msg::ZoomBy{1.1f})));
-  gui::Container box{row_of(urdu, std::move(parts), 2)};
+  gui::Container box{ui::mirrored_row(urdu, 2, std::move(parts))};
   box.height(gui::Length::fixed(36)).padding(gui::Padding{0, 4, 0, 4}).center_y().style(style::floating_bar);
   return box;
 }
@@ -86,7 +79,7 @@ gui::Element kind_picker(const App& app) {
   parts.push_back(gui::horizontal_space());
   parts.push_back(ui::badge("⇥"));
   gui::Flex row = gui::Flex(gui::Axis::Horizontal, {});
-  row.push(row_of(urdu, std::move(parts), 8)).width(gui::Length::fill());
+  row.push(ui::mirrored_row(urdu, 8, std::move(parts))).width(gui::Length::fill());
   gui::Container inner{gui::Element(std::move(row))};
   inner.width(gui::Length::fill()).height(gui::Length::fill()).center_y();
   gui::Button<Message> b = gui::button<Message>(gui::Element(std::move(inner)));
@@ -101,7 +94,7 @@ gui::Element keyboard_button(const App& app) {
   parts.push_back(tinted_icon(keyboard_icon(), 15, on ? 19 : 10));
   parts.push_back(keyboard_badge_label(app, "Ab", !on));
   parts.push_back(keyboard_badge_label(app, "اب", on));
-  gui::Container inner{row_of(urdu, std::move(parts), 6)};
+  gui::Container inner{ui::mirrored_row(urdu, 6, std::move(parts))};
   inner.height(gui::Length::fill()).center_y();
   gui::Button<Message> b = gui::button<Message>(gui::Element(std::move(inner)));
   b.width(gui::Length::fixed(86)).height(gui::Length::fixed(28)).padding(gui::Padding{0, 10, 0, 10});
@@ -169,7 +162,7 @@ gui::Element format_bar(const App& app) {
   parts.push_back(format_button(urdu, 1, e.bold, t[ui::slot::bold], "B"));
   parts.push_back(format_button(urdu, 256, e.italic, t[ui::slot::italic], "I"));
   parts.push_back(format_button(urdu, 65536, e.underline, t[ui::slot::underline], "U"));
-  gui::Container box{row_of(urdu, std::move(parts), 4)};
+  gui::Container box{ui::mirrored_row(urdu, 4, std::move(parts))};
   box.height(gui::Length::fixed(44)).padding(gui::Padding{0, 8, 0, 8}).center_y().style(style::floating_bar);
   return box;
 }
@@ -180,7 +173,7 @@ gui::Element bottom_bar(const App& app) {
   parts.push_back(gui::horizontal_space());
   parts.push_back(zoom_group(app));
   gui::Flex row = gui::Flex(gui::Axis::Horizontal, {});
-  row.push(row_of(app.ui_urdu, std::move(parts), 8)).width(gui::Length::fill());
+  row.push(ui::mirrored_row(app.ui_urdu, 8, std::move(parts))).width(gui::Length::fill());
   gui::Container layer{gui::Element(std::move(row))};
   layer.width(gui::Length::fill()).height(gui::Length::fill()).padding(gui::Padding{18, 22, 18, 22});
   layer.align_y(gui::Alignment::End);

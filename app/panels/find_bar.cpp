@@ -6,6 +6,7 @@
 #include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/option_picker.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/text_field.hpp"
@@ -28,9 +29,8 @@ namespace qirt::view {
 namespace {
 
 gui::Element row_of(bool urdu, std::vector<gui::Element> parts, float spacing) {
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_row(urdu, spacing, std::move(parts));
+  row.width(gui::Length::fill());
   return row;
 }
 

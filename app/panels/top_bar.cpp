@@ -7,6 +7,7 @@
 #include "app/shell/messages/settings.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/option_picker.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -49,13 +50,6 @@ QIRT_BAR_ICON(export_icon, "<path d=\"M10 12.5V3.5M6.5 7L10 3.5 13.5 7M4 11.5v3a
 
 #undef QIRT_BAR_ICON
 
-gui::Element row_of(bool urdu, std::vector<gui::Element> parts, float spacing) {
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center);
-  return row;
-}
-
 // A control with its tooltip, unless a panel silences them.
 gui::Element tipped(const App& app, gui::Element e, std::string_view label, std::optional<std::string_view> hint) {
   if (top_bar_tooltips_suppressed(app)) return e;
@@ -77,7 +71,7 @@ gui::Element segment_button(const App& app, const gui::SvgHandle& icon, bool sel
 }
 
 gui::Element tray(bool urdu, std::vector<gui::Element> parts) {
-  gui::Container box{row_of(urdu, std::move(parts), 2)};
+  gui::Container box{ui::mirrored_row(urdu, 2, std::move(parts))};
   box.padding(2).style(style::option_tray);
   return box;
 }
@@ -101,7 +95,7 @@ gui::Element start_group(const App& app, bool sidebar_shown) {
   segments.push_back(segment_button(app, icons::new_page(), pages, t[ui::slot::pages_624], Message(MessageTag::ShowPages)));
   segments.push_back(segment_button(app, cards_icon(), board, t[ui::slot::index_cards], Message(MessageTag::OpenBoard)));
   parts.push_back(tray(urdu, std::move(segments)));
-  return row_of(urdu, std::move(parts), 4);
+  return ui::mirrored_row(urdu, 4, std::move(parts));
 }
 
 gui::Element language_picker(const App& app) {
@@ -149,7 +143,7 @@ gui::Element end_group(const App& app, float width) {
   c.icon = export_icon();
   c.press(Message(MessageTag::OpenExport));
   parts.push_back(tipped(app, button_content(c), t[ui::slot::export_text_27], std::string_view("E")));
-  return row_of(urdu, std::move(parts), 4);
+  return ui::mirrored_row(urdu, 4, std::move(parts));
 }
 
 gui::Element title_block(const App& app, float width) {
@@ -173,7 +167,7 @@ gui::Element title_block(const App& app, float width) {
     std::vector<gui::Element> chip;
     chip.push_back(gui::Element(std::move(dot)));
     chip.push_back(ui::colored_text(i18n::revision_marking(t, urdu, s.revision), 11, palette_colour(9)));
-    gui::Button<Message> b = gui::button<Message>(row_of(urdu, std::move(chip), 6));
+    gui::Button<Message> b = gui::button<Message>(ui::mirrored_row(urdu, 6, std::move(chip)));
     b.padding(gui::Padding{2, 9, 2, 9}).style(style::ghost_button).on_press(Message(MessageTag::ToggleSettings));
     parts.push_back(gui::Element(std::move(b)));
   } else {
@@ -186,7 +180,7 @@ gui::Element title_block(const App& app, float width) {
   } else {
     parts.push_back(gui::fixed_space(7, 7));
   }
-  gui::Container block{row_of(urdu, std::move(parts), 10)};
+  gui::Container block{ui::mirrored_row(urdu, 10, std::move(parts))};
   block.max_width(std::max(0.0f, width - 2 * top_bar_title_reserve(width))).clip(true);
   return block;
 }
@@ -212,7 +206,7 @@ gui::Element view_top_bar(const App& app, float width, bool sidebar_shown) {
   start.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   cells.push_back(gui::Element(std::move(start)));
   cells.push_back(end_group(app, width));
-  gui::Container base{row_of(urdu, std::move(cells), 0)};
+  gui::Container base{ui::mirrored_row(urdu, 0, std::move(cells))};
   base.width(gui::Length::fill()).height(gui::Length::fixed(44)).padding(gui::Padding{0, 12, 0, 12}).center_y();
   gui::Container title{title_block(app, width)};
   title.width(gui::Length::fill()).height(gui::Length::fixed(44)).center();

@@ -27,13 +27,6 @@ namespace {
 using view::palette_colour;
 namespace slot = ui::slot;
 
-gui::Flex reading_row(bool rtl, std::vector<gui::Element> parts, float spacing) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center);
-  return row;
-}
-
 gui::Flex column_of(std::vector<gui::Element> parts, float spacing) {
   gui::Flex column(gui::Axis::Vertical, std::move(parts));
   column.spacing(spacing).width(gui::Length::fill());
@@ -84,7 +77,7 @@ gui::Element cast_view(bool rtl, const Script& script, const std::vector<Charact
     share_parts.push_back(view::share_bar(rtl, static_cast<float>(row.words) / static_cast<float>(most), 6,
                                           emphasised ? view::BarTone::Accent : view::BarTone::Muted));
     share_parts.push_back(std::move(percent));
-    gui::Flex share = reading_row(rtl, std::move(share_parts), 10);
+    gui::Flex share = ui::mirrored_row(rtl, 10, std::move(share_parts));
     share.width(gui::Length::fill());
     std::vector<gui::Element> cells;
     cells.push_back(character_cell(rtl, script, row.name));
@@ -114,7 +107,7 @@ std::optional<gui::Element> scene_notes_view(bool rtl, const Script& script) {
     std::vector<gui::Element> parts;
     parts.push_back(std::move(pill));
     parts.push_back(column_of(std::move(words), 4));
-    gui::Flex row = reading_row(rtl, std::move(parts), 12);
+    gui::Flex row = ui::mirrored_row(rtl, 12, std::move(parts));
     row.align(gui::Alignment::Start).width(gui::Length::fill());
     rows.push_back(
         pressable_row(std::move(row), false, gui::Padding{8, 10, 8, 10}, msg::GoToNoteBlock{entry.block}));
@@ -146,7 +139,7 @@ gui::Element scene_breakdown_view(bool rtl, const Script& script, const ReportDa
     std::vector<gui::Element> length_parts;
     length_parts.push_back(std::move(eighths));
     length_parts.push_back(view::share_bar(rtl, length / longest, 4, view::BarTone::Muted));
-    gui::Flex length_cell = reading_row(rtl, std::move(length_parts), 8);
+    gui::Flex length_cell = ui::mirrored_row(rtl, 8, std::move(length_parts));
     length_cell.width(gui::Length::fill());
     std::vector<gui::Element> cells;
     cells.push_back(view::number_pill(rtl, i < numbers.size() ? numbers[i] : row.number, false));

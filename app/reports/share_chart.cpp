@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/ui/numbers.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -23,19 +24,12 @@ namespace slot = ui::slot;
 
 constexpr float least_total = 1.1920929e-7f;  // 2^-23
 
-gui::Flex reading_row(bool rtl, std::vector<gui::Element> parts, float spacing) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center);
-  return row;
-}
-
 gui::Element text_in(std::string_view text, float size, std::size_t colour) {
   return ui::colored_text(text, size, palette_colour(colour));
 }
 
 gui::Element bar(bool rtl, const std::vector<ChartItem>& items, float total) {
-  gui::Flex row = reading_row(rtl, chart_segments(items, total), 3);
+  gui::Flex row = ui::mirrored_row(rtl, 3, chart_segments(items, total));
   row.width(gui::Length::fill()).height(gui::Length::fixed(10));
   return row;
 }
@@ -53,7 +47,7 @@ gui::Element legend_row(bool rtl, const ChartItem& item, float total) {
   parts.push_back(gui::horizontal_space());
   parts.push_back(text_in(i18n::progress_fraction(urdu, item.value), 12.0f, 10));
   parts.push_back(std::move(percent));
-  gui::Flex row = reading_row(rtl, std::move(parts), 8);
+  gui::Flex row = ui::mirrored_row(rtl, 8, std::move(parts));
   row.width(gui::Length::fill());
   return row;
 }
@@ -117,9 +111,9 @@ gui::Element share_chart(bool rtl, std::string_view title, const std::vector<Cha
     figure.push_back(ui::label(i18n::format_percent(urdu, chart_percent(items[*lead].value, total)), 18.0f,
                                palette_colour(8), true));
     figure.push_back(text_in(items[*lead].label, 12.0f, 10));
-    header.push_back(reading_row(rtl, std::move(figure), 6));
+    header.push_back(ui::mirrored_row(rtl, 6, std::move(figure)));
   }
-  gui::Flex header_row = reading_row(rtl, std::move(header), 0);
+  gui::Flex header_row = ui::mirrored_row(rtl, 0, std::move(header));
   header_row.width(gui::Length::fill());
   std::vector<gui::Element> legend;
   for (const ChartItem& item : items)

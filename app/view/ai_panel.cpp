@@ -13,6 +13,7 @@
 #include "app/ui/measure.hpp"
 #include "app/ui/online_errors.hpp"
 #include "app/ui/pickers.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/text_field.hpp"
@@ -112,9 +113,8 @@ gui::Element status_text(const std::string& status) {
 
 // A row of `parts` in reading order, mirrored for Urdu, centred across.
 gui::Element reading_row(bool rtl, std::vector<gui::Element> parts, float spacing) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_row(rtl, spacing, std::move(parts));
+  row.width(gui::Length::fill());
   return row;
 }
 

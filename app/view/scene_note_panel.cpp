@@ -38,13 +38,6 @@ const gui::SvgHandle& minus_icon() {
   return h;
 }
 
-gui::Element row_of(bool rtl, float spacing, std::vector<gui::Element> parts) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center);
-  return row;
-}
-
 gui::Element story_day_control(const App& app, std::size_t block, const StoryDayShown& day) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
@@ -58,13 +51,13 @@ gui::Element story_day_control(const App& app, std::size_t block, const StoryDay
         sized_icon_button(icons::plus(), 2, msg::SetStoryDay{block, n == last ? last : static_cast<std::uint16_t>(n + 1)}));
     parts.push_back(with_tooltip(urdu, sized_icon_button(icons::cross(), 2, msg::SetStoryDay{block, std::nullopt}),
                                  t[s::same_day_as_the_scene], std::nullopt, TooltipPosition::Bottom));
-    return row_of(urdu, 4.0f, std::move(parts));
+    return ui::mirrored_row(urdu, 4.0f, std::move(parts));
   }
   const std::string inherited = day.inherited ? i18n::day_label(t, urdu, *day.inherited) : std::string();
   parts.push_back(ui::label(inherited, 13.0f, palette_colour(10), false));
   parts.push_back(button_content(ButtonContent::make(urdu, ButtonTone::Secondary, t[s::new_story_day_here])
                                      .press(msg::SetStoryDay{block, day.proposed})));
-  return row_of(urdu, 8.0f, std::move(parts));
+  return ui::mirrored_row(urdu, 8.0f, std::move(parts));
 }
 
 gui::Element story_day_block(const App& app, std::size_t block) {

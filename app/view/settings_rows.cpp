@@ -28,9 +28,8 @@ gui::Text plain(std::string_view text, float size, std::size_t slot) {
 }
 
 gui::Element in_row_box(bool rtl, std::vector<gui::Element> parts, float spacing) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_row(rtl, spacing, std::move(parts));
+  row.width(gui::Length::fill());
   gui::Container c(std::move(row));
   c.width(gui::Length::fill()).height(gui::Length::fixed(row_height(rtl))).center_y();
   return c;

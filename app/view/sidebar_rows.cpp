@@ -35,9 +35,8 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 }
 
 gui::Element side_by_side(bool rtl, std::vector<gui::Element> parts, float spacing) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_row(rtl, spacing, std::move(parts));
+  row.width(gui::Length::fill());
   return row;
 }
 

@@ -21,6 +21,13 @@
 //   text of one style), the whole text measures the rest of the run from
 //   the run shaped whole; in a face that shapes each character alone, with
 //   no letter spacing, that is what the rest shaped alone measures.
+// - a line that starts with a number after a space (digits are weak for
+//   direction: "12" after Arabic letters resolves as an Arabic number, alone
+//   as a European one) is cut at only where the engine's own resolution of
+//   the paragraph, each character's embedding level and script, comes out
+//   the same from the line start on whether the text before it is there or
+//   not. Those are all the itemizer takes from the text; breaking and
+//   shaping there read nothing before the space, as after a letter.
 // Tabs take their stops from the start of the text, so a text with one is
 // laid out whole.
 
@@ -30,6 +37,7 @@
 
 #include <hb-ot.h>
 #include <hb.h>
+#include <pango/pango.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 
@@ -74,11 +82,18 @@ bool plain_letter(char32_t c) {
   return U_SUCCESS(status) && script != USCRIPT_COMMON && script != USCRIPT_INHERITED && script != USCRIPT_UNKNOWN;
 }
 
-// What may follow the first letter of a line's first word: letters, marks
-// on them, and stops that never start a break before what follows them
-// (the Urdu full stop).
+// A digit of any script that line breaking treats as one.
+bool decimal_digit(char32_t c) {
+  if (c < 0x80) return c >= U'0' && c <= U'9';
+  const auto cp = static_cast<UChar32>(c);
+  return u_charType(cp) == U_DECIMAL_DIGIT_NUMBER && u_getIntPropertyValue(cp, UCHAR_LINE_BREAK) == U_LB_NUMERIC;
+}
+
+// What may follow the first character of a line's first word: letters,
+// digits, marks on them, and stops that never start a break before what
+// follows them (the Urdu full stop).
 bool word_character(char32_t c) {
-  if (plain_letter(c)) return true;
+  if (plain_letter(c) || decimal_digit(c)) return true;
   if (c < 0x80) return false;
   const auto cp = static_cast<UChar32>(c);
   const auto breaking = u_getIntPropertyValue(cp, UCHAR_LINE_BREAK);
@@ -133,22 +148,40 @@ bool pairs_or_embeds(char32_t c) {
   }
 }
 
+// How a line start may be cut at.
+enum class CutAt {
+  paragraph,  // after a paragraph's delimiter
+  letter,     // a word of letters after a space
+  number,     // a word with digits after a space: the resolution must be checked
+};
+
 // The end of what must stay the same for the lines before line start `s`
 // to stay, and for the text from `s` to be laid out alone: after a
 // paragraph's delimiter, its first character; inside a paragraph, the
 // line's first word, the spaces after it and the letter after them, where
 // the next break falls. `none` when a cut at `s` is not sure.
-std::size_t guard_of_cut(std::string_view text, std::size_t s, bool& paragraph_start) {
+std::size_t guard_of_cut(std::string_view text, std::size_t s, CutAt& kind) {
   if (s == 0 || s >= text.size()) return none;
   std::size_t before = s;
   const char32_t previous = text::decode_before(text, before);
   std::size_t at = s;
   const char32_t first = text::decode(text, at);
-  paragraph_start = paragraph_delimiter(previous);
-  if (paragraph_start) return at;
-  if (previous != U' ' || !plain_letter(first)) return none;
+  if (paragraph_delimiter(previous)) {
+    kind = CutAt::paragraph;
+    return at;
+  }
+  if (previous != U' ') return none;
+  if (plain_letter(first)) {
+    kind = CutAt::letter;
+  } else if (decimal_digit(first)) {
+    kind = CutAt::number;
+  } else {
+    return none;
+  }
   while (at < text.size() && text[at] != ' ') {
-    if (!word_character(text::decode(text, at))) return none;
+    const char32_t c = text::decode(text, at);
+    if (!word_character(c)) return none;
+    if (decimal_digit(c)) kind = CutAt::number;
   }
   if (at >= text.size()) return none;
   while (at < text.size() && text[at] == ' ') ++at;
@@ -227,16 +260,96 @@ bool same_styles_before(const std::vector<Segment>& a, const std::vector<Segment
   }
 }
 
-bool starts_a_segment(const std::vector<Segment>& segments, std::size_t at) {
+// Whether the engine's attributes change at `at`, which ends its runs there:
+// the segments on either side differ in style (next ones may be alike).
+bool styles_change_at(const std::vector<Segment>& segments, std::size_t at) {
   auto it = std::lower_bound(segments.begin(), segments.end(), at,
                              [](const Segment& seg, std::size_t a) { return seg.start < a; });
-  return it != segments.end() && it->start == at;
+  return it != segments.end() && it->start == at && it != segments.begin() && !same_style(*std::prev(it), *it);
 }
+
+// What the engine's itemizer takes from a paragraph's text before it looks
+// at styles and fonts: each character's embedding level, by the engine's own
+// bidirectional resolution with the paragraph's direction, and its script,
+// by the engine's own script runs (common characters take the script of the
+// run they stand in).
+struct Resolution {
+  std::vector<std::uint8_t> levels;
+  std::vector<PangoScript> scripts;
+};
+
+Resolution resolution_of(std::string_view paragraph, bool rtl) {
+  Resolution out;
+  const auto length = static_cast<int>(paragraph.size());
+  const auto chars = static_cast<std::size_t>(g_utf8_strlen(paragraph.data(), length));
+  PangoDirection direction = rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
+  guint8* levels = pango_log2vis_get_embedding_levels(paragraph.data(), length, &direction);
+  out.levels.assign(levels, levels + chars);
+  g_free(levels);
+  out.scripts.reserve(chars);
+  PangoScriptIter* scripts = pango_script_iter_new(paragraph.data(), length);
+  do {
+    const char* from = nullptr;
+    const char* to = nullptr;
+    PangoScript script = PANGO_SCRIPT_COMMON;
+    pango_script_iter_get_range(scripts, &from, &to, &script);
+    out.scripts.insert(out.scripts.end(), static_cast<std::size_t>(g_utf8_strlen(from, to - from)), script);
+  } while (pango_script_iter_next(scripts));
+  pango_script_iter_free(scripts);
+  return out;
+}
+
+// The paragraph of `text` that holds a line start, resolved once and asked
+// of each line start in it whether a line laid out alone from there
+// resolves as the rest of the paragraph does.
+class ParagraphResolution {
+ public:
+  ParagraphResolution(std::string_view text, std::size_t start, bool rtl) : text_(text), start_(start), rtl_(rtl) {}
+
+  std::size_t start() const { return start_; }
+
+  bool same_alone_from(std::size_t s) {
+    const std::size_t end = paragraph_end_from(s);
+    const Resolution& whole = this->whole(end);
+    const Resolution alone = resolution_of(text_.substr(s, end - s), rtl_);
+    const std::size_t first = char_index(s);
+    if (first + alone.levels.size() > whole.levels.size() || first + alone.scripts.size() > whole.scripts.size()) {
+      return false;
+    }
+    return std::equal(alone.levels.begin(), alone.levels.end(), whole.levels.begin() + first) &&
+           std::equal(alone.scripts.begin(), alone.scripts.end(), whole.scripts.begin() + first);
+  }
+
+ private:
+  std::size_t paragraph_end_from(std::size_t s) const {
+    std::size_t at = s;
+    while (at < text_.size()) {
+      std::size_t next = at;
+      if (paragraph_delimiter(text::decode(text_, next))) break;
+      at = next;
+    }
+    return at;
+  }
+
+  const Resolution& whole(std::size_t end) {
+    if (!whole_) whole_ = resolution_of(text_.substr(start_, end - start_), rtl_);
+    return *whole_;
+  }
+
+  std::size_t char_index(std::size_t s) const {
+    return static_cast<std::size_t>(g_utf8_strlen(text_.data() + start_, static_cast<gssize>(s - start_)));
+  }
+
+  std::string_view text_;
+  std::size_t start_;
+  bool rtl_;
+  std::optional<Resolution> whole_;
+};
 
 }  // namespace
 
 std::size_t lines_kept(std::string_view old_text, const std::vector<Segment>& old_styles, const PieceLayout& old,
-                       std::string_view text, const std::vector<Segment>& styles) {
+                       std::string_view text, const std::vector<Segment>& styles, bool rtl) {
   const auto& lines = old.snap.lines;
   if (lines.size() < 2) return 0;
   const auto shared = static_cast<std::size_t>(
@@ -254,17 +367,24 @@ std::size_t lines_kept(std::string_view old_text, const std::vector<Segment>& ol
       pairing.push_back(from);
     }
   }
+  // The new text's paragraph holding the line start being tried, resolved
+  // only once a cut there needs it; the text before the cut is the old one's.
+  std::optional<ParagraphResolution> resolved;
   for (std::size_t k = lines.size() - 1; k >= 1; --k) {
     const std::size_t s = lines[k].start;
-    bool paragraph_start = false;
-    const std::size_t guard = s < shared ? guard_of_cut(old_text, s, paragraph_start) : none;
+    CutAt kind = CutAt::paragraph;
+    const std::size_t guard = s < shared ? guard_of_cut(old_text, s, kind) : none;
     if (guard == none || guard > shared) continue;
-    if (!paragraph_start) {
+    if (kind != CutAt::paragraph) {
       auto after = std::upper_bound(paragraph_starts.begin(), paragraph_starts.end(), s);
       const std::size_t paragraph = after == paragraph_starts.begin() ? 0 : *std::prev(after);
       auto pair = std::lower_bound(pairing.begin(), pairing.end(), paragraph);
       if (pair != pairing.end() && *pair < s) continue;
-      if (!starts_a_segment(old_styles, s) && !run_goes_on_alike(lines[k], s, old_styles)) continue;
+      if (!styles_change_at(old_styles, s) && !run_goes_on_alike(lines[k], s, old_styles)) continue;
+      if (kind == CutAt::number) {
+        if (!resolved || resolved->start() != paragraph) resolved.emplace(text, paragraph, rtl);
+        if (!resolved->same_alone_from(s)) continue;
+      }
     }
     if (!same_styles_before(old_styles, styles, guard)) continue;
     return k;
@@ -319,7 +439,7 @@ std::optional<PieceLayout> RecentPieces::reuse(std::string_view text, const std:
   for (std::size_t i = 0; i < known_.size(); ++i) {
     const Known& known = known_[i];
     if (!known.layout || !known.laid_out_as(rtl, width, colour)) continue;
-    const std::size_t lines = lines_kept(known.text, known.styles, *known.layout, text, styles);
+    const std::size_t lines = lines_kept(known.text, known.styles, *known.layout, text, styles, rtl);
     if (lines > 0 && known.layout->snap.lines[lines].start > start) {
       best = i;
       kept = lines;

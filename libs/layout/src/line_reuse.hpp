@@ -23,9 +23,10 @@ namespace qirt::engine {
 // How many of the first lines of `old`, a layout of `old_text` with
 // `old_styles`, a layout of `text` with `styles` has as they are, with the
 // rest laid out alone from the start of the first line not kept giving the
-// lines of the whole text: 0 when no line is sure to.
+// lines of the whole text: 0 when no line is sure to. `rtl` is the
+// paragraphs' direction.
 std::size_t lines_kept(std::string_view old_text, const std::vector<Segment>& old_styles, const PieceLayout& old,
-                       std::string_view text, const std::vector<Segment>& styles);
+                       std::string_view text, const std::vector<Segment>& styles, bool rtl);
 
 // The first `kept` lines of `old` followed by `rest`, the layout of the text
 // from the start of line `kept` on, in its own offsets.

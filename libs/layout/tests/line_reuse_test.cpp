@@ -119,6 +119,67 @@ TEST(LineReuse, EditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
   }
 }
 
+// The words of a text with a phrase after every `every`-th one, so that
+// at any width many lines start with the phrase.
+std::string interleaved(const std::string& text, const std::vector<std::string>& phrases, std::size_t every = 1) {
+  std::string out;
+  std::size_t word = 0, phrase = 0;
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t next = std::min(text.find(' ', at), text.size());
+    out += text.substr(at, next - at);
+    if (++word % every == 0) out += " " + phrases[phrase++ % phrases.size()];
+    out += next < text.size() ? " " : "";
+    at = next + 1;
+  }
+  return out;
+}
+
+// Lines that start with a number: digits are weak for direction, and take
+// their level and script from the text before them, so a line laid out from
+// one alone may resolve otherwise than within its paragraph. Numbers of each
+// kind after Urdu, after English inside Urdu and after Russian inside
+// English, followed by what resolves differently after them (English, signs
+// between digits, a per cent sign, brackets, letters joined on), in Urdu and
+// English speeches, typed at the end and edited at and around the numbers.
+TEST(LineReuse, EditsAmongLinesStartingWithNumbersMatchLayingThemOutAfresh) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  const std::string urdu_digits = "\u06f1\u06f2", urdu_number = "\u06f3\u06f4\u06f5";
+  const std::string arabic_digits = "\u0664\u0662";  // Arabic-Indic: Arabic numbers even alone
+  const std::string english = "It is never enough. It was never going to be enough, and you knew that when you sent him.";
+  const std::string numbered = interleaved(speech, {urdu_digits, "1234", urdu_number + " 1105", arabic_digits});
+  const std::string after_english = interleaved(speech, {"amna 42 times", "go 7 ok", "12 word"}, 2);
+  const std::string resolving_apart =
+      interleaved(speech, {"12 3+4", urdu_digits + "%", "5 (\u06a9\u0644)", "7 -8", "9 " + arabic_digits + "+1"}, 2);
+  const std::size_t number = numbered.find("1234");
+  const std::vector<Case> cases = {
+      {"typing Urdu after numbers", numbered, {},
+       typing(" \u06f6\u06f7 \u06a9\u06a9\u06a9 1 \u0628\u0627\u062a 22 \u06c1\u06d2 \u06f8 \u06a9\u06c1")},
+      {"typing letters joined to a number", numbered + " 1234", {},
+       typing("\u06a9\u06a9\u06a9\u06a9 \u06a9\u06f9\u06a9 \u0628\u0627\u062a")},
+      {"edits at a number and the words around it", numbered, {},
+       {{number, 0, "9"}, {number + 5, 0, "\u06a9"}, {number, 1, ""}, {number - 1, 1, ""}, {number - 1, 0, " "},
+        {end, 0, " 77 \u06a9"}, {number + 2, 2, ""}}},
+      {"numbers after English words in Urdu", after_english, {},
+       typing(" 42 times \u06a9\u06a9 7 \u0628\u0627\u062a ok 12")},
+      {"numbers followed by what resolves otherwise alone", resolving_apart, {},
+       typing(" 1+2 \u06a9\u06a9 3 (4) \u06f1\u06f2% 5")},
+      {"numbers in an English speech", interleaved(english, {"12", "3+4 and", "42%", urdu_digits}, 2), {},
+       typing(" 12 more and 7 then 1+1 done"), false},
+      // Alone, the digits take the script of the English after them; within
+      // the paragraph, that of the Russian word before.
+      {"numbers after Russian in an English speech", interleaved(english, {"\u0414\u0430 12 abc", "\u041d\u0435\u0442 7 go"}), {},
+       typing(" 12 more and 7 then 1+1 done"), false},
+      {"numbers with emphasis", numbered, {Mark{40, 60, Emphasis{true, false, false}}, Mark{90, 140, Emphasis{false, true, false}}},
+       typing(" 12 \u06a9\u06a9 \u06f3 \u0628\u0627\u062a")},
+  };
+  for (const FontSetup& setup : urdu_faces()) {
+    Typesetter warm(fonts, setup, 0);
+    for (const Case& c : cases) {
+      for (float width : {252.0f, 130.0f, 171.0f}) expect_edits_match_afresh(warm, c, width);
+    }
+  }
+}
+
 TEST(LineReuse, RandomEditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
   const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
   const std::vector<std::string> parts = {
