@@ -302,18 +302,37 @@ std::vector<BlockTraits> block_traits(const Script& script, const BlockChanges& 
 }
 
 // Each scene heading's number, as `Script::scene_numbers` gives them, and
-// per block the number of the heading it is (none for other blocks). Without
-// numbers set by hand, the headings count from 1.
+// per block the number of the heading it is (none for other blocks), made
+// from the last run's list when `changes` was found against its blocks.
+// Without numbers set by hand, the headings count from 1.
 std::vector<std::string> scene_numbers_of(const Script& script, const std::vector<BlockTraits>& traits,
+                                          const BlockChanges& changes,
                                           std::vector<std::optional<std::string>>& per_block) {
   const bool by_hand = std::any_of(traits.begin(), traits.end(), [](const BlockTraits& t) { return t.own_scene_number; });
   std::vector<std::string> numbers;
   if (by_hand) numbers = script.scene_numbers();
-  per_block.assign(traits.size(), std::nullopt);
-  for (std::size_t b = 0, next = 0; b < traits.size(); ++b) {
+  const std::size_t n = traits.size();
+  if (per_block.size() == changes.old_count && changes.count == n) {
+    // Outside the changed stretch, blocks other than headings have none.
+    const auto first = per_block.begin() + static_cast<std::ptrdiff_t>(changes.front);
+    const auto old_end = per_block.begin() + static_cast<std::ptrdiff_t>(changes.old_count - changes.back);
+    const std::size_t stretch = n - changes.front - changes.back;
+    if (static_cast<std::size_t>(old_end - first) == stretch) {
+      std::fill(first, old_end, std::nullopt);
+    } else {
+      per_block.insert(per_block.erase(first, old_end), stretch, std::nullopt);
+    }
+  } else {
+    per_block.assign(n, std::nullopt);
+  }
+  for (std::size_t b = 0, next = 0; b < n; ++b) {
     if (traits[b].kind != BlockKind::SceneHeading) continue;
     if (!by_hand) numbers.push_back(std::to_string(next + 1));
-    if (next < numbers.size()) per_block[b] = numbers[next];
+    if (next >= numbers.size()) {
+      per_block[b].reset();
+    } else if (per_block[b] != numbers[next]) {
+      per_block[b] = numbers[next];
+    }
     ++next;
   }
   return numbers;
@@ -427,7 +446,7 @@ BlockFlags block_flags(const Script& script, const std::vector<PaginationUnit>& 
 // The drama scene headers; none at all, rather than one empty entry per
 // block, when no block takes the drama layout.
 std::vector<std::optional<DramaSceneHeader>> drama_headers(const Script& script, const BlockFlags& flags) {
-  if (std::none_of(flags.drama.begin(), flags.drama.end(), [](bool f) { return f; })) return {};
+  if (!drama::is_drama(script) || std::none_of(flags.drama.begin(), flags.drama.end(), [](bool f) { return f; })) return {};
   return drama::scene_headers(script, flags.drama);
 }
 
@@ -528,7 +547,8 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   }
 
   std::vector<std::optional<std::string>> scene_number;
-  std::vector<std::string> numbers = scene_numbers_of(script, traits, scene_number);
+  if (typesetter.pagination_memo()) scene_number = std::move(typesetter.pagination_memo()->block_scene_numbers);
+  std::vector<std::string> numbers = scene_numbers_of(script, traits, changes, scene_number);
   const bool page_locks = std::any_of(traits.begin(), traits.end(), [](const BlockTraits& t) { return t.page_lock; });
   typesetter.shape_memo().traits = std::move(traits);
 
@@ -553,6 +573,7 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
                  memo->page_numbers);
   }
   furnish.revision_label();
+  memo->block_scene_numbers = std::move(paginator.scene_number);
 
   out.block_pages.assign(n, not_placed);
   for (std::size_t p = 0; p < paginator.pages.size(); ++p) {

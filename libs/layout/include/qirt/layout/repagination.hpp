@@ -57,6 +57,8 @@ struct PaginationMemo {
   ChunkedList<PaginationInput> inputs;   // one per block
   ChunkedList<UnitStart> starts;         // one per unit, then the end
   std::vector<std::string> scene_numbers;  // of the run's scene headings, in order
+  // Per block: its scene number, for a heading; the next run's to start from.
+  std::vector<std::optional<std::string>> block_scene_numbers;
   std::vector<std::size_t> page_items;   // per page pagination made: its items
   std::size_t layouts_end = 0;           // layouts up to pagination's last: blocks, title page, pagination's
   std::size_t base = 0;                  // layouts before pagination: blocks and title page
