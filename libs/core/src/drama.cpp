@@ -28,6 +28,9 @@ std::ostream& operator<<(std::ostream& out, const DramaSceneHeader& h) {
 }  // namespace qirt
 
 namespace qirt::drama {
+
+bool is_drama(const Script& script) { return script.settings.urdu_format == Format::Drama; }
+
 namespace {
 
 constexpr std::string_view names_separator = "، ";  // Arabic comma and a space
@@ -35,8 +38,6 @@ constexpr std::string_view hyphen_separator = " - ";
 constexpr std::string_view dash_separator = " – ";
 
 bool at(const std::vector<bool>& flags, std::size_t i) { return i < flags.size() && flags[i]; }
-
-bool is_drama(const Script& script) { return script.settings.urdu_format == Format::Drama; }
 
 // Offsets of the text without its leading and trailing white space: [first, last).
 std::pair<std::size_t, std::size_t> trimmed_bounds(std::string_view s) {

@@ -50,7 +50,7 @@ struct SameInputs {
   std::size_t front = 0, back = 0;
 };
 
-SameInputs compare_inputs(const std::vector<PaginationInput>& now, const std::vector<PaginationInput>& then) {
+SameInputs compare_inputs(const ChunkedList<PaginationInput>& now, const ChunkedList<PaginationInput>& then) {
   const std::size_t n_min = std::min(now.size(), then.size());
   SameInputs same;
   while (same.front < n_min && now[same.front] == then[same.front]) ++same.front;
@@ -78,46 +78,59 @@ PaginationInput input_of(const Script& script, const Paginator& paginator, std::
   return in;
 }
 
-// The inputs after an edit: the last run's list, with the changed stretch
-// replaced and, for the blocks that read as they did, only what depends on
-// more than the block itself (its layout, flags and scene number) brought up
-// to date. The blocks of the stretch count as changed.
-std::vector<PaginationInput> inputs_after_edit(const Paginator& paginator, const BlockChanges& changes,
-                                               std::vector<PaginationInput>& then, SameInputs& same) {
+// Brings what block b's input holds of more than the block itself (its
+// layout, flags and scene number) up to date; whether anything changed.
+bool refresh_input(const Paginator& paginator, std::size_t b, PaginationInput& in) {
   auto flag = [](const std::vector<bool>& list, std::size_t k) { return k < list.size() && list[k]; };
   const std::optional<std::string> no_number;
-  // Whether anything changed.
-  auto refresh = [&](std::size_t b, PaginationInput& in) {
-    bool changed = false;
-    auto update = [&](auto& field, const auto& value) {
-      if (field == value) return;
-      field = value;
-      changed = true;
-    };
-    update(in.layout, paginator.layouts[b].get());
-    update(in.dual_column, b < paginator.flags.dual_column.size() ? paginator.flags.dual_column[b] : std::uint8_t{2});
-    update(in.continued, flag(paginator.flags.continued, b));
-    update(in.rtl, flag(paginator.flags.rtl, b));
-    update(in.drama, flag(paginator.flags.drama, b));
-    update(in.scene_number, b < paginator.scene_number.size() ? paginator.scene_number[b] : no_number);
-    return changed;
+  bool changed = false;
+  auto update = [&](auto& field, const auto& value) {
+    if (field == value) return;
+    field = value;
+    changed = true;
   };
+  update(in.layout, paginator.layouts[b].get());
+  update(in.dual_column, b < paginator.flags.dual_column.size() ? paginator.flags.dual_column[b] : std::uint8_t{2});
+  update(in.continued, flag(paginator.flags.continued, b));
+  update(in.rtl, flag(paginator.flags.rtl, b));
+  update(in.drama, flag(paginator.flags.drama, b));
+  update(in.scene_number, b < paginator.scene_number.size() ? paginator.scene_number[b] : no_number);
+  return changed;
+}
+
+// Whether every heading outside the changed stretch keeps its scene number:
+// the same numbers in order. (With as many headings as before and the same
+// ones outside the stretch, each of those keeps its place among them.)
+bool scene_numbers_kept(const PaginationMemo& old, const std::vector<std::string>& numbers) {
+  return numbers == old.scene_numbers;
+}
+
+// The inputs after an edit: the last run's, sharing their chunks, with the
+// changed stretch made again. Of the blocks that read as they did, only
+// those whose layout, flags or scene number may have changed are brought up
+// to date: those `restyled`, or every one when scene numbers moved. The
+// blocks of the stretch count as changed.
+ChunkedList<PaginationInput> inputs_after_edit(const Paginator& paginator, const BlockChanges& changes,
+                                               const std::vector<std::size_t>& restyled, bool numbers_kept,
+                                               const ChunkedList<PaginationInput>& then, SameInputs& same) {
   const std::size_t n = changes.count, front = changes.front, back = changes.back;
-  std::vector<PaginationInput> inputs = std::move(then);
-  const std::size_t old_stretch = changes.old_count - back - front, stretch = n - back - front;
-  const auto stretch_end = inputs.begin() + static_cast<std::ptrdiff_t>(front + old_stretch);
-  if (stretch > old_stretch) {
-    inputs.insert(stretch_end, stretch - old_stretch, PaginationInput{});
-  } else {
-    inputs.erase(stretch_end - static_cast<std::ptrdiff_t>(old_stretch - stretch), stretch_end);
-  }
+  ChunkedList<PaginationInput> inputs;
+  inputs.append(then, 0, front);
+  for (std::size_t b = front; b < n - back; ++b) inputs.push_back(input_of(paginator.script, paginator, b));
+  inputs.append(then, then.size() - back, then.size());
   same = SameInputs{front, back};
-  for (std::size_t b = 0; b < front; ++b) {
-    if (refresh(b, inputs[b])) same.front = std::min(same.front, b);
-  }
-  for (std::size_t b = front; b < front + stretch; ++b) inputs[b] = input_of(paginator.script, paginator, b);
-  for (std::size_t k = 0; k < back; ++k) {
-    if (refresh(n - 1 - k, inputs[n - 1 - k])) same.back = std::min(same.back, k);
+  auto refresh = [&](std::size_t b) {
+    PaginationInput in = inputs[b];
+    if (!refresh_input(paginator, b, in)) return;
+    inputs.set(b, std::move(in));
+    if (b < front) same.front = std::min(same.front, b);
+    if (b >= n - back) same.back = std::min(same.back, n - 1 - b);
+  };
+  if (numbers_kept) {
+    for (std::size_t b : restyled) refresh(b);
+  } else {
+    for (std::size_t b = 0; b < front; ++b) refresh(b);
+    for (std::size_t b = n - back; b < n; ++b) refresh(b);
   }
   return inputs;
 }
@@ -156,12 +169,16 @@ struct Resume {
   // The pages and state before unit `r`, which is not past the changed ones.
   void restore(std::size_t r) {
     const UnitStart& at = old.starts[r];
+    // With as many layouts before pagination as before, every index stays.
+    const bool same_places = base == old.base;
     auto layout_of = [&](std::size_t l) { return l < old_blocks ? l : l - old.base + base; };
     const auto& old_layouts = old.result->layouts;
     for (std::size_t p = old.context.pages_before; p < at.pages; ++p) {
       Page page = old.page(p);
       if (p + 1 == at.pages) page.items.resize(at.items);
-      for (DisplayItem& item : page.items) item.layout = layout_of(item.layout);
+      if (!same_places) {
+        for (DisplayItem& item : page.items) item.layout = layout_of(item.layout);
+      }
       paginator.pages.push_back(std::move(page));
     }
     paginator.layouts.append(old_layouts, old.base, at.layouts);
@@ -170,7 +187,11 @@ struct Resume {
       if (s.star_layout) s.star_layout = layout_of(*s.star_layout);
       return s;
     };
-    for (std::size_t k = 0; k < r; ++k) paginator.unit_starts.push_back(state_of(old.starts[k]));
+    if (same_places) {
+      paginator.unit_starts.append(old.starts, 0, r);
+    } else {
+      for (std::size_t k = 0; k < r; ++k) paginator.unit_starts.push_back(state_of(old.starts[k]));
+    }
     paginator.star_layout = state_of(at).star_layout;
     paginator.y = at.y;
   }
@@ -198,7 +219,16 @@ struct Resume {
       if (l >= then.layouts) return l - then.layouts + now.layouts;
       return *star;  // made before: only the revision asterisk is shared
     };
+    // Pagination stands where it stood, over the same blocks and layouts:
+    // what follows keeps every index. (A layout made before unit j that a
+    // later unit uses is the revision asterisk, which both runs hold.)
+    const bool same_places = block_shift == 0 && now.pages == then.pages && now.items == then.items &&
+                             now.layouts == then.layouts && star == then.star_layout;
     auto move_items = [&](auto first, auto last, Page& into) {
+      if (same_places) {
+        into.items.insert(into.items.end(), first, last);
+        return;
+      }
       for (auto it = first; it != last; ++it) {
         DisplayItem item = *it;
         item.index = moved(item.index, block_shift);
@@ -226,7 +256,8 @@ struct Resume {
       paginator.pages.push_back(std::move(page));
     }
     paginator.layouts.append(old_layouts, then.layouts, old.layouts_end);
-    for (std::size_t k = from; k < old.starts.size(); ++k) {
+    if (same_places) paginator.unit_starts.append(old.starts, from, old.starts.size());
+    for (std::size_t k = same_places ? old.starts.size() : from; k < old.starts.size(); ++k) {
       UnitStart s = old.starts[k];
       if (s.pages == then.pages) s.items = s.items - then.items + now.items;
       s.pages = s.pages - then.pages + now.pages;
@@ -275,25 +306,25 @@ Page PaginationMemo::page(std::size_t p) const {
 
 namespace qirt::typeset {
 
-std::vector<PaginationInput> pagination_inputs(const Script& script, const Paginator& paginator) {
-  std::vector<PaginationInput> inputs;
-  inputs.reserve(script.blocks.size());
+ChunkedList<PaginationInput> pagination_inputs(const Script& script, const Paginator& paginator) {
+  ChunkedList<PaginationInput> inputs;
   for (std::size_t b = 0; b < script.blocks.size(); ++b) inputs.push_back(input_of(script, paginator, b));
   return inputs;
 }
 
 void repaginate(Paginator& paginator, std::vector<PaginationUnit> units, PaginationContext context,
-                const BlockChanges& changes, std::shared_ptr<PaginationMemo>& memo) {
+                const BlockChanges& changes, const std::vector<std::size_t>& restyled,
+                std::vector<std::string> scene_numbers, std::shared_ptr<PaginationMemo>& memo) {
   context.pages_before = paginator.pages.size();
   const std::size_t base = paginator.layouts.size();
   paginator.unit_starts.clear();
-  paginator.unit_starts.reserve(units.size() + 1);
-  std::vector<PaginationInput> inputs;
+  ChunkedList<PaginationInput> inputs;
   if (memo && memo->result && memo->context == context) {
     const std::size_t old_blocks = memo->inputs.size();
     SameInputs same;
     if (changes.old_count == old_blocks && changes.count == paginator.script.blocks.size()) {
-      inputs = inputs_after_edit(paginator, changes, memo->inputs, same);
+      const bool numbers_kept = scene_numbers_kept(*memo, scene_numbers);
+      inputs = inputs_after_edit(paginator, changes, restyled, numbers_kept, memo->inputs, same);
     } else {
       inputs = pagination_inputs(paginator.script, paginator);
       same = compare_inputs(inputs, memo->inputs);
@@ -307,6 +338,7 @@ void repaginate(Paginator& paginator, std::vector<PaginationUnit> units, Paginat
   next->context = std::move(context);
   next->units = std::move(units);
   next->inputs = std::move(inputs);
+  next->scene_numbers = std::move(scene_numbers);
   next->starts = std::move(paginator.unit_starts);
   paginator.unit_starts.clear();
   next->page_items.reserve(paginator.pages.size());

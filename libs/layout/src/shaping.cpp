@@ -306,6 +306,10 @@ std::ostream& operator<<(std::ostream& out, const BlockChanges& c) {
              << ", back: " << c.back << " }";
 }
 
+BlockTraits BlockTraits::of(const Block& b) {
+  return {b.kind, b.dual, b.page_lock.has_value(), b.kind == BlockKind::SceneHeading && b.scene_number.has_value()};
+}
+
 bool ShapedBlock::reads_as(const Block& b) const {
   return kind == b.kind && dual == b.dual && page_break_before == b.page_break_before && revision == b.revision &&
          story_day == b.story_day && text == b.text && marks == b.marks && scene_number == b.scene_number &&
@@ -457,9 +461,10 @@ List fitted(const List& list, std::size_t front, std::size_t back, std::size_t s
 
 }  // namespace
 
-void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
-                  const std::vector<std::optional<DramaSceneHeader>>& headers, const BlockChanges& known,
-                  Typesetter& typesetter, OffsetMaps& block_maps, SharedTexts& layouts) {
+std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
+                                      const std::vector<std::optional<DramaSceneHeader>>& headers,
+                                      const BlockChanges& known, Typesetter& typesetter, OffsetMaps& block_maps,
+                                      SharedTexts& layouts) {
   const float size = typesetter.setup().font_size;
   auto flag = [](const std::vector<bool>& list, std::size_t i) { return i < list.size() && list[i]; };
   const std::size_t n = script.blocks.size();
@@ -469,7 +474,7 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
   if (memo.font_size != size || memo.continued_ltr != continued_ltr || memo.continued_rtl != continued_rtl ||
       memo.layouts.size() != memo.blocks.size() || memo.maps.size() != memo.blocks.size() ||
       memo.shaping.size() != memo.blocks.size()) {
-    memo = ShapeMemo{size, std::string(continued_ltr), std::string(continued_rtl), {}, {}, {}, {}};
+    memo = ShapeMemo{size, std::string(continued_ltr), std::string(continued_rtl), {}, {}, {}, {}, {}};
   }
   // What is known of the blocks holds for the records it was found against;
   // without it, every block lies in the changed stretch.
@@ -501,16 +506,25 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
     }
   }
   std::vector<std::uint8_t> now(n);
-  for (std::size_t i = 0; i < n; ++i) now[i] = shaping_of(flags, i);
+  if (flags.rtl.size() == n && flags.continued.size() == n && flags.drama.size() == n && flags.dual_column.size() == n) {
+    auto rtl = flags.rtl.begin(), continued = flags.continued.begin(), drama = flags.drama.begin();
+    for (std::size_t i = 0; i < n; ++i, ++rtl, ++continued, ++drama) {
+      now[i] = static_cast<std::uint8_t>(*rtl | *continued << 1 | *drama << 2 | flags.dual_column[i] << 3);
+    }
+  } else {
+    for (std::size_t i = 0; i < n; ++i) now[i] = shaping_of(flags, i);
+  }
 
   // Every other block's display text first, then all shaping at once, so
   // that a cold script is shaped on the workers.
   std::vector<ShapeKey> keys;
   std::vector<std::size_t> shaped;  // the block of each key
+  std::vector<std::size_t> restyled;
   for (std::size_t i = 0; i < n; ++i) {
     const bool in_stretch = i >= front && i < front + stretch;
     const bool drama = (now[i] & drama_shaping) != 0;
     if (!in_stretch && !drama && now[i] == then[i]) continue;
+    if (!in_stretch) restyled.push_back(i);
     const Block& block = script.blocks[i];
     ShapedBlock& record = memo.blocks[i];
     if (in_stretch && !drama && now[i] == then[i] && blocks_layouts[i] && record.reads_as(block)) continue;
@@ -554,6 +568,7 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
   memo.shaping = std::move(now);
   layouts = std::move(blocks_layouts);
   block_maps = std::move(maps);
+  return restyled;
 }
 
 OffsetMaps title_field_maps(const TitlePage& title) {

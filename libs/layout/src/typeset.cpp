@@ -250,7 +250,9 @@ struct Furnisher {
 
 }  // namespace
 
-std::vector<PaginationUnit> pagination_units(const std::vector<Block>& blocks) {
+namespace {
+
+std::vector<PaginationUnit> units_of(const std::vector<BlockTraits>& blocks) {
   std::vector<PaginationUnit> units;
   const std::size_t n = blocks.size();
   units.reserve(n);
@@ -278,6 +280,71 @@ std::vector<PaginationUnit> pagination_units(const std::vector<Block>& blocks) {
     i = e;
   }
   return units;
+}
+
+// The traits of every block: the last run's outside the changed stretch
+// (when `changes` was found against its blocks), worked out again inside it.
+std::vector<BlockTraits> block_traits(const Script& script, const BlockChanges& changes,
+                                      std::vector<BlockTraits> then) {
+  const std::size_t n = script.blocks.size();
+  if (then.size() != changes.old_count || changes.count != n) {
+    then.clear();
+    for (const Block& block : script.blocks) then.push_back(BlockTraits::of(block));
+    return then;
+  }
+  const std::size_t front = changes.front, back = changes.back;
+  const auto old_end = then.begin() + static_cast<std::ptrdiff_t>(changes.old_count - back);
+  then.erase(then.begin() + static_cast<std::ptrdiff_t>(front), old_end);
+  std::vector<BlockTraits> stretch;
+  for (std::size_t b = front; b < n - back; ++b) stretch.push_back(BlockTraits::of(script.blocks[b]));
+  then.insert(then.begin() + static_cast<std::ptrdiff_t>(front), stretch.begin(), stretch.end());
+  return then;
+}
+
+// Each scene heading's number, as `Script::scene_numbers` gives them, and
+// per block the number of the heading it is (none for other blocks), made
+// from the last run's list when `changes` was found against its blocks.
+// Without numbers set by hand, the headings count from 1.
+std::vector<std::string> scene_numbers_of(const Script& script, const std::vector<BlockTraits>& traits,
+                                          const BlockChanges& changes,
+                                          std::vector<std::optional<std::string>>& per_block) {
+  const bool by_hand = std::any_of(traits.begin(), traits.end(), [](const BlockTraits& t) { return t.own_scene_number; });
+  std::vector<std::string> numbers;
+  if (by_hand) numbers = script.scene_numbers();
+  const std::size_t n = traits.size();
+  if (per_block.size() == changes.old_count && changes.count == n) {
+    // Outside the changed stretch, blocks other than headings have none.
+    const auto first = per_block.begin() + static_cast<std::ptrdiff_t>(changes.front);
+    const auto old_end = per_block.begin() + static_cast<std::ptrdiff_t>(changes.old_count - changes.back);
+    const std::size_t stretch = n - changes.front - changes.back;
+    if (static_cast<std::size_t>(old_end - first) == stretch) {
+      std::fill(first, old_end, std::nullopt);
+    } else {
+      per_block.insert(per_block.erase(first, old_end), stretch, std::nullopt);
+    }
+  } else {
+    per_block.assign(n, std::nullopt);
+  }
+  for (std::size_t b = 0, next = 0; b < n; ++b) {
+    if (traits[b].kind != BlockKind::SceneHeading) continue;
+    if (!by_hand) numbers.push_back(std::to_string(next + 1));
+    if (next >= numbers.size()) {
+      per_block[b].reset();
+    } else if (per_block[b] != numbers[next]) {
+      per_block[b] = numbers[next];
+    }
+    ++next;
+  }
+  return numbers;
+}
+
+}  // namespace
+
+std::vector<PaginationUnit> pagination_units(const std::vector<Block>& blocks) {
+  std::vector<BlockTraits> traits;
+  traits.reserve(blocks.size());
+  for (const Block& block : blocks) traits.push_back(BlockTraits::of(block));
+  return units_of(traits);
 }
 
 std::vector<std::optional<std::size_t>> page_scenes(const std::vector<Page>& pages, const Script& script) {
@@ -317,6 +384,7 @@ struct PreviousFlags {
 // The flags of the blocks outside the changed stretch as the last run had
 // them, moved to this run's indices; those inside left false.
 std::vector<bool> kept_flags(const std::vector<bool>& old, const BlockChanges& c) {
+  if (c.count == c.old_count) return old;  // the stretch is worked out again
   std::vector<bool> out(c.count, false);
   std::copy(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(c.front), out.begin());
   std::copy(old.end() - static_cast<std::ptrdiff_t>(c.back), old.end(),
@@ -361,6 +429,10 @@ BlockFlags block_flags(const Script& script, const std::vector<PaginationUnit>& 
   }
   directions_and_cues(script, previous, flags.rtl, cues);
   flags.continued = cues;
+  if (!drama::is_drama(script)) {  // no block takes the drama layout
+    flags.drama.assign(n, false);
+    return flags;
+  }
   std::vector<bool> in_dual(n);
   for (std::size_t b = 0; b < n; ++b) in_dual[b] = flags.dual_column[b] != 2;
   flags.drama = drama::urdu_layout_flags(script, flags.rtl, in_dual);
@@ -374,7 +446,7 @@ BlockFlags block_flags(const Script& script, const std::vector<PaginationUnit>& 
 // The drama scene headers; none at all, rather than one empty entry per
 // block, when no block takes the drama layout.
 std::vector<std::optional<DramaSceneHeader>> drama_headers(const Script& script, const BlockFlags& flags) {
-  if (std::none_of(flags.drama.begin(), flags.drama.end(), [](bool f) { return f; })) return {};
+  if (!drama::is_drama(script) || std::none_of(flags.drama.begin(), flags.drama.end(), [](bool f) { return f; })) return {};
   return drama::scene_headers(script, flags.drama);
 }
 
@@ -452,31 +524,33 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   const PageSize page = page_size(script.settings.paper);
   const float lh = typesetter.setup().font_size * typesetter.setup().latin_line_height;
 
-  auto units = pagination_units(script.blocks);
+  std::vector<BlockTraits> traits = block_traits(script, changes, std::move(typesetter.shape_memo().traits));
+  auto units = units_of(traits);
   std::vector<bool> cues;
   BlockFlags flags = block_flags(script, units, previous ? &*previous : nullptr, cues);
   auto headers = drama_headers(script, flags);
 
   TypesetScript out;
   SharedTexts layouts;
-  shape_blocks(script, flags, page.width, headers, changes, typesetter, out.block_maps, layouts);
+  std::vector<std::size_t> restyled =
+      shape_blocks(script, flags, page.width, headers, changes, typesetter, out.block_maps, layouts);
   if (split_tall_pairs(units, layouts, page, lh)) {
     // The split speeches take the ordinary columns, so their blocks are
     // shaped again at those widths; the others come from the cache. The
     // shape memo now holds this run's blocks.
     flags = block_flags(script, units, previous ? &*previous : nullptr, cues);
     headers = drama_headers(script, flags);
-    shape_blocks(script, flags, page.width, headers, BlockChanges::unchanged(n), typesetter, out.block_maps, layouts);
-  }
-
-  std::vector<std::optional<std::string>> scene_number(n);
-  {
-    const auto numbers = script.scene_numbers();
-    std::size_t next = 0;
-    for (std::size_t b = 0; b < n && next < numbers.size(); ++b) {
-      if (script.blocks[b].kind == BlockKind::SceneHeading) scene_number[b] = numbers[next++];
+    for (std::size_t b : shape_blocks(script, flags, page.width, headers, BlockChanges::unchanged(n), typesetter,
+                                      out.block_maps, layouts)) {
+      restyled.push_back(b);
     }
   }
+
+  std::vector<std::optional<std::string>> scene_number;
+  if (typesetter.pagination_memo()) scene_number = std::move(typesetter.pagination_memo()->block_scene_numbers);
+  std::vector<std::string> numbers = scene_numbers_of(script, traits, changes, scene_number);
+  const bool page_locks = std::any_of(traits.begin(), traits.end(), [](const BlockTraits& t) { return t.page_lock; });
+  typesetter.shape_memo().traits = std::move(traits);
 
   Paginator paginator(script, typesetter, std::move(flags), std::move(layouts), std::move(scene_number), page, lh);
   paginator.y = 0;
@@ -487,11 +561,11 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   std::shared_ptr<PaginationMemo>& memo = typesetter.pagination_memo();
   std::vector<SharedText> numbers_then;
   if (memo) numbers_then = std::move(memo->page_numbers);
-  repaginate(paginator, std::move(units), context, changes, memo);
+  repaginate(paginator, std::move(units), context, changes, restyled, std::move(numbers), memo);
   memo->rtl = paginator.flags.rtl;
   memo->continued_cues = std::move(cues);
   furnish.end_mark();
-  label_pages(paginator.pages, script);
+  if (page_locks) label_pages(paginator.pages, script);
   if (script.settings.episode_header) {
     furnish.drama_header();
   } else {
@@ -499,6 +573,7 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
                  memo->page_numbers);
   }
   furnish.revision_label();
+  memo->block_scene_numbers = std::move(paginator.scene_number);
 
   out.block_pages.assign(n, not_placed);
   for (std::size_t p = 0; p < paginator.pages.size(); ++p) {

@@ -208,6 +208,40 @@ TEST(PaginationTable, UrduLinesPaginateByTheirTrueHeight) {
   EXPECT_EQ(layout_text(urdu, number), "۲");
 }
 
+// Headings numbered by hand print their numbers, and those after them
+// follow on from them, as the script numbers its scenes.
+TEST(PaginationTable, ScenesNumberedByHandPrintTheScriptsNumbers) {
+  struct Numbering {
+    const char* what;
+    std::vector<std::optional<std::string>> set;  // per heading
+  };
+  const Numbering cases[] = {
+      {"none set", {std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+      {"the second set", {std::nullopt, "5", std::nullopt, std::nullopt}},
+      {"a suffix", {"7A", std::nullopt, std::nullopt, std::nullopt}},
+      {"two set, the last again", {"3", std::nullopt, "9", "9"}},
+  };
+  for (const Numbering& c : cases) {
+    std::vector<Block> blocks;
+    for (const auto& number : c.set) {
+      Block heading = block(BlockKind::SceneHeading, "INT. HOUSE - DAY");
+      heading.scene_number = number;
+      blocks.push_back(heading);
+      blocks.push_back(action_lines(2));
+    }
+    Script s = script_of(blocks);
+    s.settings.scene_numbers = true;
+    const TypesetScript ts = run(s);
+    std::vector<std::string> printed;  // the left one of each heading's two
+    for (const Page& page : ts.pages) {
+      for (const DisplayItem& item : page.items) {
+        if (item.kind == DisplayItemKind::SceneNumber && item.x == 36.0f) printed.push_back(layout_text(ts, item));
+      }
+    }
+    EXPECT_EQ(printed, s.scene_numbers()) << c.what;
+  }
+}
+
 TEST(PaginationTable, SceneNumbersAndRevisionMarks) {
   Script s = script_of({block(BlockKind::SceneHeading, "INT. HOUSE - DAY"), action_lines(2),
                         block(BlockKind::SceneHeading, "اندر۔ گھر"), [] {

@@ -153,8 +153,9 @@ TEST(Repagination, EveryEditGivesExactlyTheFullRunsPages) {
 // Edits whose reach goes past the blocks they touch: a cue renamed or a
 // scene split changes the continued marks of later cues, a speech turned to
 // Urdu turns its drama cue, several blocks replaced at once, settings that
-// every flag depends on, and page labels that change the printed numbers
-// of pages after them.
+// every flag depends on, page labels that change the printed numbers of
+// pages after them, and scene numbers set by hand, which renumber the
+// scenes after them.
 void far_reaching_edit(Dice& dice, Script& s) {
   const bool drama_script = s.settings.urdu_format == Format::Drama;
   if (s.blocks.size() < 4) {
@@ -163,7 +164,7 @@ void far_reaching_edit(Dice& dice, Script& s) {
   }
   const std::size_t at = dice.below(s.blocks.size());
   Block& b = s.blocks[at];
-  switch (dice.below(10)) {
+  switch (dice.below(11)) {
     case 0: b = block(BlockKind::Character, dice.chance(50) ? "bilal" : (dice.chance(50) ? "آمنہ" : "amna")); break;
     case 1: s.blocks.insert(s.blocks.begin() + std::ptrdiff_t(at), block(BlockKind::SceneHeading, "INT. YARD")); break;
     case 2: {  // a scene heading taken away, so two scenes become one
@@ -186,6 +187,15 @@ void far_reaching_edit(Dice& dice, Script& s) {
     case 7: edit(dice, s); break;
     case 8: s.settings.numerals = s.settings.numerals == Numerals::Urdu ? Numerals::Western : Numerals::Urdu; break;
     case 9: b.page_lock = PageLock{std::to_string(10 + dice.below(9)), false}; break;  // page numbers of one length
+    case 10: {
+      std::size_t h = at;
+      while (h < s.blocks.size() && s.blocks[h].kind != BlockKind::SceneHeading) ++h;
+      if (h == s.blocks.size()) break;
+      auto& number = s.blocks[h].scene_number;
+      if (number && dice.chance(50)) number.reset();
+      else number = dice.chance(50) ? std::to_string(3 + dice.below(20)) : "7A";
+      break;
+    }
   }
 }
 
@@ -271,6 +281,15 @@ TEST(Repagination, TheWritersEditsEachGiveTheFullRunsPages) {
       {"the last block deleted", [&] { s.blocks.pop_back(); }},
       {"a block added at the end", [&] { s.blocks.push_back(block(BlockKind::Transition, "CUT TO:")); }},
       {"the first block deleted", [&] { s.blocks.erase(s.blocks.begin()); }},
+      {"revisions shown, two late blocks revised",
+       [&] {
+         s.settings.revision = 1;
+         s.blocks[index_of(BlockKind::Action, mid + 20)].revision = 1;
+         s.blocks[index_of(BlockKind::Action, s.blocks.size() - 12)].revision = 1;
+       }},
+      // The asterisk is now made before the scene numbers of the pages between.
+      {"an early block revised", [&] { s.blocks[index_of(BlockKind::Action, 8)].revision = 1; }},
+      {"the early revision taken back", [&] { s.blocks[index_of(BlockKind::Action, 8)].revision.reset(); }},
   };
   Typesetter incremental = testing::make_typesetter();
   Typesetter full = testing::make_typesetter();

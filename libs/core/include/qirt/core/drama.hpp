@@ -61,6 +61,8 @@ namespace qirt::drama {
 // Per block: laid out right to left. In the drama format a cue takes the
 // direction of the speech right under it.
 std::vector<bool> block_directions(const Script& script);
+// The script is set in the drama format: only then can a block take the drama layout.
+bool is_drama(const Script& script);
 // Per block: takes the drama layout (drama format, right to left, not in a
 // dual-dialogue column). Entries missing from `rtl` or `in_dual` count as false.
 std::vector<bool> urdu_layout_flags(const Script& script, const std::vector<bool>& rtl,

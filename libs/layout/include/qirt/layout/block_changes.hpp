@@ -54,7 +54,9 @@ BlockChanges block_changes(const std::vector<ShapedBlock>& then, const std::vect
 
 // `shape_blocks` after an edit: a block outside the changed stretch takes
 // over its layout without being compared again when its flags are the same.
-void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
+// Returns the blocks outside the stretch that it shaped again or under
+// other flags: those whose layout or flags may differ from the last run's.
+std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
                   const std::vector<std::optional<DramaSceneHeader>>& headers, const BlockChanges& changes,
                   Typesetter& typesetter, OffsetMaps& block_maps, SharedTexts& layouts);
 

@@ -84,7 +84,7 @@ struct Paginator {
   float line_height = 12;
 
   // Where each unit placed so far began, then where the last one ended.
-  std::vector<UnitStart> unit_starts;
+  ChunkedList<UnitStart> unit_starts;
 
   void paginate(const std::vector<PaginationUnit>& units);
   // Places units[from ..] on the current page and after, noting where each

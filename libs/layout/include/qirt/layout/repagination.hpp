@@ -54,8 +54,11 @@ struct PaginationContext {
 struct PaginationMemo {
   PaginationContext context;
   std::vector<PaginationUnit> units;
-  std::vector<PaginationInput> inputs;   // one per block
-  std::vector<UnitStart> starts;         // one per unit, then the end
+  ChunkedList<PaginationInput> inputs;   // one per block
+  ChunkedList<UnitStart> starts;         // one per unit, then the end
+  std::vector<std::string> scene_numbers;  // of the run's scene headings, in order
+  // Per block: its scene number, for a heading; the next run's to start from.
+  std::vector<std::optional<std::string>> block_scene_numbers;
   std::vector<std::size_t> page_items;   // per page pagination made: its items
   std::size_t layouts_end = 0;           // layouts up to pagination's last: blocks, title page, pagination's
   std::size_t base = 0;                  // layouts before pagination: blocks and title page
@@ -78,13 +81,15 @@ struct PaginationMemo {
 
 namespace qirt::typeset {
 
-std::vector<PaginationInput> pagination_inputs(const Script& script, const Paginator& paginator);
+ChunkedList<PaginationInput> pagination_inputs(const Script& script, const Paginator& paginator);
 
 // Paginates `units` into `paginator`, whose pages before pagination (the
 // title page) and layouts before pagination (blocks and title page) are in
 // place, taking over what `memo` shows the edit left as it was (when its run
 // finished); then `memo` holds this run, waiting for its finished result.
-// `changes` tells the blocks that read as the memo's run read them.
+// `changes` tells the blocks that read as the memo's run read them, and
+// `restyled` those of them outside the changed stretch that were shaped
+// again or under other flags; `scene_numbers` are this run's heading numbers.
 // `number_pages` taking over `then[k]`, the last run's number of page k,
 // when page k prints the same number; `made` gets this run's, one per page.
 void number_pages(std::vector<Page>& pages, SharedTexts& layouts, const Script& script,
@@ -92,6 +97,7 @@ void number_pages(std::vector<Page>& pages, SharedTexts& layouts, const Script& 
                   std::vector<SharedText>& made);
 
 void repaginate(Paginator& paginator, std::vector<PaginationUnit> units, PaginationContext context,
-                const BlockChanges& changes, std::shared_ptr<PaginationMemo>& memo);
+                const BlockChanges& changes, const std::vector<std::size_t>& restyled,
+                std::vector<std::string> scene_numbers, std::shared_ptr<PaginationMemo>& memo);
 
 }  // namespace qirt::typeset

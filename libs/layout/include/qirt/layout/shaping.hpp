@@ -66,6 +66,18 @@ struct ShapedBlock {
   bool reads_as(const Block& block) const;
 };
 
+// What grouping into pagination units, page labels and scene numbers read
+// of a block.
+struct BlockTraits {
+  BlockKind kind = BlockKind::Action;
+  bool dual = false;
+  bool page_lock = false;
+  bool own_scene_number = false;  // a scene heading numbered by hand
+
+  static BlockTraits of(const Block& block);
+  bool operator==(const BlockTraits&) const = default;
+};
+
 // The last run's blocks, with the sizes and words their shapes depended on.
 struct ShapeMemo {
   float font_size = 0;
@@ -79,6 +91,9 @@ struct ShapeMemo {
   SharedTexts layouts;
   OffsetMaps maps;
   std::vector<std::uint8_t> shaping;
+  // Per block, kept apart from the records so that a run reads them
+  // without walking the script.
+  std::vector<BlockTraits> traits;
 };
 
 struct ShapeKey {
