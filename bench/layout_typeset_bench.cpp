@@ -10,9 +10,13 @@
 
 #include "qirt/core/lang.hpp"
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,12 +72,12 @@ FontCollection page_fonts() { return fonts::load_font_collection(std::filesystem
 // engine, and what it remembers of shaped words, belongs to one collection,
 // so the run shapes with nothing kept from the run before.
 //
-// The text engines a run leaves behind on this thread and the pool's, each
-// over the run's fonts, are dropped outside the timing: a first open in a
-// fresh process has none to drop. Each thread's engine goes once that thread
-// shapes over other fonts, so these threads shape one tiny text each over
-// fonts with no face at all, whose engines are next to nothing to drop.
-void drop_engines_untimed() {
+// A first open in a fresh process drops no engine, so none is dropped inside
+// the timing. The run itself is timed on a thread that has never typeset,
+// whose engine goes with it once the timing has stopped. The pool's threads
+// keep theirs until they shape over other fonts, so before each run they
+// shape one tiny text each over fonts with no face at all.
+void drop_pool_engines() {
   static const FontCollection no_faces(false);
   Typesetter typesetter(no_faces, fonts::default_font_setup());
   std::vector<ShapeKey> keys;
@@ -81,28 +85,74 @@ void drop_engines_untimed() {
   typesetter.shape_all(keys);
 }
 
-// The 123-page script from nothing: the fonts are loaded afresh outside the
-// timing, and the typesetter and every text engine it uses (the pool's too)
-// are made inside it.
-void BM_TypesetCold(benchmark::State& state) {
+// Times one call of `open` on a thread of its own, made and joined outside
+// the timing. `open` keeps what it makes in `kept`, which is dropped
+// outside the timing too.
+template <class Kept, class Open>
+void time_first_open(benchmark::State& state, Open open) {
+  state.PauseTiming();
+  drop_pool_engines();
+  std::optional<Kept> kept;
+  std::mutex mutex;
+  std::condition_variable changed;
+  int stage = 0;  // 1: go, 2: opened, 3: may end
+  auto advance = [&](int to) {
+    {
+      std::lock_guard lock(mutex);
+      stage = to;
+    }
+    changed.notify_all();
+  };
+  auto await = [&](int at) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return stage >= at; });
+  };
+  std::thread opener([&] {
+    await(1);
+    open(kept);
+    advance(2);
+    await(3);
+  });
+  state.ResumeTiming();
+  advance(1);
+  await(2);
+  state.PauseTiming();
+  advance(3);
+  opener.join();
+  kept.reset();
+  state.ResumeTiming();
+}
+
+// What a first open leaves: the typesetter, holding the fonts, and its result.
+struct Opened {
+  Typesetter typesetter;
+  TypesetScript typeset;
+};
+
+// Each run opens `s` on a fresh thread, over fonts loaded afresh outside the
+// timing or, when asked, inside it.
+void typeset_first_open(benchmark::State& state, const Script& s, bool fonts_in_timing) {
   std::size_t pages = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    drop_engines_untimed();
-    FontCollection fonts = page_fonts();
+    std::optional<FontCollection> fonts;
+    if (!fonts_in_timing) fonts = page_fonts();
     state.ResumeTiming();
-    {
-      Typesetter typesetter(std::move(fonts), fonts::default_font_setup());
-      const auto typeset = typeset::typeset_script(script(), typesetter);
+    time_first_open<Opened>(state, [&](std::optional<Opened>& kept) {
+      Typesetter typesetter(fonts ? std::move(*fonts) : page_fonts(), fonts::default_font_setup());
+      auto typeset = typeset::typeset_script(s, typesetter);
       pages = typeset.pages.size();
-      benchmark::DoNotOptimize(typeset.pages.data());
-      state.PauseTiming();
-    }
-    state.ResumeTiming();
+      kept.emplace(Opened{std::move(typesetter), std::move(typeset)});
+    });
   }
   state.counters["pages"] = static_cast<double>(pages);
 }
-BENCHMARK(BM_TypesetCold)->Unit(benchmark::kMillisecond);
+
+// The 123-page script from nothing: the typesetter and every text engine it
+// uses (the pool's too) are made inside the timing, over fonts loaded
+// afresh outside it. Times are wall clock; CPU is the whole process's.
+void BM_TypesetCold(benchmark::State& state) { typeset_first_open(state, script(), false); }
+BENCHMARK(BM_TypesetCold)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 Script short_script() {
   Script s = script();
@@ -111,68 +161,25 @@ Script short_script() {
 }
 
 // A short script of ten blocks (eight English, two Urdu, and a bilingual
-// title) from nothing: the typesetter and its text engine are made inside
-// the measured run, over fonts loaded afresh outside it; what the run
-// leaves is dropped outside it too.
-void BM_TypesetShortCold(benchmark::State& state) {
-  const Script s = short_script();
-  for (auto _ : state) {
-    state.PauseTiming();
-    drop_engines_untimed();
-    FontCollection fonts = page_fonts();
-    state.ResumeTiming();
-    {
-      Typesetter typesetter(std::move(fonts), fonts::default_font_setup());
-      const auto typeset = typeset::typeset_script(s, typesetter);
-      benchmark::DoNotOptimize(typeset.pages.data());
-      state.PauseTiming();
-    }
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_TypesetShortCold)->Unit(benchmark::kMillisecond);
+// title) from nothing, the same way.
+void BM_TypesetShortCold(benchmark::State& state) { typeset_first_open(state, short_script(), false); }
+BENCHMARK(BM_TypesetShortCold)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The same with the fonts loaded inside the timing: what opening a first
 // script costs a fresh program beyond starting it.
-void BM_TypesetShortColdWithFonts(benchmark::State& state) {
-  const Script s = short_script();
-  for (auto _ : state) {
-    state.PauseTiming();
-    drop_engines_untimed();
-    state.ResumeTiming();
-    {
-      Typesetter typesetter(page_fonts(), fonts::default_font_setup());
-      const auto typeset = typeset::typeset_script(s, typesetter);
-      benchmark::DoNotOptimize(typeset.pages.data());
-      state.PauseTiming();
-    }
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_TypesetShortColdWithFonts)->Unit(benchmark::kMillisecond);
+void BM_TypesetShortColdWithFonts(benchmark::State& state) { typeset_first_open(state, short_script(), true); }
+BENCHMARK(BM_TypesetShortColdWithFonts)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The ten blocks without their Urdu: where a cold run stands when no Urdu
-// face is shaped (the Urdu face's shaping is most of the cost above).
+// face is shaped (shaping the Urdu face is most of the cost above).
 void BM_TypesetShortColdEnglish(benchmark::State& state) {
   Script s = short_script();
   s.blocks.resize(8);
   s.title.fields.resize(1);
   s.title.fields[0].value = "THE RIVER";
-  for (auto _ : state) {
-    state.PauseTiming();
-    drop_engines_untimed();
-    FontCollection fonts = page_fonts();
-    state.ResumeTiming();
-    {
-      Typesetter typesetter(std::move(fonts), fonts::default_font_setup());
-      const auto typeset = typeset::typeset_script(s, typesetter);
-      benchmark::DoNotOptimize(typeset.pages.data());
-      state.PauseTiming();
-    }
-    state.ResumeTiming();
-  }
+  typeset_first_open(state, s, false);
 }
-BENCHMARK(BM_TypesetShortColdEnglish)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypesetShortColdEnglish)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // Typesetting again with nothing changed: every layout comes from the
 // cache, so this is the floor a keystroke cannot go below.
