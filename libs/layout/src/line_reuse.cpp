@@ -14,9 +14,7 @@
 //   way: the letter is strong, so the direction of what follows is resolved
 //   up to it; it has a script, which what follows takes on; the space
 //   before it neither joins nor combines with it; a break before it never
-//   depends on what stood before the space. Brackets, quotation marks and
-//   direction controls earlier in the paragraph are paired across the text
-//   (for direction and for scripts), so a line after one is laid out again.
+//   depends on what stood before the space.
 // - where one of the engine's runs goes on across the line start (English
 //   text of one style), the whole text measures the rest of the run from
 //   the run shaped whole; in a face that shapes each character alone, with
@@ -28,6 +26,11 @@
 //   the same from the line start on whether the text before it is there or
 //   not. Those are all the itemizer takes from the text; breaking and
 //   shaping there read nothing before the space, as after a letter.
+// - brackets, quotation marks and direction controls are paired across the
+//   paragraph (for direction and for scripts): after one, a line is cut at
+//   only where, besides, the paragraph before and up to the next break
+//   resolves as it did before the edit, which a pair closed after the edit
+//   could change.
 // Tabs take their stops from the start of the text, so a text with one is
 // laid out whole.
 
@@ -299,40 +302,51 @@ Resolution resolution_of(std::string_view paragraph, bool rtl) {
   return out;
 }
 
-// The paragraph of `text` that holds a line start, resolved once and asked
-// of each line start in it whether a line laid out alone from there
-// resolves as the rest of the paragraph does.
+// The paragraph of a text from byte `start`, resolved once and asked of
+// each line start in it whether a line laid out alone from there resolves as
+// the rest of the paragraph does, and of another text's paragraph from the
+// same start whether their characters before a byte resolve alike.
 class ParagraphResolution {
  public:
-  ParagraphResolution(std::string_view text, std::size_t start, bool rtl) : text_(text), start_(start), rtl_(rtl) {}
+  ParagraphResolution(std::string_view text, std::size_t start, bool rtl) : text_(text), start_(start), rtl_(rtl) {
+    end_ = start;
+    while (end_ < text.size()) {
+      std::size_t next = end_;
+      if (paragraph_delimiter(text::decode(text, next))) break;
+      end_ = next;
+    }
+  }
 
   std::size_t start() const { return start_; }
 
   bool same_alone_from(std::size_t s) {
-    const std::size_t end = paragraph_end_from(s);
-    const Resolution& whole = this->whole(end);
-    const Resolution alone = resolution_of(text_.substr(s, end - s), rtl_);
+    const Resolution& whole = this->whole();
+    const Resolution alone = resolution_of(text_.substr(s, end_ - s), rtl_);
     const std::size_t first = char_index(s);
-    if (first + alone.levels.size() > whole.levels.size() || first + alone.scripts.size() > whole.scripts.size()) {
+    if (first + alone.levels.size() != whole.levels.size() || first + alone.scripts.size() != whole.scripts.size()) {
       return false;
     }
     return std::equal(alone.levels.begin(), alone.levels.end(), whole.levels.begin() + first) &&
            std::equal(alone.scripts.begin(), alone.scripts.end(), whole.scripts.begin() + first);
   }
 
- private:
-  std::size_t paragraph_end_from(std::size_t s) const {
-    std::size_t at = s;
-    while (at < text_.size()) {
-      std::size_t next = at;
-      if (paragraph_delimiter(text::decode(text_, next))) break;
-      at = next;
+  // `other` is a paragraph from the same start whose text is this one's up
+  // to `end`.
+  bool same_before(std::size_t end, ParagraphResolution& other) {
+    const Resolution& a = whole();
+    const Resolution& b = other.whole();
+    const std::size_t chars = char_index(end);
+    if (chars > a.levels.size() || chars > b.levels.size() || chars > a.scripts.size() || chars > b.scripts.size()) {
+      return false;
     }
-    return at;
+    const auto n = static_cast<std::ptrdiff_t>(chars);
+    return std::equal(a.levels.begin(), a.levels.begin() + n, b.levels.begin()) &&
+           std::equal(a.scripts.begin(), a.scripts.begin() + n, b.scripts.begin());
   }
 
-  const Resolution& whole(std::size_t end) {
-    if (!whole_) whole_ = resolution_of(text_.substr(start_, end - start_), rtl_);
+ private:
+  const Resolution& whole() {
+    if (!whole_) whole_ = resolution_of(text_.substr(start_, end_ - start_), rtl_);
     return *whole_;
   }
 
@@ -341,7 +355,7 @@ class ParagraphResolution {
   }
 
   std::string_view text_;
-  std::size_t start_;
+  std::size_t start_, end_;
   bool rtl_;
   std::optional<Resolution> whole_;
 };
@@ -373,24 +387,30 @@ std::size_t lines_kept(std::string_view old_text, const std::vector<Segment>& ol
       pairing.push_back(from);
     }
   }
-  // The new text's paragraph holding the line start being tried, resolved
-  // only once a cut there needs it; the text before the cut is the old one's.
-  std::optional<ParagraphResolution> resolved;
+  // The paragraph holding the line start being tried, in the new text and
+  // in the old, resolved only once a cut there needs it.
+  std::optional<ParagraphResolution> resolved, resolved_before;
   for (std::size_t k = lines.size() - 1; k >= 1 && lines[k].start > past; --k) {
     const std::size_t s = lines[k].start;
     CutAt kind = CutAt::paragraph;
     const std::size_t guard = s < shared ? guard_of_cut(old_text, s, kind) : none;
     if (guard == none || guard > shared) continue;
-    if (kind != CutAt::paragraph) {
-      auto pair = std::lower_bound(pairing.begin(), pairing.end(), paragraph_holding(paragraph_starts, s));
-      if (pair != pairing.end() && *pair < s) continue;
-      if (!styles_change_at(old_styles, s) && !run_goes_on_alike(lines[k], s, old_styles)) continue;
+    if (kind == CutAt::paragraph) {
+      if (!same_styles_before(old_styles, styles, guard)) continue;
+      return k;
     }
+    if (!styles_change_at(old_styles, s) && !run_goes_on_alike(lines[k], s, old_styles)) continue;
     if (!same_styles_before(old_styles, styles, guard)) continue;
-    if (kind == CutAt::number) {
-      const std::size_t paragraph = paragraph_holding(paragraph_starts, s);
+    const std::size_t paragraph = paragraph_holding(paragraph_starts, s);
+    auto pair = std::lower_bound(pairing.begin(), pairing.end(), paragraph);
+    const bool paired_before = pair != pairing.end() && *pair < s;
+    if (kind == CutAt::number || paired_before) {
       if (!resolved || resolved->start() != paragraph) resolved.emplace(text, paragraph, rtl);
       if (!resolved->same_alone_from(s)) continue;
+    }
+    if (paired_before) {
+      if (!resolved_before || resolved_before->start() != paragraph) resolved_before.emplace(old_text, paragraph, rtl);
+      if (!resolved_before->same_before(guard, *resolved)) continue;
     }
     return k;
   }

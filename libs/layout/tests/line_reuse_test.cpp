@@ -63,6 +63,21 @@ const std::string speech =
     "\u06a9\u06d2 \u0627\u062a\u0631\u0646\u06d2 \u06a9\u0627 \u0627\u0646\u062a\u0638\u0627\u0631 \u06a9\u0631\u06cc\u06ba "
     "\u06af\u06d2\u060c \u06c1\u0631 \u0633\u0627\u0644 \u06a9\u06cc \u0637\u0631\u062d\u06d4";
 
+// The words of a text with a phrase after every `every`-th one, so that
+// at any width many lines start with the phrase.
+std::string interleaved(const std::string& text, const std::vector<std::string>& phrases, std::size_t every = 1) {
+  std::string out;
+  std::size_t word = 0, phrase = 0;
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t next = std::min(text.find(' ', at), text.size());
+    out += text.substr(at, next - at);
+    if (++word % every == 0) out += " " + phrases[phrase++ % phrases.size()];
+    out += next < text.size() ? " " : "";
+    at = next + 1;
+  }
+  return out;
+}
+
 TEST(LineReuse, EditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
   const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
   const std::string kasra = "\u0650", zwnj = "\u200c", zwj = "\u200d", tatweel = "\u0640";
@@ -97,6 +112,27 @@ TEST(LineReuse, EditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
        " \u0422\u0430\u043a \u0438 \u0435\u0441\u0442\u044c", {}, typing(" \u0410\u0412\u0422\u041e \u0423\u0410 \u0432\u0430 AVTO"), false},
       {"an English speech with an edit in its second line", english, {Mark{0, 5, bold}, Mark{40, 41, italic}},
        {{45, 0, "x"}, {45, 0, "yy "}, {45, 4, ""}, {end, 0, " zz"}, {0, 3, ""}}, false},
+      // Closed, a pair resolves by what it holds; open, the opening one by
+      // the letters on either side: closing it lines later moves it. After a
+      // word, the closing one takes the opening one's script; after a mark
+      // of direction, which has none, the script stays.
+      {"a closing bracket typed lines after its opening one in an Urdu speech",
+       "\u0627\u0631\u062f\u0648 abc (abc " + english + " " + speech, {},
+       typing(" \u06a9\u06a9 \u062f\u0631\u06cc\u0627) \u0628\u0627\u062a")},
+      {"a closing bracket typed lines after its opening one in an English speech",
+       "amna \u062f\u0631\u06cc\u0627 (\u062f\u0631\u06cc\u0627 " + english + " " + english, {},
+       typing(" and so on) and on"), false},
+      {"a closing bracket typed lines after one that follows a mark of direction in an Urdu speech",
+       "\u0627\u0631\u062f\u0648 \u200e(abc " + english + " " + speech, {},
+       typing(" \u06a9\u06a9 \u062f\u0631\u06cc\u0627) \u0628\u0627\u062a")},
+      {"a closing bracket typed lines after one that follows a mark of direction in an English speech",
+       "amna \u200f(\u062f\u0631\u06cc\u0627 " + english + " " + english, {}, typing(" and so on) and on"), false},
+      {"isolates and embeddings before the edit",
+       "\u2068abc \u0627\u0631\u062f\u0648\u2069 " + speech + " \u202aeng \u0627\u0631\u062f\u0648\u202c " + speech, {},
+       typing(" \u06a9\u06a9 \u2067abc\u2069 \u0628\u0627\u062a \u202b\u06c1\u06d2")},
+      {"an isolate whose direction is typed lines later",
+       "\u2068 12 3 456 78 9 12 3 456 78 9 12 3 456 78 9 12 3 456 78 9 12 3 456 78 9 12 3 456 78 9", {},
+       typing(" 7 abc \u0627\u0631\u062f\u0648\u2069 \u06a9\u06a9")},
       {"an English bracket in an Urdu speech that closes lines later",
        "\u0627\u0631\u062f\u0648 abc (def ghi jkl mno pqr stu vwx yz) \u0627\u0631\u062f\u0648 " + speech, {},
        typing(" \u06a9\u06a9 \u0628\u0627\u062a \u06c1\u06d2 \u06a9\u06c1 \u0648\u06c1")},
@@ -117,21 +153,6 @@ TEST(LineReuse, EditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
       for (float width : {252.0f, 130.0f}) expect_edits_match_afresh(warm, c, width);
     }
   }
-}
-
-// The words of a text with a phrase after every `every`-th one, so that
-// at any width many lines start with the phrase.
-std::string interleaved(const std::string& text, const std::vector<std::string>& phrases, std::size_t every = 1) {
-  std::string out;
-  std::size_t word = 0, phrase = 0;
-  for (std::size_t at = 0; at <= text.size();) {
-    std::size_t next = std::min(text.find(' ', at), text.size());
-    out += text.substr(at, next - at);
-    if (++word % every == 0) out += " " + phrases[phrase++ % phrases.size()];
-    out += next < text.size() ? " " : "";
-    at = next + 1;
-  }
-  return out;
 }
 
 // Lines that start with a number: digits are weak for direction, and take
