@@ -294,13 +294,17 @@ class Assembly {
     if (helpers == 0 || !guessing_) return;
     const auto period = regular_period(window, next, end);
     if (!period) return;
-    const std::size_t cut = window_end(text_, next, end, window_bytes);
-    if (cut >= end || memory_.find(key_of(next, cut, text_[cut - 1] != ' '))) return;
+    // Whether the window from `from` is remembered, as after a keystroke.
+    auto remembered = [&](std::size_t from) {
+      const std::size_t cut = window_end(text_, from, end, window_bytes);
+      return memory_.find(key_of(from, cut, cut < end && text_[cut - 1] != ' ')) != nullptr;
+    };
+    if (window_end(text_, next, end, window_bytes) >= end || remembered(next)) return;
     std::vector<std::size_t> starts{next};
     const std::size_t batch = 2 * (std::size_t{helpers} + 1);
     while (starts.size() < batch) {
       const auto guess = next_start_if_regular(starts.back(), *period, end);
-      if (!guess) break;
+      if (!guess || remembered(*guess)) break;
       starts.push_back(*guess);
     }
     if (starts.size() < 2) return;
