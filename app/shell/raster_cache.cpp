@@ -122,7 +122,7 @@ const LineSigns& line_signs(const TypesetScript& ts) {
     return kept;
   }
   LineSigns next;
-  next.texts = ts.layouts;
+  next.texts.assign(ts.layouts.begin(), ts.layouts.end());
   next.signs.resize(ts.layouts.size());
   // Layouts keep their order, so a kept one is found at the same place, at
   // the place shifted by the change in count, or just after the last found.

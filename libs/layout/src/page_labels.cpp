@@ -73,13 +73,13 @@ void label_pages(std::vector<Page>& pages, const Script& script) {
   }
 }
 
-void number_pages(std::vector<Page>& pages, std::vector<SharedText>& layouts, const Script& script,
+void number_pages(std::vector<Page>& pages, SharedTexts& layouts, const Script& script,
                   Typesetter& typesetter, float page_width) {
   std::vector<SharedText> made;
   number_pages(pages, layouts, script, typesetter, page_width, {}, made);
 }
 
-void number_pages(std::vector<Page>& pages, std::vector<SharedText>& layouts, const Script& script,
+void number_pages(std::vector<Page>& pages, SharedTexts& layouts, const Script& script,
                   Typesetter& typesetter, float page_width, const std::vector<SharedText>& then,
                   std::vector<SharedText>& made) {
   made.assign(pages.size(), nullptr);

@@ -47,7 +47,7 @@ float height_of_lines(const ShapedText& t, std::size_t first, std::size_t end, f
 // Heights of the runs lines[from .. from + k) for every k from 0 to to - from,
 // in one walk: each equals typeset::lines_height of that run to the bit, so a
 // long speech is measured in linear time per page instead of once per trial.
-std::vector<float> run_heights(const std::vector<SharedText>& layouts, const std::vector<SpeechLine>& lines,
+std::vector<float> run_heights(const SharedTexts& layouts, const std::vector<SpeechLine>& lines,
                                std::size_t from, std::size_t to, float line_height) {
   std::vector<float> heights;
   heights.reserve(to - from + 1);
@@ -112,7 +112,7 @@ std::size_t forced_keep(const std::vector<float>& heights, std::size_t r, float 
 }  // namespace
 
 Paginator::Paginator(const Script& script_, Typesetter& typesetter_, BlockFlags flags_,
-                     std::vector<SharedText> layouts_, std::vector<std::optional<std::string>> scene_number_,
+                     SharedTexts layouts_, std::vector<std::optional<std::string>> scene_number_,
                      PageSize page, float line_height_)
     : flags(std::move(flags_)),
       layouts(std::move(layouts_)),
@@ -626,7 +626,7 @@ void Paginator::place_dual(const PaginationUnit::Dual& dual) {
 
 namespace qirt::typeset {
 
-std::vector<SpeechLine> speech_lines(const std::vector<SharedText>& layouts, std::size_t cue, std::size_t end) {
+std::vector<SpeechLine> speech_lines(const SharedTexts& layouts, std::size_t cue, std::size_t end) {
   std::vector<SpeechLine> lines;
   for (std::size_t b = cue + 1; b < end; ++b) {
     const std::size_t count = std::max<std::size_t>(1, layouts[b]->line_count());
@@ -647,7 +647,7 @@ std::vector<LineGroup> line_groups(const std::vector<SpeechLine>& run) {
   return groups;
 }
 
-float lines_height(const std::vector<SharedText>& layouts, const std::vector<SpeechLine>& run, float line_height) {
+float lines_height(const SharedTexts& layouts, const std::vector<SpeechLine>& run, float line_height) {
   float total = 0;
   for (const auto& [block, first, end] : line_groups(run)) {
     total += height_of_lines(*layouts[block], first, end, line_height);

@@ -164,8 +164,7 @@ struct Resume {
       for (DisplayItem& item : page.items) item.layout = layout_of(item.layout);
       paginator.pages.push_back(std::move(page));
     }
-    paginator.layouts.insert(paginator.layouts.end(), old_layouts.begin() + static_cast<std::ptrdiff_t>(old.base),
-                             old_layouts.begin() + static_cast<std::ptrdiff_t>(at.layouts));
+    paginator.layouts.append(old_layouts, old.base, at.layouts);
     auto state_of = [&](UnitStart s) {
       s.layouts = layout_of(s.layouts);
       if (s.star_layout) s.star_layout = layout_of(*s.star_layout);
@@ -226,9 +225,7 @@ struct Resume {
       move_items(first, end, page);
       paginator.pages.push_back(std::move(page));
     }
-    paginator.layouts.insert(paginator.layouts.end(),
-                             old_layouts.begin() + static_cast<std::ptrdiff_t>(then.layouts),
-                             old_layouts.begin() + static_cast<std::ptrdiff_t>(old.layouts_end));
+    paginator.layouts.append(old_layouts, then.layouts, old.layouts_end);
     for (std::size_t k = from; k < old.starts.size(); ++k) {
       UnitStart s = old.starts[k];
       if (s.pages == then.pages) s.items = s.items - then.items + now.items;

@@ -425,86 +425,100 @@ BlockChanges block_changes(const std::vector<ShapedBlock>& then, const std::vect
 
 void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
                   const std::vector<std::optional<DramaSceneHeader>>& headers,
-                  Typesetter& typesetter, std::vector<OffsetMap>& block_maps,
-                  std::vector<SharedText>& layouts) {
+                  Typesetter& typesetter, OffsetMaps& block_maps, SharedTexts& layouts) {
   shape_blocks(script, flags, page_width, headers, BlockChanges::all_changed(script.blocks.size()), typesetter,
                block_maps, layouts);
 }
 
+namespace {
+
+constexpr std::uint8_t drama_shaping = 4;
+
+// How block i is shaped in a run, in one byte: direction, continued mark,
+// drama layout and column.
+std::uint8_t shaping_of(const BlockFlags& flags, std::size_t i) {
+  auto flag = [&](const std::vector<bool>& list) { return static_cast<std::uint8_t>(i < list.size() && list[i]); };
+  const std::uint8_t column = i < flags.dual_column.size() ? flags.dual_column[i] : std::uint8_t{2};
+  return static_cast<std::uint8_t>(flag(flags.rtl) | flag(flags.continued) << 1 | flag(flags.drama) << 2 |
+                                   column << 3);
+}
+
+// `list` with its values [front, size - back) replaced by `stretch` values:
+// the first of the old stretch's kept where they stood, then `fill`.
+template <class List, class Value>
+List fitted(const List& list, std::size_t front, std::size_t back, std::size_t stretch, const Value& fill) {
+  const std::size_t old_stretch = list.size() - front - back;
+  List out;
+  out.append(list, 0, front + std::min(stretch, old_stretch));
+  while (out.size() < front + stretch) out.push_back(fill);
+  out.append(list, list.size() - back, list.size());
+  return out;
+}
+
+}  // namespace
+
 void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
                   const std::vector<std::optional<DramaSceneHeader>>& headers, const BlockChanges& known,
-                  Typesetter& typesetter, std::vector<OffsetMap>& block_maps, std::vector<SharedText>& layouts) {
+                  Typesetter& typesetter, OffsetMaps& block_maps, SharedTexts& layouts) {
   const float size = typesetter.setup().font_size;
   auto flag = [](const std::vector<bool>& list, std::size_t i) { return i < list.size() && list[i]; };
   const std::size_t n = script.blocks.size();
-  // A block read as the last run read it, with the same flags, takes over
-  // its layout: looked for at the same index, then at the same distance
-  // from the end (blocks inserted or removed before it).
   ShapeMemo& memo = typesetter.shape_memo();
   const std::string_view continued_ltr = script.vocabulary.word(false, Keyword::Continued);
   const std::string_view continued_rtl = script.vocabulary.word(true, Keyword::Continued);
-  // What is known of the blocks holds for the records it was found against.
-  BlockChanges changes = known.old_count == memo.blocks.size() ? known : BlockChanges::all_changed(n);
-  if (memo.font_size != size || memo.continued_ltr != continued_ltr || memo.continued_rtl != continued_rtl) {
-    memo = ShapeMemo{size, std::string(continued_ltr), std::string(continued_rtl), {}};
-    changes = BlockChanges::all_changed(n);
+  if (memo.font_size != size || memo.continued_ltr != continued_ltr || memo.continued_rtl != continued_rtl ||
+      memo.layouts.size() != memo.blocks.size() || memo.maps.size() != memo.blocks.size() ||
+      memo.shaping.size() != memo.blocks.size()) {
+    memo = ShapeMemo{size, std::string(continued_ltr), std::string(continued_rtl), {}, {}, {}, {}};
   }
-  // With as many blocks as before, every block is looked for at its own
-  // index only, so the records stay where they are and only those of the
-  // changed blocks are made again.
-  const bool in_place = memo.blocks.size() == n;
-  std::vector<ShapedBlock> previous;
-  if (!in_place) {
-    previous = std::move(memo.blocks);
-    memo.blocks.assign(n, ShapedBlock{});
-  }
-  const std::ptrdiff_t shift =
-      in_place ? 0 : static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(previous.size());
-  // How a block is to be shaped in this run.
-  struct Shaping {
-    bool rtl = false, continued = false, drama = false;
-    std::uint8_t column = 2;
-  };
-  // A block outside the changed stretch is known to read as its record.
-  auto take_over = [&](std::size_t i, std::size_t j, const Shaping& now, bool reads_as) {
-    std::vector<ShapedBlock>& from = in_place ? memo.blocks : previous;
-    if (j >= from.size()) return false;
-    ShapedBlock& then = from[j];
-    if (!then.layout || then.drama || then.rtl != now.rtl || then.continued != now.continued ||
-        then.column != now.column || !(reads_as || then.reads_as(script.blocks[i]))) {
-      return false;
+  // What is known of the blocks holds for the records it was found against;
+  // without it, every block lies in the changed stretch.
+  const std::size_t old_count = memo.blocks.size();
+  const bool known_holds = known.old_count == old_count && known.count == n;
+  const std::size_t front = known_holds ? known.front : 0, back = known_holds ? known.back : 0;
+  const std::size_t stretch = n - front - back, old_stretch = old_count - front - back;
+  // The last run's records, layouts, maps and shaping moved to this run's
+  // indices: outside the changed stretch each block's own, inside it those
+  // at the same index (a block that reads as its record there is taken
+  // over too), then new ones.
+  {
+    const auto stretch_end = memo.blocks.begin() + static_cast<std::ptrdiff_t>(front + old_stretch);
+    if (stretch > old_stretch) {
+      memo.blocks.insert(stretch_end, stretch - old_stretch, ShapedBlock{});
+    } else {
+      memo.blocks.erase(stretch_end - static_cast<std::ptrdiff_t>(old_stretch - stretch), stretch_end);
     }
-    if (!in_place) memo.blocks[i] = std::move(then);
-    return true;
-  };
-  auto taken_over = [&](std::size_t i, const Shaping& now) {
-    if (now.drama) return false;
-    if (const auto j = changes.old_index(i)) return take_over(i, *j, now, true);
-    if (take_over(i, i, now, false)) return true;
-    return shift != 0 && i >= std::size_t(std::max<std::ptrdiff_t>(shift, 0)) &&
-           take_over(i, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - shift), now, false);
-  };
+  }
+  SharedTexts blocks_layouts = fitted(memo.layouts, front, back, stretch, SharedText{});
+  OffsetMaps maps = fitted(memo.maps, front, back, stretch, OffsetMap{});
+  std::vector<std::uint8_t> then = std::move(memo.shaping);
+  if (stretch != old_stretch) {
+    const auto stretch_end = then.begin() + static_cast<std::ptrdiff_t>(front + old_stretch);
+    if (stretch > old_stretch) {
+      then.insert(stretch_end, stretch - old_stretch, std::uint8_t{0xff});
+    } else {
+      then.erase(stretch_end - static_cast<std::ptrdiff_t>(old_stretch - stretch), stretch_end);
+    }
+  }
+  std::vector<std::uint8_t> now(n);
+  for (std::size_t i = 0; i < n; ++i) now[i] = shaping_of(flags, i);
 
   // Every other block's display text first, then all shaping at once, so
   // that a cold script is shaped on the workers.
   std::vector<ShapeKey> keys;
   std::vector<std::size_t> shaped;  // the block of each key
-  keys.reserve(n);
-  block_maps.resize(block_maps.size() + n);
-  const std::size_t first_map = block_maps.size() - n;
   for (std::size_t i = 0; i < n; ++i) {
+    const bool in_stretch = i >= front && i < front + stretch;
+    const bool drama = (now[i] & drama_shaping) != 0;
+    if (!in_stretch && !drama && now[i] == then[i]) continue;
     const Block& block = script.blocks[i];
+    ShapedBlock& record = memo.blocks[i];
+    if (in_stretch && !drama && now[i] == then[i] && blocks_layouts[i] && record.reads_as(block)) continue;
     const bool rtl = flag(flags.rtl, i);
-    const Shaping now{rtl, flag(flags.continued, i), flag(flags.drama, i),
-                      i < flags.dual_column.size() ? flags.dual_column[i] : std::uint8_t{2}};
-    if (taken_over(i, now)) {
-      block_maps[first_map + i] = memo.blocks[i].map;
-      continue;
-    }
     DisplayText display;
     float width = 0;
     LineAlign align = LineAlign::Start;
-    if (flag(flags.drama, i)) {
+    if (drama) {
       const std::optional<DramaSceneHeader> none;
       const auto& header = i < headers.size() ? headers[i] : none;
       display = display::drama_display_text(block.text, block.marks, drama::block_pieces(script, i, header));
@@ -528,25 +542,22 @@ void shape_blocks(const Script& script, const BlockFlags& flags, float page_widt
         display.marks.push_back(Mark{0, display.text.size(), Emphasis{true, false, false}});
       }
     }
-    block_maps[first_map + i] = display.map;
-    ShapedBlock& record = memo.blocks[i];
     record = ShapedBlock::of(block);
-    record.rtl = now.rtl;
-    record.continued = now.continued;
-    record.drama = now.drama;
-    record.column = now.column;
-    record.map = std::move(display.map);
+    maps.set(i, std::move(display.map));
     keys.push_back(ShapeKey{std::move(display.text), std::move(display.marks), rtl, width, align, size});
     shaped.push_back(i);
   }
   std::vector<SharedText> made = typesetter.shape_all(keys);
-  for (std::size_t k = 0; k < made.size(); ++k) memo.blocks[shaped[k]].layout = std::move(made[k]);
-  for (const ShapedBlock& record : memo.blocks) layouts.push_back(record.layout);
+  for (std::size_t k = 0; k < made.size(); ++k) blocks_layouts.set(shaped[k], std::move(made[k]));
+  memo.layouts = blocks_layouts;
+  memo.maps = maps;
+  memo.shaping = std::move(now);
+  layouts = std::move(blocks_layouts);
+  block_maps = std::move(maps);
 }
 
-std::vector<OffsetMap> title_field_maps(const TitlePage& title) {
-  std::vector<OffsetMap> maps;
-  maps.reserve(title.fields.size());
+OffsetMaps title_field_maps(const TitlePage& title) {
+  OffsetMaps maps;
   for (const TitleField& field : title.fields) {
     maps.push_back(display::display_text(field.value, {}, false, std::nullopt).map);
   }

@@ -381,7 +381,7 @@ std::vector<std::optional<DramaSceneHeader>> drama_headers(const Script& script,
 // A dual pair taller than an empty page's body could only run off the page:
 // such a pair is set as its two speeches, one after the other, which break
 // across pages like any speech. Whether any pair was split.
-bool split_tall_pairs(std::vector<PaginationUnit>& units, const std::vector<SharedText>& layouts,
+bool split_tall_pairs(std::vector<PaginationUnit>& units, const SharedTexts& layouts,
                       PageSize page, float line_height) {
   auto column_height = [&](std::size_t from, std::size_t to) {
     float h = 0;
@@ -458,9 +458,7 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   auto headers = drama_headers(script, flags);
 
   TypesetScript out;
-  std::vector<SharedText> layouts;
-  layouts.reserve(n + 16);
-  out.block_maps.reserve(n);
+  SharedTexts layouts;
   shape_blocks(script, flags, page.width, headers, changes, typesetter, out.block_maps, layouts);
   if (split_tall_pairs(units, layouts, page, lh)) {
     // The split speeches take the ordinary columns, so their blocks are
@@ -468,8 +466,6 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
     // shape memo now holds this run's blocks.
     flags = block_flags(script, units, previous ? &*previous : nullptr, cues);
     headers = drama_headers(script, flags);
-    out.block_maps.clear();
-    layouts.clear();
     shape_blocks(script, flags, page.width, headers, BlockChanges::unchanged(n), typesetter, out.block_maps, layouts);
   }
 

@@ -283,6 +283,66 @@ TEST(Repagination, TheWritersEditsEachGiveTheFullRunsPages) {
   }
 }
 
+// A result's lists are held in chunks shared with the run before. Edits
+// next to the chunks' edges, blocks added and taken away there, and edits
+// that add or take away pages each give a full run's pages; the result
+// shown before the edit keeps its own; and a letter typed leaves every
+// chunk of block layouts and maps but its own shared with that result.
+TEST(Repagination, EditsAtTheEdgesOfSharedChunksGiveTheFullRunsPagesAndLeaveTheLastOneAlone) {
+  constexpr std::size_t chunk = SharedTexts::chunk_size;
+  Dice dice(21);
+  Script s = some_script(dice, 5 * chunk + 7);
+  s.settings.language = Language::Bilingual;
+  s.settings.urdu_format = Format::Screenplay;
+  struct Edit {
+    const char* what;
+    std::size_t at;
+    enum { Type, Insert, Remove, Paste, Cut } how;
+  };
+  const Edit edits[] = {
+      {"a letter at a chunk's last block", chunk - 1, Edit::Type},
+      {"a letter at the next chunk's first block", chunk, Edit::Type},
+      {"a block added before a chunk's edge", 2 * chunk - 1, Edit::Insert},
+      {"a block added at the edge", 2 * chunk, Edit::Insert},
+      {"a block taken away at the edge", 2 * chunk, Edit::Remove},
+      {"a block taken away after the edge", 3 * chunk + 1, Edit::Remove},
+      {"a letter in the last block", 5 * chunk + 6, Edit::Type},
+      {"a page's worth pasted", chunk + 3, Edit::Paste},
+      {"the paste cut again", chunk + 3, Edit::Cut},
+      {"a letter in the first block", 0, Edit::Type},
+      {"a block added at the end", 5 * chunk + 7, Edit::Insert},
+  };
+  Typesetter incremental = testing::make_typesetter();
+  Typesetter full = testing::make_typesetter();
+  std::shared_ptr<const TypesetScript> shown = typeset::typeset_shared(s, incremental);
+  for (const Edit& e : edits) {
+    const std::string shown_dump = page_dump(*shown);
+    const std::size_t at = std::min(e.at, s.blocks.size() - 1);
+    switch (e.how) {
+      case Edit::Type: s.blocks[at].text += s.blocks[at].is_rtl(Language::Bilingual) ? "ک" : "x"; break;
+      case Edit::Insert:
+        s.blocks.insert(s.blocks.begin() + std::ptrdiff_t(std::min(e.at, s.blocks.size())), some_block(dice, false));
+        break;
+      case Edit::Remove: s.blocks.erase(s.blocks.begin() + std::ptrdiff_t(at)); break;
+      case Edit::Paste: s.blocks[at].text += " " + words(700); break;
+      case Edit::Cut: s.blocks[at].text.resize(s.blocks[at].text.size() - words(700).size() - 1); break;
+    }
+    const auto edited = typeset::typeset_shared(s, incremental);
+    full.forget_previous_run();
+    ASSERT_EQ(page_dump(*edited), page_dump(typeset::typeset_script(s, full))) << e.what;
+    EXPECT_EQ(page_dump(*shown), shown_dump) << e.what << ": the result shown before changed";
+    if (e.how == Edit::Type) {
+      const std::size_t whole = s.blocks.size() / chunk;  // chunks holding only block layouts
+      EXPECT_GE(edited->layouts.shared_chunks(shown->layouts), whole - 1) << e.what;
+      EXPECT_GE(edited->block_maps.shared_chunks(shown->block_maps), whole - 1) << e.what;
+    }
+    if (e.how == Edit::Paste) {
+      EXPECT_GT(edited->pages.size(), shown->pages.size()) << e.what;
+    }
+    shown = edited;
+  }
+}
+
 TEST(Repagination, AnUnchangedScriptGetsTheLastRunsResultShared) {
   Script s;
   for (int k = 0; k < 30; ++k) {

@@ -147,8 +147,8 @@ TEST_F(ShapingTest, BlocksGetTheirDisplayTextWidthAndDirection) {
   flags.continued = {true, false, false, false, false};
   flags.rtl = {false, true, false, false, false};
   flags.drama = {false, false, false, false, false};
-  std::vector<OffsetMap> maps;
-  std::vector<SharedText> layouts;
+  OffsetMaps maps;
+  SharedTexts layouts;
   ts.begin_run();
   typeset::shape_blocks(script, flags, 612, {}, ts, maps, layouts);
   ASSERT_EQ(layouts.size(), 5u);
@@ -174,8 +174,8 @@ TEST_F(ShapingTest, AnEmptyContinuedWordAddsNoSpaceToTheCue) {
   flags.continued = {true};
   flags.rtl = {false};
   flags.drama = {false};
-  std::vector<OffsetMap> maps;
-  std::vector<SharedText> layouts;
+  OffsetMaps maps;
+  SharedTexts layouts;
   ts.begin_run();
   typeset::shape_blocks(script, flags, 612, {}, ts, maps, layouts);
   ASSERT_EQ(layouts.size(), 1u);
@@ -216,8 +216,8 @@ TEST_F(ShapingTest, DramaBlocksTakeTheirPiecesAndWidths) {
   flags.continued = {false, false};
   flags.rtl = {true, true};
   flags.drama = {true, true};
-  std::vector<OffsetMap> maps;
-  std::vector<SharedText> layouts;
+  OffsetMaps maps;
+  SharedTexts layouts;
   typeset::shape_blocks(script, flags, 612, {std::nullopt, std::nullopt}, ts, maps, layouts);
   ASSERT_EQ(layouts.size(), 2u);
   EXPECT_EQ(layouts[0]->text, "\u200fعلی:");

@@ -56,6 +56,6 @@ BlockChanges block_changes(const std::vector<ShapedBlock>& then, const std::vect
 // over its layout without being compared again when its flags are the same.
 void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
                   const std::vector<std::optional<DramaSceneHeader>>& headers, const BlockChanges& changes,
-                  Typesetter& typesetter, std::vector<OffsetMap>& block_maps, std::vector<SharedText>& layouts);
+                  Typesetter& typesetter, OffsetMaps& block_maps, SharedTexts& layouts);
 
 }  // namespace qirt::typeset

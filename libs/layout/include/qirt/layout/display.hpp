@@ -6,6 +6,7 @@
 
 #include "qirt/core/drama.hpp"
 #include "qirt/core/model.hpp"
+#include "qirt/layout/chunked_list.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,8 @@ struct DisplayText {
 };
 
 std::ostream& operator<<(std::ostream&, const OffsetMap&);
+
+using OffsetMaps = ChunkedList<OffsetMap>;
 
 }  // namespace qirt
 

@@ -38,7 +38,7 @@ std::string page_number_text(const std::vector<Page>& pages, const ScriptSetting
 
 // Steps of a typesetting run, after pagination and the end mark.
 void label_pages(std::vector<Page>& pages, const Script& script);
-void number_pages(std::vector<Page>& pages, std::vector<SharedText>& layouts, const Script& script,
+void number_pages(std::vector<Page>& pages, SharedTexts& layouts, const Script& script,
                   Typesetter& typesetter, float page_width);
 
 }  // namespace qirt::typeset

@@ -69,10 +69,10 @@ std::ostream& operator<<(std::ostream&, const Page&);
 inline constexpr std::uint64_t not_placed = std::numeric_limits<std::uint64_t>::max();
 
 struct TypesetScript {
-  std::vector<SharedText> layouts;  // blocks, then title page, then furniture
+  SharedTexts layouts;  // blocks, then title page, then furniture
   std::vector<Page> pages;
-  std::vector<OffsetMap> block_maps;
-  std::vector<OffsetMap> field_maps;
+  OffsetMaps block_maps;
+  OffsetMaps field_maps;
   std::vector<std::uint64_t> block_pages;  // first page with a Text item, or not_placed
   float page_width = 612;
   float page_height = 792;

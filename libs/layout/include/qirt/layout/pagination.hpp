@@ -68,12 +68,12 @@ std::ostream& operator<<(std::ostream&, const UnitStart&);
 // The state of one pagination run.
 struct Paginator {
   Paginator(const Script& script, Typesetter& typesetter, BlockFlags flags,
-            std::vector<SharedText> layouts, std::vector<std::optional<std::string>> scene_number,
+            SharedTexts layouts, std::vector<std::optional<std::string>> scene_number,
             PageSize page, float line_height);
 
   std::optional<std::size_t> star_layout;
   BlockFlags flags;
-  std::vector<SharedText> layouts;
+  SharedTexts layouts;
   std::vector<Page> pages;
   std::vector<std::optional<std::string>> scene_number;
   Typesetter& typesetter;
@@ -145,10 +145,10 @@ struct Paginator {
 
 namespace qirt::typeset {
 
-std::vector<SpeechLine> speech_lines(const std::vector<SharedText>& layouts, std::size_t cue,
+std::vector<SpeechLine> speech_lines(const SharedTexts& layouts, std::size_t cue,
                                      std::size_t end);
 std::vector<LineGroup> line_groups(const std::vector<SpeechLine>& run);
-float lines_height(const std::vector<SharedText>& layouts, const std::vector<SpeechLine>& run,
+float lines_height(const SharedTexts& layouts, const std::vector<SpeechLine>& run,
                    float line_height);
 
 }  // namespace qirt::typeset

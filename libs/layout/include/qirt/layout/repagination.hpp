@@ -87,7 +87,7 @@ std::vector<PaginationInput> pagination_inputs(const Script& script, const Pagin
 // `changes` tells the blocks that read as the memo's run read them.
 // `number_pages` taking over `then[k]`, the last run's number of page k,
 // when page k prints the same number; `made` gets this run's, one per page.
-void number_pages(std::vector<Page>& pages, std::vector<SharedText>& layouts, const Script& script,
+void number_pages(std::vector<Page>& pages, SharedTexts& layouts, const Script& script,
                   Typesetter& typesetter, float page_width, const std::vector<SharedText>& then,
                   std::vector<SharedText>& made);
 

@@ -38,6 +38,7 @@ struct ShapedText {
 };
 
 using SharedText = std::shared_ptr<const ShapedText>;
+using SharedTexts = ChunkedList<SharedText>;
 
 struct PaginationMemo;
 struct LastRun;
@@ -54,14 +55,11 @@ struct ShapedBlock {
   std::optional<std::string> scene_number;
   std::optional<PageLock> page_lock;
   std::optional<std::uint16_t> story_day;
-  // How it was shaped. A drama block's text depends on the blocks around
-  // it, so its layout is never taken over.
+  // How it was shaped (see `ShapeMemo::shaping`).
   bool rtl = false;
   bool continued = false;
   bool drama = false;
   std::uint8_t column = 2;
-  SharedText layout;
-  OffsetMap map;
 
   static ShapedBlock of(const Block& block);
   // The same fields as the block.
@@ -73,6 +71,14 @@ struct ShapeMemo {
   float font_size = 0;
   std::string continued_ltr, continued_rtl;
   std::vector<ShapedBlock> blocks;
+  // Per block: its layout and offset map, and how it was shaped (direction,
+  // continued mark, drama layout and column in one byte), so that a run
+  // compares a block's shaping with the last run's without reading its
+  // record. A drama block's text depends on the blocks around it, so its
+  // layout is never taken over.
+  SharedTexts layouts;
+  OffsetMaps maps;
+  std::vector<std::uint8_t> shaping;
 };
 
 struct ShapeKey {
@@ -190,20 +196,19 @@ std::string urdu_font_stack(const FontSetup& setup);
 // The engine emboldens the run, or its variable face sits at 'wght' 600 or more.
 bool run_is_bold(const GlyphRun& run);
 
-// Shapes every block (display text and layout), appending one offset map and
-// one layout per block in block order.
+// Shapes every block (display text and layout): `block_maps` and `layouts`
+// become one offset map and one layout per block in block order.
 // Drama blocks are built from their pieces at the drama widths, which
 // depend on the page width; `headers` holds the drama scene headers.
 void shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
                   const std::vector<std::optional<DramaSceneHeader>>& headers,
-                  Typesetter& typesetter, std::vector<OffsetMap>& block_maps,
-                  std::vector<SharedText>& layouts);
+                  Typesetter& typesetter, OffsetMaps& block_maps, SharedTexts& layouts);
 
 // The bold and underline marks of a drama block's display text.
 std::vector<Mark> drama_marks(BlockKind kind, std::string_view display_text);
 
 // The maps of the title-page fields, hidden ones included.
-std::vector<OffsetMap> title_field_maps(const TitlePage& title);
+OffsetMaps title_field_maps(const TitlePage& title);
 
 // Width, alignment and capitals of a screenplay block (column 2) or a block
 // in a dual column (0 or 1).
