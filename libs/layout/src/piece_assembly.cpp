@@ -6,6 +6,7 @@
 #include "qirt/core/text.hpp"
 #include "qirt/core/workers.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -158,6 +159,7 @@ class Assembly {
     PieceMemory::Made piece;
     std::size_t start = 0, kept = 0;
     bool final = false;  // reaches the paragraph's end, so all its lines are kept
+    std::optional<std::vector<LineBox>> lines;  // the kept lines at their offsets, when laid out ahead
   };
 
   PieceMemory::Key key_of(std::size_t from, std::size_t to, bool ends_inside_word) const {
@@ -246,12 +248,12 @@ class Assembly {
       const std::size_t cut = window_end(text_, from, end, bytes);
       if (cut >= end) {
         auto piece = make(from, end, false);
-        return Cursor{piece, from, piece->snap.lines.size(), true};
+        return Cursor{piece, from, piece->snap.lines.size(), true, {}};
       }
       const bool inside_word = text_[cut - 1] != ' ';
       auto piece = make(from, cut, inside_word);
       if (const std::size_t kept = kept_lines(*piece, text_.substr(from, cut - from), inside_word)) {
-        return Cursor{piece, from, kept, false};
+        return Cursor{piece, from, kept, false, {}};
       }
     }
   }
@@ -315,13 +317,20 @@ class Assembly {
     if (helpers == 0 || !guessing_) return;
     const auto period = regular_period(window, next, end);
     if (!period) return;
-    const std::size_t cut = window_end(text_, next, end, window_bytes);
-    if (cut >= end || memory_.find(key_of(next, cut, text_[cut - 1] != ' '))) return;
+    // Whether the window from `from` is remembered, as after a keystroke.
+    auto remembered = [&](std::size_t from) {
+      const std::size_t cut = window_end(text_, from, end, window_bytes);
+      return memory_.find(key_of(from, cut, cut < end && text_[cut - 1] != ' ')) != nullptr;
+    };
+    if (window_end(text_, next, end, window_bytes) >= end || remembered(next)) return;
     std::vector<std::size_t> starts{next};
-    const std::size_t batch = 2 * (std::size_t{helpers} + 1);
-    while (starts.size() < batch) {
+    // Twice as many windows as threads, and more while the guesses prove
+    // right: each batch waits for its slowest window.
+    const std::size_t threads = std::size_t{helpers} + 1;
+    batch_ = std::clamp(batch_, 2 * threads, 16 * threads);
+    while (starts.size() < batch_) {
       const auto guess = next_start_if_regular(starts.back(), *period, end);
-      if (!guess) break;
+      if (!guess || remembered(*guess)) break;
       starts.push_back(*guess);
     }
     if (starts.size() < 2) return;
@@ -340,6 +349,8 @@ class Assembly {
           ahead.made.push_back(Job{std::move(key), made});
           return PieceMemory::Made(made);
         });
+        // The copy of the lines to place, here rather than on the caller.
+        if (!ahead.cursor.final) ahead.cursor.lines = lines_from(*ahead.cursor.piece, ahead.cursor.kept, starts[k]);
       };
       if (worker == 0) return lay_out(context_, fonts_);
       WorkerEngine& own = worker_engine(fonts_);
@@ -358,17 +369,19 @@ class Assembly {
   Cursor window_after(const Cursor& window, std::size_t next, std::size_t end) {
     auto take = [&]() -> std::optional<Cursor> {
       if (ahead_.empty() || ahead_.front().start != next) {
-        ahead_.clear();  // each guess after a wrong one is wrong too
+        if (!ahead_.empty()) batch_ = 0;  // a guess was wrong: start small again
+        ahead_.clear();                    // and each guess after it is wrong too
         return std::nullopt;
       }
       Ahead a = std::move(ahead_.front());
       ahead_.pop_front();
       for (Job& job : a.made) memory_.keep(std::move(job.key), std::move(job.made));
-      return a.cursor;
+      return std::move(a.cursor);
     };
-    if (auto cursor = take()) return *cursor;
+    if (auto cursor = take()) return std::move(*cursor);
+    batch_ *= 2;  // every guess of the last batch, if any, was right
     lay_out_ahead(window, next, end);
-    if (auto cursor = take()) return *cursor;
+    if (auto cursor = take()) return std::move(*cursor);
     return window_from(next, end);
   }
 
@@ -391,7 +404,8 @@ class Assembly {
         y_ = place(*at.piece, last ? at.kept : at.kept - 1, 0, y_, at.start, snap_);
         return;
       }
-      y_ = place(*at.piece, at.kept, 0, y_, at.start, snap_);
+      y_ = at.lines ? place_lines(*at.piece, std::move(*at.lines), y_, snap_)
+                    : place(*at.piece, at.kept, 0, y_, at.start, snap_);
       at = window_after(at, at.start + at.piece->snap.lines[at.kept].start, s.end);
     }
   }
@@ -407,6 +421,7 @@ class Assembly {
   int y_ = 0;
   std::deque<Ahead> ahead_;  // windows laid out ahead, in order, not yet proved
   bool guessing_ = true;     // whether the workers lay windows out ahead
+  std::size_t batch_ = 0;    // windows to lay out ahead at once
 };
 
 }  // namespace

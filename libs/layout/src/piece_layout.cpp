@@ -403,32 +403,45 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
   return out;
 }
 
-int place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, int y, std::size_t start,
-          LayoutSnapshot& snap) {
-  std::size_t rise = 0;
-  for (std::size_t k = 0; k < lines && k < piece.snap.lines.size(); ++k) {
-    LineBox line = piece.snap.lines[k];
-    const PieceLayout::LineUnits& at = piece.lines[k];
-    line.top = to_points(y + at.top);
-    line.bottom = to_points(y + at.bottom);
-    line.baseline = to_points(y + at.baseline);
+std::vector<LineBox> lines_from(const PieceLayout& piece, std::size_t lines, std::size_t start) {
+  std::vector<LineBox> out(piece.snap.lines.begin(),
+                           piece.snap.lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines, piece.snap.lines.size())));
+  for (LineBox& line : out) {
     line.start += start;
     line.end += start;
     for (auto& run : line.runs) {
-      run.baseline = line.baseline - to_points(piece.run_rise[rise++]);
       run.start += start;
       run.end += start;
       for (auto& glyph : run.glyphs) glyph.cluster += start;
     }
     for (auto& stop : line.carets) stop.index += start;
+  }
+  return out;
+}
+
+int place_lines(const PieceLayout& piece, std::vector<LineBox> lines, int y, LayoutSnapshot& snap) {
+  std::size_t rise = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    LineBox& line = lines[k];
+    const PieceLayout::LineUnits& at = piece.lines[k];
+    line.top = to_points(y + at.top);
+    line.bottom = to_points(y + at.bottom);
+    line.baseline = to_points(y + at.baseline);
+    for (auto& run : line.runs) run.baseline = line.baseline - to_points(piece.run_rise[rise++]);
     snap.lines.push_back(std::move(line));
   }
+  return lines.size() < piece.lines.size() ? y + piece.lines[lines.size()].top : y;
+}
+
+int place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, int y, std::size_t start,
+          LayoutSnapshot& snap) {
+  const int next = place_lines(piece, lines_from(piece, lines, start), y, snap);
   for (CharBounds c : piece.snap.chars) {
     if (c.index >= chars_until) break;
     c.index += start;
     snap.chars.push_back(c);
   }
-  return lines < piece.lines.size() ? y + piece.lines[lines].top : y;
+  return next;
 }
 
 EngineContext open_engine_context(const FontCollection& fonts) {

@@ -46,6 +46,13 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
 int place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, int y, std::size_t start,
           LayoutSnapshot& snap);
 
+// The two halves of placing lines, so that the first, the costly copy, can
+// be done on another thread: the first `lines` lines of a piece with their
+// offsets from `start`, and those lines given their heights, `y` below the
+// text's top, and appended. Returns the y of the line after them.
+std::vector<LineBox> lines_from(const PieceLayout& piece, std::size_t lines, std::size_t start);
+int place_lines(const PieceLayout& piece, std::vector<LineBox> lines, int y, LayoutSnapshot& snap);
+
 // A font map over the collection and a layout context on it, at 72 units
 // per inch, metric hinting off and positions not rounded, so that positions
 // are in points and do not drift with hinting. Every engine context is made
