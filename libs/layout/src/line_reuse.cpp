@@ -434,14 +434,7 @@ PieceLayout joined(const PieceLayout& old, std::size_t kept, PieceLayout rest) {
   out.snap.chars.reserve(static_cast<std::size_t>(kept_chars - old.snap.chars.begin()) + rest.snap.chars.size());
   out.snap.chars.assign(old.snap.chars.begin(), kept_chars);
   for (LineBox& line : rest.snap.lines) {
-    line.start += start;
-    line.end += start;
-    for (GlyphRun& run : line.runs) {
-      run.start += start;
-      run.end += start;
-      for (Glyph& glyph : run.glyphs) glyph.cluster += start;
-    }
-    for (CaretStop& stop : line.carets) stop.index += start;
+    shift_line(line, start);
     out.snap.lines.push_back(std::move(line));
   }
   for (const PieceLayout::LineUnits& at : rest.lines) out.lines.push_back({y + at.top, y + at.bottom, y + at.baseline});

@@ -403,19 +403,21 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
   return out;
 }
 
+void shift_line(LineBox& line, std::size_t by) {
+  line.start += by;
+  line.end += by;
+  for (GlyphRun& run : line.runs) {
+    run.start += by;
+    run.end += by;
+    for (Glyph& glyph : run.glyphs) glyph.cluster += by;
+  }
+  for (CaretStop& stop : line.carets) stop.index += by;
+}
+
 std::vector<LineBox> lines_from(const PieceLayout& piece, std::size_t lines, std::size_t start) {
   std::vector<LineBox> out(piece.snap.lines.begin(),
                            piece.snap.lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines, piece.snap.lines.size())));
-  for (LineBox& line : out) {
-    line.start += start;
-    line.end += start;
-    for (auto& run : line.runs) {
-      run.start += start;
-      run.end += start;
-      for (auto& glyph : run.glyphs) glyph.cluster += start;
-    }
-    for (auto& stop : line.carets) stop.index += start;
-  }
+  for (LineBox& line : out) shift_line(line, start);
   return out;
 }
 

@@ -51,6 +51,8 @@ int place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, 
 // offsets from `start`, and those lines given their heights, `y` below the
 // text's top, and appended. Returns the y of the line after them.
 std::vector<LineBox> lines_from(const PieceLayout& piece, std::size_t lines, std::size_t start);
+// A line moved `by` characters on: its offsets, its runs', glyphs' clusters and caret stops.
+void shift_line(LineBox& line, std::size_t by);
 int place_lines(const PieceLayout& piece, std::vector<LineBox> lines, int y, LayoutSnapshot& snap);
 
 // A font map over the collection and a layout context on it, at 72 units

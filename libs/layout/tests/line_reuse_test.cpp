@@ -206,11 +206,7 @@ TEST(LineReuse, EditsAmongLinesStartingWithNumbersMatchLayingThemOutAfresh) {
 // anywhere.
 std::vector<Case> random_cases(const std::vector<std::string>& parts, std::size_t length, std::uint32_t seed) {
   std::mt19937 random(seed);
-  auto piece = [&](std::size_t count) {
-    std::string out;
-    for (std::size_t k = 0; k < count; ++k) out += parts[random() % parts.size()];
-    return out;
-  };
+  auto piece = [&](std::size_t count) { return random_text(random, parts, count); };
   std::vector<Case> cases;
   for (int n = 0; n < 8; ++n) {
     Case c{"random", piece(length + random() % length), {}, {}, n % 2 == 0};

@@ -84,11 +84,7 @@ TEST(ShapingReuse, RandomEditsAmongMarksJoinersAndStylesMatchShapingAfresh) {
       "\u200d", "\u200c", "\u0640", "\u200f",                                                         // joiners
       " ", " ", "\u06d4", "\u06f1", "a", "fi", "e\u0301", "42"};
   std::mt19937 random(161227);
-  auto piece = [&](std::size_t count) {
-    std::string out;
-    for (std::size_t k = 0; k < count; ++k) out += parts[random() % parts.size()];
-    return out;
-  };
+  auto piece = [&](std::size_t count) { return random_text(random, parts, count); };
   std::vector<Case> cases;
   for (int n = 0; n < 6; ++n) {
     Case c{"random", piece(24 + random() % 16), {}, {}};

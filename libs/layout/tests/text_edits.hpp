@@ -10,6 +10,7 @@
 #include "typeset_fixture.hpp"
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct Edit {
 };
 
 constexpr std::size_t end = std::string::npos;
+
+// `count` parts picked at random and joined.
+inline std::string random_text(std::mt19937& random, const std::vector<std::string>& parts, std::size_t count) {
+  std::string out;
+  for (std::size_t k = 0; k < count; ++k) out += parts[random() % parts.size()];
+  return out;
+}
 
 inline bool inside_a_character(const std::string& text, std::size_t at) {
   return at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
