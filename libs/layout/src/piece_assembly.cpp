@@ -175,6 +175,9 @@ class Assembly {
       forecast_misses_ = 0;
       paragraph_attrs_.clear();
       const bool ahead = workers::pool_size() > 0 && windows_ahead.load(std::memory_order_relaxed);
+      // At most a character a byte, and room to grow as a vector does.
+      const std::size_t chars = snap_.chars.size() + (s.end - s.start) + 1;
+      if (chars > snap_.chars.capacity()) snap_.chars.reserve(std::max(chars, 2 * snap_.chars.capacity()));
       append_paragraph_chars(text_, s.start, s.end, request_.rtl, last, snap_.chars,
                              ahead ? &paragraph_attrs_ : nullptr);
       resolution_.emplace(text_, s.start, s.end, request_.rtl);
