@@ -1,6 +1,7 @@
 #include "piece_assembly.hpp"
 
 #include "engine_units.hpp"
+#include "font_collection_impl.hpp"
 #include "line_forecast.hpp"
 #include "paragraph_pieces.hpp"
 #include "shaping_reuse.hpp"
@@ -40,7 +41,8 @@ struct WorkerEngine {
   EngineContext engine;
   ShapingMemory shaping;
 
-  explicit WorkerEngine(FontCollection f) : fonts(std::move(f)), engine(open_engine_context(fonts)) {}
+  explicit WorkerEngine(FontCollection f)
+      : fonts(std::move(f)), engine(open_engine_context(fonts)), shaping(fonts.impl()->shaping.get()) {}
   ~WorkerEngine() { close_engine_context(engine); }
   WorkerEngine(const WorkerEngine&) = delete;
   WorkerEngine& operator=(const WorkerEngine&) = delete;
