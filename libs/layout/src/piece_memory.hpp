@@ -67,6 +67,10 @@ class PieceMemory {
     const Piece* find(std::size_t hash, std::string_view piece, const Key& key) const;
   };
 
+  // Frees the pieces of forgotten layouts, on the pool when there are many.
+  static constexpr std::size_t forget_apart_pieces = 64;
+  static void forget(std::vector<Generation> generations);
+
   Generation current_, previous_;
   bool rtl_ = false;
   float width_ = 0;
