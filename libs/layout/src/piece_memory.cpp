@@ -48,13 +48,17 @@ void PieceMemory::begin(std::shared_ptr<const std::string> text, bool rtl, float
 }
 
 void PieceMemory::forget(std::vector<Generation> generations) {
-  std::size_t pieces = 0;
-  for (const Generation& g : generations) pieces += g.pieces.size();
+  std::size_t bytes = 0;
+  for (const Generation& g : generations) {
+    for (const auto& [hash, piece] : g.pieces) bytes += piece.length;
+  }
   // The pieces of a long block's layout take as long to free as a good part
   // of laying it out again: the pool frees them while this layout goes on.
   // Nothing else holds them but the layouts that took them over, which
-  // share them.
-  if (pieces < forget_apart_pieces) return;
+  // share them. Those of shorter texts are freed here: the pool's freeing
+  // beside the next layout, both taking memory from one heap, would cost
+  // that layout more.
+  if (bytes < forget_apart_bytes) return;
   auto doomed = std::make_shared<std::vector<Generation>>(std::move(generations));
   workers::post([doomed]() mutable { doomed.reset(); });
 }

@@ -67,8 +67,8 @@ class PieceMemory {
     const Piece* find(std::size_t hash, std::string_view piece, const Key& key) const;
   };
 
-  // Frees the pieces of forgotten layouts, on the pool when there are many.
-  static constexpr std::size_t forget_apart_pieces = 64;
+  // Frees the pieces of forgotten layouts, on the pool when they cover a long text.
+  static constexpr std::size_t forget_apart_bytes = 256 * 1024;
   static void forget(std::vector<Generation> generations);
 
   Generation current_, previous_;

@@ -108,23 +108,10 @@ void Typesetter::prune_cache() {
     for (const SharedText& layout : layouts) kept.push_back(layout.get());
     std::sort(kept.begin(), kept.end());
   }
-  std::vector<SharedText> forgotten;
-  std::size_t lines = 0;
-  for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->second.generation == generation_ || std::binary_search(kept.begin(), kept.end(), it->second.text.get())) {
-      ++it;
-      continue;
-    }
-    lines += it->second.text->line_count();
-    forgotten.push_back(std::move(it->second.text));
-    it = cache_.erase(it);
-  }
-  // The layout of a long block before a keystroke takes a while to free:
-  // the pool frees it, not the keystroke.
-  constexpr std::size_t forget_apart_lines = 1000;
-  if (lines >= forget_apart_lines) {
-    workers::post([doomed = std::make_shared<std::vector<SharedText>>(std::move(forgotten))]() mutable { doomed.reset(); });
-  }
+  std::erase_if(cache_, [&](const auto& entry) {
+    return entry.second.generation != generation_ &&
+           !std::binary_search(kept.begin(), kept.end(), entry.second.text.get());
+  });
 }
 
 SharedText Typesetter::shape(const std::string& text, const std::vector<Mark>& marks, bool rtl,
