@@ -1,5 +1,7 @@
 #include "piece_assembly.hpp"
 
+#include "engine_units.hpp"
+#include "line_forecast.hpp"
 #include "paragraph_pieces.hpp"
 #include "shaping_reuse.hpp"
 
@@ -22,6 +24,13 @@ namespace {
 // Less text than this is laid out on the calling thread: the workers'
 // hand-over would cost more than they gain.
 constexpr std::size_t parallel_bytes = 16 * 1024;
+
+std::atomic<bool> windows_ahead{true};
+
+// A paragraph's windows whose start the line forecast got wrong this many
+// times running are laid out one after another from there on: its text is
+// not one the forecast can fit (joined letters, kerned pairs).
+constexpr int forecast_tries = 8;
 
 // A pool thread's own engine context over the fonts, made on its first
 // piece and kept, with its own shaping memory.
@@ -100,6 +109,18 @@ struct Job {
 // line this long keeps it clear.
 constexpr std::size_t clear_of_the_end = 16;
 
+// How many of a window's `lines` lines are the text's own, the last of them
+// starting at `last_start` in the window's text.
+std::size_t kept_of(std::size_t lines, std::size_t last_start, std::string_view window, bool inside_word) {
+  if (lines < 2) return 0;
+  if (!inside_word) return lines - 1;
+  std::size_t chars = 0;
+  for (std::size_t at = last_start; at < window.size() && chars <= clear_of_the_end; ++chars) {
+    text::decode(window, at);
+  }
+  return chars > clear_of_the_end ? lines - 1 : lines - 2;
+}
+
 class Assembly {
  public:
   Assembly(PangoContext* context, const FontCollection& fonts, PieceMemory& memory, RecentPieces* recent,
@@ -147,7 +168,12 @@ class Assembly {
         y_ = place(*piece, last ? lines : lines - 1, chars_until, y_, s.start, snap_);
         continue;
       }
-      append_paragraph_chars(text_, s.start, s.end, request_.rtl, last, snap_.chars);
+      forecast_.reset();
+      forecast_misses_ = 0;
+      paragraph_attrs_.clear();
+      const bool ahead = workers::pool_size() > 0 && windows_ahead.load(std::memory_order_relaxed);
+      append_paragraph_chars(text_, s.start, s.end, request_.rtl, last, snap_.chars,
+                             ahead ? &paragraph_attrs_ : nullptr);
       place_windows(s, last);
     }
   }
@@ -291,6 +317,41 @@ class Assembly {
     return next;
   }
 
+  // Where the window after the one from `from` starts, as the line forecast
+  // fits the text; nothing where it cannot say.
+  std::optional<std::size_t> forecast_next_start(std::size_t from, std::size_t end) const {
+    const std::size_t cut = window_end(text_, from, end, window_bytes);
+    if (cut >= end) return std::nullopt;
+    const auto starts = forecast_->line_starts(from, cut);
+    if (!starts) return std::nullopt;
+    const std::size_t kept =
+        kept_of(starts->size(), starts->back() - from, text_.substr(from, cut - from), text_[cut - 1] != ' ');
+    if (kept == 0) return std::nullopt;
+    return (*starts)[kept];
+  }
+
+  // Whether the line forecast, having learnt what it can from `window`,
+  // foretells where the window after it starts (`next`).
+  bool forecast_holds(const Cursor& window, std::size_t next, std::size_t end) {
+    if (forecast_misses_ >= forecast_tries) return false;
+    if (!forecast_) {
+      if (paragraph_attrs_.empty()) return false;
+      const double w = std::max(0.0, std::floor(static_cast<double>(request_.width) * units));
+      forecast_.emplace(text_, paragraph_start_, end, paragraph_attrs_, segments_,
+                        static_cast<int>(std::min(w, double(G_MAXINT / 2))));
+      paragraph_attrs_ = {};
+    }
+    if (forecast_next_start(window.start, end) != next) {
+      forecast_->learn(*window.piece, window.kept, window.start);
+      if (forecast_next_start(window.start, end) != next) {
+        ++forecast_misses_;
+        return false;
+      }
+    }
+    forecast_misses_ = 0;
+    return true;
+  }
+
   // The length of the lines of a window, when its last ones are all alike
   // and that length foretells where the window after it starts.
   std::optional<std::size_t> regular_period(const Cursor& window, std::size_t next, std::size_t end) const {
@@ -308,30 +369,38 @@ class Assembly {
   // The windows from `next` (a line start) on, laid out side by side on the
   // workers: the first from `next`, each after it from where it would start
   // were the lines as regular as those of `window` (one long word, words of
-  // one length). A guess proves right or wrong once the window before it is
+  // one length), or else where the line forecast, once it foretold `next`,
+  // fits them. A guess proves right or wrong once the window before it is
   // placed; one proved right is the very window the engine would lay out
-  // from there. Irregular lines, and windows remembered from the layout
-  // before (a keystroke), guess nothing.
+  // from there. Lines neither way foretells, and windows remembered from
+  // the layout before (a keystroke), guess nothing.
   void lay_out_ahead(const Cursor& window, std::size_t next, std::size_t end) {
     const unsigned helpers = workers::pool_size();
-    if (helpers == 0 || !guessing_) return;
-    const auto period = regular_period(window, next, end);
-    if (!period) return;
+    if (helpers == 0 || !guessing_ || !windows_ahead.load(std::memory_order_relaxed)) return;
     // Whether the window from `from` is remembered, as after a keystroke.
     auto remembered = [&](std::size_t from) {
       const std::size_t cut = window_end(text_, from, end, window_bytes);
       return memory_.find(key_of(from, cut, cut < end && text_[cut - 1] != ' ')) != nullptr;
     };
+    const auto period = regular_period(window, next, end);
     if (window_end(text_, next, end, window_bytes) >= end || remembered(next)) return;
+    std::function<std::optional<std::size_t>(std::size_t)> guess;
+    if (period) {
+      guess = [&](std::size_t from) { return next_start_if_regular(from, *period, end); };
+    } else if (forecast_holds(window, next, end)) {
+      guess = [&](std::size_t from) { return forecast_next_start(from, end); };
+    } else {
+      return;
+    }
     std::vector<std::size_t> starts{next};
     // Twice as many windows as threads, and more while the guesses prove
     // right: each batch waits for its slowest window.
     const std::size_t threads = std::size_t{helpers} + 1;
     batch_ = std::clamp(batch_, 2 * threads, 16 * threads);
     while (starts.size() < batch_) {
-      const auto guess = next_start_if_regular(starts.back(), *period, end);
-      if (!guess || remembered(*guess)) break;
-      starts.push_back(*guess);
+      const auto start = guess(starts.back());
+      if (!start || remembered(*start)) break;
+      starts.push_back(*start);
     }
     if (starts.size() < 2) return;
     std::vector<Ahead> laid_out(starts.size());
@@ -387,18 +456,13 @@ class Assembly {
 
   static std::size_t kept_lines(const PieceLayout& piece, std::string_view window, bool inside_word) {
     const auto& lines = piece.snap.lines;
-    if (lines.size() < 2) return 0;
-    if (!inside_word) return lines.size() - 1;
-    std::size_t chars = 0;
-    for (std::size_t at = lines.back().start; at < window.size() && chars <= clear_of_the_end; ++chars) {
-      text::decode(window, at);
-    }
-    return chars > clear_of_the_end ? lines.size() - 1 : lines.size() - 2;
+    return lines.empty() ? 0 : kept_of(lines.size(), lines.back().start, window, inside_word);
   }
 
   // The lines of a long paragraph, window after window.
   void place_windows(const Stretch& s, bool last) {
     ahead_.clear();
+    paragraph_start_ = s.start;
     for (Cursor at = window_from(s.start, s.end);;) {
       if (at.final) {
         y_ = place(*at.piece, last ? at.kept : at.kept - 1, 0, y_, at.start, snap_);
@@ -422,9 +486,17 @@ class Assembly {
   std::deque<Ahead> ahead_;  // windows laid out ahead, in order, not yet proved
   bool guessing_ = true;     // whether the workers lay windows out ahead
   std::size_t batch_ = 0;    // windows to lay out ahead at once
+  // The paragraph being laid out in windows, its log attributes, and the
+  // forecast of its lines, made when its lines are not all alike.
+  std::size_t paragraph_start_ = 0;
+  std::vector<PangoLogAttr> paragraph_attrs_;
+  std::optional<LineForecast> forecast_;
+  int forecast_misses_ = 0;
 };
 
 }  // namespace
+
+void lay_out_windows_ahead(bool on) { windows_ahead.store(on); }
 
 void lay_out_pieces(PangoContext* context, const FontCollection& fonts, PieceMemory& memory, RecentPieces* recent,
                     const LayoutRequest& request, std::string_view text, const std::vector<Segment>& segments,
