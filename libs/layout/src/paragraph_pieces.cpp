@@ -43,7 +43,7 @@ std::size_t window_end(std::string_view text, std::size_t start, std::size_t lim
 }
 
 void append_paragraph_chars(std::string_view whole, std::size_t start, std::size_t end, bool rtl, bool last,
-                            std::vector<CharBounds>& out) {
+                            std::vector<CharBounds>& out, std::vector<PangoLogAttr>* attrs_out) {
   const std::string_view text = whole.substr(start, end - start);
   const auto count = static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size()))) + 1;
   std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(count));
@@ -53,6 +53,7 @@ void append_paragraph_chars(std::string_view whole, std::size_t start, std::size
   append_chars(text, attrs.data(), count, out);
   if (!last) out.pop_back();  // the next paragraph's first character
   for (std::size_t k = first; k < out.size(); ++k) out[k].index += start;
+  if (attrs_out) *attrs_out = std::move(attrs);
 }
 
 }  // namespace qirt::engine

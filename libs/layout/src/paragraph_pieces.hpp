@@ -6,6 +6,8 @@
 
 #include "qirt/layout/text_engine.hpp"
 
+#include <pango/pango.h>
+
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -40,7 +42,8 @@ std::size_t window_end(std::string_view text, std::size_t start, std::size_t lim
 
 // The character boundaries of a paragraph laid out in windows, from the
 // whole paragraph: a window starting inside a word would see a word start.
+// With `attrs`, the paragraph's log attributes are handed back there.
 void append_paragraph_chars(std::string_view whole, std::size_t start, std::size_t end, bool rtl, bool last,
-                            std::vector<CharBounds>& out);
+                            std::vector<CharBounds>& out, std::vector<PangoLogAttr>* attrs = nullptr);
 
 }  // namespace qirt::engine

@@ -1,7 +1,10 @@
 #include "piece_assembly.hpp"
 
+#include "engine_units.hpp"
+#include "line_forecast.hpp"
 #include "paragraph_pieces.hpp"
 #include "shaping_reuse.hpp"
+#include "window_resolution.hpp"
 
 #include "qirt/core/text.hpp"
 #include "qirt/core/workers.hpp"
@@ -22,6 +25,13 @@ namespace {
 // Less text than this is laid out on the calling thread: the workers'
 // hand-over would cost more than they gain.
 constexpr std::size_t parallel_bytes = 16 * 1024;
+
+std::atomic<bool> windows_ahead{true};
+
+// A paragraph's windows whose start the line forecast got wrong this many
+// times running are laid out one after another from there on: its text is
+// not one the forecast can fit (joined letters, kerned pairs).
+constexpr int forecast_tries = 8;
 
 // A pool thread's own engine context over the fonts, made on its first
 // piece and kept, with its own shaping memory.
@@ -100,6 +110,18 @@ struct Job {
 // line this long keeps it clear.
 constexpr std::size_t clear_of_the_end = 16;
 
+// How many of a window's `lines` lines are the text's own, the last of them
+// starting at `last_start` in the window's text.
+std::size_t kept_of(std::size_t lines, std::size_t last_start, std::string_view window, bool inside_word) {
+  if (lines < 2) return 0;
+  if (!inside_word) return lines - 1;
+  std::size_t chars = 0;
+  for (std::size_t at = last_start; at < window.size() && chars <= clear_of_the_end; ++chars) {
+    text::decode(window, at);
+  }
+  return chars > clear_of_the_end ? lines - 1 : lines - 2;
+}
+
 class Assembly {
  public:
   Assembly(PangoContext* context, const FontCollection& fonts, PieceMemory& memory, RecentPieces* recent,
@@ -147,7 +169,13 @@ class Assembly {
         y_ = place(*piece, last ? lines : lines - 1, chars_until, y_, s.start, snap_);
         continue;
       }
-      append_paragraph_chars(text_, s.start, s.end, request_.rtl, last, snap_.chars);
+      forecast_.reset();
+      forecast_misses_ = 0;
+      paragraph_attrs_.clear();
+      const bool ahead = workers::pool_size() > 0 && windows_ahead.load(std::memory_order_relaxed);
+      append_paragraph_chars(text_, s.start, s.end, request_.rtl, last, snap_.chars,
+                             ahead ? &paragraph_attrs_ : nullptr);
+      resolution_.emplace(text_, s.start, s.end, request_.rtl);
       place_windows(s, last);
     }
   }
@@ -160,6 +188,7 @@ class Assembly {
     std::size_t start = 0, kept = 0;
     bool final = false;  // reaches the paragraph's end, so all its lines are kept
     std::optional<std::vector<LineBox>> lines;  // the kept lines at their offsets, when laid out ahead
+    std::size_t to = 0;  // where the text laid out ends
   };
 
   PieceMemory::Key key_of(std::size_t from, std::size_t to, bool ends_inside_word) const {
@@ -248,18 +277,83 @@ class Assembly {
       const std::size_t cut = window_end(text_, from, end, bytes);
       if (cut >= end) {
         auto piece = make(from, end, false);
-        return Cursor{piece, from, piece->snap.lines.size(), true, {}};
+        return Cursor{piece, from, piece->snap.lines.size(), true, {}, end};
       }
       const bool inside_word = text_[cut - 1] != ' ';
       auto piece = make(from, cut, inside_word);
       if (const std::size_t kept = kept_lines(*piece, text_.substr(from, cut - from), inside_word)) {
-        return Cursor{piece, from, kept, false, {}};
+        return Cursor{piece, from, kept, false, {}, cut};
       }
     }
   }
 
+  // Whether a window resolves the text of its lines kept from `from` on as
+  // the whole paragraph does.
+  bool resolves_alike(const Cursor& window, std::size_t from) const {
+    const std::size_t kept_to = window.final ? window.to : window.start + window.piece->snap.lines[window.kept].start;
+    return resolution_->alike(window.start, window.to, from, kept_to);
+  }
+
+  // The window from `from`, a line start, with the text from `context`, an
+  // earlier one, laid out before it, so that the engine resolves its
+  // characters with the ones before them: its lines from `from` on, or
+  // nothing when `from` is not one of its line starts or it still resolves
+  // otherwise. From the paragraph's start it is widened until it resolves
+  // alike, at worst to the whole paragraph.
+  std::optional<Cursor> window_after_context(std::size_t context, std::size_t from, std::size_t end,
+                                             const MakePiece& make) const {
+    for (std::size_t bytes = window_bytes;; bytes *= 2) {
+      const std::size_t cut = window_end(text_, from, end, bytes);
+      const bool final = cut >= end;
+      const bool inside_word = !final && text_[cut - 1] != ' ';
+      auto piece = make(context, final ? end : cut, !final && inside_word);
+      const auto& lines = piece->snap.lines;
+      const auto line = std::find_if(lines.begin(), lines.end(), [&](const LineBox& l) { return l.start == from - context; });
+      if (line == lines.end()) return std::nullopt;
+      const auto first = static_cast<std::size_t>(line - lines.begin());
+      const std::size_t kept =
+          final ? lines.size() : kept_lines(*piece, text_.substr(context, cut - context), inside_word);
+      if (kept > first) {
+        Cursor window{from_line(*piece, first), context, kept - first, final, {}, final ? end : cut};
+        if (resolves_alike(window, from)) return window;
+        if (context != paragraph_start_) return std::nullopt;
+      }
+      if (final) return std::nullopt;
+    }
+  }
+
+  // A piece's lines from `first` on, in the piece's own offsets, with their
+  // heights from the first of them.
+  static PieceMemory::Made from_line(const PieceLayout& piece, std::size_t first) {
+    PieceLayout out;
+    out.snap.lines.assign(piece.snap.lines.begin() + static_cast<std::ptrdiff_t>(first), piece.snap.lines.end());
+    const int top = piece.lines[first].top;
+    for (std::size_t k = first; k < piece.lines.size(); ++k) {
+      const PieceLayout::LineUnits& at = piece.lines[k];
+      out.lines.push_back({at.top - top, at.bottom - top, at.baseline - top});
+    }
+    std::size_t runs_before = 0;
+    for (std::size_t k = 0; k < first; ++k) runs_before += piece.snap.lines[k].runs.size();
+    out.run_rise.assign(piece.run_rise.begin() + static_cast<std::ptrdiff_t>(runs_before), piece.run_rise.end());
+    return std::make_shared<const PieceLayout>(std::move(out));
+  }
+
+  // The window from `from`, a line start, that resolves its text as the
+  // whole paragraph does: laid out alone, else with the text of some lines
+  // placed before it.
   Cursor window_from(std::size_t from, std::size_t end) {
-    return window_from(from, end, [&](std::size_t f, std::size_t t, bool inside) { return piece_at(f, t, inside); });
+    const MakePiece make = [&](std::size_t f, std::size_t t, bool inside) { return piece_at(f, t, inside); };
+    Cursor window = window_from(from, end, make);
+    if (resolves_alike(window, from)) return window;
+    const std::size_t placed = snap_.lines.size() - paragraph_first_line_;
+    for (std::size_t back : {std::size_t{1}, std::size_t{8}, std::size_t{64}}) {
+      if (back >= placed) break;
+      if (auto found = window_after_context(snap_.lines[snap_.lines.size() - back].start, from, end, make)) {
+        return std::move(*found);
+      }
+    }
+    if (auto found = window_after_context(paragraph_start_, from, end, make)) return std::move(*found);
+    return window;  // not reached: the whole paragraph resolves as itself
   }
 
   // A window laid out ahead from a guessed start, and the pieces that made
@@ -291,6 +385,41 @@ class Assembly {
     return next;
   }
 
+  // Where the window after the one from `from` starts, as the line forecast
+  // fits the text; nothing where it cannot say.
+  std::optional<std::size_t> forecast_next_start(std::size_t from, std::size_t end) const {
+    const std::size_t cut = window_end(text_, from, end, window_bytes);
+    if (cut >= end) return std::nullopt;
+    const auto starts = forecast_->line_starts(from, cut);
+    if (!starts) return std::nullopt;
+    const std::size_t kept =
+        kept_of(starts->size(), starts->back() - from, text_.substr(from, cut - from), text_[cut - 1] != ' ');
+    if (kept == 0) return std::nullopt;
+    return (*starts)[kept];
+  }
+
+  // Whether the line forecast, having learnt what it can from `window`,
+  // foretells where the window after it starts (`next`).
+  bool forecast_holds(const Cursor& window, std::size_t next, std::size_t end) {
+    if (forecast_misses_ >= forecast_tries) return false;
+    if (!forecast_) {
+      if (paragraph_attrs_.empty()) return false;
+      const double w = std::max(0.0, std::floor(static_cast<double>(request_.width) * units));
+      forecast_.emplace(text_, paragraph_start_, end, paragraph_attrs_, segments_,
+                        static_cast<int>(std::min(w, double(G_MAXINT / 2))));
+      paragraph_attrs_ = {};
+    }
+    if (forecast_next_start(window.start, end) != next) {
+      forecast_->learn(*window.piece, window.kept, window.start);
+      if (forecast_next_start(window.start, end) != next) {
+        ++forecast_misses_;
+        return false;
+      }
+    }
+    forecast_misses_ = 0;
+    return true;
+  }
+
   // The length of the lines of a window, when its last ones are all alike
   // and that length foretells where the window after it starts.
   std::optional<std::size_t> regular_period(const Cursor& window, std::size_t next, std::size_t end) const {
@@ -308,30 +437,38 @@ class Assembly {
   // The windows from `next` (a line start) on, laid out side by side on the
   // workers: the first from `next`, each after it from where it would start
   // were the lines as regular as those of `window` (one long word, words of
-  // one length). A guess proves right or wrong once the window before it is
+  // one length), or else where the line forecast, once it foretold `next`,
+  // fits them. A guess proves right or wrong once the window before it is
   // placed; one proved right is the very window the engine would lay out
-  // from there. Irregular lines, and windows remembered from the layout
-  // before (a keystroke), guess nothing.
+  // from there. Lines neither way foretells, and windows remembered from
+  // the layout before (a keystroke), guess nothing.
   void lay_out_ahead(const Cursor& window, std::size_t next, std::size_t end) {
     const unsigned helpers = workers::pool_size();
-    if (helpers == 0 || !guessing_) return;
-    const auto period = regular_period(window, next, end);
-    if (!period) return;
+    if (helpers == 0 || !guessing_ || !windows_ahead.load(std::memory_order_relaxed)) return;
     // Whether the window from `from` is remembered, as after a keystroke.
     auto remembered = [&](std::size_t from) {
       const std::size_t cut = window_end(text_, from, end, window_bytes);
       return memory_.find(key_of(from, cut, cut < end && text_[cut - 1] != ' ')) != nullptr;
     };
+    const auto period = regular_period(window, next, end);
     if (window_end(text_, next, end, window_bytes) >= end || remembered(next)) return;
+    std::function<std::optional<std::size_t>(std::size_t)> guess;
+    if (period) {
+      guess = [&](std::size_t from) { return next_start_if_regular(from, *period, end); };
+    } else if (forecast_holds(window, next, end)) {
+      guess = [&](std::size_t from) { return forecast_next_start(from, end); };
+    } else {
+      return;
+    }
     std::vector<std::size_t> starts{next};
     // Twice as many windows as threads, and more while the guesses prove
     // right: each batch waits for its slowest window.
     const std::size_t threads = std::size_t{helpers} + 1;
     batch_ = std::clamp(batch_, 2 * threads, 16 * threads);
     while (starts.size() < batch_) {
-      const auto guess = next_start_if_regular(starts.back(), *period, end);
-      if (!guess || remembered(*guess)) break;
-      starts.push_back(*guess);
+      const auto start = guess(starts.back());
+      if (!start || remembered(*start)) break;
+      starts.push_back(*start);
     }
     if (starts.size() < 2) return;
     std::vector<Ahead> laid_out(starts.size());
@@ -340,7 +477,6 @@ class Assembly {
     workers::run(starts.size(), helpers, [&](std::size_t k, unsigned worker) {
       if (worker != 0) helped.store(true, std::memory_order_relaxed);
       Ahead& ahead = laid_out[k];
-      ahead.start = starts[k];
       auto lay_out = [&](PangoContext* context, const FontCollection& fonts) {
         ahead.cursor = window_from(starts[k], end, [&](std::size_t f, std::size_t t, bool inside) {
           PieceMemory::Key key = key_of(f, t, inside);
@@ -349,14 +485,23 @@ class Assembly {
           ahead.made.push_back(Job{std::move(key), made});
           return PieceMemory::Made(made);
         });
+        // One that resolves otherwise alone is laid out again on the caller.
+        if (!resolves_alike(ahead.cursor, starts[k])) {
+          ahead.start = std::string_view::npos;
+          return;
+        }
         // The copy of the lines to place, here rather than on the caller.
         if (!ahead.cursor.final) ahead.cursor.lines = lines_from(*ahead.cursor.piece, ahead.cursor.kept, starts[k]);
       };
-      if (worker == 0) return lay_out(context_, fonts_);
-      WorkerEngine& own = worker_engine(fonts_);
-      pango_context_set_base_dir(own.engine.context, direction);
-      const LayoutSpan span(own.shaping);
-      lay_out(own.engine.context, own.fonts);
+      if (worker == 0) {
+        lay_out(context_, fonts_);
+      } else {
+        WorkerEngine& own = worker_engine(fonts_);
+        pango_context_set_base_dir(own.engine.context, direction);
+        const LayoutSpan span(own.shaping);
+        lay_out(own.engine.context, own.fonts);
+      }
+      if (ahead.start != std::string_view::npos) ahead.start = starts[k];
     });
     for (Ahead& a : laid_out) ahead_.push_back(std::move(a));
     // Laid out from a pool thread, every window ran here: a wrong guess
@@ -387,18 +532,14 @@ class Assembly {
 
   static std::size_t kept_lines(const PieceLayout& piece, std::string_view window, bool inside_word) {
     const auto& lines = piece.snap.lines;
-    if (lines.size() < 2) return 0;
-    if (!inside_word) return lines.size() - 1;
-    std::size_t chars = 0;
-    for (std::size_t at = lines.back().start; at < window.size() && chars <= clear_of_the_end; ++chars) {
-      text::decode(window, at);
-    }
-    return chars > clear_of_the_end ? lines.size() - 1 : lines.size() - 2;
+    return lines.empty() ? 0 : kept_of(lines.size(), lines.back().start, window, inside_word);
   }
 
   // The lines of a long paragraph, window after window.
   void place_windows(const Stretch& s, bool last) {
     ahead_.clear();
+    paragraph_start_ = s.start;
+    paragraph_first_line_ = snap_.lines.size();
     for (Cursor at = window_from(s.start, s.end);;) {
       if (at.final) {
         y_ = place(*at.piece, last ? at.kept : at.kept - 1, 0, y_, at.start, snap_);
@@ -422,9 +563,18 @@ class Assembly {
   std::deque<Ahead> ahead_;  // windows laid out ahead, in order, not yet proved
   bool guessing_ = true;     // whether the workers lay windows out ahead
   std::size_t batch_ = 0;    // windows to lay out ahead at once
+  // The paragraph being laid out in windows, its log attributes, and the
+  // forecast of its lines, made when its lines are not all alike.
+  std::size_t paragraph_start_ = 0, paragraph_first_line_ = 0;
+  std::optional<WindowResolution> resolution_;
+  std::vector<PangoLogAttr> paragraph_attrs_;
+  std::optional<LineForecast> forecast_;
+  int forecast_misses_ = 0;
 };
 
 }  // namespace
+
+void lay_out_windows_ahead(bool on) { windows_ahead.store(on); }
 
 void lay_out_pieces(PangoContext* context, const FontCollection& fonts, PieceMemory& memory, RecentPieces* recent,
                     const LayoutRequest& request, std::string_view text, const std::vector<Segment>& segments,

@@ -29,4 +29,9 @@ void lay_out_pieces(PangoContext* context, const FontCollection& fonts, PieceMem
                     const LayoutRequest& request, std::string_view text, const std::vector<Segment>& segments,
                     bool apart, LayoutSnapshot& snap);
 
+// Whether the windows of a long paragraph may be laid out ahead on the
+// workers (on unless turned off, as to compare with laying them out one
+// after another).
+void lay_out_windows_ahead(bool on);
+
 }  // namespace qirt::engine

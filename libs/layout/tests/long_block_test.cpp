@@ -4,11 +4,14 @@
 #include "text_edits.hpp"
 #include "typeset_fixture.hpp"
 
+#include "../src/piece_assembly.hpp"
+
 #include "qirt/layout/fonts.hpp"
 #include "qirt/layout/text_engine.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -44,7 +47,7 @@ std::string first_difference(const std::string& a, const std::string& b) {
   if (at == a.size() && at == b.size()) return {};
   auto line_around = [&](const std::string& s) {
     const std::size_t from = s.rfind('\n', at == 0 ? 0 : at - 1);
-    const std::size_t start = from == std::string::npos ? 0 : from + 1;
+    const std::size_t start = std::max(from == std::string::npos ? 0 : from + 1, at < 150 ? 0 : at - 150);
     return s.substr(start, std::min<std::size_t>(s.find('\n', at) - start, 300));
   };
   return "at byte " + std::to_string(at) + ":\n  " + line_around(a) + "\nagainst\n  " + line_around(b);
@@ -69,6 +72,11 @@ void expect_pieces_match_the_whole(const std::vector<Case>& cases, const std::ve
         // piece shaped unlike the whole text.
         const std::string afresh = laid_out_afresh(typesetter, c.text, c.marks, rtl, width);
         ASSERT_EQ(first_difference(afresh, whole), "") << c.name << " afresh, rtl " << rtl << " width " << width;
+        // And window after window on this thread, none laid out ahead.
+        engine::lay_out_windows_ahead(false);
+        const std::string in_turn = laid_out_afresh(typesetter, c.text, c.marks, rtl, width);
+        engine::lay_out_windows_ahead(true);
+        ASSERT_EQ(first_difference(in_turn, whole), "") << c.name << " in turn, rtl " << rtl << " width " << width;
       }
     }
   }
@@ -132,6 +140,55 @@ TEST(LongBlocks, WindowsLaidOutAheadFromGuessedStartsMatchTheWholeTextAtOnce) {
   }
   cases = {numbered, broken, emphasised};
   expect_pieces_match_the_whole(cases, {252.0f, 432.0f});
+}
+
+TEST(LongBlocks, WindowsLaidOutAheadFromForecastStartsMatchTheWholeTextAtOnce) {
+  // Lines that are not all alike: the windows ahead start where the line
+  // forecast fits the text from the widths seen so far. A word without
+  // spaces whose lines end with a hyphen or not, letters and numbers, such
+  // a word among words of every length, emphasised prose, and a joined Urdu
+  // word, which the forecast cannot fit, so that it gives up.
+  std::mt19937 random(2712);
+  Case word{"word without spaces", {}, {}};
+  for (int k = 0; word.text.size() < 16'000; ++k) word.text += "wordsmith" + std::to_string(k);
+  Case numbers{"letters and numbers", {}, {}};
+  const std::vector<std::string> parts = {"a", "b", "x", "q", "1", "22", "333", "-", "i", "W", "m", "0"};
+  while (numbers.text.size() < 12'000) numbers.text += parts[random() % parts.size()];
+  const std::vector<std::string> vocabulary = {"a", "to", "the", "river", "wordsmith", "night,", "(door)", "x",
+                                               "extraordinarily", "کہانی", "42", "it's", "well-known", "—"};
+  Case prose{"words of every length", {}, {}};
+  for (int k = 0; prose.text.size() < 20'000; ++k) {
+    if (k) prose.text += random() % 9 ? " " : "  ";
+    prose.text += k % 400 == 399 ? word.text.substr(0, 900) : vocabulary[random() % vocabulary.size()];
+  }
+  Case marked{"emphasised prose", prose.text.substr(0, 14'000), {}};
+  marked.marks = random_marks(random, marked.text, 30);
+  const std::vector<float> widths = {224.0f, 252.0f, 301.5f, 432.0f};
+  expect_pieces_match_the_whole({word, numbers, prose, marked}, widths);
+
+  const std::vector<std::string> letters = {"ب", "ت", "س", "ک", "ل", "م", "ن", "ی", "ہ", "ع", "ف", "ا", "د", "۲"};
+  Case urdu{"urdu word", {}, {}};
+  while (urdu.text.size() < 9'000) urdu.text += letters[random() % letters.size()];
+  expect_pieces_match_the_whole({urdu}, {252.0f}, fonts::default_font_setup(), {true});
+}
+
+TEST(LongBlocks, WindowsResolveDirectionsAndScriptsAsTheWholeParagraph) {
+  // A line that starts with a bracket, a number or a dash takes its
+  // direction from the text before it: in a right-to-left paragraph of
+  // Latin, a window laid out alone from there would set it right to left.
+  // English among Urdu, and Urdu among English, with numbers of both kinds.
+  std::mt19937 random(2812);
+  const std::vector<std::string> latin = {"(door)", "42", "-", "river", "[night]", "x", "it's", "3.5", "wordsmith",
+                                          "\"yes\"", "—", "1-2"};
+  const std::vector<std::string> mixed = {"کہانی", "دریا", "(رات)", "۱۲", "42", "river", "(door)", "-", "،", "x",
+                                          "٣", "wordsmith"};
+  std::vector<Case> cases;
+  for (const auto* parts : {&latin, &mixed}) {
+    Case c{parts == &latin ? "latin" : "urdu and english", {}, {}};
+    for (int k = 0; c.text.size() < 14'000; ++k) c.text += (k ? " " : "") + (*parts)[random() % parts->size()];
+    cases.push_back(std::move(c));
+  }
+  expect_pieces_match_the_whole(cases, {224.0f, 432.0f});
 }
 
 TEST(LongBlocks, WindowsStartingInsideAnUrduWordMatchTheWholeTextAtOnce) {

@@ -1,6 +1,7 @@
 #include "qirt/layout/typeset.hpp"
 #include "qirt/core/workers.hpp"
 
+#include "text_edits.hpp"
 #include "typeset_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -460,9 +461,7 @@ TEST(TypesetShaping, EditsReshapedFromEarlierRunsMatchShapingAfresh) {
 std::string random_paragraphs(std::mt19937& random, std::size_t pieces) {
   const std::vector<std::string> parts = {"wordsmith", "river", "کہانی", "دریا", "۱۲", "42", ",", "۔", "(night)",
                                           " ", " ", " ", "\t", "\n", "\n", "\r\n", "\u2029", "\n\n", "\u200f"};
-  std::string out;
-  for (std::size_t k = 0; k < pieces; ++k) out += parts[random() % parts.size()];
-  return out;
+  return random_text(random, parts, pieces);
 }
 
 TEST(TypesetShaping, ParagraphsLaidOutApartMatchTheWholeTextAtOnce) {
