@@ -106,8 +106,8 @@ std::optional<gui::Element> scene_notes_view(bool rtl, const Script& script) {
     std::vector<gui::Element> parts;
     parts.push_back(std::move(pill));
     parts.push_back(column_of(std::move(words), 4));
-    gui::Flex row = ui::mirrored_row(rtl, 12, std::move(parts));
-    row.align(gui::Alignment::Start).width(gui::Length::fill());
+    gui::Flex row = ui::row_from_list(rtl, std::move(parts));
+    row.spacing(12).align(gui::Alignment::Start).width(gui::Length::fill());
     rows.push_back(
         pressable_row(std::move(row), false, gui::Padding{8, 10, 8, 10}, msg::GoToNoteBlock{entry.block}));
   }
