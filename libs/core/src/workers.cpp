@@ -53,6 +53,14 @@ class Pool {
 
   unsigned size() const { return unsigned(threads_.size()); }
 
+  void post(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex_);
+      chores_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+
   void run(Batch& batch, unsigned helpers) {
     batch.seats = std::min(helpers, size());
     if (batch.seats == 0) {
@@ -76,7 +84,20 @@ class Pool {
     on_pool_thread = true;
     std::unique_lock lock(mutex_);
     while (true) {
-      wake_.wait(lock, [&] { return !queue_.empty(); });
+      wake_.wait(lock, [&] { return !queue_.empty() || !chores_.empty(); });
+      // A call of `run` has someone waiting on it; a chore has not.
+      if (queue_.empty()) {
+        std::function<void()> chore = std::move(chores_.front());
+        chores_.pop_front();
+        lock.unlock();
+        try {
+          chore();
+        } catch (...) {
+        }
+        chore = nullptr;  // what it holds is freed here too, not under the lock
+        lock.lock();
+        continue;
+      }
       Batch& batch = *queue_.front();
       const unsigned worker = ++batch.joined;
       ++batch.active;
@@ -91,6 +112,7 @@ class Pool {
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::deque<Batch*> queue_;
+  std::deque<std::function<void()>> chores_;
   std::vector<std::thread> threads_;
 };
 
@@ -122,6 +144,17 @@ void run(std::size_t jobs, unsigned helpers, const std::function<void(std::size_
     pool().run(batch, static_cast<unsigned>(std::min<std::size_t>(helpers, jobs - 1)));
   }
   if (batch.failure) std::rethrow_exception(batch.failure);
+}
+
+void post(std::function<void()> job) {
+  if (pool_size() == 0) {
+    try {
+      job();
+    } catch (...) {
+    }
+    return;
+  }
+  pool().post(std::move(job));
 }
 
 }  // namespace qirt::workers

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -67,6 +72,48 @@ TEST(Workers, AJobsExceptionReachesTheCallerAfterTheOthersEnd) {
                             }),
                std::runtime_error);
   EXPECT_EQ(finished.load(), 19);
+}
+
+TEST(Workers, PostedJobsAllRunAndNeverHoldUpACallOfRun) {
+  // Chores that keep every pool thread busy until released: a call of run
+  // meanwhile still finishes, its caller doing the jobs.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool released = false;
+  int done = 0;
+  const int blocking = std::max(1, int(workers::pool_size()));
+  for (int k = 0; k < blocking; ++k) {
+    workers::post([&] {
+      std::unique_lock lock(mutex);
+      changed.wait_for(lock, std::chrono::seconds(20), [&] { return released || workers::pool_size() == 0; });
+      ++done;
+      changed.notify_all();
+    });
+  }
+  std::atomic<int> ran{0};
+  workers::run(100, 4, [&](std::size_t, unsigned) {
+    ++ran;
+    // Posted from inside a job too.
+    if (ran == 50) {
+      workers::post([&] {
+        std::lock_guard lock(mutex);
+        ++done;
+        changed.notify_all();
+      });
+    }
+  });
+  EXPECT_EQ(ran.load(), 100);
+  std::unique_lock lock(mutex);
+  released = true;
+  changed.notify_all();
+  EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return done == blocking + 1; }));
+}
+
+TEST(Workers, APostedJobsExceptionIsDropped) {
+  std::promise<void> after;
+  workers::post([] { throw std::runtime_error("chore"); });
+  workers::post([&] { after.set_value(); });
+  EXPECT_EQ(after.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
 }
 
 }  // namespace

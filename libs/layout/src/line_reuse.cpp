@@ -271,15 +271,7 @@ bool styles_change_at(const std::vector<Segment>& segments, std::size_t at) {
   return it != segments.end() && it->start == at && it != segments.begin() && !same_style(*std::prev(it), *it);
 }
 
-// What the engine's itemizer takes from a paragraph's text before it looks
-// at styles and fonts: each character's embedding level, by the engine's own
-// bidirectional resolution with the paragraph's direction, and its script,
-// by the engine's own script runs (common characters take the script of the
-// run they stand in).
-struct Resolution {
-  std::vector<std::uint8_t> levels;
-  std::vector<PangoScript> scripts;
-};
+}  // namespace
 
 Resolution resolution_of(std::string_view paragraph, bool rtl) {
   Resolution out;
@@ -301,6 +293,8 @@ Resolution resolution_of(std::string_view paragraph, bool rtl) {
   pango_script_iter_free(scripts);
   return out;
 }
+
+namespace {
 
 // The paragraph of a text from byte `start`, resolved once and asked of
 // each line start in it whether a line laid out alone from there resolves as

@@ -9,6 +9,8 @@
 
 #include "qirt/layout/text_engine.hpp"
 
+#include <pango/pango.h>
+
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -27,6 +29,17 @@ namespace qirt::engine {
 // byte `past`. `rtl` is the paragraphs' direction.
 std::size_t lines_kept(std::string_view old_text, const std::vector<Segment>& old_styles, const PieceLayout& old,
                        std::string_view text, const std::vector<Segment>& styles, bool rtl, std::size_t past);
+
+// What the engine's itemizer takes from a paragraph's text before it looks
+// at styles and fonts: each character's embedding level, by the engine's own
+// bidirectional resolution with the paragraph's direction, and its script,
+// by the engine's own script runs (common characters take the script of the
+// run they stand in).
+struct Resolution {
+  std::vector<std::uint8_t> levels;
+  std::vector<PangoScript> scripts;
+};
+Resolution resolution_of(std::string_view paragraph, bool rtl);
 
 // The first `kept` lines of `old` followed by `rest`, the layout of the text
 // from the start of line `kept` on, in its own offsets.

@@ -41,9 +41,16 @@ bool ends_a_run(std::string_view paragraph);
 std::size_t window_end(std::string_view text, std::size_t start, std::size_t limit, std::size_t bytes);
 
 // The character boundaries of a paragraph laid out in windows, from the
-// whole paragraph: a window starting inside a word would see a word start.
-// With `attrs`, the paragraph's log attributes are handed back there.
+// whole paragraph (a window starting inside a word would see a word start),
+// found in parts of about `part_bytes` on the workers. With `attrs`, the
+// engine's attributes they come from are handed back there.
+constexpr std::size_t paragraph_part_bytes = 16 * 1024;
 void append_paragraph_chars(std::string_view whole, std::size_t start, std::size_t end, bool rtl, bool last,
-                            std::vector<CharBounds>& out, std::vector<PangoLogAttr>* attrs = nullptr);
+                            std::vector<CharBounds>& out, std::vector<PangoLogAttr>* attrs = nullptr,
+                            std::size_t part_bytes = paragraph_part_bytes);
+
+// Where a paragraph's boundaries are found in parts: the offsets the parts
+// start at, then the text's end.
+std::vector<std::size_t> paragraph_parts(std::string_view text, std::size_t part_bytes);
 
 }  // namespace qirt::engine

@@ -5,6 +5,7 @@
 #include "line_forecast.hpp"
 #include "paragraph_pieces.hpp"
 #include "shaping_reuse.hpp"
+#include "window_resolution.hpp"
 
 #include "qirt/core/text.hpp"
 #include "qirt/core/workers.hpp"
@@ -174,8 +175,12 @@ class Assembly {
       forecast_misses_ = 0;
       paragraph_attrs_.clear();
       const bool ahead = workers::pool_size() > 0 && windows_ahead.load(std::memory_order_relaxed);
+      // At most a character a byte, and room to grow as a vector does.
+      const std::size_t chars = snap_.chars.size() + (s.end - s.start) + 1;
+      if (chars > snap_.chars.capacity()) snap_.chars.reserve(std::max(chars, 2 * snap_.chars.capacity()));
       append_paragraph_chars(text_, s.start, s.end, request_.rtl, last, snap_.chars,
                              ahead ? &paragraph_attrs_ : nullptr);
+      resolution_.emplace(text_, s.start, s.end, request_.rtl);
       place_windows(s, last);
     }
   }
@@ -188,6 +193,7 @@ class Assembly {
     std::size_t start = 0, kept = 0;
     bool final = false;  // reaches the paragraph's end, so all its lines are kept
     std::optional<std::vector<LineBox>> lines;  // the kept lines at their offsets, when laid out ahead
+    std::size_t to = 0;  // where the text laid out ends
   };
 
   PieceMemory::Key key_of(std::size_t from, std::size_t to, bool ends_inside_word) const {
@@ -276,18 +282,83 @@ class Assembly {
       const std::size_t cut = window_end(text_, from, end, bytes);
       if (cut >= end) {
         auto piece = make(from, end, false);
-        return Cursor{piece, from, piece->snap.lines.size(), true, {}};
+        return Cursor{piece, from, piece->snap.lines.size(), true, {}, end};
       }
       const bool inside_word = text_[cut - 1] != ' ';
       auto piece = make(from, cut, inside_word);
       if (const std::size_t kept = kept_lines(*piece, text_.substr(from, cut - from), inside_word)) {
-        return Cursor{piece, from, kept, false, {}};
+        return Cursor{piece, from, kept, false, {}, cut};
       }
     }
   }
 
+  // Whether a window resolves the text of its lines kept from `from` on as
+  // the whole paragraph does.
+  bool resolves_alike(const Cursor& window, std::size_t from) const {
+    const std::size_t kept_to = window.final ? window.to : window.start + window.piece->snap.lines[window.kept].start;
+    return resolution_->alike(window.start, window.to, from, kept_to);
+  }
+
+  // The window from `from`, a line start, with the text from `context`, an
+  // earlier one, laid out before it, so that the engine resolves its
+  // characters with the ones before them: its lines from `from` on, or
+  // nothing when `from` is not one of its line starts or it still resolves
+  // otherwise. From the paragraph's start it is widened until it resolves
+  // alike, at worst to the whole paragraph.
+  std::optional<Cursor> window_after_context(std::size_t context, std::size_t from, std::size_t end,
+                                             const MakePiece& make) const {
+    for (std::size_t bytes = window_bytes;; bytes *= 2) {
+      const std::size_t cut = window_end(text_, from, end, bytes);
+      const bool final = cut >= end;
+      const bool inside_word = !final && text_[cut - 1] != ' ';
+      auto piece = make(context, final ? end : cut, !final && inside_word);
+      const auto& lines = piece->snap.lines;
+      const auto line = std::find_if(lines.begin(), lines.end(), [&](const LineBox& l) { return l.start == from - context; });
+      if (line == lines.end()) return std::nullopt;
+      const auto first = static_cast<std::size_t>(line - lines.begin());
+      const std::size_t kept =
+          final ? lines.size() : kept_lines(*piece, text_.substr(context, cut - context), inside_word);
+      if (kept > first) {
+        Cursor window{from_line(*piece, first), context, kept - first, final, {}, final ? end : cut};
+        if (resolves_alike(window, from)) return window;
+        if (context != paragraph_start_) return std::nullopt;
+      }
+      if (final) return std::nullopt;
+    }
+  }
+
+  // A piece's lines from `first` on, in the piece's own offsets, with their
+  // heights from the first of them.
+  static PieceMemory::Made from_line(const PieceLayout& piece, std::size_t first) {
+    PieceLayout out;
+    out.snap.lines.assign(piece.snap.lines.begin() + static_cast<std::ptrdiff_t>(first), piece.snap.lines.end());
+    const int top = piece.lines[first].top;
+    for (std::size_t k = first; k < piece.lines.size(); ++k) {
+      const PieceLayout::LineUnits& at = piece.lines[k];
+      out.lines.push_back({at.top - top, at.bottom - top, at.baseline - top});
+    }
+    std::size_t runs_before = 0;
+    for (std::size_t k = 0; k < first; ++k) runs_before += piece.snap.lines[k].runs.size();
+    out.run_rise.assign(piece.run_rise.begin() + static_cast<std::ptrdiff_t>(runs_before), piece.run_rise.end());
+    return std::make_shared<const PieceLayout>(std::move(out));
+  }
+
+  // The window from `from`, a line start, that resolves its text as the
+  // whole paragraph does: laid out alone, else with the text of some lines
+  // placed before it.
   Cursor window_from(std::size_t from, std::size_t end) {
-    return window_from(from, end, [&](std::size_t f, std::size_t t, bool inside) { return piece_at(f, t, inside); });
+    const MakePiece make = [&](std::size_t f, std::size_t t, bool inside) { return piece_at(f, t, inside); };
+    Cursor window = window_from(from, end, make);
+    if (resolves_alike(window, from)) return window;
+    const std::size_t placed = snap_.lines.size() - paragraph_first_line_;
+    for (std::size_t back : {std::size_t{1}, std::size_t{8}, std::size_t{64}}) {
+      if (back >= placed) break;
+      if (auto found = window_after_context(snap_.lines[snap_.lines.size() - back].start, from, end, make)) {
+        return std::move(*found);
+      }
+    }
+    if (auto found = window_after_context(paragraph_start_, from, end, make)) return std::move(*found);
+    return window;  // not reached: the whole paragraph resolves as itself
   }
 
   // A window laid out ahead from a guessed start, and the pieces that made
@@ -411,7 +482,6 @@ class Assembly {
     workers::run(starts.size(), helpers, [&](std::size_t k, unsigned worker) {
       if (worker != 0) helped.store(true, std::memory_order_relaxed);
       Ahead& ahead = laid_out[k];
-      ahead.start = starts[k];
       auto lay_out = [&](PangoContext* context, const FontCollection& fonts) {
         ahead.cursor = window_from(starts[k], end, [&](std::size_t f, std::size_t t, bool inside) {
           PieceMemory::Key key = key_of(f, t, inside);
@@ -420,14 +490,23 @@ class Assembly {
           ahead.made.push_back(Job{std::move(key), made});
           return PieceMemory::Made(made);
         });
+        // One that resolves otherwise alone is laid out again on the caller.
+        if (!resolves_alike(ahead.cursor, starts[k])) {
+          ahead.start = std::string_view::npos;
+          return;
+        }
         // The copy of the lines to place, here rather than on the caller.
         if (!ahead.cursor.final) ahead.cursor.lines = lines_from(*ahead.cursor.piece, ahead.cursor.kept, starts[k]);
       };
-      if (worker == 0) return lay_out(context_, fonts_);
-      WorkerEngine& own = worker_engine(fonts_);
-      pango_context_set_base_dir(own.engine.context, direction);
-      const LayoutSpan span(own.shaping);
-      lay_out(own.engine.context, own.fonts);
+      if (worker == 0) {
+        lay_out(context_, fonts_);
+      } else {
+        WorkerEngine& own = worker_engine(fonts_);
+        pango_context_set_base_dir(own.engine.context, direction);
+        const LayoutSpan span(own.shaping);
+        lay_out(own.engine.context, own.fonts);
+      }
+      if (ahead.start != std::string_view::npos) ahead.start = starts[k];
     });
     for (Ahead& a : laid_out) ahead_.push_back(std::move(a));
     // Laid out from a pool thread, every window ran here: a wrong guess
@@ -465,6 +544,7 @@ class Assembly {
   void place_windows(const Stretch& s, bool last) {
     ahead_.clear();
     paragraph_start_ = s.start;
+    paragraph_first_line_ = snap_.lines.size();
     for (Cursor at = window_from(s.start, s.end);;) {
       if (at.final) {
         y_ = place(*at.piece, last ? at.kept : at.kept - 1, 0, y_, at.start, snap_);
@@ -490,7 +570,8 @@ class Assembly {
   std::size_t batch_ = 0;    // windows to lay out ahead at once
   // The paragraph being laid out in windows, its log attributes, and the
   // forecast of its lines, made when its lines are not all alike.
-  std::size_t paragraph_start_ = 0;
+  std::size_t paragraph_start_ = 0, paragraph_first_line_ = 0;
+  std::optional<WindowResolution> resolution_;
   std::vector<PangoLogAttr> paragraph_attrs_;
   std::optional<LineForecast> forecast_;
   int forecast_misses_ = 0;

@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
 #include <cmath>
 #include <thread>
 
@@ -276,6 +279,56 @@ void record_carets(PangoLayout* layout, std::string_view text, bool rtl, LayoutS
   }
 }
 
+// What a run records of its font, found once per font and asked style in a
+// piece: a piece has a few fonts and many runs.
+struct RunFont {
+  PangoFont* font = nullptr;
+  bool bold = false, italic = false;
+  float size = 0;
+  std::string path;
+  std::shared_ptr<const FontFile> file;
+  std::uint32_t face_index = 0;
+  FontSynthesis synthesis;
+};
+
+RunFont describe(PangoFont* font, const Segment* asked, const FontCollection& fonts) {
+  RunFont out;
+  out.font = font;
+  out.bold = asked && asked->bold;
+  out.italic = asked && asked->italic;
+  PangoFontDescription* desc = pango_font_describe_with_absolute_size(font);
+  out.size = to_points(pango_font_description_get_size(desc));
+  pango_font_description_free(desc);
+  if (PANGO_IS_FC_FONT(font)) {
+    FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch && file) {
+      out.path = reinterpret_cast<const char*>(file);
+      auto found = fonts.impl()->by_path.find(out.path);
+      if (found != fonts.impl()->by_path.end()) out.file = found->second;
+    }
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    out.face_index = static_cast<std::uint32_t>(index & 0xFFFF);
+  }
+  out.synthesis = synthesis_for(font, asked);
+  return out;
+}
+
+class RunFonts {
+ public:
+  const RunFont& of(PangoFont* font, const Segment* asked, const FontCollection& fonts) {
+    const bool bold = asked && asked->bold, italic = asked && asked->italic;
+    for (const RunFont& known : seen_) {
+      if (known.font == font && known.bold == bold && known.italic == italic) return known;
+    }
+    return seen_.emplace_back(describe(font, asked, fonts));
+  }
+
+ private:
+  std::deque<RunFont> seen_;  // stays put as it grows
+};
+
 }  // namespace
 
 void append_chars(std::string_view text, const PangoLogAttr* attrs, int count, std::vector<CharBounds>& out) {
@@ -306,7 +359,7 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
     pango_layout_set_width(layout, -1);
   }
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-  PangoAttrList* attrs = make_attributes(request, segments);
+  PangoAttrList* attrs = make_attributes(segments);
   if (ends_inside_word && !text.empty()) {
     std::size_t last = text.size();
     text::decode_before(text, last);
@@ -320,6 +373,7 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
 
   PieceLayout out;
   LayoutSnapshot& snap = out.snap;
+  RunFonts fonts_seen;
   PangoLayoutIter* it = pango_layout_get_iter(layout);
   do {
     PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
@@ -353,24 +407,14 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
       run.end = run.start + static_cast<std::size_t>(item->item->length);
       run.bidi_level = static_cast<std::uint8_t>(item->item->analysis.level);
       run.colour = request.colour;
-      PangoFont* font = item->item->analysis.font;
-      if (font) {
-        PangoFontDescription* desc = pango_font_describe_with_absolute_size(font);
-        run.font_size = to_points(pango_font_description_get_size(desc));
-        pango_font_description_free(desc);
-        if (PANGO_IS_FC_FONT(font)) {
-          FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
-          FcChar8* file = nullptr;
-          int index = 0;
-          if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch && file) {
-            run.font_path = reinterpret_cast<const char*>(file);
-            auto found = fonts.impl()->by_path.find(run.font_path);
-            if (found != fonts.impl()->by_path.end()) run.font = found->second;
-          }
-          FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
-          run.face_index = static_cast<std::uint32_t>(index & 0xFFFF);
-        }
-        run.synthesis = synthesis_for(font, segment_at(segments, run.start));
+      if (PangoFont* font = item->item->analysis.font) {
+        const Segment* asked = segment_at(segments, run.start);
+        const RunFont& known = fonts_seen.of(font, asked, fonts);
+        run.font_size = known.size;
+        run.font_path = known.path;
+        run.font = known.file;
+        run.face_index = known.face_index;
+        run.synthesis = known.synthesis;
       }
       for (GSList* a = item->item->analysis.extra_attrs; a; a = a->next) {
         auto* attr = static_cast<PangoAttribute*>(a->data);

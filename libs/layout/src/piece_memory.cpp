@@ -1,5 +1,7 @@
 #include "piece_memory.hpp"
 
+#include "qirt/core/workers.hpp"
+
 #include <cstring>
 
 namespace qirt::engine {
@@ -29,16 +31,36 @@ const PieceMemory::Piece* PieceMemory::Generation::find(std::size_t hash, std::s
 }
 
 void PieceMemory::begin(std::shared_ptr<const std::string> text, bool rtl, float width, Rgba colour) {
+  std::vector<Generation> forgotten;
+  forgotten.push_back(std::move(previous_));
   previous_ = std::move(current_);
   current_ = Generation{std::move(text), {}};
   // The width by its bits: an infinite or odd width is the same width only
   // when it is the same number.
   if (rtl_ != rtl || std::memcmp(&width_, &width, sizeof(float)) != 0 || colour_ != colour) {
+    forgotten.push_back(std::move(previous_));
     previous_ = Generation{};
     rtl_ = rtl;
     width_ = width;
     colour_ = colour;
   }
+  forget(std::move(forgotten));
+}
+
+void PieceMemory::forget(std::vector<Generation> generations) {
+  std::size_t bytes = 0;
+  for (const Generation& g : generations) {
+    for (const auto& [hash, piece] : g.pieces) bytes += piece.length;
+  }
+  // The pieces of a long block's layout take as long to free as a good part
+  // of laying it out again: the pool frees them while this layout goes on.
+  // Nothing else holds them but the layouts that took them over, which
+  // share them. Those of shorter texts are freed here: the pool's freeing
+  // beside the next layout, both taking memory from one heap, would cost
+  // that layout more.
+  if (bytes < forget_apart_bytes) return;
+  auto doomed = std::make_shared<std::vector<Generation>>(std::move(generations));
+  workers::post([doomed]() mutable { doomed.reset(); });
 }
 
 PieceMemory::Made PieceMemory::find(const Key& key) {

@@ -67,6 +67,10 @@ class PieceMemory {
     const Piece* find(std::size_t hash, std::string_view piece, const Key& key) const;
   };
 
+  // Frees the pieces of forgotten layouts, on the pool when they cover a long text.
+  static constexpr std::size_t forget_apart_bytes = 256 * 1024;
+  static void forget(std::vector<Generation> generations);
+
   Generation current_, previous_;
   bool rtl_ = false;
   float width_ = 0;

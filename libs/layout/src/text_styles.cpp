@@ -84,18 +84,11 @@ void emit_runs(std::vector<PangoAttribute*>& out, const std::vector<Segment>& se
 
 }  // namespace
 
-PangoAttrList* make_attributes(const LayoutRequest& request, const std::vector<Segment>& segments) {
+PangoAttrList* make_attributes(const std::vector<Segment>& segments) {
   PangoAttrList* list = pango_attr_list_new();
   std::vector<PangoAttribute*> attrs;
-  auto whole = [](PangoAttribute* attr) {
-    attr->start_index = 0;
-    attr->end_index = G_MAXUINT;
-    return attr;
-  };
-  const Rgba c = request.colour;
-  pango_attr_list_insert(list, whole(pango_attr_foreground_new(guint16(c.r * 257), guint16(c.g * 257),
-                                                               guint16(c.b * 257))));
-  pango_attr_list_insert(list, whole(pango_attr_foreground_alpha_new(guint16(c.a * 257))));
+  // No colour: runs take the request's colour from us, and the engine copies
+  // every attribute onto every run it splits at an underline.
   emit_runs(
       attrs, segments, [](const Segment& a, const Segment& b) { return a.families == b.families; },
       [](const Segment& s) { return pango_attr_family_new(s.families.names().c_str()); });

@@ -48,8 +48,8 @@ struct Segment {
 // winning, with every boundary on a character boundary.
 std::vector<Segment> resolve_segments(const LayoutRequest& request, std::string_view text);
 
-// The engine's attributes of the request's colour and of the segments.
-PangoAttrList* make_attributes(const LayoutRequest& request, const std::vector<Segment>& segments);
+// The engine's attributes of the segments.
+PangoAttrList* make_attributes(const std::vector<Segment>& segments);
 
 // The segment that holds byte `at`; the first one before any.
 const Segment* segment_at(const std::vector<Segment>& segments, std::size_t at);

@@ -152,7 +152,7 @@ TEST(LongBlocks, WindowsLaidOutAheadFromForecastStartsMatchTheWholeTextAtOnce) {
   Case word{"word without spaces", {}, {}};
   for (int k = 0; word.text.size() < 16'000; ++k) word.text += "wordsmith" + std::to_string(k);
   Case numbers{"letters and numbers", {}, {}};
-  const std::vector<std::string> parts = {"a", "b", "x", "q", "1", "22", "333", "i", "W", "m", "0"};
+  const std::vector<std::string> parts = {"a", "b", "x", "q", "1", "22", "333", "-", "i", "W", "m", "0"};
   while (numbers.text.size() < 12'000) numbers.text += parts[random() % parts.size()];
   const std::vector<std::string> vocabulary = {"a", "to", "the", "river", "wordsmith", "night,", "(door)", "x",
                                                "extraordinarily", "کہانی", "42", "it's", "well-known", "—"};
@@ -164,14 +164,59 @@ TEST(LongBlocks, WindowsLaidOutAheadFromForecastStartsMatchTheWholeTextAtOnce) {
   Case marked{"emphasised prose", prose.text.substr(0, 14'000), {}};
   marked.marks = random_marks(random, marked.text, 30);
   const std::vector<float> widths = {224.0f, 252.0f, 301.5f, 432.0f};
-  expect_pieces_match_the_whole({word, numbers}, widths);
-  // Latin prose, as it is written: left to right.
-  expect_pieces_match_the_whole({prose, marked}, widths, fonts::default_font_setup(), {false});
+  expect_pieces_match_the_whole({word, numbers, prose, marked}, widths);
 
   const std::vector<std::string> letters = {"ب", "ت", "س", "ک", "ل", "م", "ن", "ی", "ہ", "ع", "ف", "ا", "د", "۲"};
   Case urdu{"urdu word", {}, {}};
   while (urdu.text.size() < 9'000) urdu.text += letters[random() % letters.size()];
   expect_pieces_match_the_whole({urdu}, {252.0f}, fonts::default_font_setup(), {true});
+}
+
+TEST(LongBlocks, EditsInAWordWithoutSpacesMatchLayingItOutAfresh) {
+  // After each edit the windows before it are taken over, the ones after it
+  // start elsewhere and are laid out ahead again from the forecast, or taken
+  // over where the lines come back to where they started before.
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  Typesetter warm(fonts, fonts::default_font_setup(), 0);
+  std::mt19937 random(2912);
+  std::string text;
+  for (int k = 0; text.size() < 24'000; ++k) text += "wordsmith" + std::to_string(k);
+  const std::vector<std::string> inserts = {"x", "W", "-", "12", "wordsmith"};
+  for (bool rtl : {false, true}) {
+    for (int edit = 0; edit < 12; ++edit) {
+      std::size_t at = random() % text.size();
+      if (edit % 3 == 2) {
+        text.erase(at, 1);
+      } else {
+        text.insert(at, inserts[random() % inserts.size()]);
+      }
+      const std::string reused =
+          dump_text(warm.build_layout(text, {}, rtl, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+      engine::lay_out_windows_ahead(false);
+      const std::string afresh = laid_out_afresh(warm, text, {}, rtl, 252);
+      engine::lay_out_windows_ahead(true);
+      ASSERT_EQ(first_difference(reused, afresh), "") << "edit " << edit << " at " << at << " rtl " << rtl;
+    }
+  }
+}
+
+TEST(LongBlocks, WindowsResolveDirectionsAndScriptsAsTheWholeParagraph) {
+  // A line that starts with a bracket, a number or a dash takes its
+  // direction from the text before it: in a right-to-left paragraph of
+  // Latin, a window laid out alone from there would set it right to left.
+  // English among Urdu, and Urdu among English, with numbers of both kinds.
+  std::mt19937 random(2812);
+  const std::vector<std::string> latin = {"(door)", "42", "-", "river", "[night]", "x", "it's", "3.5", "wordsmith",
+                                          "\"yes\"", "—", "1-2"};
+  const std::vector<std::string> mixed = {"کہانی", "دریا", "(رات)", "۱۲", "42", "river", "(door)", "-", "،", "x",
+                                          "٣", "wordsmith"};
+  std::vector<Case> cases;
+  for (const auto* parts : {&latin, &mixed}) {
+    Case c{parts == &latin ? "latin" : "urdu and english", {}, {}};
+    for (int k = 0; c.text.size() < 14'000; ++k) c.text += (k ? " " : "") + (*parts)[random() % parts->size()];
+    cases.push_back(std::move(c));
+  }
+  expect_pieces_match_the_whole(cases, {224.0f, 432.0f});
 }
 
 TEST(LongBlocks, WindowsStartingInsideAnUrduWordMatchTheWholeTextAtOnce) {

@@ -25,4 +25,10 @@ std::uint16_t pool_size();
 // thrown again here once every job has ended.
 void run(std::size_t jobs, unsigned helpers, const std::function<void(std::size_t job, unsigned worker)>& job);
 
+// Hands `job` to the pool and returns at once: a pool thread runs it when no
+// call of `run` wants it. For work no caller waits for, such as freeing what
+// a caller has done with. With no pool it runs here; an exception it throws
+// is dropped.
+void post(std::function<void()> job);
+
 }  // namespace qirt::workers

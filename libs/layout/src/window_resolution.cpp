@@ -1,0 +1,74 @@
+#include "window_resolution.hpp"
+
+#include "line_reuse.hpp"
+
+#include "qirt/core/text.hpp"
+
+#include <algorithm>
+
+namespace qirt::engine {
+
+namespace {
+
+bool of_its_own_script(char32_t c) {
+  const GUnicodeScript script = g_unichar_get_script(static_cast<gunichar>(c));
+  return script != G_UNICODE_SCRIPT_COMMON && script != G_UNICODE_SCRIPT_INHERITED &&
+         script != G_UNICODE_SCRIPT_UNKNOWN;
+}
+
+}  // namespace
+
+WindowResolution::WindowResolution(std::string_view text, std::size_t start, std::size_t end, bool rtl)
+    : text_(text), start_(start), rtl_(rtl) {
+  const std::string_view paragraph = text.substr(start, end - start);
+  // Plain ASCII, left to right, resolves at level 0, in Latin once it has
+  // a letter.
+  if (!rtl && std::all_of(paragraph.begin(), paragraph.end(), [](char c) { return (c & 0x80) == 0; })) {
+    const bool letters = std::any_of(paragraph.begin(), paragraph.end(), [](char c) { return of_its_own_script(static_cast<unsigned char>(c)); });
+    script_ = letters ? PANGO_SCRIPT_LATIN : PANGO_SCRIPT_COMMON;
+    return;
+  }
+  const Resolution whole = resolution_of(paragraph, rtl);
+  const std::uint8_t base = rtl ? 1 : 0;
+  uniform_ = std::all_of(whole.levels.begin(), whole.levels.end(), [&](std::uint8_t l) { return l == base; }) &&
+             std::all_of(whole.scripts.begin(), whole.scripts.end(),
+                         [&](PangoScript s) { return s == whole.scripts.front(); });
+  if (uniform_) {
+    script_ = whole.scripts.empty() ? PANGO_SCRIPT_COMMON : whole.scripts.front();
+    return;
+  }
+  levels_.assign(paragraph.size(), 0);
+  scripts_.assign(paragraph.size(), 0);
+  std::size_t c = 0;
+  for (std::size_t at = 0; at < paragraph.size() && c < whole.levels.size() && c < whole.scripts.size(); ++c) {
+    levels_[at] = whole.levels[c];
+    scripts_[at] = static_cast<std::uint8_t>(whole.scripts[c]);
+    text::decode(paragraph, at);
+  }
+}
+
+bool WindowResolution::alike(std::size_t from, std::size_t to, std::size_t kept_from, std::size_t kept_to) const {
+  if (uniform_) {
+    // Alone, a window's common characters take the script of its first
+    // other one.
+    if (script_ == PANGO_SCRIPT_COMMON) return true;
+    for (std::size_t at = from; at < to;) {
+      if (of_its_own_script(text::decode(text_, at))) return true;
+    }
+    return false;
+  }
+  const Resolution alone = resolution_of(text_.substr(from, to - from), rtl_);
+  std::size_t c = 0;
+  for (std::size_t at = from; at < to && at < kept_to; ++c) {
+    if (at >= kept_from) {
+      if (c >= alone.levels.size() || c >= alone.scripts.size()) return false;
+      if (alone.levels[c] != levels_[at - start_] || static_cast<std::uint8_t>(alone.scripts[c]) != scripts_[at - start_]) {
+        return false;
+      }
+    }
+    text::decode(text_, at);
+  }
+  return true;
+}
+
+}  // namespace qirt::engine
