@@ -3,8 +3,6 @@
 // shortcut or the scene's page at the far end; the highlighted row filled.
 // With a blank query, "Actions" and "Scenes" headings above the families.
 
-#include <algorithm>
-
 #include "app/editing/command_rows.hpp"
 #include "app/editing/palette.hpp"
 #include "app/shell/messages/settings.hpp"
@@ -70,9 +68,7 @@ gui::Element row(const App& app, const CommandEntry& e, const std::vector<std::s
   const gui::Color colour = view::palette_colour(selected ? 8 : 9);
   parts.push_back(ui::align_to_start(urdu, view::highlighted_text(e.label, query, colour)));
   parts.push_back(trailing_cell(app, e, urdu));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex line = gui::row(std::move(parts));
-  line.spacing(10).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex line = ui::mirrored_fill_row(urdu, 10, std::move(parts));
   gui::Container inner(std::move(line));
   inner.height(gui::Length::fill()).width(gui::Length::fill()).center_y();
   gui::Button<Message> b = gui::button<Message>(std::move(inner));

@@ -2,8 +2,6 @@
 // separators, the keyboard highlight, and the layer that places the panel
 // beside the right-click over a backdrop that closes it.
 
-#include <algorithm>
-
 #include "app/editing/context.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/editing.hpp"
@@ -50,9 +48,7 @@ gui::Element item_row(const ContextMenuItem& item, bool highlighted, bool urdu) 
   // The interface faces have no ⌥: the Alt key is written out.
   if (item.shortcut)
     parts.push_back(ui::colored_text(ui::shortcut_label(*item.shortcut), 12, view::palette_colour(enabled ? 10 : 7)));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(urdu, 8, std::move(parts));
   gui::Container inner(std::move(row));
   inner.height(gui::Length::fill()).width(gui::Length::fill()).center_y();
   gui::Button<Message> b = gui::button<Message>(std::move(inner));
@@ -68,8 +64,7 @@ gui::Element styles_row(const menu_entry::Styles& states, bool urdu) {
   parts.push_back(style_toggle(states, Emphasis{true, false, false}, t[ui::slot::bold], "B"));
   parts.push_back(style_toggle(states, Emphasis{false, true, false}, t[ui::slot::italic], "I"));
   parts.push_back(style_toggle(states, Emphasis{false, false, true}, t[ui::slot::underline], "U"));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
+  gui::Flex row = ui::row_from_list(urdu, std::move(parts));
   row.spacing(4).width(gui::Length::fill());
   gui::Container box(std::move(row));
   box.padding(gui::Padding{2, 6, 2, 6}).width(gui::Length::fill());

@@ -70,8 +70,7 @@ gui::Element grid(bool urdu, std::vector<gui::Element> cells, std::size_t column
     std::vector<gui::Element> row;
     for (std::size_t i = at; i < std::min(cells.size(), at + columns); ++i) row.push_back(std::move(cells[i]));
     while (row.size() < columns) row.push_back(gui::space(gui::Length::fill(), gui::Length::shrink()));
-    if (urdu) std::reverse(row.begin(), row.end());
-    gui::Flex r = gui::row(std::move(row));
+    gui::Flex r = ui::row_from_list(urdu, std::move(row));
     r.spacing(kGap).width(gui::Length::fill());
     rows.push_back(std::move(r));
   }
@@ -153,9 +152,8 @@ gui::Element view_search_field(bool urdu) {
   parts.push_back(view::tinted_icon(view::icons::magnifier(), 15, 10));
   parts.push_back(std::move(label));
   parts.push_back(ui::badge("Ctrl K"));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(8).align(gui::Alignment::Center).height(gui::Length::fill());
+  gui::Flex row = ui::mirrored_row(urdu, 8, std::move(parts));
+  row.height(gui::Length::fill());
   gui::Button<Message> b = gui::button<Message>(std::move(row));
   b.width(gui::Length::fixed(200)).height(gui::Length::fixed(32)).padding(gui::Padding{0, 10, 0, 10});
   b.style(style::field_button).on_press(Message(MessageTag::ToggleCommandBar));
@@ -212,9 +210,8 @@ gui::Element card_menu_item(bool urdu, const RecentCard& card, const gui::SvgHan
   std::vector<gui::Element> parts;
   parts.push_back(view::tinted_icon(icon, 15, 9));
   parts.push_back(ui::colored_text(label, 13, view::palette_colour(8)));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(8).align(gui::Alignment::Center).height(gui::Length::fill());
+  gui::Flex row = ui::mirrored_row(urdu, 8, std::move(parts));
+  row.height(gui::Length::fill());
   gui::Container line(std::move(row));
   line.width(gui::Length::fill()).height(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   gui::Button<Message> b = gui::button<Message>(std::move(line));

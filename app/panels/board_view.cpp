@@ -284,8 +284,7 @@ gui::Element view_board(const App& app, const BoardLayout& layout, const std::ve
       row.push_back(card_element(app, layout, k, c, s));
     }
     row.push_back(drop_slot(lighting && *drag->drop_slot == count && end == count));
-    if (layout.right_to_left) std::reverse(row.begin(), row.end());
-    rows.push(gui::Element(gui::Flex(gui::Axis::Horizontal, std::move(row))));
+    rows.push(ui::row_from_list(layout.right_to_left, std::move(row)));
   }
   flush();
   gui::Container area{gui::Element(std::move(rows))};

@@ -10,6 +10,7 @@
 #include "app/readthrough/panel.hpp"
 #include "app/shell/messages/typing.hpp"
 #include "app/ui/page_ime_target.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -69,9 +70,7 @@ gui::Element back_to_writing_pill(const App& app) {
   std::vector<gui::Element> parts;
   parts.push_back(tinted_icon(above ? icons::chevron_up() : icons::chevron_down(), 14, 9));
   parts.push_back(ui::colored_text(t[ui::slot::back_to_where_you_were], 12.0f, palette_colour(8)));
-  if (app.ui_urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
-  row.spacing(6).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(app.ui_urdu, 6, std::move(parts));
   gui::Container inner{gui::Element(std::move(row))};
   inner.height(gui::Length::fill()).center_y();
   gui::Button<Message> button = gui::button<Message>(gui::Element(std::move(inner)));

@@ -28,12 +28,6 @@
 namespace qirt::view {
 namespace {
 
-gui::Element row_of(bool urdu, std::vector<gui::Element> parts, float spacing) {
-  gui::Flex row = ui::mirrored_row(urdu, spacing, std::move(parts));
-  row.width(gui::Length::fill());
-  return row;
-}
-
 gui::Element field(const App& app, std::string_view placeholder, const std::string& value, const char* id,
                    bool replacement) {
   TextField f(find_placeholder(placeholder), value);
@@ -121,7 +115,7 @@ gui::Element find_bar(const App& app) {
   }));
   gui::Flex column(gui::Axis::Vertical, {});
   column.spacing(6).width(gui::Length::fill());
-  column.push(row_of(urdu, std::move(first), 6)).push(row_of(urdu, std::move(second), 6));
+  column.push(ui::mirrored_fill_row(urdu, 6, std::move(first))).push(ui::mirrored_fill_row(urdu, 6, std::move(second)));
   if (app.serial && app.serial->before.size() + app.serial->after.size() + 1 >= 2) {
     std::vector<gui::Element> every;
     every.push_back(gui::fixed_space(15, 0));
@@ -131,7 +125,7 @@ gui::Element find_bar(const App& app) {
     const std::string others = other_episodes_text(app);
     if (others.empty()) every.push_back(gui::fixed_space(0, 0));
     else every.push_back(ui::colored_text(others, 12, palette_colour(10)));
-    column.push(row_of(urdu, std::move(every), 8));
+    column.push(ui::mirrored_fill_row(urdu, 8, std::move(every)));
   }
   if (app.find_mode == 1) {
     std::vector<gui::Element> replace;
@@ -141,7 +135,7 @@ gui::Element find_bar(const App& app) {
         ButtonContent::make(urdu, ButtonTone::Secondary, t[ui::slot::replace]).press(Message(MessageTag::ReplaceMatch))));
     replace.push_back(button_content(
         ButtonContent::make(urdu, ButtonTone::Primary, t[ui::slot::replace_all]).press(Message(MessageTag::ReplaceAll))));
-    column.push(row_of(urdu, std::move(replace), 6));
+    column.push(ui::mirrored_fill_row(urdu, 6, std::move(replace)));
   }
   gui::Container panel{gui::Element(std::move(column))};
   panel.width(gui::Length::fixed(420)).padding(gui::Padding{8, 12, 8, 12}).style(style::floating_bar);

@@ -9,6 +9,7 @@
 #include "app/ui/formatters.hpp"
 #include "app/ui/measure.hpp"
 #include "app/ui/numbers.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -127,9 +128,7 @@ gui::Element streak_mark(const App& app, std::uint32_t days) {
   std::vector<gui::Element> parts;
   parts.push_back(tinted_icon(icons::flame(), 12, met ? 11 : 10));
   parts.push_back(ui::colored_text(streak_days_text(urdu, days), 11, palette_colour(10)));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
-  row.spacing(3).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(urdu, 3, std::move(parts));
   return with_tooltip_hint(urdu, gui::Element(std::move(row)), i18n::streak_text(ui::ui_text(urdu), urdu, days),
                            std::nullopt, TooltipPosition::Top);
 }
@@ -150,9 +149,7 @@ gui::Element sidebar_footer(const App& app) {
   std::vector<gui::Element> status_parts;
   status_parts.push_back(gui::Element(std::move(status_box)));
   status_parts.push_back(gui::Element(std::move(icon_box)));
-  if (urdu) std::reverse(status_parts.begin(), status_parts.end());
-  gui::Flex status_row(gui::Axis::Horizontal, std::move(status_parts));
-  status_row.spacing(6).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex status_row = ui::mirrored_fill_row(urdu, 6, std::move(status_parts));
   gui::Button<Message> button = gui::button<Message>(gui::Element(std::move(status_row)));
   button.width(gui::Length::fill()).padding(gui::Padding{4, 8, 4, 8}).style(style::ghost_button);
   button.on_press(Message(MessageTag::ToggleReport));
@@ -168,9 +165,7 @@ gui::Element sidebar_footer(const App& app) {
     bar_box.width(gui::Length::fill()).center_y();
     parts.push_back(gui::Element(std::move(bar_box)));
     parts.push_back(streak_mark(app, days));
-    if (urdu) std::reverse(parts.begin(), parts.end());
-    gui::Flex row(gui::Axis::Horizontal, std::move(parts));
-    row.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());
+    gui::Flex row = ui::mirrored_fill_row(urdu, 8, std::move(parts));
     progress = std::move(row);
   }
   gui::Container bar{std::move(progress)};
@@ -205,9 +200,7 @@ gui::Element episode_bar(const App& app) {
       13, palette_colour(8)));
   inner.push_back(gui::horizontal_space());
   inner.push_back(tinted_icon(icons::chevron_down(), 12, 10));
-  if (urdu) std::reverse(inner.begin(), inner.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(inner));
-  row.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(urdu, 8, std::move(inner));
   gui::Button<Message> episodes = gui::button<Message>(gui::Element(std::move(row)));
   episodes.width(gui::Length::fill()).padding(gui::Padding{6, 10, 6, 10});
   episodes.style(style::list_row_button(app.episode_list_open)).on_press(Message(MessageTag::ToggleEpisodeList));
@@ -215,9 +208,7 @@ gui::Element episode_bar(const App& app) {
   parts.push_back(episode_step_button(urdu, -1, before > 0));
   parts.push_back(gui::Element(std::move(episodes)));
   parts.push_back(episode_step_button(urdu, 1, after > 0));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex bar(gui::Axis::Horizontal, std::move(parts));
-  bar.spacing(4).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex bar = ui::mirrored_fill_row(urdu, 4, std::move(parts));
   gui::Container box{gui::Element(std::move(bar))};
   box.width(gui::Length::fill()).padding(gui::Padding{0, 12, 10, 12});
   return box;

@@ -6,6 +6,7 @@
 #include "app/panels/board.hpp"
 #include "app/panels/scene_menu.hpp"
 #include "app/panels/scene_rows.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/view/collectors.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/scene_list.hpp"
@@ -93,9 +94,8 @@ gui::Element row_body(const App& app, const SceneRowText& text, const Block& hea
     details.align_x(text.rtl ? gui::Alignment::End : gui::Alignment::Start);
     second.push_back(gui::Element(std::move(details)));
     second.push_back(view_scene_menu(app, actions->scene, actions->heading, actions->tag, actions->scenes));
-    if (urdu) std::reverse(second.begin(), second.end());
-    gui::Flex line(gui::Axis::Horizontal, std::move(second));
-    line.spacing(4).align(gui::Alignment::Center).width(gui::Length::fill()).height(gui::Length::fixed(22));
+    gui::Flex line = ui::mirrored_fill_row(urdu, 4, std::move(second));
+    line.height(gui::Length::fixed(22));
     lines.push(std::move(line));
   } else {
     lines.push(ui::fitted_label(urdu, text.details_line, 11, palette_colour(10), false, width));
@@ -106,10 +106,7 @@ gui::Element row_body(const App& app, const SceneRowText& text, const Block& hea
     parts.push_back(tinted_icon(*menu_icon_for_message(Message(MessageTag::ToggleBookmark)), 12, 11));
   if (!text::trim(heading.note).empty())
     parts.push_back(tinted_icon(*menu_icon_for_message(Message(MessageTag::OpenSceneNote)), 12, 10));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
-  row.spacing(6).align(gui::Alignment::Center).width(gui::Length::fill());
-  return row;
+  return ui::mirrored_fill_row(urdu, 6, std::move(parts));
 }
 
 // `position` counts the scenes from 0 (a SceneRef's ordinal counts from 1).
@@ -133,9 +130,7 @@ gui::Element scene_row(const App& app, const SceneRef& scene, std::uint64_t posi
                                  t[ui::slot::being_read_aloud], std::nullopt, TooltipPosition::Top));
   const auto label = typeset::page_label_of_block(app.layout, scene.index);
   parts.push_back(ui::colored_text(i18n::page_short(t, urdu, label ? *label : "1"), 11, palette_colour(10)));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
-  row.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(urdu, 8, std::move(parts));
   gui::Container row_box{gui::Element(std::move(row))};
   row_box.width(gui::Length::fill()).height(gui::Length::fixed(height)).clip(true);
   gui::Element content = std::move(row_box);
@@ -144,9 +139,8 @@ gui::Element scene_row(const App& app, const SceneRef& scene, std::uint64_t posi
     std::vector<gui::Element> picker;
     picker.push_back(gui::fixed_space(41, 0));
     picker.push_back(scene_colour_picker(urdu, current, app.hovered_colour, scene.index));
-    if (urdu) std::reverse(picker.begin(), picker.end());
     gui::Flex column(gui::Axis::Vertical, {});
-    column.push(std::move(content)).push(gui::Element(gui::Flex(gui::Axis::Horizontal, std::move(picker))));
+    column.push(std::move(content)).push(ui::row_from_list(urdu, std::move(picker)));
     column.padding(gui::Padding{0, 0, 6, 0});
     content = std::move(column);
   }

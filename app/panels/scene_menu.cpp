@@ -1,12 +1,12 @@
 #include "app/panels/scene_menu.hpp"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/shell/messages/notes.hpp"
 #include "app/shell/messages/read_playback.hpp"
 #include "app/shell/messages/structure.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/icons.hpp"
@@ -46,10 +46,7 @@ gui::Element view_scene_menu(const App& app, std::uint64_t scene, std::uint64_t 
   if (scene + 1 < scenes)
     buttons.push_back(scene_menu_button(urdu, icon(icons::chevron_down()), t[ui::slot::move_scene_down],
                                         msg::MoveScene{scene, 1}));
-  if (urdu) std::reverse(buttons.begin(), buttons.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(buttons));
-  row.spacing(2).align(gui::Alignment::Center);
-  return row;
+  return ui::mirrored_row(urdu, 2, std::move(buttons));
 }
 
 }  // namespace qirt::view

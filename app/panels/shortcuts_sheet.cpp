@@ -40,9 +40,7 @@ gui::Element shortcut_row(const ShortcutRow& r, bool urdu) {
   name_box.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   parts.push_back(gui::Element(std::move(name_box)));
   parts.push_back(cap_row(r.keys, urdu));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
-  row.spacing(12).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(urdu, 12, std::move(parts));
   const float pad = urdu ? 4 : 5;
   row.padding(gui::Padding{pad, 0, pad, 0});
   return row;
@@ -152,15 +150,12 @@ gui::Element shortcuts_sheet(const App& app) {
     c.width(gui::Length::fill());
     columns.push_back(gui::Element(std::move(c)));
   }
-  if (urdu) std::reverse(columns.begin(), columns.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(columns));
+  gui::Flex row = ui::row_from_list(urdu, std::move(columns));
   row.spacing(narrow ? 40 : 36).width(gui::Length::fill());
   std::vector<gui::Element> foot;
   foot.push_back(ui::colored_text(t[ui::slot::everything_else_and_every_scene], 12, palette_colour(10)));
   foot.push_back(ui::spaced_parts_row(ctrl_hint("K"), urdu));
-  if (urdu) std::reverse(foot.begin(), foot.end());
-  gui::Flex footer(gui::Axis::Horizontal, std::move(foot));
-  footer.spacing(8).align(gui::Alignment::Center);
+  gui::Flex footer = ui::mirrored_row(urdu, 8, std::move(foot));
   gui::Container footer_line{gui::Element(std::move(footer))};
   footer_line.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   gui::Flex sheet(gui::Axis::Vertical, {});

@@ -125,9 +125,7 @@ gui::Element sidebar_tab_button(const App& app, bool urdu, std::uint8_t tab, std
   std::vector<gui::Element> parts;
   parts.push_back(ui::stable_label(label, 12, selected, palette_colour(selected ? 8 : 10)));
   parts.push_back(ui::colored_text(i18n::format_count(urdu, static_cast<std::uint32_t>(count)), 11, palette_colour(10)));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
-  row.spacing(6).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(urdu, 6, std::move(parts));
   gui::Container inner{gui::Element(std::move(row))};
   inner.height(gui::Length::fill()).center_y();
   gui::Button<Message> b = gui::button<Message>(gui::Element(std::move(inner)));
@@ -148,8 +146,7 @@ gui::Element view_sidebar(const App& app) {
   tabs.push_back(sidebar_tab_button(app, urdu, 0, t[ui::slot::scenes_0], sidebar_scene_count(app.editor.script)));
   tabs.push_back(sidebar_tab_button(app, urdu, 1, t[ui::slot::characters], characters.size()));
   tabs.push_back(sidebar_tab_button(app, urdu, 2, t[ui::slot::places_4], places.size()));
-  if (urdu) std::reverse(tabs.begin(), tabs.end());
-  gui::Flex tab_row(gui::Axis::Horizontal, std::move(tabs));
+  gui::Flex tab_row = ui::row_from_list(urdu, std::move(tabs));
   tab_row.spacing(2);
   gui::Container tab_bar{gui::Element(std::move(tab_row))};
   tab_bar.width(gui::Length::fill()).height(gui::Length::fixed(34)).padding(gui::Padding{0, 8, 8, 8});

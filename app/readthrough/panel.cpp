@@ -59,11 +59,7 @@ gui::Element header(const App& app) {
   parts.push_back(speed_button(app));
   parts.push_back(view::icon_button_with_tooltip(app.ui_urdu, view::icons::cross(), t[ui::slot::stop], false,
                                                  Message(MessageTag::StopReading)));
-  gui::Flex row = gui::row();
-  if (app.ui_urdu) std::reverse(parts.begin(), parts.end());
-  for (gui::Element& p : parts) row.push(std::move(p));
-  row.spacing(8.0f).align(gui::Alignment::Center).width(gui::Length::fill());
-  return row;
+  return ui::mirrored_fill_row(app.ui_urdu, 8.0f, std::move(parts));
 }
 
 gui::Element scene_navigator(const App& app, const ReadingSession& session) {
@@ -89,10 +85,7 @@ gui::Element scene_navigator(const App& app, const ReadingSession& session) {
   parts.push_back(std::move(next));
   parts.push_back(gui::horizontal_space());
   parts.push_back(coloured(i18n::at_of(t, urdu, as_count(*k + 1), as_count(n)), 11.0f, 10));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(2.0f).align(gui::Alignment::Center).width(gui::Length::fill());
-  return row;
+  return ui::mirrored_fill_row(urdu, 2.0f, std::move(parts));
 }
 
 bool picker_is_for(const VoicePicker& picker, const std::optional<std::string>& speaker) {

@@ -84,10 +84,7 @@ gui::Element speaker_row(const App& app, const ReadingSession& s) {
   parts.push_back(gui::horizontal_space());
   parts.push_back(ui::label(line->block ? scene_label(app, *line->block).value_or("") : "", 11.0f,
                             view::palette_colour(10), false));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(8.0f).align(gui::Alignment::Center).width(gui::Length::fill());
-  return row;
+  return ui::mirrored_fill_row(urdu, 8.0f, std::move(parts));
 }
 
 gui::Element line_text(const ReadingSession& s) {
@@ -131,9 +128,7 @@ gui::Element progress_strip(const App& app, const ReadingSession& s) {
   std::vector<gui::Element> bars =
       progress_segments(as_count(s.range_start), as_count(count), as_count(std::min<std::uint64_t>(count, 60)),
                         at ? std::optional<std::uint32_t>(as_count(*at)) : std::nullopt);
-  if (app.ui_urdu) std::reverse(bars.begin(), bars.end());
-  gui::Flex row = gui::row(std::move(bars));
-  row.spacing(1.0f).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(app.ui_urdu, 1.0f, std::move(bars));
   gui::Container box{gui::Element(std::move(row))};
   box.width(gui::Length::fill());
   return box;
@@ -166,9 +161,7 @@ gui::Element playing_body(const App& app, const ReadingSession& s) {
   bottom.push_back(transport(app, s));
   bottom.push_back(progress_strip(app, s));
   bottom.push_back(coloured(progress_text(app, s), 11.0f, 10));
-  if (app.ui_urdu) std::reverse(bottom.begin(), bottom.end());
-  gui::Flex bottom_row = gui::row(std::move(bottom));
-  bottom_row.spacing(10.0f).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex bottom_row = ui::mirrored_fill_row(app.ui_urdu, 10.0f, std::move(bottom));
 
   gui::Flex column = gui::column(speaker_row(app, s), line_text(s), gui::Element(std::move(bottom_row)));
   column.spacing(8.0f).width(gui::Length::fill());
@@ -189,9 +182,7 @@ gui::Element finished_body(const App& app, const ReadingSession& s) {
   summary.push_back(coloured(i18n::line_count(t, urdu, as_count(read.size())) + std::string(t[ui::slot::list_separator]) +
                                  i18n::duration_minutes(t, urdu, spoken_characters(read), app.readthrough.speed),
                              11.0f, 10));
-  if (urdu) std::reverse(summary.begin(), summary.end());
-  gui::Flex summary_row = gui::row(std::move(summary));
-  summary_row.spacing(8.0f).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex summary_row = ui::mirrored_fill_row(urdu, 8.0f, std::move(summary));
 
   gui::Flex column = gui::column(gui::Element(std::move(summary_row)));
   column.spacing(10.0f).width(gui::Length::fill());

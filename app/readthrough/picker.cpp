@@ -143,9 +143,7 @@ gui::Element voice_row(const VoiceRowContext& c, const Voice* voice, std::string
   std::vector<gui::Element> inner;
   inner.push_back(chosen ? view::tinted_icon(view::icons::check(), 13.0f, 19) : gui::Element(gui::fixed_space(13.0f, 0.0f)));
   inner.push_back(gui::Element(std::move(words)));
-  if (urdu) std::reverse(inner.begin(), inner.end());
-  gui::Flex inner_row = gui::row(std::move(inner));
-  inner_row.spacing(8.0f).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex inner_row = ui::mirrored_fill_row(urdu, 8.0f, std::move(inner));
 
   gui::Button<Message> row_button = gui::button<Message>(std::move(inner_row));
   row_button.width(gui::Length::fill()).padding(gui::Padding{5, 8, 5, 8}).style(style::list_row_button(chosen));
@@ -154,10 +152,7 @@ gui::Element voice_row(const VoiceRowContext& c, const Voice* voice, std::string
   std::vector<gui::Element> parts;
   parts.push_back(std::move(preview));
   parts.push_back(std::move(row_button));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(2.0f).align(gui::Alignment::Center).width(gui::Length::fill());
-  return row;
+  return ui::mirrored_fill_row(urdu, 2.0f, std::move(parts));
 }
 
 std::vector<std::string> style_words(const ReadThroughState& state) {

@@ -1,8 +1,7 @@
 #include "app/reports/compare_rows.hpp"
 
-#include <algorithm>
-
 #include "app/shell/messages/screens.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -140,9 +139,7 @@ gui::Element side_header(bool rtl, std::string_view title, std::optional<std::st
   std::vector<gui::Element> parts;
   parts.push_back(ui::strong_text(text::to_upper(title), 11.0f, palette_colour(10)));
   if (detail) parts.push_back(ui::label(*detail, 11.0f, palette_colour(10), false));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(8).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 8, std::move(parts));
   gui::Container placed{gui::Element(std::move(row))};
   placed.width(gui::Length::fill()).align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
   return placed;
@@ -186,8 +183,7 @@ gui::Element change_row(bool rtl, const Script& old_script, const Script& curren
   std::vector<gui::Element> parts;
   parts.push_back(std::move(then_box));
   parts.push_back(std::move(now_box));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
+  gui::Flex row = ui::row_from_list(rtl, std::move(parts));
   row.spacing(12).width(gui::Length::fill());
   return row;
 }

@@ -38,14 +38,6 @@ gui::Element small_text(std::string_view text, std::size_t colour) {
   return ui::colored_text(text, 11.0f, palette_colour(colour));
 }
 
-// A row in reading order: reversed in the Urdu interface.
-gui::Flex reading_row(bool urdu, std::vector<gui::Element> parts, float spacing) {
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing);
-  return row;
-}
-
 gui::Flex block_column(std::vector<gui::Element> parts, float spacing) {
   gui::Flex column(gui::Axis::Vertical, std::move(parts));
   column.spacing(spacing).width(gui::Length::fill());
@@ -83,15 +75,19 @@ constexpr float small_button_height = 28.0f;
 
 gui::Element sprint_controls(const App& app, bool urdu) {
   const ui::UiText& t = ui::ui_text(urdu);
-  if (!app.sprint) return reading_row(urdu, sprint_buttons(urdu), 6).height(gui::Length::fixed(small_button_height));
+  if (!app.sprint) {
+    gui::Flex buttons = ui::row_from_list(urdu, sprint_buttons(urdu));
+    buttons.spacing(6).height(gui::Length::fixed(small_button_height));
+    return buttons;
+  }
   view::ButtonContent stop = view::ButtonContent::make(urdu, view::ButtonTone::Secondary, t[slot::stop_the_sprint]);
   stop.large = false;
   stop.press(Message(MessageTag::StopSprint));
   std::vector<gui::Element> parts;
   parts.push_back(ui::colored_text(sprint_status(app), 12.0f, palette_colour(8)));
   parts.push_back(view::button_content(stop));
-  gui::Flex row = reading_row(urdu, std::move(parts), 8);
-  row.align(gui::Alignment::Center).height(gui::Length::fixed(small_button_height));
+  gui::Flex row = ui::mirrored_row(urdu, 8, std::move(parts));
+  row.height(gui::Length::fixed(small_button_height));
   return row;
 }
 
@@ -112,8 +108,8 @@ gui::Element goal_and_sprint_block(const App& app, bool urdu) {
 gui::Element two_week_chart(const std::array<DayWords, 14>& days, std::uint32_t goal, bool urdu) {
   const float scale = two_week_scale(days, goal);
   std::vector<gui::Element> bars = day_bars(days, goal, scale, urdu);
-  gui::Flex row = reading_row(urdu, std::move(bars), 5);
-  row.width(gui::Length::fill()).height(gui::Length::fixed(day_chart_height));
+  gui::Flex row = ui::row_from_list(urdu, std::move(bars));
+  row.spacing(5).width(gui::Length::fill()).height(gui::Length::fixed(day_chart_height));
   if (goal == 0) return row;
   gui::Container line(gui::space(gui::Length::fill(), gui::Length::fill()));
   line.width(gui::Length::fill()).height(gui::Length::fixed(1)).style(
@@ -135,10 +131,9 @@ gui::Element last_two_weeks_block(const App& app, bool urdu) {
   header.push_back(caption(t[slot::last_two_weeks]));
   header.push_back(gui::horizontal_space());
   header.push_back(small_text(sum >= 1 ? i18n::word_count(t, urdu, clamp_count(sum)) : std::string(), 10));
-  gui::Flex header_row = reading_row(urdu, std::move(header), 0);
-  header_row.width(gui::Length::fill()).align(gui::Alignment::Center);
-  gui::Flex labels = reading_row(urdu, day_labels(days, urdu), 5);
-  labels.width(gui::Length::fill());
+  gui::Flex header_row = ui::mirrored_fill_row(urdu, 0, std::move(header));
+  gui::Flex labels = ui::row_from_list(urdu, day_labels(days, urdu));
+  labels.spacing(5).width(gui::Length::fill());
   std::vector<gui::Element> chart;
   chart.push_back(two_week_chart(days, app.daily_goal, urdu));
   chart.push_back(std::move(labels));
@@ -172,9 +167,9 @@ gui::Element hours_block(const App& app, bool urdu) {
   const std::array<std::uint64_t, 24> totals = stats::hour_totals(days);
   const std::uint64_t largest = std::max<std::uint64_t>(*std::max_element(totals.begin(), totals.end()), 1);
   const std::optional<stats::HourRange> window = stats::peak_hours(days);
-  gui::Flex cells = reading_row(urdu, hour_cells(totals, largest, window, urdu), 3);
-  cells.width(gui::Length::fill()).height(gui::Length::fixed(hour_cell_height));
-  gui::Flex axis = reading_row(urdu, hour_axis_labels(urdu), 0);
+  gui::Flex cells = ui::row_from_list(urdu, hour_cells(totals, largest, window, urdu));
+  cells.spacing(3).width(gui::Length::fill()).height(gui::Length::fixed(hour_cell_height));
+  gui::Flex axis = ui::row_from_list(urdu, hour_axis_labels(urdu));
   axis.width(gui::Length::fill());
   const std::string summary = window ? i18n::most_written_hours(t, urdu, window->start % 24, window->end % 24)
                                      : std::string(t[slot::a_few_days_of_writing]);
@@ -194,13 +189,13 @@ gui::Element panel_view(const App& app) {
   top.push_back(share(today_block(app, urdu), 2));
   top.push_back(share(goal_and_sprint_block(app, urdu), 3));
   top.push_back(share(last_two_weeks_block(app, urdu), 4));
-  gui::Flex top_row = reading_row(urdu, std::move(top), 24);
-  top_row.width(gui::Length::fill());
+  gui::Flex top_row = ui::row_from_list(urdu, std::move(top));
+  top_row.spacing(24).width(gui::Length::fill());
   std::vector<gui::Element> bottom;
   bottom.push_back(share(streak_block(app, urdu), 2));
   bottom.push_back(share(hours_block(app, urdu), 7));
-  gui::Flex bottom_row = reading_row(urdu, std::move(bottom), 24);
-  bottom_row.width(gui::Length::fill());
+  gui::Flex bottom_row = ui::row_from_list(urdu, std::move(bottom));
+  bottom_row.spacing(24).width(gui::Length::fill());
   gui::Container divider(gui::space(gui::Length::fill(), gui::Length::fill()));
   divider.width(gui::Length::fill()).height(gui::Length::fixed(1)).style(style::colour_fill(palette_colour(6)));
   std::vector<gui::Element> rows;

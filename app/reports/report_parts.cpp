@@ -67,10 +67,7 @@ gui::Element section_card(bool rtl, std::string_view title, std::vector<gui::Ele
 
 gui::Element table_row(bool rtl, const std::vector<ColumnWidth>& widths, std::vector<gui::Element> cells) {
   std::vector<gui::Element> boxes = fit_row_cells(std::move(cells), widths, rtl);
-  if (rtl) std::reverse(boxes.begin(), boxes.end());
-  gui::Flex row = gui::row(std::move(boxes));
-  row.spacing(12).width(gui::Length::fill()).align(gui::Alignment::Center);
-  return row;
+  return ui::mirrored_fill_row(rtl, 12, std::move(boxes));
 }
 
 gui::Element table_header(bool rtl, const std::vector<ColumnWidth>& widths, const std::vector<std::string_view>& titles) {

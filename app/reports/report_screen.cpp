@@ -12,6 +12,7 @@
 #include "app/reports/summary.hpp"
 #include "app/shell/document.hpp"
 #include "app/ui/numbers.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -62,8 +63,7 @@ gui::Element charts_row(bool rtl, const ReportData& data) {
   light.width(gui::Length::fill_portion(1));
   charts.push_back(std::move(inside));
   charts.push_back(std::move(light));
-  if (rtl) std::reverse(charts.begin(), charts.end());
-  gui::Flex row = gui::row(std::move(charts));
+  gui::Flex row = ui::row_from_list(rtl, std::move(charts));
   row.spacing(10).width(gui::Length::fill());
   return row;
 }
@@ -79,8 +79,7 @@ gui::Element summary_strip(bool rtl, const App& app, const ReportData& data) {
        count_text(rtl, f.speaking_parts), count_text(rtl, f.places)},
       {t[slot::pages_624], t[slot::scenes_625], t[slot::minutes_approx], t[slot::words_627], t[slot::speaking_parts],
        t[slot::places_629]});
-  if (rtl) std::reverse(tiles.begin(), tiles.end());
-  gui::Flex row = gui::row(std::move(tiles));
+  gui::Flex row = ui::row_from_list(rtl, std::move(tiles));
   row.spacing(10).width(gui::Length::fill());
   return row;
 }

@@ -77,8 +77,7 @@ gui::Element cast_view(bool rtl, const Script& script, const std::vector<Charact
     share_parts.push_back(view::share_bar(rtl, static_cast<float>(row.words) / static_cast<float>(most), 6,
                                           emphasised ? view::BarTone::Accent : view::BarTone::Muted));
     share_parts.push_back(std::move(percent));
-    gui::Flex share = ui::mirrored_row(rtl, 10, std::move(share_parts));
-    share.width(gui::Length::fill());
+    gui::Flex share = ui::mirrored_fill_row(rtl, 10, std::move(share_parts));
     std::vector<gui::Element> cells;
     cells.push_back(character_cell(rtl, script, row.name));
     cells.push_back(count_cell(rtl, row.scenes));
@@ -107,8 +106,8 @@ std::optional<gui::Element> scene_notes_view(bool rtl, const Script& script) {
     std::vector<gui::Element> parts;
     parts.push_back(std::move(pill));
     parts.push_back(column_of(std::move(words), 4));
-    gui::Flex row = ui::mirrored_row(rtl, 12, std::move(parts));
-    row.align(gui::Alignment::Start).width(gui::Length::fill());
+    gui::Flex row = ui::row_from_list(rtl, std::move(parts));
+    row.spacing(12).align(gui::Alignment::Start).width(gui::Length::fill());
     rows.push_back(
         pressable_row(std::move(row), false, gui::Padding{8, 10, 8, 10}, msg::GoToNoteBlock{entry.block}));
   }
@@ -139,8 +138,7 @@ gui::Element scene_breakdown_view(bool rtl, const Script& script, const ReportDa
     std::vector<gui::Element> length_parts;
     length_parts.push_back(std::move(eighths));
     length_parts.push_back(view::share_bar(rtl, length / longest, 4, view::BarTone::Muted));
-    gui::Flex length_cell = ui::mirrored_row(rtl, 8, std::move(length_parts));
-    length_cell.width(gui::Length::fill());
+    gui::Flex length_cell = ui::mirrored_fill_row(rtl, 8, std::move(length_parts));
     std::vector<gui::Element> cells;
     cells.push_back(view::number_pill(rtl, i < numbers.size() ? numbers[i] : row.number, false));
     cells.push_back(ui::label(text::to_upper(row.prefix), 12.0f, palette_colour(9), false));

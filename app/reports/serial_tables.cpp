@@ -6,6 +6,7 @@
 #include "app/reports/report_parts.hpp"
 #include "app/shell/messages/episodes.hpp"
 #include "app/ui/formatters.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/icons.hpp"
@@ -133,8 +134,7 @@ gui::Element serial_cast_view(bool rtl, const Script& script, const std::vector<
         collect_episodes_with_character(record.per_episode, 0, record.per_episode.size()).size();
     const LastSeen seen = last_seen(record.per_episode);
     std::vector<gui::Element> pips = episode_cells(record.per_episode, 0, peak);
-    if (rtl) std::reverse(pips.begin(), pips.end());
-    gui::Flex pip_row = gui::row(std::move(pips));
+    gui::Flex pip_row = ui::row_from_list(rtl, std::move(pips));
     pip_row.spacing(2);
     std::vector<gui::Element> cells;
     cells.push_back(character_cell(rtl, script, record.name));

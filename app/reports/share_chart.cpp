@@ -29,8 +29,8 @@ gui::Element text_in(std::string_view text, float size, std::size_t colour) {
 }
 
 gui::Element bar(bool rtl, const std::vector<ChartItem>& items, float total) {
-  gui::Flex row = ui::mirrored_row(rtl, 3, chart_segments(items, total));
-  row.width(gui::Length::fill()).height(gui::Length::fixed(10));
+  gui::Flex row = ui::mirrored_fill_row(rtl, 3, chart_segments(items, total));
+  row.height(gui::Length::fixed(10));
   return row;
 }
 
@@ -47,8 +47,7 @@ gui::Element legend_row(bool rtl, const ChartItem& item, float total) {
   parts.push_back(gui::horizontal_space());
   parts.push_back(text_in(i18n::progress_fraction(urdu, item.value), 12.0f, 10));
   parts.push_back(std::move(percent));
-  gui::Flex row = ui::mirrored_row(rtl, 8, std::move(parts));
-  row.width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(rtl, 8, std::move(parts));
   return row;
 }
 
@@ -113,8 +112,7 @@ gui::Element share_chart(bool rtl, std::string_view title, const std::vector<Cha
     figure.push_back(text_in(items[*lead].label, 12.0f, 10));
     header.push_back(ui::mirrored_row(rtl, 6, std::move(figure)));
   }
-  gui::Flex header_row = ui::mirrored_row(rtl, 0, std::move(header));
-  header_row.width(gui::Length::fill());
+  gui::Flex header_row = ui::mirrored_fill_row(rtl, 0, std::move(header));
   std::vector<gui::Element> legend;
   for (const ChartItem& item : items)
     if (item.value > 0) legend.push_back(legend_row(rtl, item, total));

@@ -40,6 +40,31 @@ TEST_F(Primitives, RowsReverseForRightToLeft) {
   EXPECT_LT(node.children[0].position.x, node.children[2].position.x);
 }
 
+// The shared mirrored rows: reversed for right to left, `spacing` apart,
+// centred across, and the filling one as wide as it is allowed.
+TEST_F(Primitives, MirroredRowsCentreAndFill) {
+  for (const bool rtl : {false, true}) {
+    for (const bool fill : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "rtl " << rtl << ", fill " << fill);
+      std::vector<gui::Element> parts;
+      parts.push_back(gui::fixed_space(10, 4));
+      parts.push_back(gui::fixed_space(30, 20));
+      gui::Element row =
+          fill ? ui::mirrored_fill_row(rtl, 6, std::move(parts)) : ui::mirrored_row(rtl, 6, std::move(parts));
+      gui::Tree tree = gui::Tree::of(row.widget());
+      const gui::Node node = row->layout(tree, fonts_.system(), gui::Limits(gui::Size{0, 0}, gui::Size{500, 100}));
+      EXPECT_EQ(node.size.width, fill ? 500.0f : 46.0f);
+      ASSERT_EQ(node.children.size(), 2u);
+      const gui::Node& first = node.children[0];
+      const gui::Node& second = node.children[1];
+      EXPECT_EQ(first.size.width, rtl ? 30.0f : 10.0f);
+      EXPECT_EQ(second.position.x - first.position.x, first.size.width + 6.0f);
+      const gui::Node& small = rtl ? second : first;
+      EXPECT_EQ(small.position.y, 8.0f);  // centred beside the 20 high part
+    }
+  }
+}
+
 TEST_F(Primitives, SpacedPartsSplitAtDoubleSpaces) {
   gui::Element one = ui::spaced_parts_row("Ctrl K", false);
   EXPECT_EQ(one->child_elements().size(), 1u);

@@ -76,22 +76,25 @@ std::vector<gui::Element> keycap_chip_parts(std::string_view content) {
 }
 
 gui::Element spaced_parts_row(std::string_view content, bool rtl) {
-  std::vector<gui::Element> parts = keycap_chip_parts(content);
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
+  gui::Flex row = row_from_list(rtl, keycap_chip_parts(content));
   row.spacing(4.0f);
   return row;
 }
 
-gui::Element row_from_list(bool rtl, std::vector<gui::Element> elements) {
+gui::Flex row_from_list(bool rtl, std::vector<gui::Element> elements) {
   if (rtl) std::reverse(elements.begin(), elements.end());
   return gui::row(std::move(elements));
 }
 
 gui::Flex mirrored_row(bool rtl, float spacing, std::vector<gui::Element> parts) {
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
+  gui::Flex row = row_from_list(rtl, std::move(parts));
   row.spacing(spacing).align(gui::Alignment::Center);
+  return row;
+}
+
+gui::Flex mirrored_fill_row(bool rtl, float spacing, std::vector<gui::Element> parts) {
+  gui::Flex row = mirrored_row(rtl, spacing, std::move(parts));
+  row.width(gui::Length::fill());
   return row;
 }
 

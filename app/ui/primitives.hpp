@@ -29,9 +29,12 @@ gui::Element aligned_block(bool rtl, gui::Element content);
 std::vector<gui::Element> keycap_chip_parts(std::string_view text);
 // Those key caps in a row 4 apart, reversed for right to left.
 gui::Element spaced_parts_row(std::string_view text, bool rtl);
-gui::Element row_from_list(bool rtl, std::vector<gui::Element> elements);
+// The elements in a plain row, reversed for right to left.
+gui::Flex row_from_list(bool rtl, std::vector<gui::Element> elements);
 // The parts in a row `spacing` apart, centred vertically, reversed for right to left.
 gui::Flex mirrored_row(bool rtl, float spacing, std::vector<gui::Element> parts);
+// That row filling the width.
+gui::Flex mirrored_fill_row(bool rtl, float spacing, std::vector<gui::Element> parts);
 
 struct HighlightPiece {
   std::string text;

@@ -1,7 +1,5 @@
 #include "app/view/about_panel.hpp"
 
-#include <algorithm>
-
 #include "app/online/updates.hpp"
 #include "app/shell/messages/settings.hpp"
 #include "app/ui/aligned_header.hpp"
@@ -85,9 +83,7 @@ gui::Element credits(bool rtl, const ui::UiText& t) {
   row.push_back(role_text(TextRole::Caption, t[ui::slot::made_in_pakistan], p.text_muted));
   row.push_back(gui::horizontal_space());
   row.push_back(role_text(TextRole::Caption, copyright_line, p.text_muted));
-  if (rtl) std::reverse(row.begin(), row.end());
-  gui::Flex line(gui::Axis::Horizontal, std::move(row));
-  line.align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex line = ui::mirrored_fill_row(rtl, 0, std::move(row));
   gui::Flex column =
       gui::column(ui::label_figtree(t[ui::slot::pages_set_in_courier_prime], 11, p.text_muted, 384), std::move(line));
   column.spacing(6).width(gui::Length::fill());

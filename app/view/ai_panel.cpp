@@ -85,9 +85,7 @@ gui::Element key_entry(bool rtl, const ui::UiText& t, const KeyEntry& entry) {
   if (one_row) parts.push_back(std::move(label));
   parts.push_back(gui::Element(std::move(field)));
   parts.push_back(button_content(save));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(rtl, 8, std::move(parts));
   gui::Container box{gui::Element(std::move(row))};
   box.height(gui::Length::fixed(rtl ? 44.0f : 40.0f)).width(gui::Length::fill()).center_y();
   if (one_row) return box;
@@ -111,13 +109,6 @@ gui::Element status_text(const std::string& status) {
   return ui::colored_text(status, 12, theme::current_palette().text_muted);
 }
 
-// A row of `parts` in reading order, mirrored for Urdu, centred across.
-gui::Element reading_row(bool rtl, std::vector<gui::Element> parts, float spacing) {
-  gui::Flex row = ui::mirrored_row(rtl, spacing, std::move(parts));
-  row.width(gui::Length::fill());
-  return row;
-}
-
 gui::Element remove_key_row(bool rtl, const ui::UiText& t, MessageTag remove) {
   ButtonContent button = ButtonContent::make(rtl, ButtonTone::Quiet, t[s::remove_key]);
   button.large = false;
@@ -125,7 +116,7 @@ gui::Element remove_key_row(bool rtl, const ui::UiText& t, MessageTag remove) {
   std::vector<gui::Element> parts;
   parts.push_back(gui::horizontal_space());
   parts.push_back(button_content(button));
-  gui::Container padded{reading_row(rtl, std::move(parts), 0)};
+  gui::Container padded{ui::mirrored_fill_row(rtl, 0, std::move(parts))};
   padded.padding(gui::Padding{8, 0, 8, 0}).width(gui::Length::fill());
   return padded;
 }
@@ -145,9 +136,7 @@ gui::Element google_group(const App& app, const ui::UiText& t) {
     std::vector<gui::Element> ordered;
     ordered.push_back(status_text(ai_model_status(app)));
     ordered.push_back(ui::ai_model_picker(rtl, models, static_cast<std::uint8_t>(app.ai.model_choice)));
-    if (rtl) std::reverse(ordered.begin(), ordered.end());
-    gui::Flex model = gui::row(std::move(ordered));
-    model.spacing(10).align(gui::Alignment::Center);
+    gui::Flex model = ui::mirrored_row(rtl, 10, std::move(ordered));
     rows.push_back(setting_row(rtl, t[s::model], std::move(model)));
     rows.push_back(remove_key_row(rtl, t, MessageTag::ForgetAiKey));
     rows.push_back(ai::settings_intro_view(rtl, false));
@@ -167,7 +156,7 @@ gui::Element sample_row(const App& app, const ui::UiText& t) {
   parts.push_back(button_content(hear));
   parts.push_back(gui::horizontal_space());
   parts.push_back(button_content(remove));
-  gui::Container padded{reading_row(rtl, std::move(parts), 0)};
+  gui::Container padded{ui::mirrored_fill_row(rtl, 0, std::move(parts))};
   padded.padding(gui::Padding{8, 0, 8, 0}).width(gui::Length::fill());
   return padded;
 }

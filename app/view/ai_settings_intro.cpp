@@ -1,7 +1,5 @@
 #include "app/view/ai_settings_intro.hpp"
 
-#include <algorithm>
-
 #include "app/shell/message.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
@@ -25,9 +23,7 @@ gui::Element key_button(bool rtl) {
   parts.push_back(ui::icon(view::icons::external_link(), 20.0f, [](const gui::Theme&, gui::SvgStatus) {
     return gui::SvgStyle{theme::current_palette().text_secondary};
   }));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(4.0f).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 4.0f, std::move(parts));
   gui::Button<Message> b = gui::button<Message>(std::move(row));
   b.padding(gui::Padding{2, 0, 2, 0}).style(style::link_button).on_press(Message(MessageTag::OpenAiKeyPage));
   return b;

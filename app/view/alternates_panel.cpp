@@ -59,9 +59,8 @@ gui::Element wording_card(const App& app, std::size_t block, std::size_t index, 
     header.push_back(button_content(use.press(msg::UseAlternate{block, index})));
     header.push_back(danger_icon_button(urdu, icons::waste_bin(), t[s::delete_text], msg::DeleteAlternate{block, index}));
   }
-  if (urdu) std::reverse(header.begin(), header.end());
-  gui::Flex header_row = gui::row(std::move(header));
-  header_row.spacing(4.0f).align(gui::Alignment::Center).width(gui::Length::fill()).height(gui::Length::fixed(30));
+  gui::Flex header_row = ui::mirrored_fill_row(urdu, 4.0f, std::move(header));
+  header_row.height(gui::Length::fixed(30));
 
   const bool rtl = lang::base_direction(wording.text) == BaseDirection::RightToLeft;
   // The panel's width less its padding, the card's and the list's scroll bar.

@@ -7,6 +7,7 @@
 #include "app/panels/board_view.hpp"
 #include "app/shell/messages/scene_list.hpp"
 #include "app/ui/formatters.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -54,8 +55,7 @@ gui::Element episode_section(const SerialBoardInput& input, const BoardColumns& 
                                               cards.begin() + static_cast<std::ptrdiff_t>(std::min(cards.size(), start + n)));
     BoardRow row{start / n, n, board.card_width, position, open, caret_heading(app.editor)};
     std::vector<gui::Element> line = scene_list_rows(urdu, slice, row, script, numbers);
-    if (urdu) std::reverse(line.begin(), line.end());
-    gui::Flex cards_row = gui::row(std::move(line));
+    gui::Flex cards_row = ui::row_from_list(urdu, std::move(line));
     cards_row.spacing(16);
     rows.push_back(std::move(cards_row));
   }

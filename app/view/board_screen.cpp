@@ -8,6 +8,7 @@
 #include "app/panels/episode_scope.hpp"
 #include "app/reports/summary.hpp"
 #include "app/ui/formatters.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -50,9 +51,7 @@ gui::Element empty_state(bool urdu) {
 }
 
 gui::Element status_line(std::vector<gui::Element> parts, bool urdu) {
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(14).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(urdu, 14, std::move(parts));
   gui::Container box(std::move(row));
   box.width(gui::Length::fill()).padding(gui::Padding{14, 26, 14, 26});
   return box;

@@ -1,8 +1,8 @@
 #include "app/view/button_content.hpp"
 
-#include <algorithm>
 #include <vector>
 
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -81,9 +81,7 @@ gui::Element button_content(const ButtonContent& c) {
     t.font(ui::figtree(gui::Font::Weight::Medium));
     parts.push_back(std::move(t));
   }
-  if (c.rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(6.0f).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(c.rtl, 6.0f, std::move(parts));
   gui::Container inner(std::move(row));
   // A fixed height, not a filling one: a filling content would make the
   // button fill the height of any row it stands in.

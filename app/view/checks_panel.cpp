@@ -60,9 +60,7 @@ gui::Element heading_row(const App& app, const Scenes& scenes, std::optional<std
       parts.push_back(caption_text(rtl, scenes.numbers[static_cast<std::size_t>(at)], false));
     parts.push_back(ui::label(text::to_upper(heading), 12, palette_colour(secondary_slot), true));
   }
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(8).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 8, std::move(parts));
   gui::Container box(std::move(row));
   box.width(gui::Length::fill()).padding(gui::Padding{first ? 0.0f : 12.0f, 8, 4, 8});
   box.align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
@@ -84,9 +82,7 @@ gui::Element finding_row(const App& app, const Finding& finding) {
     same.press(msg::AddCharacterAlias{spellings->other, spellings->name});
     parts.push_back(button_content(same));
   }
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(10).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 10, std::move(parts));
   gui::Container padded(std::move(row));
   padded.width(gui::Length::fill()).padding(gui::Padding{6, 0, 6, 0});
   padded.align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);

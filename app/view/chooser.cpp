@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/shell/messages/open_home.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/icons.hpp"
@@ -128,8 +129,7 @@ gui::Element template_rows(const std::vector<TemplateKind>& kinds, std::size_t c
   for (std::size_t at = 0, r = 0; at < kinds.size(); at += step, ++r) {
     std::vector<TemplateKind> group(kinds.begin() + at, kinds.begin() + std::min(kinds.size(), at + step));
     std::vector<gui::Element> cards = new_script_templates(group, r, ctx);
-    if (ctx.urdu) std::reverse(cards.begin(), cards.end());
-    gui::Flex row = gui::row(std::move(cards));
+    gui::Flex row = ui::row_from_list(ctx.urdu, std::move(cards));
     row.spacing(12.0f).width(gui::Length::fill());
     rows.push_back(std::move(row));
   }

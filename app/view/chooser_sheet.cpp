@@ -39,9 +39,7 @@ gui::Element footer(const App& app) {
   std::vector<gui::Element> parts;
   parts.push_back(std::move(words));
   parts.push_back(button_content(learn));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(12).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(rtl, 12, std::move(parts));
   gui::Flex column = gui::column(ui::rule_horizontal(), std::move(row));
   column.spacing(16).width(gui::Length::fill());
   return right_gap(std::move(column));

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/shell/messages/structure.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -51,9 +52,8 @@ gui::Element scene_colour_picker(bool urdu, std::uint8_t current, std::uint8_t p
   const bool previewing = preview != kNoPreview;
   parts.push_back(ui::colored_text(colour_name(previewing ? preview : current, urdu), 11.0f,
                                    palette_colour(previewing ? 8 : 10)));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(4.0f).align(gui::Alignment::Center).height(gui::Length::fixed(32.0f));
+  gui::Flex row = ui::mirrored_row(urdu, 4.0f, std::move(parts));
+  row.height(gui::Length::fixed(32.0f));
   return row;
 }
 

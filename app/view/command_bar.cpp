@@ -1,6 +1,5 @@
 #include "app/view/command_bar.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "app/editing/command_rows.hpp"
@@ -39,9 +38,8 @@ gui::Element header_row(const std::string& query, bool urdu) {
   parts.push_back(tinted_icon(icons::magnifier(), 18, 10));
   parts.push_back(query_field(query, urdu));
   parts.push_back(ui::badge("Esc"));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(10).align(gui::Alignment::Center).padding(gui::Padding{6, 16, 6, 16}).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(urdu, 10, std::move(parts));
+  row.padding(gui::Padding{6, 16, 6, 16});
   return row;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/shell/messages/comments.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/date_label.hpp"
@@ -50,9 +51,7 @@ gui::Element comment_card(const palette::CommentEntry& entry, bool urdu, const S
                                               Message(msg::SetCommentResolved{b, i, true})));
   footer.push_back(icon_button_with_tooltip(urdu, icons::pencil(), tips.edit, false, Message(msg::EditComment{b, i})));
   footer.push_back(danger_icon_button(urdu, icons::waste_bin(), tips.remove, Message(msg::DeleteComment{b, i})));
-  if (urdu) std::reverse(footer.begin(), footer.end());
-  gui::Flex footer_row = gui::row(std::move(footer));
-  footer_row.spacing(2.0f).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex footer_row = ui::mirrored_fill_row(urdu, 2.0f, std::move(footer));
   lines.push_back(std::move(footer_row));
 
   gui::Flex stack = gui::column(std::move(lines));

@@ -81,8 +81,7 @@ gui::Element with_changes(const App& app, const Comparison& c, std::int64_t now)
   std::vector<gui::Element> sides;
   sides.push_back(compare::side_header(urdu, t[slot::then], c.label));
   sides.push_back(compare::side_header(urdu, t[slot::now], std::nullopt));
-  if (urdu) std::reverse(sides.begin(), sides.end());
-  gui::Flex side_row = gui::row(std::move(sides));
+  gui::Flex side_row = ui::row_from_list(urdu, std::move(sides));
   side_row.spacing(12).width(gui::Length::fill());
   gui::Container side_box(std::move(side_row));
   side_box.width(gui::Length::fill()).max_width(1176).padding(gui::Padding{0, 28, 0, 28});

@@ -38,9 +38,7 @@ gui::Element new_episode_button(bool rtl) {
   std::vector<gui::Element> parts;
   parts.push_back(tinted_icon(icons::plus(), 14, plus_slot));
   parts.push_back(ui::colored_text(ui::ui_text(rtl)[ui::slot::new_episode], 12, palette_colour(secondary_slot)));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(8).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 8, std::move(parts));
   gui::Container aligned(std::move(row));
   aligned.width(gui::Length::fill()).align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
   gui::Button<Message> button = gui::button<Message>(std::move(aligned));

@@ -7,6 +7,7 @@
 #include "app/shell/messages/export.hpp"
 #include "app/ui/field_runs.hpp"
 #include "app/ui/formatters.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/text_field.hpp"
@@ -78,9 +79,7 @@ gui::Element format_button(const App& app, std::uint8_t code) {
   std::vector<gui::Element> parts;
   parts.push_back(std::move(radio));
   parts.push_back(std::move(label));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(12).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 12, std::move(parts));
   gui::Flex column(gui::Axis::Vertical, {});
   column.spacing(2).width(gui::Length::fill());
   column.push(start_aligned(rtl, std::move(row)));
@@ -127,8 +126,7 @@ gui::Element highlight_section(const App& app, const std::vector<stats::Characte
   for (std::size_t at = 0; at < chips.size(); at += 3) {
     std::vector<gui::Element> three;
     for (std::size_t i = at; i < std::min(chips.size(), at + 3); ++i) three.push_back(std::move(chips[i]));
-    if (rtl) std::reverse(three.begin(), three.end());
-    gui::Flex row = gui::row(std::move(three));
+    gui::Flex row = ui::row_from_list(rtl, std::move(three));
     row.spacing(6);
     rows.push(std::move(row));
   }

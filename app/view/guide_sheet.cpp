@@ -30,12 +30,6 @@ bool tried(const App& app, std::string_view key) {
   return std::find(app.visited_topics.begin(), app.visited_topics.end(), key) != app.visited_topics.end();
 }
 
-gui::Element mirrored(bool rtl, std::vector<gui::Element> parts, float spacing) {
-  gui::Flex row = ui::mirrored_row(rtl, spacing, std::move(parts));
-  row.width(gui::Length::fill());
-  return row;
-}
-
 const gui::SvgHandle& chevron(bool rtl) {
   static const gui::SvgHandle right = stroked_icon("<path d=\"M8 5L13 10L8 15\"/>");
   static const gui::SvgHandle left = stroked_icon("<path d=\"M12 5L7 10L12 15\"/>");
@@ -57,7 +51,7 @@ gui::Element chapter_button(const App& app, std::size_t i, const GuideChapter& c
                                    selected ? p.text : p.text_secondary));
   parts.push_back(gui::horizontal_space());
   parts.push_back(std::move(progress));
-  gui::Container box(mirrored(rtl, std::move(parts), 8));
+  gui::Container box(ui::mirrored_fill_row(rtl, 8, std::move(parts)));
   box.width(gui::Length::fill()).height(gui::Length::fixed(rtl ? 38.0f : 34.0f)).center_y();
   gui::Button<Message> b = gui::button<Message>(std::move(box));
   b.width(gui::Length::fill()).padding(gui::Padding{0, 12, 0, 12}).style(style::list_row_button(selected));
@@ -69,10 +63,7 @@ gui::Element tried_marker(bool rtl, const ui::UiText& t) {
   std::vector<gui::Element> parts;
   parts.push_back(tinted_icon(icons::check(), 14, success_slot));
   parts.push_back(ui::colored_text(t[ui::slot::tried], 12, theme::current_palette().text_muted));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(6).align(gui::Alignment::Center);
-  return row;
+  return ui::mirrored_row(rtl, 6, std::move(parts));
 }
 
 gui::Element topic_card(const App& app, const GuideTopic& topic) {
@@ -103,7 +94,7 @@ gui::Element topic_card(const App& app, const GuideTopic& topic) {
     parts.push_back(gui::space(gui::Length::shrink(), gui::Length::shrink()));
     parts.push_back(tried_marker(rtl, t));
   }
-  gui::Flex column = gui::column(std::move(title), std::move(body), mirrored(rtl, std::move(parts), 8));
+  gui::Flex column = gui::column(std::move(title), std::move(body), ui::mirrored_fill_row(rtl, 8, std::move(parts)));
   column.spacing(10).width(gui::Length::fill());
   gui::Container card(std::move(column));
   card.width(gui::Length::fill()).padding(gui::Padding{14, 16, 14, 16}).style(style::subtle_box);
@@ -143,9 +134,7 @@ gui::Element progress_row(const App& app) {
   parts.push_back(ui::colored_text(i18n::tried_count(ui::ui_text(rtl), rtl, static_cast<std::uint32_t>(done),
                                                    static_cast<std::uint32_t>(help::guide_topic_count)),
                                    12, theme::current_palette().text_secondary));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(12).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 12, std::move(parts));
   gui::Container place(std::move(row));
   place.width(gui::Length::fill()).align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
   return place;
@@ -195,8 +184,7 @@ gui::Element view_guide_sheet(const App& app) {
   body.push_back(std::move(chapters));
   body.push_back(ui::rule_vertical());
   body.push_back(topic_list(app));
-  if (rtl) std::reverse(body.begin(), body.end());
-  gui::Flex row = gui::row(std::move(body));
+  gui::Flex row = ui::row_from_list(rtl, std::move(body));
   row.spacing(20).width(gui::Length::fill());
   gui::Flex column = gui::column(
       sheet_header(rtl, t[ui::slot::learn_qirt], t[ui::slot::a_few_minutes_chapter_by], Message(MessageTag::ToggleGuide)),

@@ -60,8 +60,7 @@ gui::Element start_buttons(bool urdu) {
   std::vector<gui::Element> parts;
   parts.push_back(button_content(fresh));
   parts.push_back(button_content(open));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
+  gui::Flex row = ui::row_from_list(urdu, std::move(parts));
   row.spacing(8);
   return ui::align_to_start(urdu, std::move(row));
 }
@@ -76,9 +75,7 @@ gui::Element recent_heading(const App& app, bool urdu) {
     if (lang::base_direction(count) == BaseDirection::LeftToRight) number.font(ui::figtree());
     parts.push_back(std::move(number));
   }
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(6).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(urdu, 6, std::move(parts));
   return ui::align_to_start(urdu, std::move(row));
 }
 

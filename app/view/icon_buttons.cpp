@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/icons.hpp"
@@ -46,9 +47,7 @@ gui::Element icon_chip(bool rtl, std::string_view label, bool selected, std::str
   std::vector<gui::Element> parts;
   parts.push_back(ui::label(label, 12.0f, palette_colour(selected ? 8 : 9), false));
   parts.push_back(tinted_icon(selected ? icons::cross() : icons::plus(), 12.0f, 10));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(6.0f).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 6.0f, std::move(parts));
   gui::Container inner(std::move(row));
   inner.height(gui::Length::fixed(26.0f)).center_y();
   gui::Button<Message> b = gui::button<Message>(std::move(inner));

@@ -35,9 +35,7 @@ gui::Element menu_row(bool urdu, std::string_view text, bool selected, std::opti
   name.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   parts.push_back(std::move(name));
   if (badge) parts.push_back(std::move(*badge));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(spacing).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(urdu, spacing, std::move(parts));
   gui::Container box(std::move(row));
   box.width(gui::Length::fill()).height(gui::Length::fixed(34.0f)).center_y();
   gui::Button<Message> b = gui::button<Message>(std::move(box));

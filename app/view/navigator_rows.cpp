@@ -1,9 +1,8 @@
 #include "app/view/navigator_rows.hpp"
 
-#include <algorithm>
-
 #include "app/shell/messages/pages_view.hpp"
 #include "app/ui/numbers.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/icons.hpp"
@@ -50,9 +49,7 @@ std::vector<gui::Element> scene_navigator_rows(const std::vector<SceneRef>& scen
     std::vector<gui::Element> parts;
     parts.push_back(caption_text(urdu, e < scene_numbers.size() ? scene_numbers[e] : std::string(), on));
     parts.push_back(std::move(name_box));
-    if (urdu) std::reverse(parts.begin(), parts.end());
-    gui::Flex row = gui::row(std::move(parts));
-    row.spacing(10.0f).align(gui::Alignment::Center).width(gui::Length::fill());
+    gui::Flex row = ui::mirrored_fill_row(urdu, 10.0f, std::move(parts));
     gui::Container box(std::move(row));
     box.width(gui::Length::fill()).height(gui::Length::fixed(32.0f)).center_y();
     gui::Button<Message> b = gui::button<Message>(std::move(box));

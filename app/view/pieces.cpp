@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/icons.hpp"
@@ -95,8 +96,7 @@ gui::Element share_bar(bool rtl, float fraction, float height, BarTone tone) {
                               style::meter_fill(height, static_cast<std::uint8_t>(tone))));
   if (filled < 1000)
     parts.push_back(gui::space(gui::Length::fill_portion(1000 - filled), gui::Length::fixed(height)));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
+  gui::Flex row = ui::row_from_list(rtl, std::move(parts));
   row.width(gui::Length::fill());
   gui::Container c(std::move(row));
   c.width(gui::Length::fill()).height(gui::Length::fixed(height)).style(style::track(height));

@@ -73,9 +73,7 @@ std::optional<gui::Element> voice_section(const App& app, const std::string& can
   row.push_back(ui::label(t[s::voice], 12.0f, palette_colour(9), false));
   row.push_back(gui::horizontal_space());
   row.push_back(readthrough::narrator_voice_picker_view(app, shown, canonical));
-  if (urdu) std::reverse(row.begin(), row.end());
-  gui::Flex voice_row = gui::row(std::move(row));
-  voice_row.align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex voice_row = ui::mirrored_fill_row(urdu, 0, std::move(row));
   gui::Flex column = gui::column();
   column.spacing(4.0f).width(gui::Length::fill());
   column.push(std::move(voice_row));
@@ -116,8 +114,7 @@ gui::Element speech_button(const App& app, const stats::Speech& speech, const st
                                                           palette_colour(parenthetical ? 10 : 8), 280.0f)));
   }
   parts.push_back(std::move(lines));
-  if (urdu) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
+  gui::Flex row = ui::row_from_list(urdu, std::move(parts));
   row.spacing(10.0f).align(gui::Alignment::Start).width(gui::Length::fill());
   gui::Button<Message> b = gui::button<Message>(std::move(row));
   b.padding(gui::Padding{6, 8, 6, 8}).width(gui::Length::fill()).style(style::list_row_button(false));

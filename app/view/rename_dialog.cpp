@@ -1,9 +1,9 @@
 #include "app/view/rename_dialog.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "app/shell/messages/notes.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/text_field.hpp"
@@ -57,8 +57,7 @@ gui::Element view_rename_dialog(const App& app) {
   parts.push_back(gui::horizontal_space());
   parts.push_back(button_content(cancel));
   parts.push_back(button_content(rename));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex footer = gui::row(std::move(parts));
+  gui::Flex footer = ui::row_from_list(rtl, std::move(parts));
   footer.spacing(8).width(gui::Length::fill());
 
   SidePanel panel = SidePanel::make(rtl);

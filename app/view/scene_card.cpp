@@ -1,7 +1,5 @@
 #include "app/view/scene_card.hpp"
 
-#include <algorithm>
-
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
@@ -71,9 +69,7 @@ gui::Element scene_list_item(bool rtl, std::string_view number, const Block& hea
   top.push_back(number_pill(rtl, number, selected));
   top.push_back(gui::horizontal_space());
   if (heading.bookmark) top.push_back(tinted_icon(ribbon(), 13.0f, 11));
-  if (rtl) std::reverse(top.begin(), top.end());
-  gui::Flex top_line = gui::row(std::move(top));
-  top_line.width(gui::Length::fill()).align(gui::Alignment::Center);
+  gui::Flex top_line = ui::mirrored_fill_row(rtl, 0, std::move(top));
 
   const std::string_view note = text::trim(heading.note);
   const std::string second_text = std::string(note.empty() ? std::string_view(card.synopsis) : note);
@@ -106,8 +102,7 @@ gui::Element scene_list_item(bool rtl, std::string_view number, const Block& hea
   std::vector<gui::Element> parts;
   parts.push_back(colour_stripe(tag, 126.0f));
   parts.push_back(std::move(column));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
+  gui::Flex row = ui::row_from_list(rtl, std::move(parts));
   row.spacing(10).width(gui::Length::fill());
   gui::Button<Message> button{gui::Element(std::move(row))};
   button.width(gui::Length::fixed(width)).height(gui::Length::fixed(150)).padding(gui::Padding{11, 12, 11, 12});

@@ -5,6 +5,7 @@
 #include "app/reports/summary.hpp"
 #include "app/shell/geometry.hpp"
 #include "app/shell/messages/pages_view.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/screen_scroll.hpp"
 #include "app/ui/texts.hpp"
@@ -97,9 +98,7 @@ gui::Element view_scene_strip(const App& app) {
   std::vector<gui::Element> parts;
   parts.push_back(scene_strip_ticks(strip_ticks(n), highlight, rtl));
   if (app.scene_list_hovered) parts.push_back(scene_list(app, highlight, rtl));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 0, std::move(parts));
   gui::Element hover = gui::mouse_area<Message>(std::move(row))
                            .on_enter(Message(msg::SceneListHovered{true}))
                            .on_exit(Message(msg::SceneListHovered{false}));

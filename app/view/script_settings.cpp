@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ui/pickers.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -114,9 +115,7 @@ gui::Element revision_line(const App& app, const ui::UiText& t) {
   parts.push_back(gui::horizontal_space());
   parts.push_back(button_content(start));
   parts.push_back(button_content(clear));
-  if (u) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(u, 8, std::move(parts));
   gui::Container line(std::move(row));
   line.width(gui::Length::fill()).height(gui::Length::fixed(u ? 44.0f : 40.0f)).center_y();
   return line;

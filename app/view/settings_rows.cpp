@@ -1,7 +1,5 @@
 #include "app/view/settings_rows.hpp"
 
-#include <algorithm>
-
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
@@ -28,8 +26,7 @@ gui::Text plain(std::string_view text, float size, std::size_t slot) {
 }
 
 gui::Element in_row_box(bool rtl, std::vector<gui::Element> parts, float spacing) {
-  gui::Flex row = ui::mirrored_row(rtl, spacing, std::move(parts));
-  row.width(gui::Length::fill());
+  gui::Flex row = ui::mirrored_fill_row(rtl, spacing, std::move(parts));
   gui::Container c(std::move(row));
   c.width(gui::Length::fill()).height(gui::Length::fixed(row_height(rtl))).center_y();
   return c;
@@ -40,10 +37,7 @@ gui::Element heading(bool rtl, gui::Element text, std::optional<gui::Element> tr
   parts.push_back(std::move(text));
   parts.push_back(gui::horizontal_space());
   if (trailing) parts.push_back(std::move(*trailing));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.align(gui::Alignment::Center).width(gui::Length::fill());
-  return row;
+  return ui::mirrored_fill_row(rtl, 0, std::move(parts));
 }
 
 const gui::SvgHandle& link_chevron(bool rtl) {

@@ -1,7 +1,6 @@
 #include "app/view/shared_parts.hpp"
 
-#include <algorithm>
-
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/icons.hpp"
@@ -92,16 +91,11 @@ gui::Element two_pane_row(bool rtl, float side_width, gui::Element side, gui::El
     box.width(gui::Length::fill());
     panes.push_back(std::move(box));
   }
-  if (rtl) std::reverse(panes.begin(), panes.end());
-  gui::Flex pair = gui::row(std::move(panes));
-  pair.spacing(6).align(gui::Alignment::Center).width(gui::Length::fill());
+  gui::Flex pair = ui::mirrored_fill_row(rtl, 6, std::move(panes));
   std::vector<gui::Element> parts;
   parts.push_back(std::move(side_box));
   parts.push_back(std::move(pair));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(8).align(gui::Alignment::Center).width(gui::Length::fill());
-  return row;
+  return ui::mirrored_fill_row(rtl, 8, std::move(parts));
 }
 
 }  // namespace qirt::view

@@ -1,7 +1,5 @@
 #include "app/view/sheets.hpp"
 
-#include <algorithm>
-
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
@@ -56,8 +54,7 @@ gui::Element sheet_header(bool rtl, std::string_view title, std::string_view sub
   std::vector<gui::Element> parts;
   parts.push_back(std::move(texts));
   parts.push_back(sized_icon_button(icons::cross(), 1, std::move(close)));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
+  gui::Flex row = ui::row_from_list(rtl, std::move(parts));
   row.width(gui::Length::fill());
   return row;
 }
@@ -66,22 +63,15 @@ gui::Element page_header(bool rtl, std::string_view title, gui::Element subtitle
   gui::Flex texts = gui::column(aligned_line(rtl, latin_or_own(title, 18.0f, 8, gui::Font::Weight::Semibold), false),
                                 ui::align_to_start(rtl, std::move(subtitle)));
   texts.spacing(2.0f).width(gui::Length::fill());
-  if (rtl) std::reverse(actions.begin(), actions.end());
-  gui::Flex action_row = gui::row(std::move(actions));
-  action_row.spacing(8.0f).align(gui::Alignment::Center);
+  gui::Flex action_row = ui::mirrored_row(rtl, 8.0f, std::move(actions));
   std::vector<gui::Element> parts;
   parts.push_back(std::move(texts));
   parts.push_back(std::move(action_row));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(16.0f).align(gui::Alignment::Center).width(gui::Length::fill());
-  return row;
+  return ui::mirrored_fill_row(rtl, 16.0f, std::move(parts));
 }
 
 gui::Element tight_row(bool rtl, gui::Element background, std::vector<gui::Element> children, bool layered) {
-  if (rtl) std::reverse(children.begin(), children.end());
-  gui::Flex row = gui::row(std::move(children));
-  row.spacing(2.0f).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 2.0f, std::move(children));
   gui::Container pill(std::move(row));
   pill.padding(2.0f).style(style::popover);
   gui::Container placed{gui::Element(std::move(pill))};  // wrapped, not moved into

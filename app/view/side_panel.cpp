@@ -1,7 +1,5 @@
 #include "app/view/side_panel.hpp"
 
-#include <algorithm>
-
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
@@ -41,10 +39,7 @@ gui::Element header_row(SidePanel& p) {
   if (p.title) parts.push_back(panel_title(*p.title));
   parts.push_back(gui::horizontal_space());
   if (p.header_extra_element) parts.push_back(std::move(*p.header_extra_element));
-  if (p.rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(8.0f).align(gui::Alignment::Center).width(gui::Length::fill());
-  return row;
+  return ui::mirrored_fill_row(p.rtl, 8.0f, std::move(parts));
 }
 
 }  // namespace

@@ -34,12 +34,6 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
   return out;
 }
 
-gui::Element side_by_side(bool rtl, std::vector<gui::Element> parts, float spacing) {
-  gui::Flex row = ui::mirrored_row(rtl, spacing, std::move(parts));
-  row.width(gui::Length::fill());
-  return row;
-}
-
 // A label filling the rest of its row, at the start side.
 gui::Element start_label(bool rtl, std::string_view text, float size, std::size_t slot) {
   gui::Container c(ui::label(text, size, palette_colour(slot), false));
@@ -76,14 +70,12 @@ gui::Element character_row(const stats::CharacterStats& c, CharacterShare share,
     std::vector<gui::Element> buttons;
     buttons.push_back(row_icon_button(urdu, icons::person(), profile_tooltip, Message(msg::OpenProfile{c.name})));
     buttons.push_back(row_icon_button(urdu, icons::pencil(), rename_tooltip, Message(msg::StartRename{c.name})));
-    if (urdu) std::reverse(buttons.begin(), buttons.end());
-    gui::Flex pair = gui::row(std::move(buttons));
-    pair.spacing(2.0f).align(gui::Alignment::Center);
+    gui::Flex pair = ui::mirrored_row(urdu, 2.0f, std::move(buttons));
     first.push_back(std::move(pair));
   } else {
     first.push_back(counts_text(c, share.percent, urdu, t));
   }
-  gui::Container first_line(side_by_side(urdu, std::move(first), 8.0f));
+  gui::Container first_line(ui::mirrored_fill_row(urdu, 8.0f, std::move(first)));
   first_line.width(gui::Length::fill()).height(gui::Length::fixed(first_line_height)).center_y();
 
   std::vector<gui::Element> lines;
@@ -134,7 +126,7 @@ gui::Flex place_rows(const std::vector<stats::PlaceScenes>& places, bool urdu, c
     parts.push_back(start_label(urdu, p.place, 13.0f, 8));
     parts.push_back(ui::colored_text(i18n::scene_count(texts, urdu, static_cast<std::uint32_t>(p.scenes.size())),
                                      11.0f, palette_colour(10)));
-    gui::Container box(side_by_side(urdu, std::move(parts), 8.0f));
+    gui::Container box(ui::mirrored_fill_row(urdu, 8.0f, std::move(parts)));
     box.width(gui::Length::fill()).height(gui::Length::fixed(50.0f)).center_y();
     gui::Button<Message> b = gui::button<Message>(std::move(box));
     b.width(gui::Length::fill()).padding(gui::Padding{0, 10, 0, 10}).style(style::list_row_button(false));

@@ -72,9 +72,8 @@ std::vector<gui::Element> alternate_cards(bool urdu, std::uint64_t block, const 
       header.push_back(icon_button_with_tooltip(urdu, icons::waste_bin(), t[slot::delete_text], false,
                                                 msg::DeleteAlternate{block, n}));
     }
-    if (urdu) std::reverse(header.begin(), header.end());
-    gui::Flex header_row = gui::row(std::move(header));
-    header_row.spacing(4).align(gui::Alignment::Center).width(gui::Length::fill()).height(gui::Length::fixed(30));
+    gui::Flex header_row = ui::mirrored_fill_row(urdu, 4, std::move(header));
+    header_row.height(gui::Length::fixed(30));
     gui::Flex column(gui::Axis::Vertical, {});
     column.push(std::move(header_row))
         .push(ui::align_to_start(urdu, ui::label(wordings[n].text, 13.0f, palette_colour(used ? 8 : 9), false)));

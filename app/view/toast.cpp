@@ -1,11 +1,10 @@
 #include "app/view/toast.hpp"
 
-#include <algorithm>
-
 #include "app/online/updates.hpp"
 #include "app/shell/messages/saving.hpp"
 #include "app/shell/messages/title_versions.hpp"
 #include "app/shell/messages/updates.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
@@ -89,9 +88,7 @@ gui::Element card(const App& app, const Toast& toast) {
     }
   if (!toast.expires) parts.push_back(sized_icon_button(icons::cross(), 2, Message(MessageTag::DismissToast)));
   parts.push_back(gui::fixed_space(0, 32));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
-  row.spacing(10).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 10, std::move(parts));
   gui::Container box(std::move(row));
   box.padding(gui::Padding{4, 16, 4, 16}).style(style::popover);
   return gui::opaque(std::move(box));

@@ -1,7 +1,5 @@
 #include "app/view/tooltip.hpp"
 
-#include <algorithm>
-
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
@@ -39,9 +37,7 @@ gui::Element with_tooltip_hint(bool rtl, gui::Element element, std::string_view 
   std::vector<gui::Element> parts;
   parts.push_back(ui::colored_text(tooltip_label(label), 12.0f, theme::current_palette().text));
   if (hint) parts.push_back(ui::badge(*hint));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(8.0f).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 8.0f, std::move(parts));
   gui::Container bubble(std::move(row));
   bubble.padding(gui::Padding{4, 8, 4, 8}).style(style::popover);
   gui::Tooltip tip = gui::tooltip(std::move(element), std::move(bubble), position);
@@ -54,9 +50,7 @@ gui::Element rail_button(bool rtl, const gui::SvgHandle& icon, std::string_view 
   std::vector<gui::Element> parts;
   parts.push_back(tinted_icon(icon, 15.0f, 9));
   parts.push_back(ui::nudge_text(label, ui::text_str(label, 13.0f)));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(10.0f).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 10.0f, std::move(parts));
   gui::Container content(std::move(row));
   content.width(gui::Length::fill()).align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
   content.center_y().height(gui::Length::fill());

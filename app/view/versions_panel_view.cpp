@@ -75,9 +75,7 @@ gui::Element name_line(const App& app, const store::VersionInfo& v) {
   std::vector<gui::Element> parts;
   parts.push_back(tinted_icon(kind_icon(v.kind), 13, muted_slot));
   parts.push_back(ui::label(v.label, 12, palette_colour(secondary_slot), false));
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row = gui::row(std::move(parts));
-  row.spacing(6).align(gui::Alignment::Center);
+  gui::Flex row = ui::mirrored_row(rtl, 6, std::move(parts));
   return full_width_start(rtl, std::move(row));
 }
 

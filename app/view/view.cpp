@@ -1,7 +1,5 @@
 #include "app/view/view.hpp"
 
-#include <algorithm>
-
 #include "app/files/home_view.hpp"
 #include "app/files/unix_time.hpp"
 #include "app/reports/report_screen.hpp"
@@ -112,9 +110,7 @@ gui::Element header_strip(bool rtl) {
   std::vector<gui::Element> inner_parts;
   inner_parts.push_back(gui::horizontal_space());
   inner_parts.push_back(std::move(toggle));
-  if (rtl) std::reverse(inner_parts.begin(), inner_parts.end());
-  gui::Flex inner(gui::Axis::Horizontal, std::move(inner_parts));
-  inner.width(gui::Length::fill()).align(gui::Alignment::Center);
+  gui::Flex inner = ui::mirrored_fill_row(rtl, 0, std::move(inner_parts));
   gui::Flex strip(gui::Axis::Horizontal, {});
   strip.push(gui::fixed_space(0, 0)).push(std::move(inner));
   strip.padding(gui::Padding{0, 8, 0, 8}).height(gui::Length::fixed(top_bar_height)).align(gui::Alignment::Center);
@@ -152,8 +148,7 @@ gui::Element sidebar_row(const App& app, bool rtl) {
   std::vector<gui::Element> parts;
   parts.push_back(std::move(panel));
   parts.push_back(ui::rule_vertical());
-  if (rtl) std::reverse(parts.begin(), parts.end());
-  gui::Flex row(gui::Axis::Horizontal, std::move(parts));
+  gui::Flex row = ui::row_from_list(rtl, std::move(parts));
   row.height(gui::Length::fill());
   gui::Container whole(std::move(row));
   whole.width(gui::Length::fill()).height(gui::Length::fill()).align_x(leading(rtl));

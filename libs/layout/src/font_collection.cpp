@@ -69,11 +69,23 @@ Status FontCollection::add_font_file(const std::filesystem::path& path,
                                      std::vector<std::uint8_t> bytes) {
   auto faces = count_faces(bytes);
   if (!faces) return faces.error();
+  const FcFontSet* registered = FcConfigGetFonts(impl_->config, FcSetApplication);
+  const int before = registered ? registered->nfont : 0;
   if (!FcConfigAppFontAddFile(impl_->config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
     return make_error("the font engine could not register it");
   }
   FontFile file{path, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)),
                 next_font_id()};
+  // The engine opens the file by the name its faces were registered under.
+  std::vector<std::string> names{path.string()};
+  registered = FcConfigGetFonts(impl_->config, FcSetApplication);
+  for (int k = before; registered && k < registered->nfont; ++k) {
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(registered->fonts[k], FC_FILE, 0, &name) == FcResultMatch) {
+      names.emplace_back(reinterpret_cast<const char*>(name));
+    }
+  }
+  impl_->shaping->add_file(std::move(names), file.bytes);
   impl_->by_path[path.string()] = std::make_shared<const FontFile>(file);
   impl_->files.push_back(std::move(file));
   return {};

@@ -2,6 +2,8 @@
 // What a font collection holds, for the text engine that builds its font map
 // on the collection's configuration.
 
+#include "shared_shaping.hpp"
+
 #include "qirt/layout/text_engine.hpp"
 
 #include <fontconfig/fontconfig.h>
@@ -19,6 +21,8 @@ struct FontCollection::Impl {
   bool fallback = false;  // the system's faces added for what ours lack
   std::vector<FontFile> files;
   std::map<std::string, std::shared_ptr<const FontFile>, std::less<>> by_path;
+  // The faces and words every engine over the collection shares.
+  std::unique_ptr<engine::SharedShaping> shaping = std::make_unique<engine::SharedShaping>();
 
   ~Impl() {
     if (config) FcConfigDestroy(config);

@@ -25,16 +25,22 @@ LineForecast::LineForecast(std::string_view text, std::size_t start, std::size_t
     if (at >= end) break;
     text::decode(text, at);
   }
-  // Segments of one look share their widths.
+  // Segments of one look share their widths. A text of more looks than
+  // this is not one to fit (each has a table).
+  constexpr std::size_t most_looks = 64;
   std::vector<Segment> looks;
   style_of_segment_.reserve(segments.size());
   for (Segment look : segments) {
     look.start = look.end = 0;
     auto found = std::find(looks.begin(), looks.end(), look);
-    if (found == looks.end()) found = looks.insert(looks.end(), std::move(look));
+    if (found == looks.end()) {
+      if (looks.size() == most_looks) return;
+      found = looks.insert(looks.end(), std::move(look));
+    }
     style_of_segment_.push_back(static_cast<int>(found - looks.begin()));
   }
   hyphens_.assign(std::max<std::size_t>(looks.size(), 1), unknown);
+  low_widths_.assign(hyphens_.size() * low_chars, unknown);
 }
 
 std::size_t LineForecast::segment_index(std::size_t at) const {
@@ -50,16 +56,23 @@ int LineForecast::style_at(std::size_t at, std::size_t& segment) const {
 }
 
 int LineForecast::width_of(int style, char32_t c) const {
+  if (c < low_chars) return low_widths_[static_cast<std::size_t>(style) * low_chars + c];
   const auto found = widths_.find((std::uint64_t(style) << 32) | c);
   return found == widths_.end() ? unknown : found->second;
 }
 
 void LineForecast::take(int style, char32_t c, int width) {
-  const auto [it, added] = widths_.try_emplace((std::uint64_t(style) << 32) | c, width);
-  if (!added && it->second != width) it->second = varies;
+  int* known = nullptr;
+  if (c < low_chars) {
+    known = &low_widths_[static_cast<std::size_t>(style) * low_chars + c];
+  } else {
+    known = &widths_.try_emplace((std::uint64_t(style) << 32) | c, unknown).first->second;
+  }
+  *known = *known == unknown || *known == width ? width : varies;
 }
 
 void LineForecast::learn(const PieceLayout& piece, std::size_t lines, std::size_t from) {
+  if (hyphens_.empty()) return;
   struct Cluster {
     std::size_t start = 0;
     int width = 0;
@@ -114,6 +127,7 @@ void LineForecast::learn(const PieceLayout& piece, std::size_t lines, std::size_
 }
 
 std::optional<std::size_t> LineForecast::line_end(std::size_t from, std::size_t limit) const {
+  if (hyphens_.empty()) return std::nullopt;
   std::size_t segment = segment_index(from);
   int width = 0, before = 0, before_style = 0;
   bool before_white = false;

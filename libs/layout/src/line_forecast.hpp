@@ -65,7 +65,11 @@ class LineForecast {
   const std::vector<Segment>& segments_;
   std::vector<std::uint8_t> flags_;          // per byte of the paragraph and its end
   std::vector<int> style_of_segment_;        // a number per distinct look of the text
-  std::unordered_map<std::uint64_t, int> widths_;  // by style and character
+  // By style and character: the first characters, the Latin and Arabic
+  // letters among them, in a table, the others by their number.
+  static constexpr char32_t low_chars = 0x800;
+  std::vector<int> low_widths_;
+  std::unordered_map<std::uint64_t, int> widths_;
   std::vector<int> hyphens_;                 // by style
 };
 

@@ -1,6 +1,7 @@
 #include "piece_assembly.hpp"
 
 #include "engine_units.hpp"
+#include "font_collection_impl.hpp"
 #include "line_forecast.hpp"
 #include "paragraph_pieces.hpp"
 #include "shaping_reuse.hpp"
@@ -40,7 +41,8 @@ struct WorkerEngine {
   EngineContext engine;
   ShapingMemory shaping;
 
-  explicit WorkerEngine(FontCollection f) : fonts(std::move(f)), engine(open_engine_context(fonts)) {}
+  explicit WorkerEngine(FontCollection f)
+      : fonts(std::move(f)), engine(open_engine_context(fonts)), shaping(fonts.impl()->shaping.get()) {}
   ~WorkerEngine() { close_engine_context(engine); }
   WorkerEngine(const WorkerEngine&) = delete;
   WorkerEngine& operator=(const WorkerEngine&) = delete;
@@ -173,6 +175,9 @@ class Assembly {
       forecast_misses_ = 0;
       paragraph_attrs_.clear();
       const bool ahead = workers::pool_size() > 0 && windows_ahead.load(std::memory_order_relaxed);
+      // At most a character a byte, and room to grow as a vector does.
+      const std::size_t chars = snap_.chars.size() + (s.end - s.start) + 1;
+      if (chars > snap_.chars.capacity()) snap_.chars.reserve(std::max(chars, 2 * snap_.chars.capacity()));
       append_paragraph_chars(text_, s.start, s.end, request_.rtl, last, snap_.chars,
                              ahead ? &paragraph_attrs_ : nullptr);
       resolution_.emplace(text_, s.start, s.end, request_.rtl);

@@ -73,12 +73,6 @@ constexpr std::size_t max_word_bytes = std::size_t{8} << 20;
 // A run of up to this many characters counts as a word.
 constexpr unsigned word_chars = 24;
 
-// What a remembered run costs to hold, allocations included, roughly.
-std::size_t held_bytes(const std::string& key, const ShapedRun& run) {
-  constexpr std::size_t bookkeeping = 96;
-  return key.size() + run.infos.size() * (sizeof(hb_glyph_info_t) + sizeof(hb_glyph_position_t)) + bookkeeping;
-}
-
 // Forgets the words used longest ago until about half their bound is held,
 // keeping those the layout before used.
 void forget_oldest_words(ShapingMemory& memory) {
@@ -104,6 +98,23 @@ void forget_oldest_words(ShapingMemory& memory) {
     }
   }
   memory.word_bytes_after_thinning = memory.word_bytes;
+}
+
+// Whether `face` is one of the collection's, asked of the store once per
+// face an engine shapes with.
+bool is_collection_face(ShapingMemory& memory, hb_face_t* face) {
+  if (!memory.store) return false;
+  auto it = memory.collection_faces.find(face);
+  if (it == memory.collection_faces.end()) {
+    it = memory.collection_faces.emplace(hb_face_reference(face), memory.store->owns(face)).first;
+  }
+  return it->second;
+}
+
+// Where a word taken from the store is copied first, kept per thread.
+ShapedRun& stored_word() {
+  thread_local ShapedRun run;
+  return run;
 }
 
 struct ActiveLayout {
@@ -209,8 +220,14 @@ void put(std::string& key, const T& value) {
 // Writes the key of a run into `key`; false when its characters are not the
 // piece's own, one after another, at their clusters, or when it is too
 // long to remember. `start` is its first byte in the piece.
-bool run_key(const PieceText& text, hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features,
-             unsigned count, const char* const* shapers, std::size_t& start, std::string& key) {
+// A run shaped with one of the collection's faces is keyed without its
+// font's address: HarfBuzz's font over the face holds nothing but the face,
+// the scale, ppem, ptem, slant and variation coordinates, all in the key
+// (the engine's font over it only hands each call to it), so the key says
+// the same in every engine over the collection.
+bool run_key(const PieceText& text, hb_font_t* font, bool collection_face, hb_buffer_t* buffer,
+             const hb_feature_t* features, unsigned count, const char* const* shapers, std::size_t& start,
+             std::string& key) {
   unsigned length = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
   if (length == 0) return false;
@@ -221,7 +238,7 @@ bool run_key(const PieceText& text, hb_font_t* font, hb_buffer_t* buffer, const 
   if (end - start > max_remembered_key_bytes) return false;
 
   key.clear();
-  hb_font_t* parent = hb_font_get_parent(font);
+  hb_font_t* parent = collection_face ? nullptr : hb_font_get_parent(font);
   put(key, parent);
   put(key, hb_font_get_face(font));
   int x_scale = 0, y_scale = 0;
@@ -251,11 +268,17 @@ bool run_key(const PieceText& text, hb_font_t* font, hb_buffer_t* buffer, const 
   put(key, hb_buffer_get_unicode_funcs(buffer));
   put(key, shapers);
   put(key, count);
+  // A feature over a range (letter spacing's) applies to the clusters in
+  // it, so it counts by where it meets the run, not by where the run is.
   for (unsigned k = 0; k < count; ++k) {
-    put(key, features[k].tag);
-    put(key, features[k].value);
-    put(key, features[k].start);
-    put(key, features[k].end);
+    const hb_feature_t& feature = features[k];
+    put(key, feature.tag);
+    put(key, feature.value);
+    const bool global = feature.start == HB_FEATURE_GLOBAL_START && feature.end == HB_FEATURE_GLOBAL_END;
+    put(key, global);
+    if (global) continue;
+    put(key, std::clamp<std::size_t>(feature.start, start, end) - start);
+    put(key, std::clamp<std::size_t>(feature.end, start, end) - start);
   }
   // The context shaping sees (the whole text's), the run, and the context
   // after, as bytes, with their lengths.
@@ -285,6 +308,7 @@ LayoutSpan::LayoutSpan(ShapingMemory& memory) {
     forget_oldest_words(memory);
   }
   active_layout = ActiveLayout{&memory};
+  store_.emplace(memory.store);
 }
 
 LayoutSpan::~LayoutSpan() { active_layout = ActiveLayout{}; }
@@ -335,10 +359,11 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
   // into one buffer per thread, and copied only when a new run is kept.
   thread_local std::string key;
   std::size_t start = 0;
-  if (!run_key(text, font, buffer, features, num_features, shaper_list, start, key)) {
+  ShapingMemory& memory = *active.memory;
+  const bool collection_face = is_collection_face(memory, hb_font_get_face(font));
+  if (!run_key(text, font, collection_face, buffer, features, num_features, shaper_list, start, key)) {
     return real(font, buffer, features, num_features, shaper_list);
   }
-  ShapingMemory& memory = *active.memory;
 
   const bool word = hb_buffer_get_length(buffer) <= word_chars;
   const ShapedRun* known = nullptr;
@@ -346,6 +371,12 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
     if (auto it = memory.words.find(key); it != memory.words.end()) {
       it->second.used = memory.layouts;
       known = &it->second.run;
+    } else if (collection_face && memory.store->find(key, stored_word())) {
+      const ShapedRun& stored = stored_word();
+      const std::size_t bytes = held_bytes(key, stored);
+      memory.word_bytes += bytes;
+      memory.layout_bytes += bytes;
+      known = &memory.words.emplace(key, ShapingMemory::Remembered{stored, memory.layouts}).first->second.run;
     }
   } else if (auto it = memory.current.find(key); it != memory.current.end()) {
     known = &it->second;
@@ -392,6 +423,7 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
   const std::size_t bytes = held_bytes(key, run);
   memory.layout_bytes += bytes;
   if (word) {
+    if (collection_face) memory.store->keep(key, run);
     memory.word_bytes += bytes;
     memory.words.emplace(key, ShapingMemory::Remembered{std::move(run), memory.layouts});
   } else {

@@ -4,10 +4,13 @@
 // before (in this layout or a recent one of the engine's) gets a copy of the
 // earlier result instead of being shaped again.
 
+#include "shared_shaping.hpp"
+
 #include <hb.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,11 +19,6 @@
 
 namespace qirt::engine {
 
-struct ShapedRun {
-  std::vector<hb_glyph_info_t> infos;  // clusters relative to the run's start
-  std::vector<hb_glyph_position_t> positions;
-};
-
 // The runs shaped in recent layouts, and the fonts their keys name, held so
 // that no other font takes their address. A run of a word's length is kept
 // across layouts, with the layout that last used it: words recur from block
@@ -28,7 +26,8 @@ struct ShapedRun {
 // the last word did. Past a bound on the bytes they hold, the words used
 // longest ago go, never those of the layout before. A longer run (a whole
 // English sentence) seldom comes back but after an edit, so it is kept for
-// this layout and the next only.
+// this layout and the next only. A word shaped with one of the collection's
+// faces is looked for in the collection's store too, and kept there.
 struct ShapingMemory {
   struct Remembered {
     ShapedRun run;
@@ -42,13 +41,16 @@ struct ShapingMemory {
   std::uint64_t layouts = 0;     // layouts begun
   std::unordered_set<hb_font_t*> fonts;
   std::unordered_set<hb_face_t*> faces;
+  SharedShaping* store = nullptr;  // the collection's, which outlives the engine
+  std::unordered_map<hb_face_t*, bool> collection_faces;  // whether each face seen is the store's; held
 
-  ShapingMemory() = default;
+  explicit ShapingMemory(SharedShaping* collection_store = nullptr) : store(collection_store) {}
   ShapingMemory(const ShapingMemory&) = delete;
   ShapingMemory& operator=(const ShapingMemory&) = delete;
   ~ShapingMemory() {
     for (hb_font_t* font : fonts) hb_font_destroy(font);
     for (hb_face_t* face : faces) hb_face_destroy(face);
+    for (const auto& [face, ours] : collection_faces) hb_face_destroy(face);
   }
   void hold(hb_font_t* font, hb_face_t* face) {
     if (fonts.insert(font).second) hb_font_reference(font);
@@ -57,12 +59,17 @@ struct ShapingMemory {
 };
 
 // Marks the span of one layout of ours on this thread: the runs it shapes
-// are remembered under the text the engine is shaping at the time.
-struct LayoutSpan {
+// are remembered under the text the engine is shaping at the time, and the
+// faces the engine makes meanwhile are the collection's.
+class LayoutSpan {
+ public:
   explicit LayoutSpan(ShapingMemory& memory);
   ~LayoutSpan();
   LayoutSpan(const LayoutSpan&) = delete;
   LayoutSpan& operator=(const LayoutSpan&) = delete;
+
+ private:
+  std::optional<StoreInUse> store_;
 };
 
 // Whether shaping is reused at all (it is, but to compare against shaping afresh).

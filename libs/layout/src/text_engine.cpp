@@ -62,7 +62,8 @@ struct TextEngine::State {
   std::uint64_t built = 0;
   engine::ShapingMemory shaping;
 
-  explicit State(FontCollection f) : fonts(std::move(f)), engine(engine::open_engine_context(fonts)) {
+  explicit State(FontCollection f)
+      : fonts(std::move(f)), engine(engine::open_engine_context(fonts)), shaping(fonts.impl()->shaping.get()) {
     context = engine.context;
   }
   ~State() { engine::close_engine_context(engine); }

@@ -172,6 +172,34 @@ TEST(LongBlocks, WindowsLaidOutAheadFromForecastStartsMatchTheWholeTextAtOnce) {
   expect_pieces_match_the_whole({urdu}, {252.0f}, fonts::default_font_setup(), {true});
 }
 
+TEST(LongBlocks, EditsInAWordWithoutSpacesMatchLayingItOutAfresh) {
+  // After each edit the windows before it are taken over, the ones after it
+  // start elsewhere and are laid out ahead again from the forecast, or taken
+  // over where the lines come back to where they started before.
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  Typesetter warm(fonts, fonts::default_font_setup(), 0);
+  std::mt19937 random(2912);
+  std::string text;
+  for (int k = 0; text.size() < 24'000; ++k) text += "wordsmith" + std::to_string(k);
+  const std::vector<std::string> inserts = {"x", "W", "-", "12", "wordsmith"};
+  for (bool rtl : {false, true}) {
+    for (int edit = 0; edit < 12; ++edit) {
+      std::size_t at = random() % text.size();
+      if (edit % 3 == 2) {
+        text.erase(at, 1);
+      } else {
+        text.insert(at, inserts[random() % inserts.size()]);
+      }
+      const std::string reused =
+          dump_text(warm.build_layout(text, {}, rtl, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+      engine::lay_out_windows_ahead(false);
+      const std::string afresh = laid_out_afresh(warm, text, {}, rtl, 252);
+      engine::lay_out_windows_ahead(true);
+      ASSERT_EQ(first_difference(reused, afresh), "") << "edit " << edit << " at " << at << " rtl " << rtl;
+    }
+  }
+}
+
 TEST(LongBlocks, WindowsResolveDirectionsAndScriptsAsTheWholeParagraph) {
   // A line that starts with a bracket, a number or a dash takes its
   // direction from the text before it: in a right-to-left paragraph of

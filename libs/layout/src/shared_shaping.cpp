@@ -1,0 +1,131 @@
+// The engine's font map makes its HarfBuzz faces with `hb_blob_create_from_file`
+// and `hb_face_create`, called through the dynamic linker: the program's own
+// definitions below stand in front of HarfBuzz's, as `hb_shape_full` does.
+// Outside our layouts, or for a file the collection did not register, they
+// pass straight through.
+
+#include "shared_shaping.hpp"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qirt::engine {
+
+namespace {
+
+using BlobFromFile = hb_blob_t* (*)(const char*);
+using FaceCreate = hb_face_t* (*)(hb_blob_t*, unsigned);
+
+BlobFromFile harfbuzz_blob_from_file() {
+  static const BlobFromFile real = reinterpret_cast<BlobFromFile>(dlsym(RTLD_NEXT, "hb_blob_create_from_file"));
+  return real;
+}
+
+FaceCreate harfbuzz_face_create() {
+  static const FaceCreate real = reinterpret_cast<FaceCreate>(dlsym(RTLD_NEXT, "hb_face_create"));
+  return real;
+}
+
+thread_local SharedShaping* store_in_use = nullptr;
+
+// The words a collection's store holds at most; past it, each engine still
+// keeps its own.
+constexpr std::size_t max_store_bytes = std::size_t{16} << 20;
+
+using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+hb_blob_t* blob_over(const Bytes& bytes) {
+  auto* held = new Bytes(bytes);
+  return hb_blob_create(reinterpret_cast<const char*>(bytes->data()), static_cast<unsigned>(bytes->size()),
+                        HB_MEMORY_MODE_READONLY, held, [](void* p) { delete static_cast<Bytes*>(p); });
+}
+
+}  // namespace
+
+std::size_t held_bytes(const std::string& key, const ShapedRun& run) {
+  constexpr std::size_t bookkeeping = 96;
+  return key.size() + run.infos.size() * (sizeof(hb_glyph_info_t) + sizeof(hb_glyph_position_t)) + bookkeeping;
+}
+
+SharedShaping::~SharedShaping() {
+  for (const Face& face : faces_) hb_face_destroy(face.face);
+}
+
+void SharedShaping::add_file(std::vector<std::string> names, Bytes bytes) {
+  if (!bytes || bytes->empty()) return;
+  std::lock_guard lock(faces_mutex_);
+  files_.push_back(File{std::move(names), std::move(bytes)});
+}
+
+hb_blob_t* SharedShaping::blob_of(const char* name) const {
+  std::lock_guard lock(faces_mutex_);
+  for (const File& file : files_) {
+    if (std::find(file.names.begin(), file.names.end(), name) != file.names.end()) return blob_over(file.bytes);
+  }
+  return nullptr;
+}
+
+hb_face_t* SharedShaping::face_of(const char* data, unsigned length, unsigned index) {
+  const auto* at = reinterpret_cast<const std::uint8_t*>(data);
+  std::lock_guard lock(faces_mutex_);
+  for (const Face& face : faces_) {
+    if (face.data == at && face.index == index) return hb_face_reference(face.face);
+  }
+  for (const File& file : files_) {
+    if (file.bytes->data() != at || file.bytes->size() != length) continue;
+    hb_blob_t* blob = blob_over(file.bytes);
+    hb_face_t* face = harfbuzz_face_create()(blob, index);
+    hb_blob_destroy(blob);
+    faces_.push_back(Face{at, index, face});
+    return hb_face_reference(face);
+  }
+  return nullptr;
+}
+
+bool SharedShaping::owns(hb_face_t* face) const {
+  std::lock_guard lock(faces_mutex_);
+  return std::any_of(faces_.begin(), faces_.end(), [&](const Face& f) { return f.face == face; });
+}
+
+bool SharedShaping::find(const std::string& key, ShapedRun& run) const {
+  std::shared_lock lock(words_mutex_);
+  auto it = words_.find(key);
+  if (it == words_.end()) return false;
+  run = it->second;
+  return true;
+}
+
+void SharedShaping::keep(const std::string& key, const ShapedRun& run) {
+  const std::size_t bytes = held_bytes(key, run);
+  std::unique_lock lock(words_mutex_);
+  if (word_bytes_ + bytes > max_store_bytes) return;
+  if (words_.emplace(key, run).second) word_bytes_ += bytes;
+}
+
+std::size_t SharedShaping::words() const {
+  std::shared_lock lock(words_mutex_);
+  return words_.size();
+}
+
+StoreInUse::StoreInUse(SharedShaping* store) : before_(store_in_use) { store_in_use = store; }
+StoreInUse::~StoreInUse() { store_in_use = before_; }
+
+}  // namespace qirt::engine
+
+extern "C" hb_blob_t* hb_blob_create_from_file(const char* file_name) {
+  if (qirt::engine::SharedShaping* store = qirt::engine::store_in_use; store && file_name) {
+    if (hb_blob_t* blob = store->blob_of(file_name)) return blob;
+  }
+  return qirt::engine::harfbuzz_blob_from_file()(file_name);
+}
+
+extern "C" hb_face_t* hb_face_create(hb_blob_t* blob, unsigned int index) {
+  if (qirt::engine::SharedShaping* store = qirt::engine::store_in_use; store && blob) {
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    if (hb_face_t* face = store->face_of(data, length, index)) return face;
+  }
+  return qirt::engine::harfbuzz_face_create()(blob, index);
+}
