@@ -78,14 +78,22 @@ Status FontCollection::add_font_file(const std::filesystem::path& path,
                 next_font_id()};
   // The engine opens the file by the name its faces were registered under.
   std::vector<std::string> names{path.string()};
+  std::vector<std::pair<std::string, unsigned>> families;  // of each face, with the index the engine opens it at
   registered = FcConfigGetFonts(impl_->config, FcSetApplication);
   for (int k = before; registered && k < registered->nfont; ++k) {
+    const FcPattern* pattern = registered->fonts[k];
     FcChar8* name = nullptr;
-    if (FcPatternGetString(registered->fonts[k], FC_FILE, 0, &name) == FcResultMatch) {
+    if (FcPatternGetString(pattern, FC_FILE, 0, &name) == FcResultMatch) {
       names.emplace_back(reinterpret_cast<const char*>(name));
     }
+    int index = 0;
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    FcChar8* family = nullptr;
+    for (int f = 0; FcPatternGetString(pattern, FC_FAMILY, f, &family) == FcResultMatch; ++f) {
+      families.emplace_back(reinterpret_cast<const char*>(family), static_cast<unsigned>(index));
+    }
   }
-  impl_->shaping->add_file(std::move(names), file.bytes);
+  impl_->shaping->add_file(std::move(names), std::move(families), file.bytes);
   impl_->by_path[path.string()] = std::make_shared<const FontFile>(file);
   impl_->files.push_back(std::move(file));
   return {};

@@ -7,13 +7,19 @@
 #include "qirt/layout/block_changes.hpp"
 #include "qirt/layout/repagination.hpp"
 
+#include "font_collection_impl.hpp"
+#include "shaping_reuse.hpp"
+#include "words_ahead.hpp"
+
 #include <unicode/uchar.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <ostream>
 
 namespace qirt {
@@ -22,6 +28,16 @@ namespace {
 
 void mix(std::size_t& seed, std::size_t value) {
   seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+}
+
+// What a layout's text starts with: the mark of its direction.
+std::string direction_mark(bool rtl) { return rtl ? "\u200f" : "\u200e"; }
+
+bool holds_arabic(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (typeset::is_arabic_script(text::decode(text, at))) return true;
+  }
+  return false;
 }
 
 bool same_marks(const std::vector<Mark>& a, const std::vector<Mark>& b) { return a == b; }
@@ -158,10 +174,97 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
       }
     }
   }
+  // Shapes `keys[k]` for every k in `others` and in `urdu` into `out[k]` on
+  // the pool, the words of the Urdu ones shaped first into the collection's
+  // store: one thread lays the first Urdu word out, to learn how the engine
+  // shapes such words, and then every thread free shapes the words of a
+  // stretch that way, straight with HarfBuzz, while another lays out the
+  // blocks without Urdu.
+  auto shape_with_urdu_ahead = [&](const std::vector<std::size_t>& others, const std::vector<std::size_t>& urdu) {
+    std::vector<std::string> layout_texts;
+    std::vector<std::string_view> texts;
+    for (std::size_t k : urdu) {
+      layout_texts.push_back(direction_mark(keys[k].rtl) + keys[k].text);
+      texts.push_back(keys[k].text);
+    }
+    // Twice as many stretches as threads, so that they share out evenly.
+    const std::vector<engine::WordStretch> stretches = engine::word_stretches(texts, 2 * (worker_threads_ + 1));
+    std::shared_ptr<engine::WordShaping> how;
+    std::mutex mutex;
+    std::condition_variable learnt;
+    bool tried = false;
+    // The jobs, taken in this order: the blocks without Urdu; setting up the
+    // Urdu face's tables; learning how the engine shapes an Urdu word; the
+    // stretches, which wait for that; the Urdu blocks, whose words are then
+    // known (or being shaped).
+    constexpr std::size_t others_job = 0, tables_job = 1, learning_job = 2, first_stretch = 3;
+    const std::size_t first_urdu_block = first_stretch + stretches.size();
+    auto lay_out = [&](std::size_t k) {
+      const ShapeKey& key = keys[k];
+      out[k] = std::make_shared<const ShapedText>(build_with(thread_engine(fonts_), key.text, key.marks, key.rtl,
+                                                             key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
+    };
+    workers::run(first_urdu_block + urdu.size(), worker_threads_, [&](std::size_t job, unsigned) {
+      if (job == others_job) {
+        for (std::size_t k : others) lay_out(k);
+        return;
+      }
+      if (job == tables_job) {
+        fonts_.impl()->shaping->set_up_arabic_faces(setup_.urdu_family);
+        return;
+      }
+      if (job == learning_job) {
+        std::shared_ptr<engine::WordShaping> seen;
+        if (const auto word = engine::first_arabic_word(texts.front())) {
+          const ShapeKey& key = keys[urdu.front()];
+          const engine::WordShapingCapture capture(seen);
+          build_with(thread_engine(fonts_), key.text.substr(word->from, word->to - word->from),
+                     engine::marks_within(key.marks, word->from, word->to), key.rtl, typeset::infinite_width,
+                     key.align, key.font_size, Rgba{0, 0, 0, 255});
+        }
+        {
+          std::lock_guard lock(mutex);
+          how = std::move(seen);
+          tried = true;
+        }
+        learnt.notify_all();
+        return;
+      }
+      if (job >= first_urdu_block) {
+        lay_out(urdu[job - first_urdu_block]);
+        return;
+      }
+      {
+        std::unique_lock lock(mutex);
+        learnt.wait(lock, [&] { return tried; });
+      }
+      if (!how) return;
+      const engine::WordStretch& stretch = stretches[job - first_stretch];
+      // A text's first word is given to HarfBuzz with the direction mark before it.
+      engine::shape_words_ahead(*fonts_.impl()->shaping, *how, layout_texts[stretch.text],
+                                stretch.from ? stretch.from + direction_mark_bytes : 0,
+                                stretch.to + direction_mark_bytes);
+    });
+    layouts_built_ += others.size() + urdu.size();
+  };
   if (missing.size() >= typeset::parallel_shaping_threshold && worker_threads_ > 0) {
     shape_in_parallel(keys, missing, out);
   } else {
+    // A first run with Urdu among its few blocks (nothing is cached yet) is
+    // laid out on the pool, the Urdu words shaped ahead: shaping them in an
+    // Urdu face is most of such a run.
+    std::vector<std::size_t> urdu;
+    if (cache_.empty() && worker_threads_ > 0 && engine::shaping_reused()) {
+      std::erase_if(missing, [&](std::size_t k) {
+        const bool arabic = holds_arabic(keys[k].text);
+        if (arabic) urdu.push_back(k);
+        return arabic;
+      });
+      if (!urdu.empty()) shape_with_urdu_ahead(missing, urdu);
+    }
+    missing.insert(missing.end(), urdu.begin(), urdu.end());
     for (std::size_t k : missing) {
+      if (out[k]) continue;  // laid out on the pool
       const ShapeKey& key = keys[k];
       out[k] = shared_layout(build_with(thread_engine(fonts_), key.text, key.marks, key.rtl, key.width, key.align,
                                         key.font_size, Rgba{0, 0, 0, 255}));
@@ -197,7 +300,7 @@ ShapedText Typesetter::build_layout(const std::string& t, const std::vector<Mark
 ShapedText Typesetter::build_with(TextEngine& engine, const std::string& t, const std::vector<Mark>& m,
                                   bool rtl, float w, LineAlign a, float s, Rgba colour) const {
   const FontSetup& setup = setup_;
-  std::string layout_text = rtl ? "\u200f" : "\u200e";
+  std::string layout_text = direction_mark(rtl);
   layout_text += t;
 
   bool has_arabic = false;

@@ -293,7 +293,105 @@ bool run_key(const PieceText& text, hb_font_t* font, bool collection_face, hb_bu
   return true;
 }
 
+thread_local std::shared_ptr<WordShaping>* word_shaping_capture = nullptr;
+
+// Describes how the engine shapes this word, if it is asked for and the
+// word is one to go by: all of it in Arabic script, with no feature over a
+// range.
+void capture_word_shaping(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned count,
+                          const char* const* shapers) {
+  if (!word_shaping_capture || *word_shaping_capture) return;
+  hb_segment_properties_t props;
+  hb_buffer_get_segment_properties(buffer, &props);
+  if (props.script != HB_SCRIPT_ARABIC) return;
+  // Letters of the script, not a direction mark beside them in another face.
+  unsigned length = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
+  hb_unicode_funcs_t* unicode = hb_buffer_get_unicode_funcs(buffer);
+  for (unsigned k = 0; k < length; ++k) {
+    if (hb_unicode_script(unicode, infos[k].codepoint) != HB_SCRIPT_ARABIC) return;
+  }
+  for (unsigned k = 0; k < count; ++k) {
+    if (features[k].start != HB_FEATURE_GLOBAL_START || features[k].end != HB_FEATURE_GLOBAL_END) return;
+  }
+  auto how = std::make_shared<WordShaping>();
+  how->font = hb_font_reference(hb_font_get_parent(font));
+  how->props = props;
+  how->flags = hb_buffer_get_flags(buffer);
+  how->cluster_level = hb_buffer_get_cluster_level(buffer);
+  how->replacement = hb_buffer_get_replacement_codepoint(buffer);
+  how->invisible = hb_buffer_get_invisible_glyph(buffer);
+  how->not_found = hb_buffer_get_not_found_glyph(buffer);
+  how->unicode = hb_buffer_get_unicode_funcs(buffer);
+  how->shapers = shapers;
+  how->features.assign(features, features + count);
+  *word_shaping_capture = std::move(how);
+}
+
+// Whether the engine gives `text` to HarfBuzz as one run of Arabic script:
+// letters of the script, and marks, signs and punctuation of none that
+// take the script of the letters around them (a comma, a direction mark).
+bool arabic_run(std::string_view text) {
+  bool letters = false;
+  for (std::size_t at = 0; at < text.size();) {
+    switch (hb_unicode_script(hb_unicode_funcs_get_default(), text::decode(text, at))) {
+      case HB_SCRIPT_ARABIC: letters = true; break;
+      case HB_SCRIPT_COMMON:
+      case HB_SCRIPT_INHERITED: break;
+      default: return false;
+    }
+  }
+  return letters;
+}
+
 }  // namespace
+
+WordShapingCapture::WordShapingCapture(std::shared_ptr<WordShaping>& out) { word_shaping_capture = &out; }
+WordShapingCapture::~WordShapingCapture() { word_shaping_capture = nullptr; }
+
+void shape_words_ahead(SharedShaping& store, const WordShaping& how, std::string_view whole, std::size_t from,
+                       std::size_t to) {
+  if (whole.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
+  thread_local std::string key;
+  thread_local ShapedRun run;
+  hb_buffer_t* buffer = hb_buffer_create();
+  const PieceText text{whole, 0, whole.size()};
+  for (std::size_t at = from; at < to;) {
+    while (at < to && whole[at] == ' ') ++at;
+    const std::size_t start = at;
+    while (at < to && whole[at] != ' ') ++at;
+    if (start == at || !arabic_run(whole.substr(start, at - start))) continue;
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_set_unicode_funcs(buffer, how.unicode);
+    hb_buffer_set_segment_properties(buffer, &how.props);
+    hb_buffer_set_flags(buffer, how.flags);
+    hb_buffer_set_cluster_level(buffer, how.cluster_level);
+    hb_buffer_set_replacement_codepoint(buffer, how.replacement);
+    hb_buffer_set_invisible_glyph(buffer, how.invisible);
+    hb_buffer_set_not_found_glyph(buffer, how.not_found);
+    hb_buffer_add_utf8(buffer, whole.data(), static_cast<int>(whole.size()), static_cast<unsigned>(start),
+                       static_cast<int>(at - start));
+    if (hb_buffer_get_length(buffer) > word_chars) continue;
+    std::size_t first = 0;
+    const auto count = static_cast<unsigned>(how.features.size());
+    if (!run_key(text, how.font, true, buffer, how.features.data(), count, how.shapers, first, key)) continue;
+    if (store.find(key, run)) continue;
+    if (!harfbuzz_shape_full()(how.font, buffer, how.features.data(), count, how.shapers)) continue;
+    unsigned length = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    // The engine gives a character the face lacks a glyph of its own making.
+    if (length == 0 || !infos || !positions ||
+        std::any_of(infos, infos + length, [](const hb_glyph_info_t& info) { return info.codepoint == 0; })) {
+      continue;
+    }
+    run.infos.assign(infos, infos + length);
+    for (auto& info : run.infos) info.cluster -= static_cast<std::uint32_t>(first);
+    run.positions.assign(positions, positions + length);
+    store.keep(key, run);
+  }
+  hb_buffer_destroy(buffer);
+}
 
 LayoutSpan::LayoutSpan(ShapingMemory& memory) {
   if (!reuse_shaping.load(std::memory_order_relaxed)) return;
@@ -366,6 +464,7 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
   }
 
   const bool word = hb_buffer_get_length(buffer) <= word_chars;
+  if (word && collection_face) capture_word_shaping(font, buffer, features, num_features, shaper_list);
   const ShapedRun* known = nullptr;
   if (word) {
     if (auto it = memory.words.find(key); it != memory.words.end()) {

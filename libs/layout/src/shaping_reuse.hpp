@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,6 +101,24 @@ struct ContextBytes {
   bool operator==(const ContextBytes&) const = default;
 };
 ContextBytes shaping_context(std::string_view whole, std::size_t from, std::size_t to);
+
+// While one is in scope on a thread, the first word in Arabic script the
+// engine shapes there with one of the collection's faces is described in
+// `out` (left empty when none is).
+class WordShapingCapture {
+ public:
+  explicit WordShapingCapture(std::shared_ptr<WordShaping>& out);
+  ~WordShapingCapture();
+  WordShapingCapture(const WordShapingCapture&) = delete;
+  WordShapingCapture& operator=(const WordShapingCapture&) = delete;
+};
+
+// Shapes each word of whole[from, to) in Arabic script (what lies between
+// two spaces, or a text's start and a space) with HarfBuzz as `how` says,
+// keyed as the engine's own shaping of it in the text `whole` would be,
+// into `store`. A word the face lacks a character of is left to the engine.
+void shape_words_ahead(SharedShaping& store, const WordShaping& how, std::string_view whole, std::size_t from,
+                       std::size_t to);
 
 // HarfBuzz's own shaping, past the reuse: for shaping that must not be remembered.
 hb_bool_t shape_straight(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned count,

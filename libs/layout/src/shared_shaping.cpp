@@ -53,10 +53,35 @@ SharedShaping::~SharedShaping() {
   for (const Face& face : faces_) hb_face_destroy(face.face);
 }
 
-void SharedShaping::add_file(std::vector<std::string> names, Bytes bytes) {
+void SharedShaping::add_file(std::vector<std::string> names, std::vector<std::pair<std::string, unsigned>> faces,
+                             Bytes bytes) {
   if (!bytes || bytes->empty()) return;
   std::lock_guard lock(faces_mutex_);
-  files_.push_back(File{std::move(names), std::move(bytes)});
+  files_.push_back(File{std::move(names), std::move(faces), std::move(bytes)});
+}
+
+void SharedShaping::set_up_arabic_faces(std::string_view family) {
+  std::vector<std::pair<Bytes, unsigned>> wanted;
+  {
+    std::lock_guard lock(faces_mutex_);
+    for (const File& file : files_) {
+      for (const auto& [name, index] : file.faces) {
+        if (name == family) wanted.emplace_back(file.bytes, index);
+      }
+    }
+  }
+  for (const auto& [bytes, index] : wanted) {
+    hb_face_t* face = face_of(reinterpret_cast<const char*>(bytes->data()), static_cast<unsigned>(bytes->size()), index);
+    if (!face) continue;
+    hb_font_t* font = hb_font_create(face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf8(buffer, "\u0628\u0628", -1, 0, -1);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+  }
 }
 
 hb_blob_t* SharedShaping::blob_of(const char* name) const {

@@ -22,7 +22,9 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qirt::engine {
@@ -32,6 +34,26 @@ struct ShapedRun {
   std::vector<hb_glyph_position_t> positions;
 };
 
+// How the engine shaped a word with one of the collection's faces: the
+// HarfBuzz font under the engine's own (which only hands each call to it,
+// but for characters the face lacks), and the buffer's settings; enough to
+// shape more words the same way without the engine.
+struct WordShaping {
+  hb_font_t* font = nullptr;  // held
+  hb_segment_properties_t props{};
+  hb_buffer_flags_t flags{};
+  hb_buffer_cluster_level_t cluster_level{};
+  hb_codepoint_t replacement = 0, invisible = 0, not_found = 0;
+  hb_unicode_funcs_t* unicode = nullptr;
+  const char* const* shapers = nullptr;
+  std::vector<hb_feature_t> features;
+
+  WordShaping() = default;
+  WordShaping(const WordShaping&) = delete;
+  WordShaping& operator=(const WordShaping&) = delete;
+  ~WordShaping() { hb_font_destroy(font); }
+};
+
 class SharedShaping {
  public:
   SharedShaping() = default;
@@ -39,8 +61,15 @@ class SharedShaping {
   SharedShaping& operator=(const SharedShaping&) = delete;
   ~SharedShaping();
 
-  // A registered font file, under every name the font engine knows it by.
-  void add_file(std::vector<std::string> names, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+  // A registered font file, under every name the font engine knows it by,
+  // and the family of each face with the index the engine opens it at.
+  void add_file(std::vector<std::string> names, std::vector<std::pair<std::string, unsigned>> faces,
+                std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+
+  // Sets up the tables of every face of `family` for shaping Arabic script,
+  // which for a large Urdu face takes milliseconds: what the engine's first
+  // word in it would do.
+  void set_up_arabic_faces(std::string_view family);
 
   // A blob over the registered bytes of the file of this name, or null.
   hb_blob_t* blob_of(const char* name) const;
@@ -60,6 +89,7 @@ class SharedShaping {
  private:
   struct File {
     std::vector<std::string> names;
+    std::vector<std::pair<std::string, unsigned>> faces;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
   };
   struct Face {

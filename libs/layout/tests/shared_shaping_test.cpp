@@ -1,7 +1,8 @@
 // Every engine over one font collection shares its faces and the words shaped
-// with them. These compare runs over one collection, on the pool and on
-// several threads, with one thread shaping every run afresh, by exact dump,
-// and check that two collections never share a face or a word.
+// with them, and a short cold script's Urdu words are shaped ahead on the
+// pool, straight with HarfBuzz. These compare runs over one collection, on
+// the pool and on several threads, with one thread shaping every run afresh,
+// by exact dump, and check that two collections never share a face or a word.
 
 #include "qirt/layout/fonts.hpp"
 #include "qirt/layout/typeset.hpp"
@@ -49,7 +50,8 @@ Script short_script(UrduFace face, std::vector<Block> blocks) {
   return s;
 }
 
-// Short scripts, and one long enough to be shaped on the pool.
+// Short scripts, whose Urdu words are shaped ahead, and one long enough to be
+// shaped on the pool block by block.
 std::vector<std::vector<Block>> short_scripts() {
   Block marked = block(BlockKind::Action, "بارش ٹین کی چھت پر برس رہی ہے۔ آمنہ میز پر رکھے سکے دو بار گنتی ہے");
   marked.marks = {Mark{4, 30, Emphasis{true, false, false}}, Mark{60, 75, Emphasis{false, true, true}}};
@@ -68,9 +70,10 @@ std::vector<std::vector<Block>> short_scripts() {
        block(BlockKind::SceneHeading, "اندر۔ دریا کنارے گھر ۱ - رات"),
        block(BlockKind::Action, "بارش ٹین کی چھت پر برس رہی ہے۔ آمنہ میز پر رکھے سکے دو بار گنتی ہے، پھر تیسری "
                                 "بار، جیسے وہ بڑھ جائیں گے۔ منظر ۱")},
-      // Urdu only, with English words, digits, brackets and marks inside.
+      // Urdu only, with English words, digits, brackets and marks inside,
+      // and a letter no face has.
       {block(BlockKind::Character, "آمنہ"), block(BlockKind::Parenthetical, "(آہستہ سے)"),
-       block(BlockKind::Dialogue, "یہ کبھی کافی نہیں ہوتا۔ OK, 42 (سچ) " + urdu_words(40) + " ۱۲، ۳۴ river "),
+       block(BlockKind::Dialogue, "یہ کبھی کافی نہیں ہوتا۔ OK, 42 (سچ) " + urdu_words(40) + " ۱۲، ۳۴ river ب\u0870ب "),
        marked, block(BlockKind::Dialogue, "  دو  سپیس   اور  آخر میں سپیس  ")},
       // One long Urdu block.
       {block(BlockKind::Action, urdu_words(30) + " " + "پھر ہم دریا کے اترنے کا انتظار کریں گے، ہر سال کی طرح۔ " +
