@@ -220,6 +220,7 @@ void record_carets(PangoLayout* layout, std::string_view text, bool rtl, LayoutS
   };
 
   const bool line_rtl = rtl;
+  std::vector<int> run_of;
   GSList* lines = pango_layout_get_lines_readonly(layout);
   std::size_t k = 0;
   for (GSList* l = lines; l && k < snap.lines.size(); l = l->next, ++k) {
@@ -232,7 +233,23 @@ void record_carets(PangoLayout* layout, std::string_view text, bool rtl, LayoutS
       runs.push_back(RunSpan{item, width, clusters_of(item)});
       width += pango_glyph_string_get_width(item->glyphs);
     }
+    const std::size_t start = static_cast<std::size_t>(line->start_index);
+    const std::size_t end = start + static_cast<std::size_t>(line->length);
+    // The run holding each byte of the line, found once: it is asked of
+    // every character twice.
+    run_of.assign(end - start, -1);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      const auto from = static_cast<std::size_t>(runs[r].item->item->offset);
+      const auto to = std::min(end, from + static_cast<std::size_t>(runs[r].item->item->length));
+      for (std::size_t b = std::max(from, start); b < to; ++b) {
+        if (run_of[b - start] < 0) run_of[b - start] = static_cast<int>(r);
+      }
+    }
     auto run_at = [&](std::size_t index) -> const RunSpan* {
+      if (index >= start && index < end) {
+        const int r = run_of[index - start];
+        return r < 0 ? nullptr : &runs[static_cast<std::size_t>(r)];
+      }
       for (const auto& run : runs) {
         const auto from = static_cast<std::size_t>(run.item->item->offset);
         if (index >= from && index < from + static_cast<std::size_t>(run.item->item->length)) return &run;
@@ -240,11 +257,12 @@ void record_carets(PangoLayout* layout, std::string_view text, bool rtl, LayoutS
       return nullptr;
     };
     const int left = static_cast<int>(std::lround(static_cast<double>(box.x) * units));
-    const std::size_t start = static_cast<std::size_t>(line->start_index);
-    const std::size_t end = start + static_cast<std::size_t>(line->length);
     const bool last = l->next == nullptr;
     const std::size_t stop_end =
         last ? text.size() : static_cast<std::size_t>(static_cast<PangoLayoutLine*>(l->next->data)->start_index) - 1;
+    if (stop_end >= start && stop_end <= text.size()) {
+      box.carets.reserve(static_cast<std::size_t>(char_of[stop_end] - char_of[start]) + 1);
+    }
     for (std::size_t index = start; index <= stop_end && index <= text.size();) {
       const int c = char_of[index];
       const bool cursor = c < count && attrs[c].is_cursor_position;
