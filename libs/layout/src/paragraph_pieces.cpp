@@ -56,6 +56,8 @@ namespace {
 // Latin and Arabic runs are not tailored in a way that reads context.
 bool parts_may_meet_at(std::string_view text, std::size_t at) {
   if (at < 1 || at >= text.size() || text[at - 1] != ' ') return false;
+  const auto first = static_cast<unsigned char>(text[at]);
+  if (first < 0x80) return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
   std::size_t next = at;
   const char32_t c = text::decode(text, next);
   hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();

@@ -112,6 +112,10 @@ struct Job {
 // line this long keeps it clear.
 constexpr std::size_t clear_of_the_end = 16;
 
+// The most text laid out with a window, before it or widening it, for it
+// to resolve as the whole paragraph does.
+constexpr std::size_t widest_context = 8 * 1024;
+
 // How many of a window's `lines` lines are the text's own, the last of them
 // starting at `last_start` in the window's text.
 std::size_t kept_of(std::size_t lines, std::size_t last_start, std::string_view window, bool inside_word) {
@@ -304,10 +308,10 @@ class Assembly {
   // characters with the ones before them: its lines from `from` on, or
   // nothing when `from` is not one of its line starts or it still resolves
   // otherwise. From the paragraph's start it is widened until it resolves
-  // alike, at worst to the whole paragraph.
+  // alike, up to `widest_context` bytes.
   std::optional<Cursor> window_after_context(std::size_t context, std::size_t from, std::size_t end,
                                              const MakePiece& make) const {
-    for (std::size_t bytes = window_bytes;; bytes *= 2) {
+    for (std::size_t bytes = window_bytes; from - context + bytes <= 2 * widest_context; bytes *= 2) {
       const std::size_t cut = window_end(text_, from, end, bytes);
       const bool final = cut >= end;
       const bool inside_word = !final && text_[cut - 1] != ' ';
@@ -325,6 +329,7 @@ class Assembly {
       }
       if (final) return std::nullopt;
     }
+    return std::nullopt;
   }
 
   // A piece's lines from `first` on, in the piece's own offsets, with their
@@ -345,11 +350,14 @@ class Assembly {
 
   // The window from `from`, a line start, that resolves its text as the
   // whole paragraph does: laid out alone, else with the text of some lines
-  // placed before it.
+  // placed before it. What decides beyond that much text before it (an
+  // embedding or isolate kilobytes long) is not looked for: laying out so
+  // much again for every window would cost the square of the paragraph,
+  // and from the first such window on, the windows are taken as laid out.
   Cursor window_from(std::size_t from, std::size_t end) {
     const MakePiece make = [&](std::size_t f, std::size_t t, bool inside) { return piece_at(f, t, inside); };
     Cursor window = window_from(from, end, make);
-    if (resolves_alike(window, from)) return window;
+    if (context_futile_ || resolves_alike(window, from)) return window;
     const std::size_t placed = snap_.lines.size() - paragraph_first_line_;
     for (std::size_t back : {std::size_t{1}, std::size_t{8}, std::size_t{64}}) {
       if (back >= placed) break;
@@ -357,8 +365,11 @@ class Assembly {
         return std::move(*found);
       }
     }
-    if (auto found = window_after_context(paragraph_start_, from, end, make)) return std::move(*found);
-    return window;  // not reached: the whole paragraph resolves as itself
+    if (from - paragraph_start_ <= widest_context) {
+      if (auto found = window_after_context(paragraph_start_, from, end, make)) return std::move(*found);
+    }
+    context_futile_ = true;
+    return window;
   }
 
   // A window laid out ahead from a guessed start, and the pieces that made
@@ -545,6 +556,7 @@ class Assembly {
     ahead_.clear();
     paragraph_start_ = s.start;
     paragraph_first_line_ = snap_.lines.size();
+    context_futile_ = false;
     for (Cursor at = window_from(s.start, s.end);;) {
       if (at.final) {
         y_ = place(*at.piece, last ? at.kept : at.kept - 1, 0, y_, at.start, snap_);
@@ -572,6 +584,7 @@ class Assembly {
   // forecast of its lines, made when its lines are not all alike.
   std::size_t paragraph_start_ = 0, paragraph_first_line_ = 0;
   std::optional<WindowResolution> resolution_;
+  bool context_futile_ = false;  // no text before a window made it resolve alike
   std::vector<PangoLogAttr> paragraph_attrs_;
   std::optional<LineForecast> forecast_;
   int forecast_misses_ = 0;

@@ -115,6 +115,7 @@ struct RunClusters {
     int start = 0, end = 0;          // bytes of the run's text
     int first_glyph = 0, glyphs = 0;  // in visual order
     int x = 0;                        // from the run's left edge
+    int width = 0;                    // of its glyphs
   };
   std::vector<Cluster> clusters;
 
@@ -142,6 +143,7 @@ RunClusters clusters_of(PangoGlyphItem* run) {
       x += glyphs->glyphs[g].geometry.width;
       ++c.glyphs;
     }
+    c.width = x - c.x;
     const bool in_order = out.clusters.empty() ||
                           (rtl ? cluster < out.clusters.back().start : cluster > out.clusters.back().start);
     if (!in_order) return {};
@@ -193,12 +195,20 @@ void record_carets(PangoLayout* layout, std::string_view text, bool rtl, LayoutS
       // The engine's answer for the cluster alone, moved to where the cluster
       // starts: the same number, since every width it adds up is whole and
       // not negative.
+      const std::size_t from = offset + static_cast<std::size_t>(c->start);
+      if (text::next_char(text, from) == offset + static_cast<std::size_t>(c->end)) {
+        // A cluster of one character, as most are: the engine answers with
+        // the edge the character starts or, trailing and at a caret stop,
+        // ends at.
+        const bool run_rtl = item->analysis.level % 2 != 0;
+        const bool at_end = trailing && attrs[char_of[from]].is_cursor_position;
+        return run.x + c->x + ((run_rtl != at_end) ? c->width : 0);
+      }
       cluster_logs.assign(static_cast<std::size_t>(c->glyphs), 0);
       PangoGlyphString alone{};
       alone.num_glyphs = c->glyphs;
       alone.glyphs = run.item->glyphs->glyphs + c->first_glyph;
       alone.log_clusters = cluster_logs.data();
-      const std::size_t from = offset + static_cast<std::size_t>(c->start);
       pango_glyph_string_index_to_x_full(&alone, text.data() + from, c->end - c->start, &item->analysis,
                                          item_attrs + char_of[from], static_cast<int>(index - from), trailing, &x);
       return run.x + c->x + x;

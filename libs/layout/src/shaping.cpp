@@ -130,6 +130,23 @@ void Typesetter::prune_cache() {
   });
 }
 
+namespace {
+
+// A layout of many lines (a long block's) takes a good part of its
+// typesetting time to free: whoever lets it go last hands it to the pool.
+// Shorter ones are freed where they are let go, since freeing beside the
+// next layout, both threads taking memory from one heap, costs that layout
+// more than it saves.
+constexpr std::size_t free_apart_lines = 10000;
+
+SharedText shared_layout(ShapedText&& text) {
+  if (text.layout.lines.size() < free_apart_lines) return std::make_shared<const ShapedText>(std::move(text));
+  return SharedText(new ShapedText(std::move(text)),
+                    [](const ShapedText* done) { workers::post([done] { delete done; }); });
+}
+
+}  // namespace
+
 SharedText Typesetter::shape(const std::string& text, const std::vector<Mark>& marks, bool rtl,
                              float width, LineAlign align, float font_size) {
   ShapeKey key{text, marks, rtl, width, align, font_size};
@@ -137,8 +154,7 @@ SharedText Typesetter::shape(const std::string& text, const std::vector<Mark>& m
     it->second.generation = generation_;
     return it->second.text;
   }
-  auto made = std::make_shared<const ShapedText>(
-      build_layout(text, marks, rtl, width, align, font_size, Rgba{0, 0, 0, 255}));
+  SharedText made = shared_layout(build_layout(text, marks, rtl, width, align, font_size, Rgba{0, 0, 0, 255}));
   cache_.emplace(std::move(key), Entry{made, generation_});
   return made;
 }
@@ -251,9 +267,8 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
     for (std::size_t k : missing) {
       if (out[k]) continue;  // laid out on the pool
       const ShapeKey& key = keys[k];
-      out[k] = std::make_shared<const ShapedText>(
-          build_with(thread_engine(fonts_), key.text, key.marks, key.rtl, key.width, key.align, key.font_size,
-                     Rgba{0, 0, 0, 255}));
+      out[k] = shared_layout(build_with(thread_engine(fonts_), key.text, key.marks, key.rtl, key.width, key.align,
+                                        key.font_size, Rgba{0, 0, 0, 255}));
       ++layouts_built_;
     }
   }
@@ -271,8 +286,8 @@ void Typesetter::shape_in_parallel(const std::vector<ShapeKey>& keys, const std:
   // afterwards on this thread.
   workers::run(missing.size(), worker_threads_, [&](std::size_t at, unsigned) {
     const ShapeKey& key = keys[missing[at]];
-    made[missing[at]] = std::make_shared<const ShapedText>(build_with(
-        thread_engine(fonts_), key.text, key.marks, key.rtl, key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
+    made[missing[at]] = shared_layout(build_with(thread_engine(fonts_), key.text, key.marks, key.rtl, key.width,
+                                                 key.align, key.font_size, Rgba{0, 0, 0, 255}));
   });
   layouts_built_ += missing.size();
 }

@@ -24,7 +24,9 @@ WindowResolution::WindowResolution(std::string_view text, std::size_t start, std
   // Plain ASCII, left to right, resolves at level 0, in Latin once it has
   // a letter.
   if (!rtl && std::all_of(paragraph.begin(), paragraph.end(), [](char c) { return (c & 0x80) == 0; })) {
-    const bool letters = std::any_of(paragraph.begin(), paragraph.end(), [](char c) { return of_its_own_script(static_cast<unsigned char>(c)); });
+    const bool letters = std::any_of(paragraph.begin(), paragraph.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');  // the only ASCII of a script
+    });
     script_ = letters ? PANGO_SCRIPT_LATIN : PANGO_SCRIPT_COMMON;
     return;
   }
