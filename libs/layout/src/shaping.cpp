@@ -193,11 +193,12 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
     std::mutex mutex;
     std::condition_variable learnt;
     bool tried = false;
-    // The jobs, taken in this order: the blocks without Urdu; setting up the
-    // Urdu face's tables; learning how the engine shapes an Urdu word; the
-    // stretches, which wait for that; the Urdu blocks, whose words are then
-    // known (or being shaped).
-    constexpr std::size_t others_job = 0, tables_job = 1, learning_job = 2, first_stretch = 3;
+    // The jobs, taken in this order: learning how the engine shapes an Urdu
+    // word (the calling thread, which starts at once, takes it); setting up
+    // the Urdu face's tables meanwhile; the blocks without Urdu;
+    // the stretches, which wait for the learning; the Urdu blocks, whose
+    // words are then known (or being shaped).
+    constexpr std::size_t learning_job = 0, tables_job = 1, others_job = 2, first_stretch = 3;
     const std::size_t first_urdu_block = first_stretch + stretches.size();
     auto lay_out = [&](std::size_t k) {
       const ShapeKey& key = keys[k];
