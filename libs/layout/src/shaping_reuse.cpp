@@ -522,7 +522,6 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
   const std::size_t bytes = held_bytes(key, run);
   memory.layout_bytes += bytes;
   if (word) {
-    if (collection_face) memory.store->keep(key, run);
     memory.word_bytes += bytes;
     memory.words.emplace(key, ShapingMemory::Remembered{std::move(run), memory.layouts});
   } else {

@@ -28,7 +28,7 @@ namespace qirt::engine {
 // longest ago go, never those of the layout before. A longer run (a whole
 // English sentence) seldom comes back but after an edit, so it is kept for
 // this layout and the next only. A word shaped with one of the collection's
-// faces is looked for in the collection's store too, and kept there.
+// faces is looked for in the collection's store too (the words shaped ahead).
 struct ShapingMemory {
   struct Remembered {
     ShapedRun run;

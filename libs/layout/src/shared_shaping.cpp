@@ -115,6 +115,7 @@ bool SharedShaping::owns(hb_face_t* face) const {
 }
 
 bool SharedShaping::find(const std::string& key, ShapedRun& run) const {
+  if (!holds_words_.load(std::memory_order_acquire)) return false;
   std::shared_lock lock(words_mutex_);
   auto it = words_.find(key);
   if (it == words_.end()) return false;
@@ -127,6 +128,7 @@ void SharedShaping::keep(const std::string& key, const ShapedRun& run) {
   std::unique_lock lock(words_mutex_);
   if (word_bytes_ + bytes > max_store_bytes) return;
   if (words_.emplace(key, run).second) word_bytes_ += bytes;
+  holds_words_.store(true, std::memory_order_release);
 }
 
 std::size_t SharedShaping::words() const {

@@ -11,11 +11,14 @@
 // made from the registered bytes (those the file held when it was
 // registered, and those a PDF embeds). A word shaped with such a face
 // depends only on the face and the font's settings, never on which engine
-// shaped it, so its glyphs go into the collection's store, and any engine
-// over the collection takes them from there.
+// shaped it: the words of a cold script's Urdu, shaped ahead on the pool,
+// go into the collection's store, and any engine over the collection takes
+// them from there. An engine's own shaping stays its own: many threads
+// shaping new words at once would queue on the store.
 
 #include <hb.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -102,6 +105,7 @@ class SharedShaping {
   std::vector<Face> faces_;
 
   mutable std::shared_mutex words_mutex_;
+  std::atomic<bool> holds_words_{false};  // read without the lock: most stores never hold one
   std::unordered_map<std::string, ShapedRun> words_;
   std::size_t word_bytes_ = 0;
 };
