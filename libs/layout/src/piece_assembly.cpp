@@ -35,17 +35,15 @@ std::atomic<bool> windows_ahead{true};
 constexpr int forecast_tries = 8;
 
 // A pool thread's own engine context over the fonts, made on its first
-// piece and kept, with its own shaping memory, not the collection's shared
-// store: the windows and runs of a long block shape mostly words no engine
-// has seen, and through the store every new word takes its lock against
-// the other threads' (a long block took two to three times as long).
+// piece and kept, with its own shaping memory over the collection's faces
+// and its store of words shaped ahead.
 struct WorkerEngine {
   FontCollection fonts;
   EngineContext engine;
   ShapingMemory shaping;
 
   explicit WorkerEngine(FontCollection f)
-      : fonts(std::move(f)), engine(open_engine_context(fonts)), shaping(nullptr) {}
+      : fonts(std::move(f)), engine(open_engine_context(fonts)), shaping(fonts.impl()->shaping.get()) {}
   ~WorkerEngine() { close_engine_context(engine); }
   WorkerEngine(const WorkerEngine&) = delete;
   WorkerEngine& operator=(const WorkerEngine&) = delete;
