@@ -220,7 +220,7 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
           const ShapeKey& key = keys[urdu.front()];
           const engine::WordShapingCapture capture(seen);
           build_with(thread_engine(fonts_), key.text.substr(word->from, word->to - word->from),
-                     engine::marks_within(key.marks, word->from, word->to), key.rtl, typeset::infinite_width,
+                     emphasis::clip_marks(key.marks, word->from, word->to), key.rtl, typeset::infinite_width,
                      key.align, key.font_size, Rgba{0, 0, 0, 255});
         }
         {

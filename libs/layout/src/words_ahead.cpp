@@ -42,13 +42,4 @@ std::optional<WordStretch> first_arabic_word(std::string_view text) {
   return std::nullopt;
 }
 
-std::vector<Mark> marks_within(const std::vector<Mark>& marks, std::size_t from, std::size_t to) {
-  std::vector<Mark> out;
-  for (const Mark& mark : marks) {
-    const std::size_t start = std::max(mark.start, from), end = std::min(mark.end, to);
-    if (start < end) out.push_back(Mark{start - from, end - from, mark.emphasis});
-  }
-  return out;
-}
-
 }  // namespace qirt::engine

@@ -3,8 +3,6 @@
 // Urdu blocks cut at spaces into stretches of whole words, about as long as
 // each other, which threads that are free take one at a time.
 
-#include "qirt/core/model.hpp"
-
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -25,8 +23,5 @@ std::vector<WordStretch> word_stretches(const std::vector<std::string_view>& tex
 
 // The first word of `text` in Arabic script alone, if any.
 std::optional<WordStretch> first_arabic_word(std::string_view text);
-
-// The marks over text[from, to), moved to start at `from`.
-std::vector<Mark> marks_within(const std::vector<Mark>& marks, std::size_t from, std::size_t to);
 
 }  // namespace qirt::engine
