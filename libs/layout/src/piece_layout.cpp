@@ -2,6 +2,7 @@
 
 #include "engine_units.hpp"
 #include "font_collection_impl.hpp"
+#include "font_metrics.hpp"
 #include "shaping_reuse.hpp"
 
 #include "qirt/core/text.hpp"
@@ -519,6 +520,7 @@ int place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, 
 }
 
 EngineContext open_engine_context(const FontCollection& fonts) {
+  measure_fonts_whole();
   EngineContext out;
   out.font_map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(out.font_map), fonts.impl()->config);
