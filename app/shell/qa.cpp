@@ -84,6 +84,10 @@ std::optional<QaRun> qa_run_from_env() {
 Task next_step(App& app) {
   if (!app.qa) return Task::none();
   if (app.qa->pending_shot) {
+    if (app.qa->settling) {
+      app.qa->settling = false;
+      return Task::none();
+    }
     std::string shot = std::move(*app.qa->pending_shot);
     app.qa->pending_shot.reset();
     return main::with_latest_window(
@@ -108,7 +112,10 @@ Task next_step(App& app) {
   if (n == 104) report_probe(app);
   if (n == 112) app.qa->rail_restore = false;
   if (n == 116) app.qa->rail_before = 2;
-  if (plan.shot) app.qa->pending_shot = std::move(plan.shot);
+  if (plan.shot) {
+    app.qa->pending_shot = std::move(plan.shot);
+    app.qa->settling = plan.settle;
+  }
   return batch(std::move(tasks));
 }
 

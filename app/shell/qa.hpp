@@ -23,6 +23,7 @@ struct App;
 struct QaRun {
   std::filesystem::path folder;             // where the screenshots go
   std::optional<std::string> pending_shot;  // taken at the next tick
+  bool settling = false;                    // the shot waits one more tick for the window to settle
   std::uint64_t probe_block = 0;            // the block the key probe watches
   std::optional<std::string> probe_text;    // its text when the probe was set
   std::uint64_t step = 0;                   // steps run so far
@@ -53,6 +54,9 @@ void save_screenshot(App& app, const std::string& shot, const gui::Screenshot& s
 struct StepPlan {
   std::vector<Message> messages;
   std::optional<std::string> shot;
+  // The step resizes what the window lays out, and the pages view learns its
+  // new width a frame later: its shot waits one tick more.
+  bool settle = false;
 };
 // The messages and shot of step n, worked out from the state before the step
 // runs (the steps with work of their own do it in `next_step`).

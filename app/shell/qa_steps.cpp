@@ -317,7 +317,8 @@ StepPlan plan_step(const App& app, std::uint64_t n) {
       break;
     default: break;  // the steps that let the window settle or wait for the probe key
   }
-  return StepPlan{std::move(plan.messages), shot_of(n)};
+  const bool resizes = n == 99 || n == 100;  // the interface size changes
+  return StepPlan{std::move(plan.messages), shot_of(n), resizes};
 }
 
 }  // namespace qirt::qa

@@ -225,7 +225,7 @@ TEST_F(WholeRun, EveryStepRunsEveryShotIsWrittenAndTheRunEnds) {
   h.pump();
 
   ::testing::internal::CaptureStdout();
-  std::vector<std::string> taken;
+  std::vector<std::string> taken, waited;
   std::uint64_t last_step = 0;
   for (int tick = 0; tick < 400 && !h.closed(); ++tick) {
     h.advance(220ms);
@@ -234,10 +234,11 @@ TEST_F(WholeRun, EveryStepRunsEveryShotIsWrittenAndTheRunEnds) {
     ASSERT_TRUE(app.qa);
     const QaRun& run = *app.qa;
     EXPECT_GE(run.step, last_step);
-    if (run.pending_shot) {
+    if (run.pending_shot && run.step != last_step) {
       taken.push_back(*run.pending_shot);
       EXPECT_EQ(run.step, last_step + 1) << "a shot is named by the step just run";
     }
+    if (run.pending_shot && run.step == last_step) waited.push_back(*run.pending_shot);
     last_step = run.step;
     if (run.step == 103) {
       // A real key while the probe waits: it comes in through the window's key events.
@@ -254,6 +255,8 @@ TEST_F(WholeRun, EveryStepRunsEveryShotIsWrittenAndTheRunEnds) {
 
   EXPECT_TRUE(h.closed()) << "the run closes its window";
   EXPECT_EQ(taken, qa::shot_names());
+  EXPECT_EQ(waited, (std::vector<std::string>{"63-large-contrast", "64-tutorial"}))
+      << "the shots after the interface size changes wait one tick more for the window to settle";
   EXPECT_EQ(last_step, qa::step_count + 1);
   for (const auto& name : qa::shot_names()) {
     const auto png = shots / (name + ".png");
