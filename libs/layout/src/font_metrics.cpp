@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 // The class of Pango's cairo fonts over fontconfig, which the engine's font
@@ -61,7 +62,21 @@ void measure_fallbacks(PangoFont* font, PangoLanguage* language) {
   g_object_unref(context);
 }
 
+// Whether a font has been measured for a language, kept on the font (a
+// mark for each language): Pango asks for a font's measures at every run it
+// breaks, and keeps them once made.
+GQuark measured_mark(PangoLanguage* language) {
+  thread_local std::vector<std::pair<PangoLanguage*, GQuark>> marks;
+  for (const auto& [known, mark] : marks) {
+    if (known == language) return mark;
+  }
+  const std::string name = std::string("qirt-measured-") + (language ? pango_language_to_string(language) : "");
+  return marks.emplace_back(language, g_quark_from_string(name.c_str())).second;
+}
+
 PangoFontMetrics* measured(PangoFont* font, PangoLanguage* language) {
+  const GQuark mark = measured_mark(language);
+  if (g_object_get_qdata(G_OBJECT(font), mark)) return pango_measure(font, language);
   const std::lock_guard lock(measuring());
   const bool inside = std::find(being_measured.begin(), being_measured.end(), font) != being_measured.end();
   if (!inside) {
@@ -69,7 +84,9 @@ PangoFontMetrics* measured(PangoFont* font, PangoLanguage* language) {
     measure_fallbacks(font, language);
     being_measured.pop_back();
   }
-  return pango_measure(font, language);
+  PangoFontMetrics* metrics = pango_measure(font, language);
+  if (!inside) g_object_set_qdata(G_OBJECT(font), mark, GINT_TO_POINTER(1));
+  return metrics;
 }
 
 }  // namespace
