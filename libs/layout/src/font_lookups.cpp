@@ -14,7 +14,9 @@
 #include <dlfcn.h>
 #include <glib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <shared_mutex>
 #include <utility>
 
@@ -84,10 +86,22 @@ void append_sets_key(FcFontSet** sets, int nsets, std::string& key, std::vector<
   }
 }
 
+// The objects a listing keeps, in order of name: fontconfig orders an
+// object set by where it keeps the names, which differs from one set to the
+// next, and what it lists does not depend on that order.
 bool append_object_set_key(const FcObjectSet* objects, std::string& key) {
-  if (!objects) return false;
-  append_value(key, objects->nobject);
-  for (int k = 0; k < objects->nobject; ++k) append_text(key, objects->objects[k]);
+  if (!objects || objects->nobject < 0) return false;
+  std::vector<std::string_view> names;
+  for (int k = 0; k < objects->nobject; ++k) {
+    if (!objects->objects[k]) return false;
+    names.emplace_back(objects->objects[k]);
+  }
+  std::sort(names.begin(), names.end());
+  append_value(key, names.size());
+  for (std::string_view name : names) {
+    append_value(key, name.size());
+    key.append(name);
+  }
   return true;
 }
 

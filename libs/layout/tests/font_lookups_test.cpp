@@ -113,6 +113,12 @@ TEST(FontLookups, ColdLayoutsOverOneCollectionMatchOneThreadAskingFontconfigItse
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(script, expected_script) << int(face);
     for (const std::string& out : texts) EXPECT_EQ(out, expected_texts) << int(face);
+    // Another new engine asking all that again asks fontconfig nothing.
+    const std::size_t kept = lookups_kept(fonts);
+    std::string again;
+    std::thread([&] { again = layouts(fonts, face); }).join();
+    EXPECT_EQ(again, expected_texts) << int(face);
+    EXPECT_EQ(lookups_kept(fonts), kept) << int(face);
   }
 }
 
