@@ -17,7 +17,6 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <ostream>
@@ -175,12 +174,17 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
     }
   }
   // Shapes `keys[k]` for every k in `others` and in `urdu` into `out[k]` on
-  // the pool, the words of the Urdu ones shaped first into the collection's
-  // store: one thread lays the first Urdu word out, to learn how the engine
-  // shapes such words, and then every thread free shapes the words of a
-  // stretch that way, straight with HarfBuzz, while another lays out the
-  // blocks without Urdu.
-  auto shape_with_urdu_ahead = [&](const std::vector<std::size_t>& others, const std::vector<std::size_t>& urdu) {
+  // the pool, the words of the Urdu ones shaped ahead into the collection's
+  // store. Each Urdu text is laid out at once, its thread making its engine
+  // and font lookups meanwhile, while the threads free set up the Urdu
+  // face's tables and then shape the words of a stretch each, straight with
+  // HarfBuzz, as the engine would (by rule, until a layout's first word
+  // shows whether the rule holds), from the texts' ends backwards: the
+  // layouts go forwards and find them known.
+  auto shape_with_urdu_ahead = [&](const std::vector<std::size_t>& others, std::vector<std::size_t> urdu) {
+    // The longest first: it ends last.
+    std::stable_sort(urdu.begin(), urdu.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a].text.size() > keys[b].text.size(); });
     std::vector<std::string> layout_texts;
     std::vector<std::string_view> texts;
     for (std::size_t k : urdu) {
@@ -189,62 +193,58 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
     }
     // Twice as many stretches as threads, so that they share out evenly.
     const std::vector<engine::WordStretch> stretches = engine::word_stretches(texts, 2 * (worker_threads_ + 1));
-    std::shared_ptr<engine::WordShaping> how;
-    std::mutex mutex;
-    std::condition_variable learnt;
-    bool tried = false;
-    // The jobs, taken in this order: learning how the engine shapes an Urdu
-    // word (the calling thread, which starts at once, takes it); setting up
-    // the Urdu face's tables meanwhile; the blocks without Urdu;
-    // the stretches, which wait for the learning; the Urdu blocks, whose
-    // words are then known (or being shaped).
-    constexpr std::size_t learning_job = 0, tables_job = 1, others_job = 2, first_stretch = 3;
-    const std::size_t first_urdu_block = first_stretch + stretches.size();
+    std::vector<std::size_t> lengths;
+    for (std::size_t k : urdu) lengths.push_back(keys[k].text.size());
+    // A thread each for the blocks without Urdu and for the two tables; the
+    // rest lay the Urdu texts out.
+    const std::size_t threads = worker_threads_ + 1u;
+    const std::size_t lanes =
+        threads > 2 + engine::WordsAhead::table_jobs ? threads - 1 - engine::WordsAhead::table_jobs : 1;
+    const engine::WordsAhead ahead(lengths, lanes, stretches);
+    engine::SharedShaping& store = *fonts_.impl()->shaping;
+    engine::AheadShaping shaping(
+        store, engine::word_shaping_by_rule(store, setup_.urdu_family, keys[urdu.front()].font_size * setup_.urdu_scale),
+        urdu.size(), engine::WordsAhead::table_jobs);
     auto lay_out = [&](std::size_t k) {
       const ShapeKey& key = keys[k];
       out[k] = std::make_shared<const ShapedText>(build_with(thread_engine(fonts_), key.text, key.marks, key.rtl,
                                                              key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
     };
-    workers::run(first_urdu_block + urdu.size(), worker_threads_, [&](std::size_t job, unsigned) {
-      if (job == others_job) {
+    // The caller takes the blocks without Urdu if it can: its engine then
+    // has what the page numbers, shaped after this, need.
+    std::atomic<bool> others_taken{false};
+    std::atomic<std::size_t> next_job{0};
+    workers::run(ahead.jobs() + 1, worker_threads_, [&](std::size_t, unsigned worker) {
+      // When the caller never takes them, the last job left is them.
+      const std::size_t job = worker == 0 && !others_taken.exchange(true) ? ahead.jobs() : next_job++;
+      if (job >= ahead.jobs()) {
         for (std::size_t k : others) lay_out(k);
         return;
       }
-      if (job == tables_job) {
-        fonts_.impl()->shaping->set_up_arabic_faces(setup_.urdu_family);
-        return;
-      }
-      if (job == learning_job) {
-        std::shared_ptr<engine::WordShaping> seen;
-        if (const auto word = engine::first_arabic_word(texts.front())) {
-          const ShapeKey& key = keys[urdu.front()];
-          const engine::WordShapingCapture capture(seen);
-          build_with(thread_engine(fonts_), key.text.substr(word->from, word->to - word->from),
-                     emphasis::clip_marks(key.marks, word->from, word->to), key.rtl, typeset::infinite_width,
-                     key.align, key.font_size, Rgba{0, 0, 0, 255});
+      if (const auto* lane = ahead.texts(job)) {
+        for (std::size_t text : *lane) {
+          const engine::WordShapingCapture capture(
+              [&](std::shared_ptr<engine::WordShaping> seen) { return shaping.learn(std::move(seen)); });
+          lay_out(urdu[text]);
+          shaping.text_laid_out();
         }
-        {
-          std::lock_guard lock(mutex);
-          how = std::move(seen);
-          tried = true;
-        }
-        learnt.notify_all();
         return;
       }
-      if (job >= first_urdu_block) {
-        lay_out(urdu[job - first_urdu_block]);
+      if (const auto tables = ahead.tables(job)) {
+        store.set_up_faces(setup_.urdu_family, *tables);
+        shaping.tables_set_up();
         return;
       }
-      {
-        std::unique_lock lock(mutex);
-        learnt.wait(lock, [&] { return tried; });
-      }
+      const std::shared_ptr<const engine::WordShaping> how = shaping.wait_for_shaping();
       if (!how) return;
-      const engine::WordStretch& stretch = stretches[job - first_stretch];
+      const engine::WordStretch& stretch = stretches[*ahead.stretch(job)];
       // A text's first word is given to HarfBuzz with the direction mark before it.
-      engine::shape_words_ahead(*fonts_.impl()->shaping, *how, layout_texts[stretch.text],
+      engine::shape_words_ahead(store, *how, layout_texts[stretch.text],
                                 stretch.from ? stretch.from + direction_mark_bytes : 0,
-                                stretch.to + direction_mark_bytes);
+                                stretch.to + direction_mark_bytes, shaping.laid_out(),
+                                [&](const std::string& key, const engine::ShapedRun& run) {
+                                  shaping.keep(*how, key, run);
+                                });
     });
     layouts_built_ += others.size() + urdu.size();
   };
@@ -583,7 +583,7 @@ List fitted(const List& list, std::size_t front, std::size_t back, std::size_t s
 std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
                                       const std::vector<std::optional<DramaSceneHeader>>& headers,
                                       const BlockChanges& known, Typesetter& typesetter, OffsetMaps& block_maps,
-                                      SharedTexts& layouts) {
+                                      SharedTexts& layouts, const std::vector<ShapeKey>& along) {
   const float size = typesetter.setup().font_size;
   auto flag = [](const std::vector<bool>& list, std::size_t i) { return i < list.size() && list[i]; };
   const std::size_t n = script.blocks.size();
@@ -680,8 +680,9 @@ std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& fl
     keys.push_back(ShapeKey{std::move(display.text), std::move(display.marks), rtl, width, align, size});
     shaped.push_back(i);
   }
+  keys.insert(keys.end(), along.begin(), along.end());
   std::vector<SharedText> made = typesetter.shape_all(keys);
-  for (std::size_t k = 0; k < made.size(); ++k) blocks_layouts.set(shaped[k], std::move(made[k]));
+  for (std::size_t k = 0; k < shaped.size(); ++k) blocks_layouts.set(shaped[k], std::move(made[k]));
   memo.layouts = blocks_layouts;
   memo.maps = maps;
   memo.shaping = std::move(now);

@@ -293,14 +293,15 @@ bool run_key(const PieceText& text, hb_font_t* font, bool collection_face, hb_bu
   return true;
 }
 
-thread_local std::shared_ptr<WordShaping>* word_shaping_capture = nullptr;
+// The capture in scope on this thread, while it asks for more words.
+thread_local WordShapingCapture::Learnt* word_shaping_capture = nullptr;
 
 // Describes how the engine shapes this word, if it is asked for and the
 // word is one to go by: all of it in Arabic script, with no feature over a
 // range.
 void capture_word_shaping(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned count,
                           const char* const* shapers) {
-  if (!word_shaping_capture || *word_shaping_capture) return;
+  if (!word_shaping_capture) return;
   hb_segment_properties_t props;
   hb_buffer_get_segment_properties(buffer, &props);
   if (props.script != HB_SCRIPT_ARABIC) return;
@@ -325,7 +326,7 @@ void capture_word_shaping(hb_font_t* font, hb_buffer_t* buffer, const hb_feature
   how->unicode = hb_buffer_get_unicode_funcs(buffer);
   how->shapers = shapers;
   how->features.assign(features, features + count);
-  *word_shaping_capture = std::move(how);
+  if (!(*word_shaping_capture)(std::move(how))) word_shaping_capture = nullptr;
 }
 
 // Whether the engine gives `text` to HarfBuzz as one run of Arabic script:
@@ -346,17 +347,19 @@ bool arabic_run(std::string_view text) {
 
 }  // namespace
 
-WordShapingCapture::WordShapingCapture(std::shared_ptr<WordShaping>& out) { word_shaping_capture = &out; }
+WordShapingCapture::WordShapingCapture(Learnt learnt) : learnt_(std::move(learnt)) {
+  word_shaping_capture = &learnt_;
+}
 WordShapingCapture::~WordShapingCapture() { word_shaping_capture = nullptr; }
 
-void shape_words_ahead(SharedShaping& store, const WordShaping& how, std::string_view whole, std::size_t from,
-                       std::size_t to) {
+void shape_words_ahead(const SharedShaping& store, const WordShaping& how, std::string_view whole, std::size_t from,
+                       std::size_t to, const std::atomic<bool>& stop, const KeepWord& keep) {
   if (whole.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
   thread_local std::string key;
   thread_local ShapedRun run;
   hb_buffer_t* buffer = hb_buffer_create();
   const PieceText text{whole, 0, whole.size()};
-  for (std::size_t at = from; at < to;) {
+  for (std::size_t at = from; at < to && !stop.load(std::memory_order_relaxed);) {
     while (at < to && whole[at] == ' ') ++at;
     const std::size_t start = at;
     while (at < to && whole[at] != ' ') ++at;
@@ -388,7 +391,7 @@ void shape_words_ahead(SharedShaping& store, const WordShaping& how, std::string
     run.infos.assign(infos, infos + length);
     for (auto& info : run.infos) info.cluster -= static_cast<std::uint32_t>(first);
     run.positions.assign(positions, positions + length);
-    store.keep(key, run);
+    keep(key, run);
   }
   hb_buffer_destroy(buffer);
 }

@@ -9,8 +9,10 @@
 
 #include <hb.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,23 +107,30 @@ struct ContextBytes {
 };
 ContextBytes shaping_context(std::string_view whole, std::size_t from, std::size_t to);
 
-// While one is in scope on a thread, the first word in Arabic script the
-// engine shapes there with one of the collection's faces is described in
-// `out` (left empty when none is).
+// While one is in scope on a thread, each word in Arabic script the engine
+// shapes there with one of the collection's faces is described to `learnt`
+// before it is shaped, until `learnt` returns false; nothing is when no
+// word is one to go by.
 class WordShapingCapture {
  public:
-  explicit WordShapingCapture(std::shared_ptr<WordShaping>& out);
+  using Learnt = std::function<bool(std::shared_ptr<WordShaping>)>;
+  explicit WordShapingCapture(Learnt learnt);
   ~WordShapingCapture();
   WordShapingCapture(const WordShapingCapture&) = delete;
   WordShapingCapture& operator=(const WordShapingCapture&) = delete;
+
+ private:
+  Learnt learnt_;
 };
 
 // Shapes each word of whole[from, to) in Arabic script (what lies between
 // two spaces, or a text's start and a space) with HarfBuzz as `how` says,
 // keyed as the engine's own shaping of it in the text `whole` would be,
-// into `store`. A word the face lacks a character of is left to the engine.
-void shape_words_ahead(SharedShaping& store, const WordShaping& how, std::string_view whole, std::size_t from,
-                       std::size_t to);
+// to `keep`, until `stop` is set; words `store` holds already are skipped.
+// A word the face lacks a character of is left to the engine.
+using KeepWord = std::function<void(const std::string& key, const ShapedRun& run)>;
+void shape_words_ahead(const SharedShaping& store, const WordShaping& how, std::string_view whole, std::size_t from,
+                       std::size_t to, const std::atomic<bool>& stop, const KeepWord& keep);
 
 // HarfBuzz's own shaping, past the reuse: for shaping that must not be remembered.
 hb_bool_t shape_straight(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned count,

@@ -7,6 +7,7 @@
 #include "shared_shaping.hpp"
 
 #include <dlfcn.h>
+#include <hb-ot.h>
 
 #include <algorithm>
 #include <cstring>
@@ -60,7 +61,7 @@ void SharedShaping::add_file(std::vector<std::string> names, std::vector<std::pa
   files_.push_back(File{std::move(names), std::move(faces), std::move(bytes)});
 }
 
-void SharedShaping::set_up_arabic_faces(std::string_view family) {
+void SharedShaping::set_up_faces(std::string_view family, FaceTables tables) {
   std::vector<std::pair<Bytes, unsigned>> wanted;
   {
     std::lock_guard lock(faces_mutex_);
@@ -73,15 +74,29 @@ void SharedShaping::set_up_arabic_faces(std::string_view family) {
   for (const auto& [bytes, index] : wanted) {
     hb_face_t* face = face_of(reinterpret_cast<const char*>(bytes->data()), static_cast<unsigned>(bytes->size()), index);
     if (!face) continue;
-    hb_font_t* font = hb_font_create(face);
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf8(buffer, "\u0628\u0628", -1, 0, -1);
-    hb_buffer_guess_segment_properties(buffer);
-    hb_shape(font, buffer, nullptr, 0);
-    hb_buffer_destroy(buffer);
-    hb_font_destroy(font);
+    // Asking whether a face has the table sets the table up.
+    if (tables == FaceTables::Substitution) {
+      hb_ot_layout_has_substitution(face);
+    } else {
+      hb_ot_layout_has_positioning(face);
+    }
     hb_face_destroy(face);
   }
+}
+
+hb_face_t* SharedShaping::face_of_family(std::string_view family) {
+  std::pair<Bytes, unsigned> first;
+  {
+    std::lock_guard lock(faces_mutex_);
+    for (const File& file : files_) {
+      for (const auto& [name, index] : file.faces) {
+        if (name == family && !first.first) first = {file.bytes, index};
+      }
+    }
+  }
+  if (!first.first) return nullptr;
+  return face_of(reinterpret_cast<const char*>(first.first->data()), static_cast<unsigned>(first.first->size()),
+                 first.second);
 }
 
 hb_blob_t* SharedShaping::blob_of(const char* name) const {

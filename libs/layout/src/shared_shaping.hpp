@@ -57,6 +57,9 @@ struct WordShaping {
   ~WordShaping() { hb_font_destroy(font); }
 };
 
+// A face's tables for substituting glyphs and for positioning them.
+enum class FaceTables { Substitution, Positioning };
+
 class SharedShaping {
  public:
   SharedShaping() = default;
@@ -69,11 +72,13 @@ class SharedShaping {
   void add_file(std::vector<std::string> names, std::vector<std::pair<std::string, unsigned>> faces,
                 std::shared_ptr<const std::vector<std::uint8_t>> bytes);
 
-  // Sets up the tables of every face of `family` for shaping Arabic script,
+  // Sets up one of the tables of every face of `family` that shaping reads,
   // which for a large Urdu face takes milliseconds: what the engine's first
-  // word in it would do.
-  void set_up_arabic_faces(std::string_view family);
+  // word in it would do. The two can be set up on two threads at once.
+  void set_up_faces(std::string_view family, FaceTables tables);
 
+  // A new reference to the first face registered for `family`, or null.
+  hb_face_t* face_of_family(std::string_view family);
   // A blob over the registered bytes of the file of this name, or null.
   hb_blob_t* blob_of(const char* name) const;
   // A new reference to the collection's face at `index` of the registered

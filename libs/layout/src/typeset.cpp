@@ -38,6 +38,66 @@ LineAlign line_align(std::optional<Align> align) {
 
 bool is_urdu(const Script& script) { return script.settings.language == Language::Urdu; }
 
+// How a title page field is shaped and where it goes: a standard field
+// (title, credit, ...) in the column from the top, followed by its blank
+// lines; any other at `x`, in the block at the foot of the page.
+struct TitleShape {
+  std::size_t field = 0;
+  ShapeKey key;
+  std::optional<float> blank_lines;
+  float x = 0;
+};
+
+// The title page's fields in the order they are laid out: the standard
+// fields in their order, then the others in the script's.
+std::vector<TitleShape> title_shapes(const Script& script, float font_size, float page_width) {
+  const auto& fields = script.title.fields;
+  std::vector<TitleShape> out;
+  if (std::none_of(fields.begin(), fields.end(), [](const TitleField& f) { return !f.hidden; })) return out;
+  struct Standard {
+    const char* key;
+    float blank_lines;
+  };
+  static constexpr Standard standard[] = {{"title", 4}, {"credit", 1}, {"author", 2},
+                                          {"authors", 2}, {"source", 0}, {"episode title", 0}};
+  auto rtl_of = [&](const TitleField& field) {
+    switch (lang::base_direction(field.value)) {
+      case BaseDirection::RightToLeft: return true;
+      case BaseDirection::LeftToRight: return false;
+      case BaseDirection::Neutral: return is_urdu(script);
+    }
+    return false;
+  };
+  auto size_of = [&](const TitleField& f) { return f.size ? static_cast<float>(*f.size) : font_size; };
+  for (const Standard& s : standard) {
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      const TitleField& f = fields[k];
+      if (f.hidden || !text::ascii_iequal(f.key, s.key)) continue;
+      out.push_back(TitleShape{k,
+                               ShapeKey{f.value, f.marks, rtl_of(f), page_width - 144, line_align(f.align), size_of(f)},
+                               s.blank_lines, 72});
+      break;
+    }
+  }
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const TitleField& f = fields[k];
+    if (f.hidden) continue;
+    if (std::any_of(std::begin(standard), std::end(standard),
+                    [&](const Standard& s) { return text::ascii_iequal(f.key, s.key); })) {
+      continue;
+    }
+    const bool rtl = rtl_of(f);
+    const bool wide = f.align == Align::Center || f.align == Align::End;
+    const float width = wide ? page_width - 144 : 252;
+    const float x = wide ? 72.0f : 108.0f;
+    out.push_back(TitleShape{k,
+                             ShapeKey{f.value, f.marks, rtl, width, wide ? line_align(f.align) : LineAlign::Start,
+                                      size_of(f)},
+                             std::nullopt, rtl ? mirrored_x(page_width, x, width) : x});
+  }
+  return out;
+}
+
 struct Furnisher {
   const Script& script;
   Typesetter& typesetter;
@@ -54,72 +114,39 @@ struct Furnisher {
     return paginator.pages.back();
   }
 
-  bool field_rtl(const TitleField& field) const {
-    switch (lang::base_direction(field.value)) {
-      case BaseDirection::RightToLeft: return true;
-      case BaseDirection::LeftToRight: return false;
-      case BaseDirection::Neutral: return is_urdu(script);
-    }
-    return false;
-  }
-
   void title_page() {
-    const auto& fields = script.title.fields;
-    if (std::none_of(fields.begin(), fields.end(), [](const TitleField& f) { return !f.hidden; })) return;
+    const std::vector<TitleShape> shapes = title_shapes(script, typesetter.setup().font_size, paginator.page_width);
+    if (shapes.empty()) return;
     Page title;
     title.numbered = false;
     title.number = 0;
     paginator.pages.push_back(title);
-    const float pw = paginator.page_width;
-    struct Standard {
-      const char* key;
-      float blank_lines;
-    };
-    static constexpr Standard standard[] = {{"title", 4}, {"credit", 1}, {"author", 2},
-                                            {"authors", 2}, {"source", 0}, {"episode title", 0}};
     auto place = [&](std::size_t index, const SharedText& shaped, float x, float t) {
       const std::size_t layout = add(shaped);
       paginator.pages.back().items.push_back(DisplayItem{DisplayItemKind::TitleField, index, layout, 0,
                                                          shown_lines(*shaped), x, t - first_top(*shaped)});
     };
-    auto size_of = [&](const TitleField& f) {
-      return f.size ? static_cast<float>(*f.size) : typesetter.setup().font_size;
+    auto shaped_of = [&](const TitleShape& s) {
+      return shape(s.key.text, s.key.marks, s.key.rtl, s.key.width, s.key.align, s.key.font_size);
     };
     float t = 216;
-    for (const Standard& s : standard) {
-      for (std::size_t k = 0; k < fields.size(); ++k) {
-        const TitleField& f = fields[k];
-        if (f.hidden || !text::ascii_iequal(f.key, s.key)) continue;
-        auto shaped = shape(f.value, f.marks, field_rtl(f), pw - 144, line_align(f.align), size_of(f));
-        place(k, shaped, 72, t);
-        t += height_of(*shaped, lh) + s.blank_lines * lh;
-        break;
+    std::vector<std::pair<const TitleShape*, SharedText>> others;
+    for (const TitleShape& s : shapes) {
+      auto shaped = shaped_of(s);
+      if (s.blank_lines) {
+        place(s.field, shaped, 72, t);
+        t += height_of(*shaped, lh) + *s.blank_lines * lh;
+      } else {
+        others.emplace_back(&s, std::move(shaped));
       }
-    }
-    std::vector<std::pair<std::size_t, SharedText>> others;
-    std::vector<float> xs;
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-      const TitleField& f = fields[k];
-      if (f.hidden) continue;
-      if (std::any_of(std::begin(standard), std::end(standard),
-                      [&](const Standard& s) { return text::ascii_iequal(f.key, s.key); })) {
-        continue;
-      }
-      const bool rtl = field_rtl(f);
-      const bool wide = f.align == Align::Center || f.align == Align::End;
-      const float width = wide ? pw - 144 : 252;
-      const float x = wide ? 72.0f : 108.0f;
-      others.emplace_back(k, shape(f.value, f.marks, rtl, width, wide ? line_align(f.align) : LineAlign::Start,
-                                   size_of(f)));
-      xs.push_back(rtl ? mirrored_x(pw, x, width) : x);
     }
     if (others.empty()) return;
     float total = lh * static_cast<float>(others.size() - 1);
-    for (const auto& [k, shaped] : others) total += height_of(*shaped, lh);
+    for (const auto& [s, shaped] : others) total += height_of(*shaped, lh);
     t = paginator.page_height - paginator.bottom - total;
-    for (std::size_t j = 0; j < others.size(); ++j) {
-      place(others[j].first, others[j].second, xs[j], t);
-      t += height_of(*others[j].second, lh) + lh;
+    for (const auto& [s, shaped] : others) {
+      place(s->field, shaped, s->x, t);
+      t += height_of(*shaped, lh) + lh;
     }
   }
 
@@ -532,8 +559,16 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
 
   TypesetScript out;
   SharedTexts layouts;
+  // A first run lays its title page out together with the blocks: on the
+  // pool, its Urdu too.
+  std::vector<ShapeKey> title_keys;
+  if (typesetter.cache_size() == 0) {
+    for (TitleShape& s : title_shapes(script, typesetter.setup().font_size, page.width)) {
+      title_keys.push_back(std::move(s.key));
+    }
+  }
   std::vector<std::size_t> restyled =
-      shape_blocks(script, flags, page.width, headers, changes, typesetter, out.block_maps, layouts);
+      shape_blocks(script, flags, page.width, headers, changes, typesetter, out.block_maps, layouts, title_keys);
   if (split_tall_pairs(units, layouts, page, lh)) {
     // The split speeches take the ordinary columns, so their blocks are
     // shaped again at those widths; the others come from the cache. The

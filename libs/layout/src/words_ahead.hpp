@@ -3,9 +3,17 @@
 // Urdu blocks cut at spaces into stretches of whole words, about as long as
 // each other, which threads that are free take one at a time.
 
+#include "shared_shaping.hpp"
+
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qirt::engine {
@@ -21,7 +29,77 @@ struct WordStretch {
 // order; each ends after the spaces that follow its last word.
 std::vector<WordStretch> word_stretches(const std::vector<std::string_view>& texts, std::size_t count);
 
-// The first word of `text` in Arabic script alone, if any.
-std::optional<WordStretch> first_arabic_word(std::string_view text);
+// How the engine shapes a word in Arabic script in the first face of
+// `family` at `size` points, as far as can be told without one: its font
+// over the collection's face, and the buffer settings it gives such a word.
+// Null when the collection has no such face.
+std::shared_ptr<WordShaping> word_shaping_by_rule(SharedShaping& store, std::string_view family, float size);
+
+// Whether words shaped as `a` says come out as shaped as `b` says: the same
+// face and font settings, and the same buffer settings and features.
+bool same_word_shaping(const WordShaping& a, const WordShaping& b);
+
+// What the threads laying a cold script's Urdu texts out share. The words
+// are shaped ahead as the rule says the engine shapes them, from the start,
+// or when there is no rule, as the first word a layout shapes shows; words
+// shaped by rule go to the store only once a layout's word shows that the
+// engine shapes them so, and are dropped if none does.
+class AheadShaping {
+ public:
+  AheadShaping(SharedShaping& store, std::shared_ptr<WordShaping> rule, std::size_t texts, std::size_t tables);
+  AheadShaping(const AheadShaping&) = delete;
+  AheadShaping& operator=(const AheadShaping&) = delete;
+
+  // A layout saw the engine shape a word as `seen`: whether it should go on
+  // telling the words it shapes.
+  bool learn(std::shared_ptr<WordShaping> seen);
+  void text_laid_out();
+  void tables_set_up();
+  // Set once every text is laid out, when words shaped ahead serve none.
+  const std::atomic<bool>& laid_out() const { return laid_out_; }
+
+  // Waits until words can be shaped ahead: the tables are set up, and the
+  // rule is known or a word seen. Null when every text was laid out first.
+  std::shared_ptr<const WordShaping> wait_for_shaping();
+  // A word shaped ahead as `how` (what `wait_for_shaping` gave).
+  void keep(const WordShaping& how, const std::string& key, const ShapedRun& run);
+
+ private:
+  SharedShaping& store_;
+  const std::shared_ptr<WordShaping> rule_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::shared_ptr<WordShaping> seen_;   // the first word seen, when it is not as the rule says
+  std::atomic<bool> rule_holds_{false};
+  std::vector<std::pair<std::string, ShapedRun>> by_rule_;  // waiting for the rule to hold
+  std::size_t texts_left_ = 0, tables_left_ = 0;
+  std::atomic<bool> laid_out_{false};
+};
+
+// The jobs of laying out the Urdu texts with their words shaped ahead, in
+// the order they are taken: the longest text's layout; the face's two
+// tables, set up side by side; the other texts' layouts, in `lanes` − 1
+// jobs of about the same length (each lane's engine makes its font lookups
+// once, and every lane fewer is a thread shaping words from the start);
+// then the stretches, those farthest into their text first, since each
+// layout shapes the words it meets before they are known itself. `lengths`
+// are the texts', longest first.
+class WordsAhead {
+ public:
+  WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lanes, const std::vector<WordStretch>& stretches);
+
+  std::size_t jobs() const { return lanes_.size() + table_jobs + stretch_order_.size(); }
+  // What job `job` is: the layout of texts (their indices, in order), the
+  // setting up of a table, or the stretch of this index.
+  const std::vector<std::size_t>* texts(std::size_t job) const;
+  std::optional<FaceTables> tables(std::size_t job) const;
+  std::optional<std::size_t> stretch(std::size_t job) const;
+
+  static constexpr std::size_t table_jobs = 2;
+
+ private:
+  std::vector<std::vector<std::size_t>> lanes_;
+  std::vector<std::size_t> stretch_order_;
+};
 
 }  // namespace qirt::engine

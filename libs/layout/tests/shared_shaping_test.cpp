@@ -82,22 +82,70 @@ std::vector<std::vector<Block>> short_scripts() {
   };
 }
 
+// A cold typeset of `s` over fonts loaded for it, with each number of
+// workers, and then the same script on another thread over the same fonts
+// (whose engine takes its words from the store), against one thread
+// shaping every run afresh.
+void expect_cold_runs_match_shaping_afresh(const Script& s, const std::vector<std::uint16_t>& worker_counts,
+                                           const std::string& what) {
+  auto typeset = [&](const FontCollection& fonts, std::uint16_t workers) {
+    Typesetter typesetter(fonts, fonts::default_font_setup(), workers);
+    return full_dump(typeset::typeset_script(s, typesetter));
+  };
+  const std::string expected = shaped_afresh([&](const FontCollection& fonts) { return typeset(fonts, 0); });
+  for (std::uint16_t workers : worker_counts) {
+    const FontCollection fonts = bundled_fonts();
+    std::string cold, warm_store;
+    on_a_new_thread([&] { cold = typeset(fonts, workers); });
+    on_a_new_thread([&] { warm_store = typeset(fonts, 0); });
+    EXPECT_EQ(cold, expected) << what << ", " << workers << " workers";
+    EXPECT_EQ(warm_store, expected) << what << ", " << workers << " workers, after";
+  }
+}
+
 TEST(SharedShaping, ColdScriptsOverOneCollectionMatchOneThreadShapingAfresh) {
   for (UrduFace face : {UrduFace::Gulzar, UrduFace::NotoNastaliq}) {
     for (const auto& blocks : short_scripts()) {
-      const Script s = short_script(face, blocks);
-      auto typeset = [&](const FontCollection& fonts, std::uint16_t workers) {
-        Typesetter typesetter(fonts, fonts::default_font_setup(), workers);
-        return full_dump(typeset::typeset_script(s, typesetter));
-      };
-      const std::string expected = shaped_afresh([&](const FontCollection& fonts) { return typeset(fonts, 0); });
-      const FontCollection fonts = bundled_fonts();
-      std::string cold, warm_store;
-      on_a_new_thread([&] { cold = typeset(fonts, 4); });
-      // Another engine over the same fonts takes its words from the store.
-      on_a_new_thread([&] { warm_store = typeset(fonts, 0); });
-      EXPECT_EQ(cold, expected) << int(face) << ' ' << blocks.front().text;
-      EXPECT_EQ(warm_store, expected) << int(face) << ' ' << blocks.front().text;
+      expect_cold_runs_match_shaping_afresh(short_script(face, blocks), {4},
+                                            std::to_string(int(face)) + ' ' + blocks.front().text);
+    }
+  }
+}
+
+// Title pages, whose Urdu is shaped ahead with the blocks', and scripts where
+// the engine shapes the Urdu words otherwise than the rule says: at another
+// size (the longest Urdu is a title at 20 points), or only in bold (in a
+// variable face, bold is other coordinates), so that no word shows the rule.
+TEST(SharedShaping, ColdTitlePagesAndWordsShapedOtherwiseThanByRuleMatchShapingAfresh) {
+  const Block action = block(BlockKind::Action, "بارش ٹین کی چھت پر برس رہی ہے۔ آمنہ میز پر رکھے سکے");
+  const std::vector<Block> english = {block(BlockKind::SceneHeading, "int. house - night"),
+                                      block(BlockKind::Action, "Rain on the roof."),
+                                      block(BlockKind::Character, "amna"),
+                                      block(BlockKind::Dialogue, "It is never enough.")};
+  struct Case {
+    std::string what;
+    std::vector<TitleField> title;
+    std::vector<Block> blocks;
+  };
+  const std::vector<Case> cases = {
+      {"a large Urdu title",
+       {TitleField{"title", "دریا کنارے ایک گھر اور " + urdu_words(12), {}, 20, Align::Center, false},
+        TitleField{"author", "ثنا میر", {Mark{0, 6, Emphasis{true, false, false}}}, {}, {}, false},
+        TitleField{"contact", "لاہور، پاکستان ۱۲۳", {}, {}, Align::End, false},
+        TitleField{"notes", "مسودہ (draft) 2", {}, 10, {}, false},
+        TitleField{"credit", "لکھا گیا", {}, {}, {}, true}},
+       {action, block(BlockKind::Dialogue, "یہ کبھی کافی نہیں ہوتا۔")}},
+      {"Urdu in the title only", {TitleField{"title", "THE RIVER / دریا کنارے", {}, {}, {}, false}}, english},
+      {"Urdu in bold only",
+       {TitleField{"title", "THE RIVER", {}, {}, {}, false}},
+       {block(BlockKind::SceneHeading, "اندر۔ دریا کنارے گھر ۱ - رات"), block(BlockKind::Character, "آمنہ"),
+        block(BlockKind::Action, "Rain."), block(BlockKind::SceneHeading, "باہر۔ دریا - دن")}},
+  };
+  for (UrduFace face : {UrduFace::Gulzar, UrduFace::NotoNastaliq}) {
+    for (const Case& c : cases) {
+      Script s = short_script(face, c.blocks);
+      s.title.fields = c.title;
+      expect_cold_runs_match_shaping_afresh(s, {1, 2, 4}, std::to_string(int(face)) + ' ' + c.what);
     }
   }
 }

@@ -56,8 +56,11 @@ BlockChanges block_changes(const std::vector<ShapedBlock>& then, const std::vect
 // over its layout without being compared again when its flags are the same.
 // Returns the blocks outside the stretch that it shaped again or under
 // other flags: those whose layout or flags may differ from the last run's.
+// The texts `along` (a first run's title page) are shaped together with the
+// blocks, into the typesetter's cache.
 std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
                   const std::vector<std::optional<DramaSceneHeader>>& headers, const BlockChanges& changes,
-                  Typesetter& typesetter, OffsetMaps& block_maps, SharedTexts& layouts);
+                  Typesetter& typesetter, OffsetMaps& block_maps, SharedTexts& layouts,
+                  const std::vector<ShapeKey>& along = {});
 
 }  // namespace qirt::typeset
