@@ -18,6 +18,8 @@
 
 #include "shaping_reuse.hpp"
 
+#include "paragraph_hyphen.hpp"
+
 #include "qirt/core/text.hpp"
 #include "qirt/layout/text_engine.hpp"
 
@@ -189,6 +191,7 @@ void give_whole_context(hb_buffer_t* buffer, const PieceText& at) {
   const bool plain = own == length, hyphened = own + 1 == length && own > 0;
   if (!plain && !hyphened) return;  // not a run of the piece: Pango's sample text
   const std::size_t start = infos[0].cluster;
+  note_run_shaped(start);
   const bool cut_before = at.from > 0 && shorter_than_the_reach(piece, 0, start);
   const bool cut_after = plain && at.to < at.whole.size() && shorter_than_the_reach(piece, end, piece.size());
   const char* whole = at.whole.data();
@@ -448,6 +451,7 @@ void TextEngine::reuse_shaping_results(bool on) { engine::reuse_shaping.store(on
 extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features,
                                    unsigned int num_features, const char* const* shaper_list) {
   using namespace qirt::engine;
+  const ShapingNow shaping;  // the engine asks for glyph advances while shaping
   const ShapeFull real = harfbuzz_shape_full();
   const ActiveLayout active = active_layout;
   const PieceText text = piece_text;
