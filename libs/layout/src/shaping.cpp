@@ -189,7 +189,7 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
     std::vector<std::string_view> texts;
     for (std::size_t k : urdu) {
       layout_texts.push_back(direction_mark(keys[k].rtl) + keys[k].text);
-      texts.push_back(keys[k].text);
+      texts.push_back(engine::words_ahead_part(keys[k].text));
     }
     // Twice as many stretches as threads, so that they share out evenly.
     const std::vector<engine::WordStretch> stretches = engine::word_stretches(texts, 2 * (worker_threads_ + 1));

@@ -11,6 +11,13 @@
 
 namespace qirt::engine {
 
+std::string_view words_ahead_part(std::string_view text) {
+  constexpr std::size_t most = 8192;
+  if (text.size() <= most) return text;
+  const std::size_t space = text.rfind(' ', most);
+  return space == std::string_view::npos ? std::string_view{} : text.substr(0, space + 1);
+}
+
 std::vector<WordStretch> word_stretches(const std::vector<std::string_view>& texts, std::size_t count) {
   std::size_t total = 0;
   for (std::string_view text : texts) total += text.size();

@@ -25,6 +25,12 @@ struct WordStretch {
   bool operator==(const WordStretch&) const = default;
 };
 
+// The part of a text whose words are shaped ahead: all of a short one, and
+// the first few pages of a long one. A long text's layout soon meets its
+// own words again, and shaping all of them ahead would keep the store's
+// lock busy while the layout reads it.
+std::string_view words_ahead_part(std::string_view text);
+
 // The texts cut into about `count` stretches, none across two texts, in
 // order; each ends after the spaces that follow its last word.
 std::vector<WordStretch> word_stretches(const std::vector<std::string_view>& texts, std::size_t count);
