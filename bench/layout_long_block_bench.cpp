@@ -1,7 +1,8 @@
 // Typesetting one very long block from a cold cache: a pasted paragraph of a
 // megabyte without a line break (Latin words, Urdu words, one Latin "word"
 // with no space at all, spaces only), a block of many hard lines, a block
-// of 100,000 emphasised words, and a keystroke inside a block of 2,000
+// of 100,000 emphasised words, Latin words inside a right-to-left
+// embedding (80 KB and a megabyte), and a keystroke inside a block of 2,000
 // lines. The cost must grow with the text, not with its square.
 
 #include "qirt/layout/fonts.hpp"
@@ -18,12 +19,13 @@ namespace {
 
 using namespace qirt;
 
-enum Text : int { LatinWords, UrduWords, NoSpaces, SpacesOnly, HardLines, Emphasised };
+enum Text : int { LatinWords, UrduWords, NoSpaces, SpacesOnly, HardLines, Emphasised, Embedded };
 
 std::string long_text(Text kind, std::size_t bytes) {
   std::string out;
   out.reserve(bytes + 32);
   std::size_t k = 0;
+  if (kind == Embedded) out += "\u202B";  // right-to-left embedding, closed at the end
   while (out.size() < bytes) {
     switch (kind) {
       case LatinWords: out += (k ? " wordsmith" : "wordsmith") + std::to_string(k); break;
@@ -38,9 +40,11 @@ std::string long_text(Text kind, std::size_t bytes) {
       case SpacesOnly: out += "          "; break;
       case HardLines: out += k ? "\nline " + std::to_string(k) : "line 0"; break;
       case Emphasised: out += (k ? " bold" : "bold") + std::to_string(k); break;
+      case Embedded: out += (k ? " wordsmith" : "wordsmith") + std::to_string(k); break;
     }
     ++k;
   }
+  if (kind == Embedded) out += "\u202C";
   return out;
 }
 
@@ -110,6 +114,8 @@ int main(int argc, char** argv) {
       ->Args({SpacesOnly, (1 << 20) / part})
       ->Args({HardLines, 100000 * 11 / part})
       ->Args({Emphasised, 100000 * 10 / part})
+      ->Args({Embedded, 80 * 1024 / part})
+      ->Args({Embedded, (1 << 20) / part})
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

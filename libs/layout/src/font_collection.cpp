@@ -63,6 +63,7 @@ FontCollection::FontCollection(bool system_fonts) : impl_(std::make_shared<Impl>
   impl_->config = FcConfigCreate();
   impl_->system_fonts = system_fonts;
   if (system_fonts) add_system_folders(impl_->config);
+  engine::share_lookups_of(impl_->config, impl_->lookups);
 }
 
 Status FontCollection::add_font_file(const std::filesystem::path& path,
@@ -74,6 +75,7 @@ Status FontCollection::add_font_file(const std::filesystem::path& path,
   if (!FcConfigAppFontAddFile(impl_->config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
     return make_error("the font engine could not register it");
   }
+  impl_->lookups->forget();  // answers over the faces registered before
   FontFile file{path, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)),
                 next_font_id()};
   // The engine opens the file by the name its faces were registered under.
@@ -146,9 +148,11 @@ void FontCollection::add_system_fallback() {
   rules += "</rejectfont></selectfont></fontconfig>";
   if (!FcConfigParseAndLoadFromMemory(impl_->config, reinterpret_cast<const FcChar8*>(rules.c_str()),
                                       FcFalse)) {
+    impl_->lookups->forget();
     return;
   }
   add_system_folders(impl_->config);
+  impl_->lookups->forget();
 }
 
 bool FontCollection::system_fonts() const { return impl_->system_fonts; }

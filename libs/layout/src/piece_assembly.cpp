@@ -2,6 +2,7 @@
 
 #include "engine_units.hpp"
 #include "font_collection_impl.hpp"
+#include "given_levels.hpp"
 #include "line_forecast.hpp"
 #include "paragraph_pieces.hpp"
 #include "shaping_reuse.hpp"
@@ -203,7 +204,31 @@ class Assembly {
 
   PieceMemory::Key key_of(std::size_t from, std::size_t to, bool ends_inside_word) const {
     return PieceMemory::Key{from, to, segments_of(segments_, from, to), ends_inside_word,
-                            shaping_context(text_, from, to)};
+                            shaping_context(text_, from, to), {}};
+  }
+
+  // A window's key: with the embedding levels it is given.
+  PieceMemory::Key window_key(std::size_t from, std::size_t to, bool ends_inside_word) const {
+    PieceMemory::Key key = key_of(from, to, ends_inside_word);
+    key.levels = resolution_->levels_key(from, to);
+    return key;
+  }
+
+  // The engine's layout of a window, given the paragraph's embedding levels
+  // when they are not all alike; laid out alone, and so checked as before
+  // that, if the engine did not take them.
+  PieceLayout lay_out_window(PangoContext* context, const FontCollection& fonts, std::size_t from, std::size_t to,
+                             const std::vector<Segment>& styles, bool inside_word) const {
+    if (resolution_->gives_levels()) {
+      const std::vector<std::uint8_t> levels = resolution_->levels_of(from, to);
+      const GivenLevels given(levels);
+      PieceLayout out = lay_out_piece(context, fonts, request_, text_, from, to, styles, inside_word);
+      if (given.taken()) {
+        out.levels_given = true;
+        return out;
+      }
+    }
+    return lay_out_piece(context, fonts, request_, text_, from, to, styles, inside_word);
   }
 
   // A layout of a run of short paragraphs that keeps lines of a recent
@@ -228,12 +253,12 @@ class Assembly {
                       request_.colour, made);
   }
 
-  // The engine's layout of text[from, to), or the same one remembered.
+  // The engine's layout of the window text[from, to), or the same one remembered.
   PieceMemory::Made piece_at(std::size_t from, std::size_t to, bool ends_inside_word) {
-    PieceMemory::Key key = key_of(from, to, ends_inside_word);
+    PieceMemory::Key key = window_key(from, to, ends_inside_word);
     const std::vector<Segment> styles = key.styles;
     return memory_.find_or_make(std::move(key), [&] {
-      return lay_out_piece(context_, fonts_, request_, text_, from, to, styles, ends_inside_word);
+      return lay_out_window(context_, fonts_, from, to, styles, ends_inside_word);
     });
   }
 
@@ -301,7 +326,7 @@ class Assembly {
   // the whole paragraph does.
   bool resolves_alike(const Cursor& window, std::size_t from) const {
     const std::size_t kept_to = window.final ? window.to : window.start + window.piece->snap.lines[window.kept].start;
-    return resolution_->alike(window.start, window.to, from, kept_to);
+    return resolution_->alike(window.start, window.to, from, kept_to, window.piece->levels_given);
   }
 
   // The window from `from`, a line start, with the text from `context`, an
@@ -337,6 +362,7 @@ class Assembly {
   // heights from the first of them.
   static PieceMemory::Made from_line(const PieceLayout& piece, std::size_t first) {
     PieceLayout out;
+    out.levels_given = piece.levels_given;
     out.snap.lines.assign(piece.snap.lines.begin() + static_cast<std::ptrdiff_t>(first), piece.snap.lines.end());
     const int top = piece.lines[first].top;
     for (std::size_t k = first; k < piece.lines.size(); ++k) {
@@ -350,15 +376,16 @@ class Assembly {
   }
 
   // The window from `from`, a line start, that resolves its text as the
-  // whole paragraph does: laid out alone, else with the text of some lines
-  // placed before it. What decides beyond that much text before it (an
-  // embedding or isolate kilobytes long) is not looked for: laying out so
-  // much again for every window would cost the square of the paragraph,
-  // and from the first such window on, the windows are taken as laid out.
+  // whole paragraph does: laid out alone (given the paragraph's levels),
+  // else with the text of some lines placed before it, for the scripts of
+  // the common characters it starts with. What decides beyond that much
+  // text before it (a run of common characters kilobytes long) is not
+  // looked for window after window, which would cost the square of the
+  // paragraph: the rest of the paragraph is taken from it laid out whole.
   Cursor window_from(std::size_t from, std::size_t end) {
     const MakePiece make = [&](std::size_t f, std::size_t t, bool inside) { return piece_at(f, t, inside); };
     Cursor window = window_from(from, end, make);
-    if (context_futile_ || resolves_alike(window, from)) return window;
+    if (resolves_alike(window, from)) return window;
     const std::size_t placed = snap_.lines.size() - paragraph_first_line_;
     for (std::size_t back : {std::size_t{1}, std::size_t{8}, std::size_t{64}}) {
       if (back >= placed) break;
@@ -369,8 +396,13 @@ class Assembly {
     if (from - paragraph_start_ <= widest_context) {
       if (auto found = window_after_context(paragraph_start_, from, end, make)) return std::move(*found);
     }
-    context_futile_ = true;
-    return window;
+    auto whole = make(paragraph_start_, end, false);
+    const auto& lines = whole->snap.lines;
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const LineBox& l) { return l.start == from - paragraph_start_; });
+    if (line == lines.end()) return window;  // cannot be: the windows so far are the whole paragraph's lines
+    const auto first = static_cast<std::size_t>(line - lines.begin());
+    return Cursor{from_line(*whole, first), paragraph_start_, lines.size() - first, true, {}, end};
   }
 
   // A window laid out ahead from a guessed start, and the pieces that made
@@ -465,7 +497,7 @@ class Assembly {
     // Whether the window from `from` is remembered, as after a keystroke.
     auto remembered = [&](std::size_t from) {
       const std::size_t cut = window_end(text_, from, end, window_bytes);
-      return memory_.find(key_of(from, cut, cut < end && text_[cut - 1] != ' ')) != nullptr;
+      return memory_.find(window_key(from, cut, cut < end && text_[cut - 1] != ' ')) != nullptr;
     };
     const auto period = regular_period(window, next, end);
     if (window_end(text_, next, end, window_bytes) >= end || remembered(next)) return;
@@ -496,9 +528,8 @@ class Assembly {
       Ahead& ahead = laid_out[k];
       auto lay_out = [&](PangoContext* context, const FontCollection& fonts) {
         ahead.cursor = window_from(starts[k], end, [&](std::size_t f, std::size_t t, bool inside) {
-          PieceMemory::Key key = key_of(f, t, inside);
-          auto made = std::make_shared<const PieceLayout>(
-              lay_out_piece(context, fonts, request_, text_, f, t, key.styles, inside));
+          PieceMemory::Key key = window_key(f, t, inside);
+          auto made = std::make_shared<const PieceLayout>(lay_out_window(context, fonts, f, t, key.styles, inside));
           ahead.made.push_back(Job{std::move(key), made});
           return PieceMemory::Made(made);
         });
@@ -557,7 +588,6 @@ class Assembly {
     ahead_.clear();
     paragraph_start_ = s.start;
     paragraph_first_line_ = snap_.lines.size();
-    context_futile_ = false;
     for (Cursor at = window_from(s.start, s.end);;) {
       if (at.final) {
         y_ = place(*at.piece, last ? at.kept : at.kept - 1, 0, y_, at.start, snap_);
@@ -585,7 +615,6 @@ class Assembly {
   // forecast of its lines, made when its lines are not all alike.
   std::size_t paragraph_start_ = 0, paragraph_first_line_ = 0;
   std::optional<WindowResolution> resolution_;
-  bool context_futile_ = false;  // no text before a window made it resolve alike
   std::vector<PangoLogAttr> paragraph_attrs_;
   std::optional<LineForecast> forecast_;
   int forecast_misses_ = 0;

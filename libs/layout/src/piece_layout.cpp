@@ -549,17 +549,28 @@ bool lookups_finished(PangoFontMap* map) {
   return true;
 }
 
+// What a closing font map is handed instead of the collection's
+// configuration: handed none, it would list the system's faces once more,
+// for nothing, while it closes.
+FcConfig* no_faces_config() {
+  static FcConfig* const config = FcConfigCreate();
+  return config;
+}
+
 }  // namespace
 
 void close_engine_context(EngineContext& engine) {
   if (engine.context) g_object_unref(engine.context);
   if (engine.font_map) {
     // The font map keeps a reference to the configuration that its own
-    // finalisation never drops (Pango 1.50); handing it back here lets the
-    // collection free the configuration and every face it registered. That
-    // clears the map's tables, so it waits for the map's lookups to end; a
-    // map whose lookups never end keeps its configuration rather than race.
-    if (lookups_finished(engine.font_map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(engine.font_map), nullptr);
+    // finalisation never drops (Pango 1.50); handing it one without faces
+    // here lets the collection free its configuration and every face it
+    // registered. That clears the map's tables, so it waits for the map's
+    // lookups to end; a map whose lookups never end keeps the collection's
+    // configuration rather than race.
+    if (lookups_finished(engine.font_map)) {
+      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(engine.font_map), no_faces_config());
+    }
     g_object_unref(engine.font_map);
   }
   engine = EngineContext{};

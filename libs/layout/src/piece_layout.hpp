@@ -24,6 +24,9 @@ struct PieceLayout {
   };
   std::vector<LineUnits> lines;
   std::vector<int> run_rise;  // every run of every line, in order
+  // The engine took the paragraph's embedding levels for it (a window; see
+  // given_levels.hpp).
+  bool levels_given = false;
 };
 
 // The engine's layout of whole[from, to) (a stretch of the request's text,

@@ -31,12 +31,15 @@ class PieceMemory {
 
   // A piece: text[from, to) with `styles` (the stretch's own), whether it
   // ends inside a word (its last line laid out for speed, not kept), and
-  // how much of the text around it shaping reads, which must match too.
+  // how much of the text around it shaping reads, which must match too,
+  // and the embedding levels it is laid out with, when given (runs of one
+  // level; see WindowResolution::levels_key).
   struct Key {
     std::size_t from = 0, to = 0;
     std::vector<Segment> styles;
     bool ends_inside_word = false;
     ContextBytes context;
+    std::string levels;
   };
 
   // The layout of a piece, from this layout or the one before, else made by
@@ -58,6 +61,7 @@ class PieceMemory {
     std::vector<Segment> styles;
     bool ends_inside_word = false;
     ContextBytes context;
+    std::string levels;
     Made layout;
   };
   struct Generation {

@@ -4,6 +4,7 @@
 // before (in this layout or a recent one of the engine's) gets a copy of the
 // earlier result instead of being shaped again.
 
+#include "font_lookups.hpp"
 #include "shared_shaping.hpp"
 
 #include <hb.h>
@@ -62,8 +63,9 @@ struct ShapingMemory {
 };
 
 // Marks the span of one layout of ours on this thread: the runs it shapes
-// are remembered under the text the engine is shaping at the time, and the
-// faces the engine makes meanwhile are the collection's.
+// are remembered under the text the engine is shaping at the time, the
+// faces the engine makes meanwhile are the collection's, and its font
+// lookups run on this thread.
 class LayoutSpan {
  public:
   explicit LayoutSpan(ShapingMemory& memory);
@@ -72,6 +74,7 @@ class LayoutSpan {
   LayoutSpan& operator=(const LayoutSpan&) = delete;
 
  private:
+  LookupsAnsweredHere lookups_;
   std::optional<StoreInUse> store_;
 };
 

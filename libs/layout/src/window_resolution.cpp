@@ -32,7 +32,8 @@ WindowResolution::WindowResolution(std::string_view text, std::size_t start, std
   }
   const Resolution whole = resolution_of(paragraph, rtl);
   const std::uint8_t base = rtl ? 1 : 0;
-  uniform_ = std::all_of(whole.levels.begin(), whole.levels.end(), [&](std::uint8_t l) { return l == base; }) &&
+  levels_vary_ = !std::all_of(whole.levels.begin(), whole.levels.end(), [&](std::uint8_t l) { return l == base; });
+  uniform_ = !levels_vary_ &&
              std::all_of(whole.scripts.begin(), whole.scripts.end(),
                          [&](PangoScript s) { return s == whole.scripts.front(); });
   if (uniform_) {
@@ -49,7 +50,38 @@ WindowResolution::WindowResolution(std::string_view text, std::size_t start, std
   }
 }
 
-bool WindowResolution::alike(std::size_t from, std::size_t to, std::size_t kept_from, std::size_t kept_to) const {
+std::vector<std::uint8_t> WindowResolution::levels_of(std::size_t from, std::size_t to) const {
+  std::vector<std::uint8_t> out;
+  out.reserve(to - from);
+  for (std::size_t at = from; at < to; text::decode(text_, at)) out.push_back(levels_[at - start_]);
+  return out;
+}
+
+std::string WindowResolution::levels_key(std::size_t from, std::size_t to) const {
+  std::string key;
+  if (!levels_vary_) return key;
+  std::uint32_t run = 0;
+  std::uint8_t level = 0;
+  auto end_run = [&] {
+    if (run == 0) return;
+    key.push_back(static_cast<char>(level));
+    key.append(reinterpret_cast<const char*>(&run), sizeof run);
+  };
+  for (std::size_t at = from; at < to; text::decode(text_, at)) {
+    const std::uint8_t l = levels_[at - start_];
+    if (run > 0 && l != level) {
+      end_run();
+      run = 0;
+    }
+    level = l;
+    ++run;
+  }
+  end_run();
+  return key;
+}
+
+bool WindowResolution::alike(std::size_t from, std::size_t to, std::size_t kept_from, std::size_t kept_to,
+                             bool levels_given) const {
   if (uniform_) {
     // Alone, a window's common characters take the script of its first
     // other one.
@@ -64,7 +96,8 @@ bool WindowResolution::alike(std::size_t from, std::size_t to, std::size_t kept_
   for (std::size_t at = from; at < to && at < kept_to; ++c) {
     if (at >= kept_from) {
       if (c >= alone.levels.size() || c >= alone.scripts.size()) return false;
-      if (alone.levels[c] != levels_[at - start_] || static_cast<std::uint8_t>(alone.scripts[c]) != scripts_[at - start_]) {
+      if ((!levels_given && alone.levels[c] != levels_[at - start_]) ||
+          static_cast<std::uint8_t>(alone.scripts[c]) != scripts_[at - start_]) {
         return false;
       }
     }

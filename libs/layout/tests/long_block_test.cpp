@@ -219,6 +219,110 @@ TEST(LongBlocks, WindowsResolveDirectionsAndScriptsAsTheWholeParagraph) {
   expect_pieces_match_the_whole(cases, {224.0f, 432.0f});
 }
 
+// Explicit embeddings, overrides and isolates, opened and closed.
+const std::vector<std::pair<std::string, std::string>> embeddings = {
+    {"\u202A", "\u202C"},  // left-to-right embedding
+    {"\u202B", "\u202C"},  // right-to-left embedding
+    {"\u202D", "\u202C"},  // left-to-right override
+    {"\u202E", "\u202C"},  // right-to-left override
+    {"\u2066", "\u2069"},  // left-to-right isolate
+    {"\u2067", "\u2069"},  // right-to-left isolate
+    {"\u2068", "\u2069"},  // first-strong isolate
+};
+
+// Words of `vocabulary` until the text is `bytes` long.
+std::string words(std::mt19937& random, const std::vector<std::string>& vocabulary, std::size_t bytes) {
+  std::string out;
+  while (out.size() < bytes) out += (out.empty() ? "" : " ") + vocabulary[random() % vocabulary.size()];
+  return out;
+}
+
+TEST(LongBlocks, WindowsInsideLongEmbeddingsAndIsolatesMatchTheWholeParagraph) {
+  // A window that starts inside an embedding, override or isolate opened
+  // kilobytes before it resolves its directions inside it, as the whole
+  // paragraph does: of every kind, longer than the most text laid out
+  // before a window, nested, opened in one window and closed windows
+  // later, never closed; with Latin, numbers, brackets and Urdu inside.
+  std::mt19937 random(2712);
+  const std::vector<std::string> latin = {"river", "(door)", "42", "wordsmith", "x", "3.5", "-", "night,",
+                                          "[yes]", "1-2", "a"};
+  const std::vector<std::string> mixed = {"river", "(door)", "42", "کہانی", "دریا", "۱۲", "٣", "(رات)", "x",
+                                          "wordsmith", "،", "-"};
+  std::vector<Case> cases;
+  for (std::size_t k = 0; k < embeddings.size(); ++k) {
+    const auto& [open, close] = embeddings[k];
+    const auto& inside = k % 2 ? mixed : latin;
+    cases.push_back(Case{"kind " + std::to_string(k),
+                         words(random, mixed, 400) + " " + open + words(random, inside, 9'000) + close + " " +
+                             words(random, mixed, 800),
+                         {}});
+  }
+  // Nested: an isolate inside an embedding inside an override, each
+  // closing several windows after it opened.
+  cases.push_back(Case{"nested",
+                       words(random, latin, 300) + " \u202E" + words(random, latin, 2'500) + " \u2067" +
+                           words(random, mixed, 3'000) + " \u202A" + words(random, latin, 4'000) + "\u202C " +
+                           words(random, mixed, 2'000) + "\u2069 " + words(random, latin, 2'000) + "\u202C " +
+                           words(random, mixed, 1'000),
+                       {}});
+  // Many, opened and closed at random, some a few windows long, some left open.
+  Case scattered{"scattered", {}, {}};
+  std::vector<std::string> open;
+  while (scattered.text.size() < 20'000) {
+    scattered.text += words(random, random() % 2 ? latin : mixed, 200 + random() % 2'500) + " ";
+    if (!open.empty() && random() % 3 == 0) {
+      scattered.text += open.back();
+      open.pop_back();
+    } else if (open.size() < 6) {
+      const auto& [opener, closer] = embeddings[random() % embeddings.size()];
+      scattered.text += opener;
+      open.push_back(closer);
+    }
+  }
+  cases.push_back(std::move(scattered));
+  cases.push_back(Case{"never closed", words(random, mixed, 500) + " \u202B" + words(random, latin, 9'000), {}});
+  cases.push_back(Case{"isolate never closed", "\u2066" + words(random, mixed, 9'000), {}});
+  // Common characters only, kilobytes of them after Urdu: they take its
+  // script, however far from it a window starts.
+  const std::vector<std::string> common = {"12", "(3)", "45-6,", "7.5", "[8]", "\"9\"", "-", "0"};
+  cases.push_back(Case{"common characters", "کہانی " + words(random, common, 9'000) + " river", {}});
+  // Marked, so that the windows' pieces are cut at styles too.
+  Case marked{"marked", cases[1].text, {}};
+  marked.marks = random_marks(random, marked.text, 20);
+  cases.push_back(std::move(marked));
+  // In the faster of the Urdu faces: the whole paragraphs, laid out at once
+  // to compare with, are long.
+  expect_pieces_match_the_whole(cases, {224.0f, 432.0f}, urdu_faces().back());
+}
+
+TEST(LongBlocks, EditsThatOpenOrCloseAnEmbeddingFarBeforeAWindowMatchLayingItOutAfresh) {
+  // The same window text inside an embedding and, after an edit kilobytes
+  // before it, outside it again: what was remembered of it must not stand in.
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  Typesetter warm(fonts, fonts::default_font_setup(), 0);
+  std::mt19937 random(2812);
+  const std::vector<std::string> latin = {"river", "(door)", "42", "wordsmith", "x", "3.5", "night,", "[yes]"};
+  const std::string body = words(random, latin, 20'000);
+  const std::vector<std::string> texts = {
+      "\u202B" + body,                                   // inside a right-to-left embedding
+      body,                                              // and not
+      "\u202B" + body.substr(0, 300) + "\u202C" + body.substr(300),  // closed early
+      "\u2067" + body,                                   // inside an isolate
+      "\u2066" + body,                                   // of the other direction
+      body,
+  };
+  for (bool rtl : {false, true}) {
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      const std::string reused =
+          dump_text(warm.build_layout(texts[k], {}, rtl, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+      engine::lay_out_windows_ahead(false);
+      const std::string afresh = laid_out_afresh(warm, texts[k], {}, rtl, 252);
+      engine::lay_out_windows_ahead(true);
+      ASSERT_EQ(first_difference(reused, afresh), "") << "text " << k << " rtl " << rtl;
+    }
+  }
+}
+
 TEST(LongBlocks, WindowsStartingInsideAnUrduWordMatchTheWholeTextAtOnce) {
   // A window that starts inside a word joins its first letter to the one
   // before it, as the whole text does.

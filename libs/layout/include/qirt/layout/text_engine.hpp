@@ -227,6 +227,13 @@ class TextEngine {
   // of the whole run.
   static void find_carets_by_cluster(bool on);
 
+  // The engines over one collection share their font lookups: the faces
+  // listed, the best face and the fallback order for each font asked, and
+  // each face prepared; the first engine to ask keeps the answer and the
+  // others take a copy, which is the same answer. On by default; off only
+  // to compare against every engine asking fontconfig itself.
+  static void share_font_lookups(bool on);
+
  private:
   struct State;
   std::unique_ptr<State> state_;
