@@ -207,28 +207,36 @@ class Assembly {
                             shaping_context(text_, from, to), {}};
   }
 
-  // A window's key: with the embedding levels it is given.
+  // A window's key: with the embedding levels and hyphen width it is given.
   PieceMemory::Key window_key(std::size_t from, std::size_t to, bool ends_inside_word) const {
     PieceMemory::Key key = key_of(from, to, ends_inside_word);
     key.levels = resolution_->levels_key(from, to);
+    key.hyphen = hyphen_ ? *hyphen_ : -1;
     return key;
   }
 
-  // The engine's layout of a window, given the paragraph's embedding levels
-  // when they are not all alike; laid out alone, and so checked as before
-  // that, if the engine did not take them.
+  // The engine's layout of a window, given the paragraph's hyphen width
+  // once it is known, and its embedding levels when they are not all alike
+  // (laid out alone, and so checked as before that, if the engine did not
+  // take them).
   PieceLayout lay_out_window(PangoContext* context, const FontCollection& fonts, std::size_t from, std::size_t to,
                              const std::vector<Segment>& styles, bool inside_word) const {
+    auto lay_out = [&] {
+      const HyphenWatch hyphen(hyphen_);
+      PieceLayout out = lay_out_piece(context, fonts, request_, text_, from, to, styles, inside_word);
+      out.hyphen = hyphen.use();
+      return out;
+    };
     if (resolution_->gives_levels()) {
       const std::vector<std::uint8_t> levels = resolution_->levels_of(from, to);
       const GivenLevels given(levels);
-      PieceLayout out = lay_out_piece(context, fonts, request_, text_, from, to, styles, inside_word);
+      PieceLayout out = lay_out();
       if (given.taken()) {
         out.levels_given = true;
         return out;
       }
     }
-    return lay_out_piece(context, fonts, request_, text_, from, to, styles, inside_word);
+    return lay_out();
   }
 
   // A layout of a run of short paragraphs that keeps lines of a recent
@@ -307,8 +315,9 @@ class Assembly {
   // A window from a line start: each window's lines but its last are kept,
   // and the next starts where the first line not kept started; a window
   // that keeps no line is widened.
-  Cursor window_from(std::size_t from, std::size_t end, const MakePiece& make) const {
-    for (std::size_t bytes = window_bytes;; bytes *= 2) {
+  Cursor window_from(std::size_t from, std::size_t end, const MakePiece& make,
+                     std::size_t first_bytes = window_bytes) const {
+    for (std::size_t bytes = first_bytes;; bytes *= 2) {
       const std::size_t cut = window_end(text_, from, end, bytes);
       if (cut >= end) {
         auto piece = make(from, end, false);
@@ -363,6 +372,7 @@ class Assembly {
   static PieceMemory::Made from_line(const PieceLayout& piece, std::size_t first) {
     PieceLayout out;
     out.levels_given = piece.levels_given;
+    out.hyphen = piece.hyphen;
     out.snap.lines.assign(piece.snap.lines.begin() + static_cast<std::ptrdiff_t>(first), piece.snap.lines.end());
     const int top = piece.lines[first].top;
     for (std::size_t k = first; k < piece.lines.size(); ++k) {
@@ -382,9 +392,9 @@ class Assembly {
   // text before it (a run of common characters kilobytes long) is not
   // looked for window after window, which would cost the square of the
   // paragraph: the rest of the paragraph is taken from it laid out whole.
-  Cursor window_from(std::size_t from, std::size_t end) {
+  Cursor window_from(std::size_t from, std::size_t end, std::size_t first_bytes = window_bytes) {
     const MakePiece make = [&](std::size_t f, std::size_t t, bool inside) { return piece_at(f, t, inside); };
-    Cursor window = window_from(from, end, make);
+    Cursor window = window_from(from, end, make, first_bytes);
     if (resolves_alike(window, from)) return window;
     const std::size_t placed = snap_.lines.size() - paragraph_first_line_;
     for (std::size_t back : {std::size_t{1}, std::size_t{8}, std::size_t{64}}) {
@@ -396,11 +406,17 @@ class Assembly {
     if (from - paragraph_start_ <= widest_context) {
       if (auto found = window_after_context(paragraph_start_, from, end, make)) return std::move(*found);
     }
-    auto whole = make(paragraph_start_, end, false);
+    return rest_laid_out_whole(from, end, window);
+  }
+
+  // The paragraph's lines from `from` on, a line start, laid out with the
+  // paragraph whole; `otherwise` should that not be one of its line starts.
+  Cursor rest_laid_out_whole(std::size_t from, std::size_t end, Cursor otherwise) {
+    auto whole = piece_at(paragraph_start_, end, false);
     const auto& lines = whole->snap.lines;
     const auto line =
         std::find_if(lines.begin(), lines.end(), [&](const LineBox& l) { return l.start == from - paragraph_start_; });
-    if (line == lines.end()) return window;  // cannot be: the windows so far are the whole paragraph's lines
+    if (line == lines.end()) return otherwise;  // cannot be: the windows so far are the whole paragraph's lines
     const auto first = static_cast<std::size_t>(line - lines.begin());
     return Cursor{from_line(*whole, first), paragraph_start_, lines.size() - first, true, {}, end};
   }
@@ -578,6 +594,36 @@ class Assembly {
     return window_from(next, end);
   }
 
+  // `window`, from `from`, or one laid out again that takes the paragraph's
+  // hyphen width; and that width learnt, when the window shows it. Until
+  // it is known, a window is laid out with the hyphen width of its own
+  // first line end that takes one; that is the paragraph's when the engine
+  // asked for it while breaking one of the lines kept, which were broken as
+  // in the whole paragraph. It was so when the run it had shaped last
+  // started before the last line kept: breaking a line, the engine shapes
+  // only runs from that line's start on, and it asks while breaking a run
+  // shaped on that line or the one before. Else the window is widened (or
+  // the rest of the paragraph laid out whole) until it shows.
+  Cursor taking_paragraph_hyphen(Cursor window, std::size_t from, std::size_t end) {
+    for (bool again = false;; again = true) {
+      const HyphenUse& use = window.piece->hyphen;
+      if (!fits(use, hyphen_)) {
+        // Laid out ahead before the width was learnt; one laid out here
+        // takes it, as the paragraph laid out whole does.
+        window = again ? rest_laid_out_whole(from, end, window) : window_from(from, end);
+        if (again) return window;
+        continue;
+      }
+      if (hyphen_ || !use.asked) return window;
+      if (window.final || use.last_run < window.piece->snap.lines[window.kept - 1].start) {
+        hyphen_ = use.own;
+        return window;
+      }
+      window = window.start == from ? window_from(from, end, 2 * (window.to - from))
+                                    : rest_laid_out_whole(from, end, window);
+    }
+  }
+
   static std::size_t kept_lines(const PieceLayout& piece, std::string_view window, bool inside_word) {
     const auto& lines = piece.snap.lines;
     return lines.empty() ? 0 : kept_of(lines.size(), lines.back().start, window, inside_word);
@@ -588,14 +634,16 @@ class Assembly {
     ahead_.clear();
     paragraph_start_ = s.start;
     paragraph_first_line_ = snap_.lines.size();
-    for (Cursor at = window_from(s.start, s.end);;) {
+    hyphen_.reset();
+    for (Cursor at = taking_paragraph_hyphen(window_from(s.start, s.end), s.start, s.end);;) {
       if (at.final) {
         y_ = place(*at.piece, last ? at.kept : at.kept - 1, 0, y_, at.start, snap_);
         return;
       }
       y_ = at.lines ? place_lines(*at.piece, std::move(*at.lines), y_, snap_)
                     : place(*at.piece, at.kept, 0, y_, at.start, snap_);
-      at = window_after(at, at.start + at.piece->snap.lines[at.kept].start, s.end);
+      const std::size_t next = at.start + at.piece->snap.lines[at.kept].start;
+      at = taking_paragraph_hyphen(window_after(at, next, s.end), next, s.end);
     }
   }
 
@@ -615,6 +663,7 @@ class Assembly {
   // forecast of its lines, made when its lines are not all alike.
   std::size_t paragraph_start_ = 0, paragraph_first_line_ = 0;
   std::optional<WindowResolution> resolution_;
+  std::optional<int> hyphen_;  // the paragraph's hyphen width, once a window shows it
   std::vector<PangoLogAttr> paragraph_attrs_;
   std::optional<LineForecast> forecast_;
   int forecast_misses_ = 0;

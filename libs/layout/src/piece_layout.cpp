@@ -2,6 +2,7 @@
 
 #include "engine_units.hpp"
 #include "font_collection_impl.hpp"
+#include "font_metrics.hpp"
 #include "shaping_reuse.hpp"
 
 #include "qirt/core/text.hpp"
@@ -532,6 +533,7 @@ FcConfig* no_faces_config() {
 }  // namespace
 
 EngineContext open_engine_context(const FontCollection& fonts) {
+  measure_fonts_whole();
   EngineContext out;
   out.font_map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   if (font_lookups_shared.load(std::memory_order_relaxed)) {

@@ -2,6 +2,7 @@
 // One layout of the engine over a stretch of text, and placing its lines
 // into a layout of the whole text.
 
+#include "paragraph_hyphen.hpp"
 #include "text_styles.hpp"
 
 #include "qirt/layout/text_engine.hpp"
@@ -27,6 +28,9 @@ struct PieceLayout {
   // The engine took the paragraph's embedding levels for it (a window; see
   // given_levels.hpp).
   bool levels_given = false;
+  // How the engine used the paragraph's hyphen width for it (a window; see
+  // paragraph_hyphen.hpp).
+  HyphenUse hyphen;
 };
 
 // The engine's layout of whole[from, to) (a stretch of the request's text,

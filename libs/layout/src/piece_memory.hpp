@@ -32,14 +32,16 @@ class PieceMemory {
   // A piece: text[from, to) with `styles` (the stretch's own), whether it
   // ends inside a word (its last line laid out for speed, not kept), and
   // how much of the text around it shaping reads, which must match too,
-  // and the embedding levels it is laid out with, when given (runs of one
-  // level; see WindowResolution::levels_key).
+  // and the embedding levels and hyphen width it is laid out with, when
+  // given (runs of one level, see WindowResolution::levels_key; the width,
+  // else -1).
   struct Key {
     std::size_t from = 0, to = 0;
     std::vector<Segment> styles;
     bool ends_inside_word = false;
     ContextBytes context;
     std::string levels;
+    int hyphen = -1;
   };
 
   // The layout of a piece, from this layout or the one before, else made by
@@ -62,6 +64,7 @@ class PieceMemory {
     bool ends_inside_word = false;
     ContextBytes context;
     std::string levels;
+    int hyphen = -1;
     Made layout;
   };
   struct Generation {

@@ -323,6 +323,43 @@ TEST(LongBlocks, EditsThatOpenOrCloseAnEmbeddingFarBeforeAWindowMatchLayingItOut
   }
 }
 
+TEST(LongBlocks, WindowsOfRunsWithoutSpacesInFontsWhoseHyphensDifferMatchTheWholeParagraph) {
+  // The engine takes one hyphen width for a whole paragraph, from the font
+  // of the first run whose line end would take a hyphen: Latin and digits
+  // in one font, Arabic-Indic digits and Urdu letters in another, whose
+  // hyphen is another width, with no space to break at. A window must take
+  // the paragraph's, whichever font its own first such line end is in.
+  std::mt19937 random(1912);
+  const std::vector<std::string> latin = {"a", "b", "x", "q", "1", "22", "333", "-", "i", "W", "m", "0"};
+  const std::vector<std::string> eastern = {"٣", "۴", "۱۲", "٥"};
+  const std::vector<std::string> urdu = {"ب", "ت", "س", "ک", "ل", "م"};
+  auto run = [&](std::size_t bytes, int other_share, const std::vector<std::string>& other) {
+    std::string out;
+    while (out.size() < bytes) {
+      out += static_cast<int>(random() % 100) < other_share ? other[random() % other.size()]
+                                                             : latin[random() % latin.size()];
+    }
+    return out;
+  };
+  std::vector<Case> cases = {
+      {"latin and eastern digits", run(8'000, 15, eastern), {}},
+      {"mostly eastern digits", run(6'000, 70, eastern), {}},
+      {"eastern digits first", run(600, 100, eastern) + run(5'500, 10, eastern), {}},
+      {"latin first, then eastern digits", run(1'500, 0, eastern) + run(5'000, 60, eastern), {}},
+      {"urdu letters among latin", run(6'000, 20, urdu), {}},
+      // Words first, then a run without spaces: its first line end that
+      // takes a hyphen comes windows after the paragraph starts.
+      {"words, then a run", words(random, latin, 3'000) + " " + run(5'000, 30, eastern), {}},
+  };
+  Case marked{"marked", cases[0].text.substr(0, 6'000), {}};
+  marked.marks = random_marks(random, marked.text, 12);
+  cases.push_back(std::move(marked));
+  for (const FontSetup& setup : urdu_faces()) {
+    SCOPED_TRACE(setup.urdu_family);
+    expect_pieces_match_the_whole(cases, {224.0f, 301.5f, 432.0f}, setup);
+  }
+}
+
 TEST(LongBlocks, WindowsStartingInsideAnUrduWordMatchTheWholeTextAtOnce) {
   // A window that starts inside a word joins its first letter to the one
   // before it, as the whole text does.
