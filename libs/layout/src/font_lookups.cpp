@@ -14,7 +14,9 @@
 #include <dlfcn.h>
 #include <glib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <shared_mutex>
 #include <utility>
 
@@ -71,23 +73,32 @@ bool append_value_key(const FcValue& value, std::string& key) {
 }
 
 // The fonts of `sets`, by address, in order.
-void append_sets_key(FcFontSet** sets, int nsets, std::string& key, std::vector<FcPattern*>& named) {
+void append_sets_key(FcFontSet** sets, int nsets, std::string& key) {
   append_value(key, nsets);
   for (int s = 0; s < nsets; ++s) {
     const FcFontSet* set = sets ? sets[s] : nullptr;
     const int count = set ? set->nfont : -1;
     append_value(key, count);
-    for (int k = 0; k < count; ++k) {
-      append_value(key, set->fonts[k]);
-      named.push_back(set->fonts[k]);
-    }
+    if (count > 0) key.append(reinterpret_cast<const char*>(set->fonts), sizeof(FcPattern*) * std::size_t(count));
   }
 }
 
+// The objects a listing keeps, in order of name: fontconfig orders an
+// object set by where it keeps the names, which differs from one set to the
+// next, and what it lists does not depend on that order.
 bool append_object_set_key(const FcObjectSet* objects, std::string& key) {
-  if (!objects) return false;
-  append_value(key, objects->nobject);
-  for (int k = 0; k < objects->nobject; ++k) append_text(key, objects->objects[k]);
+  if (!objects || objects->nobject < 0) return false;
+  std::vector<std::string_view> names;
+  for (int k = 0; k < objects->nobject; ++k) {
+    if (!objects->objects[k]) return false;
+    names.emplace_back(objects->objects[k]);
+  }
+  std::sort(names.begin(), names.end());
+  append_value(key, names.size());
+  for (std::string_view name : names) {
+    append_value(key, name.size());
+    key.append(name);
+  }
   return true;
 }
 
@@ -125,12 +136,13 @@ F next_definition(const char* name) {
 struct Question {
   std::shared_ptr<FontLookups> store;
   std::string key;
-  std::vector<FcPattern*> named;
+  FontLookups::Named named;
 
   Question(char kind, const FcConfig* config, const FcPattern* pattern) {
     if (!pattern || !font_lookups_shared.load(std::memory_order_relaxed)) return;
     store = lookups_of(config);
     if (!store) return;
+    key.reserve(2048);
     key.push_back(kind);
     if (!append_pattern_key(pattern, key)) store.reset();
   }
@@ -153,7 +165,7 @@ FontLookups::Answer::~Answer() {
 FontLookups::~FontLookups() { forget(); }
 
 std::shared_ptr<const FontLookups::Answer> FontLookups::answer(const std::string& key,
-                                                               const std::vector<FcPattern*>& named, const Ask& ask) {
+                                                               const Named& named, const Ask& ask) {
   std::promise<std::shared_ptr<const Answer>> promise;
   std::shared_future<std::shared_ptr<const Answer>> future;
   bool mine = false;
@@ -164,9 +176,13 @@ std::shared_ptr<const FontLookups::Answer> FontLookups::answer(const std::string
       it->second = promise.get_future().share();
       mine = true;
       // A key kept before names the same patterns: those it named are held.
-      for (FcPattern* pattern : named) {
-        if (held_.insert(pattern).second) FcPatternReference(pattern);
+      auto hold = [&](FcPattern* pattern) {
+        if (pattern && held_.insert(pattern).second) FcPatternReference(pattern);
+      };
+      for (int set = 0; named.sets && set < named.nsets; ++set) {
+        for (int k = 0; named.sets[set] && k < named.sets[set]->nfont; ++k) hold(named.sets[set]->fonts[k]);
       }
+      hold(named.font);
     }
     future = it->second;
   }
@@ -255,7 +271,8 @@ extern "C" FcFontSet* FcFontSetList(FcConfig* config, FcFontSet** sets, int nset
   static const List real = next_definition<List>("FcFontSetList");
   Question question('L', config, pattern);
   if (question && append_object_set_key(objects, question.key)) {
-    append_sets_key(sets, nsets, question.key, question.named);
+    append_sets_key(sets, nsets, question.key);
+    question.named = {sets, nsets, nullptr};
     return set_of(*question.answer([&] {
       auto answer = std::make_unique<FontLookups::Answer>();
       FcFontSet* listed = real(config, sets, nsets, pattern, objects);
@@ -273,14 +290,16 @@ extern "C" FcPattern* FcFontSetMatch(FcConfig* config, FcFontSet** sets, int nse
   static const Match real = next_definition<Match>("FcFontSetMatch");
   Question question('M', config, pattern);
   if (question && result) {
-    append_sets_key(sets, nsets, question.key, question.named);
+    append_sets_key(sets, nsets, question.key);
+    question.named = {sets, nsets, nullptr};
     const auto answer = question.answer([&] {
       auto made = std::make_unique<FontLookups::Answer>();
       made->pattern = real(config, sets, nsets, pattern, &made->result);
       return made;
     });
     *result = answer->result;
-    return answer->pattern ? FcPatternDuplicate(answer->pattern) : nullptr;
+    if (answer->pattern) FcPatternReference(answer->pattern);
+    return answer->pattern;
   }
   return real(config, sets, nsets, pattern, result);
 }
@@ -293,7 +312,8 @@ extern "C" FcFontSet* FcFontSetSort(FcConfig* config, FcFontSet** sets, int nset
   Question question('S', config, pattern);
   if (question && !coverage && result) {
     append_value(question.key, trim);
-    append_sets_key(sets, nsets, question.key, question.named);
+    append_sets_key(sets, nsets, question.key);
+    question.named = {sets, nsets, nullptr};
     const auto answer = question.answer([&] {
       auto made = std::make_unique<FontLookups::Answer>();
       FcFontSet* sorted = real(config, sets, nsets, pattern, trim, nullptr, &made->result);
@@ -313,13 +333,14 @@ extern "C" FcPattern* FcFontRenderPrepare(FcConfig* config, FcPattern* pattern, 
   Question question('P', config, pattern);
   if (question && font) {
     append_value(question.key, font);
-    question.named.push_back(font);
+    question.named.font = font;
     const auto answer = question.answer([&] {
       auto made = std::make_unique<FontLookups::Answer>();
       made->pattern = real(config, pattern, font);
       return made;
     });
-    return answer->pattern ? FcPatternDuplicate(answer->pattern) : nullptr;
+    if (answer->pattern) FcPatternReference(answer->pattern);
+    return answer->pattern;
   }
   return real(config, pattern, font);
 }

@@ -41,7 +41,9 @@ extern std::atomic<bool> font_lookups_shared;
 class FontLookups {
  public:
   // What fontconfig answered: a pattern of its own, or a set of fonts (or
-  // none), holding a reference to each.
+  // none), holding a reference to each. Each asker is handed new references
+  // to the same patterns, as a sort hands every asker the configuration's
+  // own: the engine's font map and the fonts it makes only read them.
   struct Answer {
     FcResult result = FcResultNoMatch;
     FcPattern* pattern = nullptr;
@@ -60,12 +62,17 @@ class FontLookups {
   FontLookups& operator=(const FontLookups&) = delete;
   ~FontLookups();
 
+  // The patterns a key names by address: the fonts of some sets, and one.
+  struct Named {
+    FcFontSet** sets = nullptr;
+    int nsets = 0;
+    FcPattern* font = nullptr;
+  };
   // The answer kept under `key`, asked with `ask` by the first to want it;
   // one asked at the same time by another thread is waited for. The store
-  // holds a reference to each pattern the key `named` by address, so that
-  // no other pattern can take that address while the key is kept.
-  std::shared_ptr<const Answer> answer(const std::string& key, const std::vector<FcPattern*>& named,
-                                       const Ask& ask);
+  // holds a reference to each pattern the key names, so that no other
+  // pattern can take that address while the key is kept.
+  std::shared_ptr<const Answer> answer(const std::string& key, const Named& named, const Ask& ask);
   // Drops every answer: the collection's faces or rules changed.
   void forget();
   std::size_t answers() const;

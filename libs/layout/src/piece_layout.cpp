@@ -519,12 +519,33 @@ int place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, 
   return next;
 }
 
+namespace {
+
+// A configuration without faces: what a font map is handed while it is set
+// up, and when it closes. Each change of a map's configuration or of its
+// resolution lists the faces of its configuration again, and handed none,
+// it lists the system's.
+FcConfig* no_faces_config() {
+  static FcConfig* const config = FcConfigCreate();
+  return config;
+}
+
+}  // namespace
+
 EngineContext open_engine_context(const FontCollection& fonts) {
   measure_fonts_whole();
   EngineContext out;
   out.font_map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(out.font_map), fonts.impl()->config);
-  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(out.font_map), 72.0);
+  if (font_lookups_shared.load(std::memory_order_relaxed)) {
+    // The resolution is set while the map has no faces to list: the
+    // collection's are listed once, not twice.
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(out.font_map), no_faces_config());
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(out.font_map), 72.0);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(out.font_map), fonts.impl()->config);
+  } else {
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(out.font_map), fonts.impl()->config);
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(out.font_map), 72.0);
+  }
   out.context = pango_font_map_create_context(out.font_map);
   pango_cairo_context_set_resolution(out.context, 72.0);
   cairo_font_options_t* options = cairo_font_options_create();
@@ -551,23 +572,15 @@ bool lookups_finished(PangoFontMap* map) {
   return true;
 }
 
-// What a closing font map is handed instead of the collection's
-// configuration: handed none, it would list the system's faces once more,
-// for nothing, while it closes.
-FcConfig* no_faces_config() {
-  static FcConfig* const config = FcConfigCreate();
-  return config;
-}
-
 }  // namespace
 
 void close_engine_context(EngineContext& engine) {
   if (engine.context) g_object_unref(engine.context);
   if (engine.font_map) {
     // The font map keeps a reference to the configuration that its own
-    // finalisation never drops (Pango 1.50); handing it one without faces
-    // here lets the collection free its configuration and every face it
-    // registered. That clears the map's tables, so it waits for the map's
+    // finalisation never drops (Pango 1.50); handing it the one without
+    // faces here lets the collection free its configuration and every face
+    // it registered. That clears the map's tables, so it waits for the map's
     // lookups to end; a map whose lookups never end keeps the collection's
     // configuration rather than race.
     if (lookups_finished(engine.font_map)) {

@@ -177,10 +177,11 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
   // the pool, the words of the Urdu ones shaped ahead into the collection's
   // store. Each Urdu text is laid out at once, its thread making its engine
   // and font lookups meanwhile, while the threads free set up the Urdu
-  // face's tables and then shape the words of a stretch each, straight with
-  // HarfBuzz, as the engine would (by rule, until a layout's first word
-  // shows whether the rule holds), from the texts' ends backwards: the
-  // layouts go forwards and find them known.
+  // face's tables and then shape words, straight with HarfBuzz, as the
+  // engine would (by rule, until a layout's first word shows whether the
+  // rule holds), in the order the layouts meet them. A layout waits for a
+  // word another thread is shaping; a word a layout has begun, the others
+  // leave.
   auto shape_with_urdu_ahead = [&](const std::vector<std::size_t>& others, std::vector<std::size_t> urdu) {
     // The longest first: it ends last.
     std::stable_sort(urdu.begin(), urdu.end(),
@@ -189,10 +190,9 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
     std::vector<std::string_view> texts;
     for (std::size_t k : urdu) {
       layout_texts.push_back(direction_mark(keys[k].rtl) + keys[k].text);
-      texts.push_back(keys[k].text);
+      texts.push_back(engine::words_ahead_part(keys[k].text));
     }
-    // Twice as many stretches as threads, so that they share out evenly.
-    const std::vector<engine::WordStretch> stretches = engine::word_stretches(texts, 2 * (worker_threads_ + 1));
+    const std::vector<engine::WordStretch> words = engine::words_in_order(texts);
     std::vector<std::size_t> lengths;
     for (std::size_t k : urdu) lengths.push_back(keys[k].text.size());
     // A thread each for the blocks without Urdu and for the two tables; the
@@ -200,7 +200,7 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
     const std::size_t threads = worker_threads_ + 1u;
     const std::size_t lanes =
         threads > 2 + engine::WordsAhead::table_jobs ? threads - 1 - engine::WordsAhead::table_jobs : 1;
-    const engine::WordsAhead ahead(lengths, lanes, stretches);
+    const engine::WordsAhead ahead(lengths, lanes, threads);
     engine::SharedShaping& store = *fonts_.impl()->shaping;
     engine::AheadShaping shaping(
         store, engine::word_shaping_by_rule(store, setup_.urdu_family, keys[urdu.front()].font_size * setup_.urdu_scale),
@@ -224,7 +224,8 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
       if (const auto* lane = ahead.texts(job)) {
         for (std::size_t text : *lane) {
           const engine::WordShapingCapture capture(
-              [&](std::shared_ptr<engine::WordShaping> seen) { return shaping.learn(std::move(seen)); });
+              [&](std::shared_ptr<engine::WordShaping> seen) { return shaping.learn(std::move(seen)); },
+              [&](const std::string& key) { return shaping.claim_for_layout(key); });
           lay_out(urdu[text]);
           shaping.text_laid_out();
         }
@@ -232,19 +233,24 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
       }
       if (const auto tables = ahead.tables(job)) {
         store.set_up_faces(setup_.urdu_family, *tables);
+        // The shorter of the two sets up the Latin faces too, which the
+        // layouts' direction marks and digits and the blocks without Urdu use.
+        if (*tables == engine::FaceTables::Positioning) store.set_up_faces(setup_.latin_family, engine::FaceTables::All);
         shaping.tables_set_up();
         return;
       }
       const std::shared_ptr<const engine::WordShaping> how = shaping.wait_for_shaping();
       if (!how) return;
-      const engine::WordStretch& stretch = stretches[*ahead.stretch(job)];
-      // A text's first word is given to HarfBuzz with the direction mark before it.
-      engine::shape_words_ahead(store, *how, layout_texts[stretch.text],
-                                stretch.from ? stretch.from + direction_mark_bytes : 0,
-                                stretch.to + direction_mark_bytes, shaping.laid_out(),
-                                [&](const std::string& key, const engine::ShapedRun& run) {
-                                  shaping.keep(*how, key, run);
-                                });
+      const engine::ClaimWord claim = [&](const std::string& key) { return shaping.claim(key); };
+      const engine::KeepWord keep = [&](const std::string& key, const engine::ShapedRun* run) {
+        shaping.keep(*how, key, run);
+      };
+      for (std::size_t w = 0; !shaping.laid_out() && (w = shaping.next_word()) < words.size();) {
+        const engine::WordStretch& word = words[w];
+        // A text's first word is given to HarfBuzz with the direction mark before it.
+        engine::shape_words_ahead(store, *how, layout_texts[word.text], word.from ? word.from + direction_mark_bytes : 0,
+                                  word.to + direction_mark_bytes, shaping.laid_out(), claim, keep);
+      }
     });
     layouts_built_ += others.size() + urdu.size();
   };

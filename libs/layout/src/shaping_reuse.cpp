@@ -296,15 +296,27 @@ bool run_key(const PieceText& text, hb_font_t* font, bool collection_face, hb_bu
   return true;
 }
 
-// The capture in scope on this thread, while it asks for more words.
-thread_local WordShapingCapture::Learnt* word_shaping_capture = nullptr;
+}  // namespace
+
+struct CaptureAccess {
+  static bool listening(const WordShapingCapture& c) { return c.listening_; }
+  static void learnt(WordShapingCapture& c, std::shared_ptr<WordShaping> how) {
+    c.listening_ = c.learnt_(std::move(how));
+  }
+  static bool shaping(const WordShapingCapture& c, const std::string& key) { return c.shaping_(key); }
+};
+
+namespace {
+
+// The capture in scope on this thread.
+thread_local WordShapingCapture* word_shaping_capture = nullptr;
 
 // Describes how the engine shapes this word, if it is asked for and the
 // word is one to go by: all of it in Arabic script, with no feature over a
 // range.
 void capture_word_shaping(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned count,
                           const char* const* shapers) {
-  if (!word_shaping_capture) return;
+  if (!word_shaping_capture || !CaptureAccess::listening(*word_shaping_capture)) return;
   hb_segment_properties_t props;
   hb_buffer_get_segment_properties(buffer, &props);
   if (props.script != HB_SCRIPT_ARABIC) return;
@@ -329,7 +341,7 @@ void capture_word_shaping(hb_font_t* font, hb_buffer_t* buffer, const hb_feature
   how->unicode = hb_buffer_get_unicode_funcs(buffer);
   how->shapers = shapers;
   how->features.assign(features, features + count);
-  if (!(*word_shaping_capture)(std::move(how))) word_shaping_capture = nullptr;
+  CaptureAccess::learnt(*word_shaping_capture, std::move(how));
 }
 
 // Whether the engine gives `text` to HarfBuzz as one run of Arabic script:
@@ -350,13 +362,14 @@ bool arabic_run(std::string_view text) {
 
 }  // namespace
 
-WordShapingCapture::WordShapingCapture(Learnt learnt) : learnt_(std::move(learnt)) {
-  word_shaping_capture = &learnt_;
+WordShapingCapture::WordShapingCapture(Learnt learnt, Shaping shaping)
+    : learnt_(std::move(learnt)), shaping_(std::move(shaping)) {
+  word_shaping_capture = this;
 }
 WordShapingCapture::~WordShapingCapture() { word_shaping_capture = nullptr; }
 
 void shape_words_ahead(const SharedShaping& store, const WordShaping& how, std::string_view whole, std::size_t from,
-                       std::size_t to, const std::atomic<bool>& stop, const KeepWord& keep) {
+                       std::size_t to, const std::atomic<bool>& stop, const ClaimWord& claim, const KeepWord& keep) {
   if (whole.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
   thread_local std::string key;
   thread_local ShapedRun run;
@@ -381,20 +394,24 @@ void shape_words_ahead(const SharedShaping& store, const WordShaping& how, std::
     std::size_t first = 0;
     const auto count = static_cast<unsigned>(how.features.size());
     if (!run_key(text, how.font, true, buffer, how.features.data(), count, how.shapers, first, key)) continue;
-    if (store.find(key, run)) continue;
-    if (!harfbuzz_shape_full()(how.font, buffer, how.features.data(), count, how.shapers)) continue;
+    if (store.find(key, run) || !claim(key)) continue;
     unsigned length = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    const hb_glyph_info_t* infos = nullptr;
+    const hb_glyph_position_t* positions = nullptr;
+    if (harfbuzz_shape_full()(how.font, buffer, how.features.data(), count, how.shapers)) {
+      infos = hb_buffer_get_glyph_infos(buffer, &length);
+      positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    }
     // The engine gives a character the face lacks a glyph of its own making.
     if (length == 0 || !infos || !positions ||
         std::any_of(infos, infos + length, [](const hb_glyph_info_t& info) { return info.codepoint == 0; })) {
+      keep(key, nullptr);
       continue;
     }
     run.infos.assign(infos, infos + length);
     for (auto& info : run.infos) info.cluster -= static_cast<std::uint32_t>(first);
     run.positions.assign(positions, positions + length);
-    keep(key, run);
+    keep(key, &run);
   }
   hb_buffer_destroy(buffer);
 }
@@ -477,7 +494,11 @@ extern "C" hb_bool_t hb_shape_full(hb_font_t* font, hb_buffer_t* buffer, const h
     if (auto it = memory.words.find(key); it != memory.words.end()) {
       it->second.used = memory.layouts;
       known = &it->second.run;
-    } else if (collection_face && memory.store->find(key, stored_word())) {
+    } else if (collection_face &&
+               (memory.store->find(key, stored_word()) ||
+                // A word another thread is shaping ahead is waited for.
+                (word_shaping_capture && CaptureAccess::shaping(*word_shaping_capture, key) &&
+                 memory.store->find(key, stored_word())))) {
       const ShapedRun& stored = stored_word();
       const std::size_t bytes = held_bytes(key, stored);
       memory.word_bytes += bytes;

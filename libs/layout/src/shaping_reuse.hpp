@@ -110,27 +110,36 @@ ContextBytes shaping_context(std::string_view whole, std::size_t from, std::size
 // While one is in scope on a thread, each word in Arabic script the engine
 // shapes there with one of the collection's faces is described to `learnt`
 // before it is shaped, until `learnt` returns false; nothing is when no
-// word is one to go by.
+// word is one to go by. And the key of each word the engine would shape
+// itself with one of them, finding it nowhere, is told to `shaping` first,
+// which returns whether to look in the store again (another thread was
+// shaping it).
 class WordShapingCapture {
  public:
   using Learnt = std::function<bool(std::shared_ptr<WordShaping>)>;
-  explicit WordShapingCapture(Learnt learnt);
+  using Shaping = std::function<bool(const std::string& key)>;
+  WordShapingCapture(Learnt learnt, Shaping shaping);
   ~WordShapingCapture();
   WordShapingCapture(const WordShapingCapture&) = delete;
   WordShapingCapture& operator=(const WordShapingCapture&) = delete;
 
  private:
+  friend struct CaptureAccess;
   Learnt learnt_;
+  Shaping shaping_;
+  bool listening_ = true;
 };
 
 // Shapes each word of whole[from, to) in Arabic script (what lies between
 // two spaces, or a text's start and a space) with HarfBuzz as `how` says,
 // keyed as the engine's own shaping of it in the text `whole` would be,
-// to `keep`, until `stop` is set; words `store` holds already are skipped.
-// A word the face lacks a character of is left to the engine.
-using KeepWord = std::function<void(const std::string& key, const ShapedRun& run)>;
+// to `keep`, until `stop` is set; words `store` holds already, or that
+// `claim` does not give this caller, are skipped. A word the face lacks a
+// character of is left to the engine: `keep` is given no run for it.
+using KeepWord = std::function<void(const std::string& key, const ShapedRun* run)>;
+using ClaimWord = std::function<bool(const std::string& key)>;
 void shape_words_ahead(const SharedShaping& store, const WordShaping& how, std::string_view whole, std::size_t from,
-                       std::size_t to, const std::atomic<bool>& stop, const KeepWord& keep);
+                       std::size_t to, const std::atomic<bool>& stop, const ClaimWord& claim, const KeepWord& keep);
 
 // HarfBuzz's own shaping, past the reuse: for shaping that must not be remembered.
 hb_bool_t shape_straight(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned count,

@@ -77,8 +77,16 @@ void SharedShaping::set_up_faces(std::string_view family, FaceTables tables) {
     // Asking whether a face has the table sets the table up.
     if (tables == FaceTables::Substitution) {
       hb_ot_layout_has_substitution(face);
-    } else {
+    } else if (tables == FaceTables::Positioning) {
       hb_ot_layout_has_positioning(face);
+    } else {
+      hb_font_t* font = hb_font_create(face);
+      hb_buffer_t* buffer = hb_buffer_create();
+      hb_buffer_add_utf8(buffer, "a 1", -1, 0, -1);
+      hb_buffer_guess_segment_properties(buffer);
+      hb_shape(font, buffer, nullptr, 0);
+      hb_buffer_destroy(buffer);
+      hb_font_destroy(font);
     }
     hb_face_destroy(face);
   }

@@ -57,8 +57,9 @@ struct WordShaping {
   ~WordShaping() { hb_font_destroy(font); }
 };
 
-// A face's tables for substituting glyphs and for positioning them.
-enum class FaceTables { Substitution, Positioning };
+// A face's tables for substituting glyphs, for positioning them, or every
+// table shaping a short Latin text reads.
+enum class FaceTables { Substitution, Positioning, All };
 
 class SharedShaping {
  public:

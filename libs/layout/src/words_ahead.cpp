@@ -6,28 +6,34 @@
 #include <pango/pango.h>
 
 #include <algorithm>
-#include <numeric>
 #include <tuple>
 
 namespace qirt::engine {
 
-std::vector<WordStretch> word_stretches(const std::vector<std::string_view>& texts, std::size_t count) {
-  std::size_t total = 0;
-  for (std::string_view text : texts) total += text.size();
+std::string_view words_ahead_part(std::string_view text) {
+  constexpr std::size_t most = 8192;
+  if (text.size() <= most) return text;
+  const std::size_t space = text.rfind(' ', most);
+  return space == std::string_view::npos ? std::string_view{} : text.substr(0, space + 1);
+}
+
+std::vector<WordStretch> words_in_order(const std::vector<std::string_view>& texts) {
   std::vector<WordStretch> out;
-  if (total == 0 || count == 0) return out;
-  const std::size_t target = std::max<std::size_t>(total / count, 1);
   for (std::size_t t = 0; t < texts.size(); ++t) {
     const std::string_view text = texts[t];
-    for (std::size_t from = 0, at = 0; at < text.size();) {
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t from = at;
       while (at < text.size() && text[at] != ' ') ++at;
       while (at < text.size() && text[at] == ' ') ++at;
-      if (at - from >= target || at >= text.size()) {
-        out.push_back(WordStretch{t, from, at});
-        from = at;
-      }
+      out.push_back(WordStretch{t, from, at});
     }
   }
+  // How far into its text a word starts, as a share of the text.
+  auto depth = [&](const WordStretch& w) {
+    return static_cast<double>(w.from) / static_cast<double>(texts[w.text].size());
+  };
+  std::stable_sort(out.begin(), out.end(),
+                   [&](const WordStretch& a, const WordStretch& b) { return depth(a) < depth(b); });
   return out;
 }
 
@@ -100,6 +106,20 @@ AheadShaping::AheadShaping(SharedShaping& store, std::shared_ptr<WordShaping> ru
                            std::size_t tables)
     : store_(store), rule_(std::move(rule)), texts_left_(texts), tables_left_(tables) {}
 
+bool AheadShaping::claim(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  return claimed_.emplace(key, false).second;
+}
+
+bool AheadShaping::claim_for_layout(const std::string& key) {
+  std::unique_lock lock(mutex_);
+  auto [it, claimed] = claimed_.emplace(key, true);
+  if (claimed) return false;
+  const bool& done = it->second;  // stays where it is while others are added
+  word_done_.wait(lock, [&] { return done; });
+  return true;
+}
+
 bool AheadShaping::learn(std::shared_ptr<WordShaping> seen) {
   std::vector<std::pair<std::string, ShapedRun>> held;
   {
@@ -149,22 +169,21 @@ std::shared_ptr<const WordShaping> AheadShaping::wait_for_shaping() {
   return seen_;
 }
 
-void AheadShaping::keep(const WordShaping& how, const std::string& key, const ShapedRun& run) {
-  if (&how != rule_.get() || rule_holds_.load(std::memory_order_acquire)) {
-    store_.keep(key, run);
-    return;
+void AheadShaping::keep(const WordShaping& how, const std::string& key, const ShapedRun* run) {
+  {
+    std::lock_guard lock(mutex_);
+    if (run && (&how != rule_.get() || rule_holds_)) {
+      store_.keep(key, *run);
+    } else if (run) {
+      by_rule_.emplace_back(key, *run);
+    }
+    claimed_[key] = true;
   }
-  std::lock_guard lock(mutex_);
-  if (rule_holds_) {
-    store_.keep(key, run);
-  } else {
-    by_rule_.emplace_back(key, run);
-  }
+  word_done_.notify_all();
 }
 
-WordsAhead::WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lanes,
-                       const std::vector<WordStretch>& stretches)
-    : stretch_order_(stretches.size()) {
+WordsAhead::WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lanes, std::size_t shapers)
+    : shapers_(shapers) {
   lanes = std::clamp<std::size_t>(lanes, 1, std::max<std::size_t>(lengths.size(), 1));
   if (!lengths.empty()) {
     lanes_.resize(lanes);
@@ -178,9 +197,6 @@ WordsAhead::WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lane
       held[to] += lengths[t];
     }
   }
-  std::iota(stretch_order_.begin(), stretch_order_.end(), std::size_t{0});
-  std::stable_sort(stretch_order_.begin(), stretch_order_.end(),
-                   [&](std::size_t a, std::size_t b) { return stretches[a].from > stretches[b].from; });
 }
 
 const std::vector<std::size_t>* WordsAhead::texts(std::size_t job) const {
@@ -195,12 +211,6 @@ std::optional<FaceTables> WordsAhead::tables(std::size_t job) const {
   if (job == first) return FaceTables::Substitution;
   if (job == first + 1) return FaceTables::Positioning;
   return std::nullopt;
-}
-
-std::optional<std::size_t> WordsAhead::stretch(std::size_t job) const {
-  const std::size_t first = lanes_.size() + table_jobs;
-  if (job < first || job >= first + stretch_order_.size()) return std::nullopt;
-  return stretch_order_[job - first];
 }
 
 }  // namespace qirt::engine

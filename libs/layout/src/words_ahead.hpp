@@ -1,7 +1,7 @@
 #pragma once
-// A cold script's Urdu words shaped ahead on the pool: the texts of its
-// Urdu blocks cut at spaces into stretches of whole words, about as long as
-// each other, which threads that are free take one at a time.
+// A cold script's Urdu words shaped ahead on the pool: the words of its
+// Urdu texts, which threads that are free take one at a time while the
+// texts are laid out.
 
 #include "shared_shaping.hpp"
 
@@ -13,21 +13,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace qirt::engine {
 
-// text[from, to) of the `text`-th text.
+// text[from, to) of the `text`-th text: a word and the spaces after it.
 struct WordStretch {
   std::size_t text = 0;
   std::size_t from = 0, to = 0;
   bool operator==(const WordStretch&) const = default;
 };
 
-// The texts cut into about `count` stretches, none across two texts, in
-// order; each ends after the spaces that follow its last word.
-std::vector<WordStretch> word_stretches(const std::vector<std::string_view>& texts, std::size_t count);
+// The part of a text whose words are shaped ahead: all of a short one, and
+// the first few pages of a long one. A long text's layout soon meets its
+// own words again, and shaping all of them ahead would keep the store's
+// lock busy while the layout reads it.
+std::string_view words_ahead_part(std::string_view text);
+
+// The words of the texts in the order their layouts meet them, as deep
+// into each text (as a share of it) as into the others.
+std::vector<WordStretch> words_in_order(const std::vector<std::string_view>& texts);
 
 // How the engine shapes a word in Arabic script in the first face of
 // `family` at `size` points, as far as can be told without one: its font
@@ -61,8 +68,19 @@ class AheadShaping {
   // Waits until words can be shaped ahead: the tables are set up, and the
   // rule is known or a word seen. Null when every text was laid out first.
   std::shared_ptr<const WordShaping> wait_for_shaping();
-  // A word shaped ahead as `how` (what `wait_for_shaping` gave).
-  void keep(const WordShaping& how, const std::string& key, const ShapedRun& run);
+  // Whether the word of this key is a thread's own to shape ahead: no
+  // other thread has begun it.
+  bool claim(const std::string& key);
+  // A layout is about to shape the word of this key itself: when a thread
+  // is shaping it ahead, waits until it is done and returns true (the word
+  // is then in the store, unless it was left to the engine or waits for the
+  // rule to hold); else claims it, and returns false.
+  bool claim_for_layout(const std::string& key);
+  // A word shaped ahead as `how` (what `wait_for_shaping` gave), or left
+  // to the engine (no run).
+  void keep(const WordShaping& how, const std::string& key, const ShapedRun* run);
+  // The index of the next word to shape ahead.
+  std::size_t next_word() { return next_word_++; }
 
  private:
   SharedShaping& store_;
@@ -72,6 +90,9 @@ class AheadShaping {
   std::shared_ptr<WordShaping> seen_;   // the first word seen, when it is not as the rule says
   std::atomic<bool> rule_holds_{false};
   std::vector<std::pair<std::string, ShapedRun>> by_rule_;  // waiting for the rule to hold
+  std::unordered_map<std::string, bool> claimed_;  // whether each word begun ahead is done
+  std::condition_variable word_done_;
+  std::atomic<std::size_t> next_word_{0};
   std::size_t texts_left_ = 0, tables_left_ = 0;
   std::atomic<bool> laid_out_{false};
 };
@@ -81,25 +102,23 @@ class AheadShaping {
 // tables, set up side by side; the other texts' layouts, in `lanes` − 1
 // jobs of about the same length (each lane's engine makes its font lookups
 // once, and every lane fewer is a thread shaping words from the start);
-// then the stretches, those farthest into their text first, since each
-// layout shapes the words it meets before they are known itself. `lengths`
+// then `shapers` jobs that shape words ahead until none is left. `lengths`
 // are the texts', longest first.
 class WordsAhead {
  public:
-  WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lanes, const std::vector<WordStretch>& stretches);
+  WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lanes, std::size_t shapers);
 
-  std::size_t jobs() const { return lanes_.size() + table_jobs + stretch_order_.size(); }
+  std::size_t jobs() const { return lanes_.size() + table_jobs + shapers_; }
   // What job `job` is: the layout of texts (their indices, in order), the
-  // setting up of a table, or the stretch of this index.
+  // setting up of a table, or (neither) shaping words ahead.
   const std::vector<std::size_t>* texts(std::size_t job) const;
   std::optional<FaceTables> tables(std::size_t job) const;
-  std::optional<std::size_t> stretch(std::size_t job) const;
 
   static constexpr std::size_t table_jobs = 2;
 
  private:
   std::vector<std::vector<std::size_t>> lanes_;
-  std::vector<std::size_t> stretch_order_;
+  std::size_t shapers_ = 0;
 };
 
 }  // namespace qirt::engine

@@ -113,6 +113,13 @@ TEST(FontLookups, ColdLayoutsOverOneCollectionMatchOneThreadAskingFontconfigItse
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(script, expected_script) << int(face);
     for (const std::string& out : texts) EXPECT_EQ(out, expected_texts) << int(face);
+    // A further engine lists the collection's faces as the others did,
+    // without asking fontconfig. (Which fonts a layout looks up may depend
+    // on which of its words were shaped ahead in time, so only the listing
+    // every engine makes is counted.)
+    const std::size_t kept = lookups_kept(fonts);
+    std::thread([&] { TextEngine engine(fonts); }).join();
+    EXPECT_EQ(lookups_kept(fonts), kept) << int(face);
   }
 }
 
