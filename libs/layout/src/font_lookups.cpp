@@ -8,10 +8,10 @@
 // order fontconfig sorts by depends on.
 
 #include "font_lookups.hpp"
+#include "next_definition.hpp"
 
 #include "qirt/layout/text_engine.hpp"
 
-#include <dlfcn.h>
 #include <glib.h>
 
 #include <algorithm>
@@ -124,11 +124,6 @@ void take_set(FcFontSet* set, FontLookups::Answer& answer) {
     answer.fonts.push_back(set->fonts[k]);
   }
   FcFontSetDestroy(set);
-}
-
-template <class F>
-F next_definition(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
 // The store and the key for a question to fontconfig about `config`, or no

@@ -1,6 +1,6 @@
 #include "given_levels.hpp"
+#include "next_definition.hpp"
 
-#include <dlfcn.h>
 #include <fribidi/fribidi.h>
 
 #include <algorithm>
@@ -16,13 +16,13 @@ using ParagraphLevels = FriBidiLevel (*)(const FriBidiCharType*, const FriBidiBr
                                          FriBidiParType*, FriBidiLevel*);
 
 BidiType fribidi_bidi_type() {
-  static const BidiType real = reinterpret_cast<BidiType>(dlsym(RTLD_NEXT, "fribidi_get_bidi_type"));
+  static const BidiType real = next_definition<BidiType>("fribidi_get_bidi_type");
   return real;
 }
 
 ParagraphLevels fribidi_paragraph_levels() {
   static const ParagraphLevels real =
-      reinterpret_cast<ParagraphLevels>(dlsym(RTLD_NEXT, "fribidi_get_par_embedding_levels_ex"));
+      next_definition<ParagraphLevels>("fribidi_get_par_embedding_levels_ex");
   return real;
 }
 

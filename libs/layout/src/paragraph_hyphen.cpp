@@ -1,6 +1,6 @@
 #include "paragraph_hyphen.hpp"
+#include "next_definition.hpp"
 
-#include <dlfcn.h>
 #include <hb.h>
 
 namespace qirt::engine {
@@ -14,12 +14,12 @@ using GlyphAdvance = hb_position_t (*)(hb_font_t*, hb_codepoint_t);
 using NominalGlyph = hb_bool_t (*)(hb_font_t*, hb_codepoint_t, hb_codepoint_t*);
 
 GlyphAdvance harfbuzz_glyph_advance() {
-  static const GlyphAdvance real = reinterpret_cast<GlyphAdvance>(dlsym(RTLD_NEXT, "hb_font_get_glyph_h_advance"));
+  static const GlyphAdvance real = next_definition<GlyphAdvance>("hb_font_get_glyph_h_advance");
   return real;
 }
 
 NominalGlyph harfbuzz_nominal_glyph() {
-  static const NominalGlyph real = reinterpret_cast<NominalGlyph>(dlsym(RTLD_NEXT, "hb_font_get_nominal_glyph"));
+  static const NominalGlyph real = next_definition<NominalGlyph>("hb_font_get_nominal_glyph");
   return real;
 }
 

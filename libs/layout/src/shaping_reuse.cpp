@@ -17,13 +17,13 @@
 // whole text's context instead, whether or not shaping is reused.
 
 #include "shaping_reuse.hpp"
+#include "next_definition.hpp"
 
 #include "paragraph_hyphen.hpp"
 
 #include "qirt/core/text.hpp"
 #include "qirt/layout/text_engine.hpp"
 
-#include <dlfcn.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -42,7 +42,7 @@ std::atomic<bool> reuse_shaping{true};
 using ShapeFull = hb_bool_t (*)(hb_font_t*, hb_buffer_t*, const hb_feature_t*, unsigned, const char* const*);
 
 ShapeFull harfbuzz_shape_full() {
-  static const ShapeFull real = reinterpret_cast<ShapeFull>(dlsym(RTLD_NEXT, "hb_shape_full"));
+  static const ShapeFull real = next_definition<ShapeFull>("hb_shape_full");
   return real;
 }
 

@@ -5,8 +5,8 @@
 // pass straight through.
 
 #include "shared_shaping.hpp"
+#include "next_definition.hpp"
 
-#include <dlfcn.h>
 #include <hb-ot.h>
 
 #include <algorithm>
@@ -20,12 +20,12 @@ using BlobFromFile = hb_blob_t* (*)(const char*);
 using FaceCreate = hb_face_t* (*)(hb_blob_t*, unsigned);
 
 BlobFromFile harfbuzz_blob_from_file() {
-  static const BlobFromFile real = reinterpret_cast<BlobFromFile>(dlsym(RTLD_NEXT, "hb_blob_create_from_file"));
+  static const BlobFromFile real = next_definition<BlobFromFile>("hb_blob_create_from_file");
   return real;
 }
 
 FaceCreate harfbuzz_face_create() {
-  static const FaceCreate real = reinterpret_cast<FaceCreate>(dlsym(RTLD_NEXT, "hb_face_create"));
+  static const FaceCreate real = next_definition<FaceCreate>("hb_face_create");
   return real;
 }
 
