@@ -9,11 +9,24 @@
 // another, which met its fonts in another order, keeps its width, and break
 // a line elsewhere. `measure_fonts_whole` (once, before any engine lays out)
 // puts a measuring of its own in front of Pango's for our fonts: one
-// thread measures at a time, and the fonts a sample falls back to are
-// measured before it.
+// thread measures at a time, and a font the sample falls back to is given
+// a stand-in inside the sample's layout (which reads no measure of it for
+// the width) and measured when it is first asked outside one. So every
+// font's measures are made afresh, the same whatever was measured before.
+//
+// Measuring a font costs a sample's layout, and every engine over a font
+// collection measures the same fonts. What a font's measures depend on is
+// the font, the language and the collection, so the first engine to
+// measure a font keeps its measures in the collection's lookups, and the
+// others are given the same values without laying out a sample.
+
+#include <atomic>
 
 namespace qirt::engine {
 
 void measure_fonts_whole();
+
+// Whether engines share their fonts' measures (on by default).
+extern std::atomic<bool> font_measures_shared;
 
 }  // namespace qirt::engine
