@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The class of Pango's cairo fonts over fontconfig, which the engine's font
@@ -162,7 +163,27 @@ PangoFontMetrics* measured(PangoFont* font, PangoLanguage* language) {
   return metrics;
 }
 
+thread_local bool measure_first = false;
+
 }  // namespace
+
+FontsMeasuredFirst::FontsMeasuredFirst() : before_(measure_first) { measure_first = true; }
+FontsMeasuredFirst::~FontsMeasuredFirst() { measure_first = before_; }
+
+bool FontsMeasuredFirst::take() { return std::exchange(measure_first, false); }
+
+void measure_fonts_of(PangoContext* context, std::string_view text, bool rtl, const std::vector<Segment>& segments) {
+  if (text.size() > static_cast<std::size_t>(G_MAXINT)) return;
+  PangoAttrList* attrs = make_attributes(segments);
+  GList* items = pango_itemize_with_base_dir(context, rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR, text.data(), 0,
+                                             static_cast<int>(text.size()), attrs, nullptr);
+  for (GList* i = items; i; i = i->next) {
+    const PangoAnalysis& analysis = static_cast<PangoItem*>(i->data)->analysis;
+    if (analysis.font) pango_font_metrics_unref(pango_font_get_metrics(analysis.font, analysis.language));
+  }
+  g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+  pango_attr_list_unref(attrs);
+}
 
 void measure_fonts_whole() {
   static std::once_flag once;

@@ -20,7 +20,13 @@
 // measure a font keeps its measures in the collection's lookups, and the
 // others are given the same values without laying out a sample.
 
+#include "text_styles.hpp"
+
+#include <pango/pango.h>
+
 #include <atomic>
+#include <string_view>
+#include <vector>
 
 namespace qirt::engine {
 
@@ -28,5 +34,25 @@ void measure_fonts_whole();
 
 // Whether engines share their fonts' measures (on by default).
 extern std::atomic<bool> font_measures_shared;
+
+// Measures the fonts of the runs of `text` styled as `segments`, as
+// breaking its lines would measure them, before the text is laid out.
+void measure_fonts_of(PangoContext* context, std::string_view text, bool rtl, const std::vector<Segment>& segments);
+
+// While in scope on a thread, the next layout there measures its fonts
+// before it lays its text out: for a layout that will wait meanwhile (for
+// words other threads shape), so that breaking its lines later does not.
+class FontsMeasuredFirst {
+ public:
+  FontsMeasuredFirst();
+  ~FontsMeasuredFirst();
+  FontsMeasuredFirst(const FontsMeasuredFirst&) = delete;
+  FontsMeasuredFirst& operator=(const FontsMeasuredFirst&) = delete;
+  // Whether a layout beginning now on this thread should: once per scope.
+  static bool take();
+
+ private:
+  bool before_;
+};
 
 }  // namespace qirt::engine
