@@ -211,6 +211,21 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
       out[k] = std::make_shared<const ShapedText>(build_with(thread_engine(fonts_), key.text, key.marks, key.rtl,
                                                              key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
     };
+    // Shapes the next word ahead as `how` says; false when none is left.
+    const engine::ClaimWord claim = [&](const std::string& key) { return shaping.claim(key); };
+    auto shape_next_word = [&](const std::shared_ptr<const engine::WordShaping>& how) {
+      std::size_t w = words.size();
+      if (!how || shaping.laid_out() || (w = shaping.next_word()) >= words.size()) return false;
+      const engine::WordStretch& word = words[w];
+      const engine::KeepWord keep = [&](const std::string& key, const engine::ShapedRun* run) {
+        shaping.keep(*how, key, run);
+      };
+      // A text's first word is given to HarfBuzz with the direction mark before it.
+      engine::shape_words_ahead(store, *how, layout_texts[word.text], word.from ? word.from + direction_mark_bytes : 0,
+                                word.to + direction_mark_bytes, shaping.laid_out(), claim, keep);
+      return true;
+    };
+    const std::function<bool()> help = [&] { return shape_next_word(shaping.shaping_now()); };
     // The caller takes the blocks without Urdu if it can: its engine then
     // has what the page numbers, shaped after this, need.
     std::atomic<bool> others_taken{false};
@@ -229,7 +244,7 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
         for (std::size_t text : *lane) {
           const engine::WordShapingCapture capture(
               [&](std::shared_ptr<engine::WordShaping> seen) { return shaping.learn(std::move(seen)); },
-              [&](const std::string& key) { return shaping.claim_for_layout(key); });
+              [&](const std::string& key) { return shaping.claim_for_layout(key, help); });
           lay_out(urdu[text]);
           shaping.text_laid_out();
         }
@@ -244,16 +259,7 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
         return;
       }
       const std::shared_ptr<const engine::WordShaping> how = shaping.wait_for_shaping();
-      if (!how) return;
-      const engine::ClaimWord claim = [&](const std::string& key) { return shaping.claim(key); };
-      const engine::KeepWord keep = [&](const std::string& key, const engine::ShapedRun* run) {
-        shaping.keep(*how, key, run);
-      };
-      for (std::size_t w = 0; !shaping.laid_out() && (w = shaping.next_word()) < words.size();) {
-        const engine::WordStretch& word = words[w];
-        // A text's first word is given to HarfBuzz with the direction mark before it.
-        engine::shape_words_ahead(store, *how, layout_texts[word.text], word.from ? word.from + direction_mark_bytes : 0,
-                                  word.to + direction_mark_bytes, shaping.laid_out(), claim, keep);
+      while (shape_next_word(how)) {
       }
     });
     layouts_built_ += others.size() + urdu.size();

@@ -111,11 +111,17 @@ bool AheadShaping::claim(const std::string& key) {
   return claimed_.emplace(key, false).second;
 }
 
-bool AheadShaping::claim_for_layout(const std::string& key) {
+bool AheadShaping::claim_for_layout(const std::string& key, const std::function<bool()>& help) {
   std::unique_lock lock(mutex_);
   auto [it, claimed] = claimed_.emplace(key, true);
   if (claimed) return false;
   const bool& done = it->second;  // stays where it is while others are added
+  while (!done) {
+    lock.unlock();
+    const bool helped = help && help();
+    lock.lock();
+    if (!helped) break;
+  }
   word_done_.wait(lock, [&] { return done; });
   return true;
 }
@@ -162,7 +168,16 @@ std::shared_ptr<const WordShaping> AheadShaping::wait_for_shaping() {
   // The words wait for the tables, which each thread would otherwise set
   // up again for itself.
   ready_.wait(lock, [&] { return (tables_left_ == 0 && (rule_ || seen_)) || texts_left_ == 0; });
-  if (texts_left_ == 0) return nullptr;
+  return shaping_ready();
+}
+
+std::shared_ptr<const WordShaping> AheadShaping::shaping_now() {
+  std::lock_guard lock(mutex_);
+  return shaping_ready();
+}
+
+std::shared_ptr<const WordShaping> AheadShaping::shaping_ready() const {
+  if (texts_left_ == 0 || tables_left_ > 0) return nullptr;
   // Once a word seen is not as the rule says and none has shown it yet,
   // the word seen is the better guess.
   if (rule_ && (rule_holds_ || !seen_)) return rule_;

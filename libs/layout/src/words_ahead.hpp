@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -68,14 +69,19 @@ class AheadShaping {
   // Waits until words can be shaped ahead: the tables are set up, and the
   // rule is known or a word seen. Null when every text was laid out first.
   std::shared_ptr<const WordShaping> wait_for_shaping();
+  // The same without waiting: null while words cannot be shaped ahead yet.
+  std::shared_ptr<const WordShaping> shaping_now();
   // Whether the word of this key is a thread's own to shape ahead: no
   // other thread has begun it.
   bool claim(const std::string& key);
   // A layout is about to shape the word of this key itself: when a thread
   // is shaping it ahead, waits until it is done and returns true (the word
   // is then in the store, unless it was left to the engine or waits for the
-  // rule to hold); else claims it, and returns false.
-  bool claim_for_layout(const std::string& key);
+  // rule to hold); else claims it, and returns false. Meanwhile the layout's
+  // thread shapes other words ahead with `help`, which shapes one and says
+  // whether there was one to shape: while words are being shaped ahead, the
+  // layouts waiting for them are the threads free.
+  bool claim_for_layout(const std::string& key, const std::function<bool()>& help);
   // A word shaped ahead as `how` (what `wait_for_shaping` gave), or left
   // to the engine (no run).
   void keep(const WordShaping& how, const std::string& key, const ShapedRun* run);
@@ -95,6 +101,8 @@ class AheadShaping {
   std::atomic<std::size_t> next_word_{0};
   std::size_t texts_left_ = 0, tables_left_ = 0;
   std::atomic<bool> laid_out_{false};
+
+  std::shared_ptr<const WordShaping> shaping_ready() const;  // under the lock
 };
 
 // The jobs of laying out the Urdu texts with their words shaped ahead, in
