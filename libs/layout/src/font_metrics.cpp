@@ -12,7 +12,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The class of Pango's cairo fonts over fontconfig, which the engine's font
@@ -163,14 +162,14 @@ PangoFontMetrics* measured(PangoFont* font, PangoLanguage* language) {
   return metrics;
 }
 
-thread_local bool measure_first = false;
+thread_local bool only_measuring = false;
 
 }  // namespace
 
-FontsMeasuredFirst::FontsMeasuredFirst() : before_(measure_first) { measure_first = true; }
-FontsMeasuredFirst::~FontsMeasuredFirst() { measure_first = before_; }
+OnlyFontsMeasured::OnlyFontsMeasured() : before_(only_measuring) { only_measuring = true; }
+OnlyFontsMeasured::~OnlyFontsMeasured() { only_measuring = before_; }
 
-bool FontsMeasuredFirst::take() { return std::exchange(measure_first, false); }
+bool OnlyFontsMeasured::here() { return only_measuring; }
 
 void measure_fonts_of(PangoContext* context, std::string_view text, bool rtl, const std::vector<Segment>& segments) {
   if (text.size() > static_cast<std::size_t>(G_MAXINT)) return;

@@ -235,12 +235,18 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
       const std::size_t job = worker == 0 && !others_taken.exchange(true) ? ahead.jobs() : next_job++;
       if (job >= ahead.jobs()) {
         for (std::size_t k : others) lay_out(k);
+        // Then the fonts of the Urdu texts are measured: the lanes would
+        // measure them when they first break a line, at the end of their
+        // layouts, and are given the measures instead.
+        const engine::OnlyFontsMeasured measuring;
+        for (std::size_t k : urdu) {
+          const ShapeKey& key = keys[k];
+          build_with(thread_engine(fonts_), key.text, key.marks, key.rtl, key.width, key.align, key.font_size,
+                     Rgba{0, 0, 0, 255});
+        }
         return;
       }
       if (const auto* lane = ahead.texts(job)) {
-        // The lane's first layout measures its fonts while the words it
-        // meets first are still being shaped, not when it breaks its lines.
-        const engine::FontsMeasuredFirst measured_first;
         for (std::size_t text : *lane) {
           const engine::WordShapingCapture capture(
               [&](std::shared_ptr<engine::WordShaping> seen) { return shaping.learn(std::move(seen)); },
