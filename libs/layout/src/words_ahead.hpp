@@ -111,12 +111,15 @@ class AheadShaping {
 // jobs of about the same length (each lane's engine makes its font lookups
 // once, and every lane fewer is a thread shaping words from the start);
 // then `shapers` jobs that shape words ahead until none is left. `lengths`
-// are the texts', longest first.
+// are the texts', longest first. A table whose set-up has begun already (on
+// the pool, before the texts were known) comes after the layouts: its job
+// only waits for it.
 class WordsAhead {
  public:
-  WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lanes, std::size_t shapers);
+  WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lanes, std::size_t shapers,
+             const std::vector<FaceTables>& begun = {});
 
-  std::size_t jobs() const { return lanes_.size() + table_jobs + shapers_; }
+  std::size_t jobs() const { return jobs_.size(); }
   // What job `job` is: the layout of texts (their indices, in order), the
   // setting up of a table, or (neither) shaping words ahead.
   const std::vector<std::size_t>* texts(std::size_t job) const;
@@ -125,8 +128,13 @@ class WordsAhead {
   static constexpr std::size_t table_jobs = 2;
 
  private:
+  struct Job {
+    std::size_t lane = 0;  // when it is a layout
+    std::optional<FaceTables> tables;
+    bool shapes = false;
+  };
   std::vector<std::vector<std::size_t>> lanes_;
-  std::size_t shapers_ = 0;
+  std::vector<Job> jobs_;
 };
 
 }  // namespace qirt::engine
