@@ -41,14 +41,17 @@ thread_local PangoFont* being_measured = nullptr;
 // Pango keeps a font's measures for each sample text (not each language:
 // languages may share one), made for the first language asked with it. So
 // the mark of a font measured for a sample is kept on the font: Pango's own
-// measures are there (`pango_keeps`), or the ones it was given.
-GQuark measured_mark(const char* sample) {
-  thread_local std::vector<std::pair<const char*, GQuark>> marks;
+// measures are there (`pango_keeps`), or the ones it was given. Pango asks
+// for a font's measures at every run it breaks: the mark of each language
+// is found once.
+GQuark measured_mark(PangoLanguage* language) {
+  thread_local std::vector<std::pair<PangoLanguage*, GQuark>> marks;
   for (const auto& [known, mark] : marks) {
-    if (known == sample) return mark;
+    if (known == language) return mark;
   }
+  const char* sample = pango_language_get_sample_string(language);
   const std::string name = "qirt-measured-" + std::to_string(reinterpret_cast<std::uintptr_t>(sample));
-  return marks.emplace_back(sample, g_quark_from_string(name.c_str())).second;
+  return marks.emplace_back(language, g_quark_from_string(name.c_str())).second;
 }
 
 gpointer const pango_keeps = GINT_TO_POINTER(1);
@@ -134,7 +137,7 @@ PangoFontMetrics* given(PangoFont* font, GQuark mark, const FontMeasures& m) {
 }
 
 PangoFontMetrics* measured(PangoFont* font, PangoLanguage* language) {
-  const GQuark mark = measured_mark(pango_language_get_sample_string(language));
+  const GQuark mark = measured_mark(language);
   if (gpointer kept = g_object_get_qdata(G_OBJECT(font), mark)) {
     return kept == pango_keeps ? pango_measure(font, language)
                                : pango_font_metrics_ref(static_cast<PangoFontMetrics*>(kept));
