@@ -43,6 +43,9 @@ bool same_marks(const std::vector<Mark>& a, const std::vector<Mark>& b) { return
 
 // Unicode letters and numbers.
 bool is_alphanumeric(char32_t c) {
+  // ASCII without asking ICU: its letters are its only alphabetic
+  // characters, its digits its only numbers.
+  if (c < 0x80) return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
   const auto cp = static_cast<UChar32>(c);
   if (u_hasBinaryProperty(cp, UCHAR_ALPHABETIC)) return true;
   const auto type = u_charType(cp);
