@@ -8,6 +8,7 @@
 #include "qirt/layout/repagination.hpp"
 
 #include "font_collection_impl.hpp"
+#include "font_metrics.hpp"
 #include "shaping_reuse.hpp"
 #include "words_ahead.hpp"
 
@@ -225,6 +226,9 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
         return;
       }
       if (const auto* lane = ahead.texts(job)) {
+        // The lane's first layout measures its fonts while the words it
+        // meets first are still being shaped, not when it breaks its lines.
+        const engine::FontsMeasuredFirst measured_first;
         for (std::size_t text : *lane) {
           const engine::WordShapingCapture capture(
               [&](std::shared_ptr<engine::WordShaping> seen) { return shaping.learn(std::move(seen)); },
