@@ -1,6 +1,7 @@
 #include "app/panels/top_bar.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/shell/document.hpp"
 #include "app/shell/messages/appearance.hpp"
@@ -21,12 +22,18 @@
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
+#include "qirt/gui/layout.hpp"
 #include "qirt/gui/mouse_area.hpp"
 #include "qirt/gui/space.hpp"
 #include "qirt/gui/stack.hpp"
+#include "qirt/gui/text.hpp"
 
 namespace qirt::view {
 namespace {
+
+constexpr float top_bar_height = 44;
+constexpr float top_bar_edge = 12;       // the bar's padding at each end
+constexpr float top_bar_title_gap = 12;  // the least room between the title and a group
 
 #define QIRT_BAR_ICON(name, body)                     \
   const gui::SvgHandle& name() {                      \
@@ -146,12 +153,12 @@ gui::Element end_group(const App& app, float width) {
   return ui::mirrored_row(urdu, 4, std::move(parts));
 }
 
-gui::Element title_block(const App& app, float width) {
+gui::Element title_block(const App& app, float width, float reserve) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   std::vector<gui::Element> parts;
   gui::Text name = ui::colored_text(main::document_display_name(app), 13, palette_colour(8));
-  name.font(ui::figtree(gui::Font::Weight::Semibold));
+  name.font(ui::figtree(gui::Font::Weight::Semibold)).wrapping(gui::Wrapping::None);  // one line, clipped
   parts.push_back(gui::Element(std::move(name)));
   if (app.serial) {
     const auto n = static_cast<std::uint32_t>(app.serial->before.size() + 1);
@@ -181,13 +188,26 @@ gui::Element title_block(const App& app, float width) {
     parts.push_back(gui::fixed_space(7, 7));
   }
   gui::Container block{ui::mirrored_row(urdu, 10, std::move(parts))};
-  block.max_width(std::max(0.0f, width - 2 * top_bar_title_reserve(width))).clip(true);
+  block.max_width(std::max(0.0f, width - 2 * reserve)).clip(true);
   return block;
+}
+
+// The width a group takes given all the room it wants, laid out with the
+// window's text system (0 without one: the least reserve holds then).
+float group_width(gui::Element& group) {
+  const std::shared_ptr<gui::TextSystem> text = gui::TextSystem::current();
+  if (!text) return 0;
+  gui::Tree tree = gui::Tree::of(group.widget());
+  return group->layout(tree, *text, gui::Limits(gui::Size{}, gui::Size{gui::kInfinity, top_bar_height})).size.width;
 }
 
 }  // namespace
 
 float top_bar_title_reserve(float width) { return width >= top_bar_wide ? 390.0f : 300.0f; }
+
+float top_bar_title_reserve(float width, float start_width, float end_width) {
+  return std::max(top_bar_title_reserve(width), top_bar_edge + std::max(start_width, end_width) + top_bar_title_gap);
+}
 
 bool top_bar_tooltips_suppressed(const App& app) {
   return app.settings_open || app.ai_settings_open || app.about_open || app.versions_panel || app.keywords_open ||
@@ -201,17 +221,23 @@ bool look_is_light(const App& app) {
 
 gui::Element view_top_bar(const App& app, float width, bool sidebar_shown) {
   const bool urdu = app.ui_urdu;
+  gui::Element start_parts = start_group(app, sidebar_shown);
+  gui::Element end_parts = end_group(app, width);
+  const float reserve = top_bar_title_reserve(width, group_width(start_parts), group_width(end_parts));
   std::vector<gui::Element> cells;
-  gui::Container start{start_group(app, sidebar_shown)};
+  gui::Container start{std::move(start_parts)};
   start.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   cells.push_back(gui::Element(std::move(start)));
-  cells.push_back(end_group(app, width));
+  cells.push_back(std::move(end_parts));
   gui::Container base{ui::mirrored_row(urdu, 0, std::move(cells))};
-  base.width(gui::Length::fill()).height(gui::Length::fixed(44)).padding(gui::Padding{0, 12, 0, 12}).center_y();
-  gui::Container title{title_block(app, width)};
-  title.width(gui::Length::fill()).height(gui::Length::fixed(44)).center();
+  base.width(gui::Length::fill())
+      .height(gui::Length::fixed(top_bar_height))
+      .padding(gui::Padding{0, top_bar_edge, 0, top_bar_edge})
+      .center_y();
+  gui::Container title{title_block(app, width, reserve)};
+  title.width(gui::Length::fill()).height(gui::Length::fixed(top_bar_height)).center();
   gui::Container bar{gui::Element(gui::stack(gui::Element(std::move(base)), gui::Element(std::move(title))))};
-  bar.width(gui::Length::fill()).height(gui::Length::fixed(44)).style(style::window_background);
+  bar.width(gui::Length::fill()).height(gui::Length::fixed(top_bar_height)).style(style::window_background);
   return gui::mouse_area<Message>(gui::Element(std::move(bar)))
       .on_press(Message(MessageTag::TitleBarPressed))
       .on_double_click(Message(MessageTag::TitleBarDoubleClicked));
@@ -219,7 +245,7 @@ gui::Element view_top_bar(const App& app, float width, bool sidebar_shown) {
 
 gui::Element top_bar(const App& app, bool sidebar_shown) {
   gui::Responsive r([&app, sidebar_shown](gui::Size size) { return view_top_bar(app, size.width, sidebar_shown); });
-  r.height(gui::Length::fixed(44));
+  r.height(gui::Length::fixed(top_bar_height));
   return r;
 }
 
