@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "app/shell/document.hpp"
 #include "app/shell/messages/appearance.hpp"
@@ -153,7 +154,7 @@ gui::Element end_group(const App& app, float width) {
   return ui::mirrored_row(urdu, 4, std::move(parts));
 }
 
-gui::Element title_block(const App& app, float width, float reserve) {
+gui::Element title_row(const App& app) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   std::vector<gui::Element> parts;
@@ -187,26 +188,28 @@ gui::Element title_block(const App& app, float width, float reserve) {
   } else {
     parts.push_back(gui::fixed_space(7, 7));
   }
-  gui::Container block{ui::mirrored_row(urdu, 10, std::move(parts))};
-  block.max_width(std::max(0.0f, width - 2 * reserve)).clip(true);
-  return block;
+  return ui::mirrored_row(urdu, 10, std::move(parts));
 }
 
-// The width a group takes given all the room it wants, laid out with the
-// window's text system (0 without one: the least reserve holds then).
-float group_width(gui::Element& group) {
+// The width a part of the bar takes given all the room it wants, laid out
+// with the window's text system; none without one.
+std::optional<float> natural_width(gui::Element& part) {
   const std::shared_ptr<gui::TextSystem> text = gui::TextSystem::current();
-  if (!text) return 0;
-  gui::Tree tree = gui::Tree::of(group.widget());
-  return group->layout(tree, *text, gui::Limits(gui::Size{}, gui::Size{gui::kInfinity, top_bar_height})).size.width;
+  if (!text) return std::nullopt;
+  gui::Tree tree = gui::Tree::of(part.widget());
+  return part->layout(tree, *text, gui::Limits(gui::Size{}, gui::Size{gui::kInfinity, top_bar_height})).size.width;
 }
 
 }  // namespace
 
 float top_bar_title_reserve(float width) { return width >= top_bar_wide ? 390.0f : 300.0f; }
 
-float top_bar_title_reserve(float width, float start_width, float end_width) {
-  return std::max(top_bar_title_reserve(width), top_bar_edge + std::max(start_width, end_width) + top_bar_title_gap);
+TitlePlace top_bar_title_place(float width, float title_width, float left_group, float right_group) {
+  const float room_from = top_bar_edge + left_group + top_bar_title_gap;
+  const float room_to = width - top_bar_edge - right_group - top_bar_title_gap;
+  const float shown = std::max(
+      0.0f, std::min({title_width, width - 2 * top_bar_title_reserve(width), room_to - room_from}));
+  return TitlePlace{std::clamp(width / 2 - shown / 2, room_from, std::max(room_from, room_to - shown)), shown};
 }
 
 bool top_bar_tooltips_suppressed(const App& app) {
@@ -223,7 +226,9 @@ gui::Element view_top_bar(const App& app, float width, bool sidebar_shown) {
   const bool urdu = app.ui_urdu;
   gui::Element start_parts = start_group(app, sidebar_shown);
   gui::Element end_parts = end_group(app, width);
-  const float reserve = top_bar_title_reserve(width, group_width(start_parts), group_width(end_parts));
+  gui::Element name_row = title_row(app);
+  const std::optional<float> start_width = natural_width(start_parts), end_width = natural_width(end_parts),
+                             title_width = natural_width(name_row);
   std::vector<gui::Element> cells;
   gui::Container start{std::move(start_parts)};
   start.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
@@ -234,8 +239,25 @@ gui::Element view_top_bar(const App& app, float width, bool sidebar_shown) {
       .height(gui::Length::fixed(top_bar_height))
       .padding(gui::Padding{0, top_bar_edge, 0, top_bar_edge})
       .center_y();
-  gui::Container title{title_block(app, width, reserve)};
-  title.width(gui::Length::fill()).height(gui::Length::fixed(top_bar_height)).center();
+  gui::Container block{std::move(name_row)};
+  block.clip(true);
+  gui::Padding inset;
+  gui::Alignment side = gui::Alignment::Center;
+  if (title_width && start_width && end_width) {
+    const TitlePlace place = top_bar_title_place(width, *title_width, urdu ? *end_width : *start_width,
+                                                 urdu ? *start_width : *end_width);
+    block.max_width(place.width);
+    inset.left = place.x;
+    side = gui::Alignment::Start;
+  } else {  // nothing to measure with: centred in the least reserve
+    block.max_width(std::max(0.0f, width - 2 * top_bar_title_reserve(width)));
+  }
+  gui::Container title{gui::Element(std::move(block))};
+  title.width(gui::Length::fill())
+      .height(gui::Length::fixed(top_bar_height))
+      .padding(inset)
+      .align_x(side)
+      .center_y();
   gui::Container bar{gui::Element(gui::stack(gui::Element(std::move(base)), gui::Element(std::move(title))))};
   bar.width(gui::Length::fill()).height(gui::Length::fixed(top_bar_height)).style(style::window_background);
   return gui::mouse_area<Message>(gui::Element(std::move(bar)))

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,12 +22,24 @@ namespace {
 TEST(TopBar, TitleRoomAndExportLabelChangeAt880) {
   EXPECT_FLOAT_EQ(top_bar_title_reserve(880), 390);
   EXPECT_FLOAT_EQ(top_bar_title_reserve(879.9f), 300);
-  // Groups within the least reserve leave it as it is; a wider one widens it
-  // to its own width past the bar's padding and a gap.
-  EXPECT_FLOAT_EQ(top_bar_title_reserve(880, 200, 360), 390);
-  EXPECT_FLOAT_EQ(top_bar_title_reserve(879.9f, 120, 276), 300);
-  EXPECT_FLOAT_EQ(top_bar_title_reserve(879.9f, 120, 345), 369);
-  EXPECT_FLOAT_EQ(top_bar_title_reserve(880, 380, 200), 404);
+  struct Case {
+    float width, title, left, right;
+    TitlePlace place;
+  };
+  const Case cases[] = {
+      {1200, 200, 100, 350, {500, 200}},  // centred
+      {880, 500, 100, 100, {390, 100}},   // no wider than width − 2R
+      {950, 92, 423, 70, {447, 92}},      // moved off a wide group at the left
+      {950, 92, 70, 423, {411, 92}},      // and at the right
+      {760, 300, 75, 345, {231, 160}},    // moved and cut to width − 2R
+      {800, 300, 340, 345, {364, 67}},    // cut to the room between the groups
+      {600, 200, 75, 345, {231, 0}},      // narrower than 2R: gone
+  };
+  for (const Case& c : cases) {
+    const TitlePlace place = top_bar_title_place(c.width, c.title, c.left, c.right);
+    EXPECT_FLOAT_EQ(place.x, c.place.x) << c.width << " " << c.title << " " << c.left << " " << c.right;
+    EXPECT_FLOAT_EQ(place.width, c.place.width) << c.width << " " << c.title << " " << c.left << " " << c.right;
+  }
   testing::ManualClock clock;
   App app = testing::app_with_script(clock);
   for (const auto& [width, label] : {std::pair{880.0f, true}, std::pair{879.9f, false}}) {
@@ -38,8 +52,9 @@ TEST(TopBar, TitleRoomAndExportLabelChangeAt880) {
 // 1360 / 1.3 at "Larger" with and without the sidebar (about 800 and
 // 1046), narrower windows down to where the groups meet, and each side of
 // 880 px (the export label and the least reserve change there). The title
-// stays centred and its visible part stays clear of every label and icon
-// of the groups, on one line, in both interface languages (the bar mirrors).
+// stays clear of every label and icon of the groups, on one line, centred
+// unless that would put it under one, in both interface languages (the bar
+// mirrors).
 TEST(TopBar, ALongTitleNeverRunsUnderEitherGroup) {
   testing::ManualClock clock;
   const std::pair<const char*, bool> titles[] = {
@@ -57,7 +72,7 @@ TEST(TopBar, ALongTitleNeverRunsUnderEitherGroup) {
         testing::ViewHarness bar([&] { return view_top_bar(app, width, sidebar); }, {width, 44});
         const gui::RecordingRenderer drawn = bar.draw();
         const gui::RecordedParagraph* name = testing::paragraph_with(drawn, title);
-        // Below about 740 px the groups leave a centred title no room.
+        // Below 2R = 600 px (or where the groups meet) the title has no room.
         if (width < 740 && !name) continue;
         ASSERT_NE(name, nullptr) << where;
         const std::optional<gui::Rectangle> shown = name->clip.intersection(name->ink);
@@ -67,7 +82,6 @@ TEST(TopBar, ALongTitleNeverRunsUnderEitherGroup) {
         if (width >= 1046) {
           EXPECT_GT(shown->width, 100) << where;
         }
-        EXPECT_NEAR(name->clip.center().x, width / 2, 1) << where;
         EXPECT_LT(name->ink.height, urdu ? 50 : 24) << where << ": the name stays on one line";  // Nastaliq is tall
         // Each label and icon of the groups, with a button's padding around it.
         std::vector<gui::Rectangle> parts;
@@ -76,12 +90,18 @@ TEST(TopBar, ALongTitleNeverRunsUnderEitherGroup) {
         }
         for (const gui::RecordedSvg& icon : drawn.svgs()) parts.push_back(icon.bounds);
         ASSERT_GE(parts.size(), 9u) << where;
+        float nearest = gui::kInfinity;
         for (const gui::Rectangle& part : parts) {
           const gui::Rectangle padded{part.x - 6, part.y, part.width + 12, part.height};
           EXPECT_FALSE(padded.right() > shown->x && padded.x < shown->right())
               << where << ": the title's " << shown->x << " .. " << shown->right() << " meets a part at "
               << part.x << " .. " << part.right();
+          const gui::Rectangle& block = name->clip;
+          nearest = std::min({nearest, std::abs(part.x - block.right()), std::abs(block.x - part.right())});
         }
+        // Centred, or moved only as far as keeps it clear of a group.
+        const float off_centre = std::abs(name->clip.center().x - width / 2);
+        EXPECT_TRUE(off_centre < 1 || nearest < 30) << where << ": " << off_centre << " off the centre";
       }
     }
   }
