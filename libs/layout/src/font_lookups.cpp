@@ -192,6 +192,7 @@ void FontLookups::forget() {
     std::lock_guard lock(mutex_);
     answers.swap(answers_);
     held.swap(held_);
+    measures_.clear();
   }
   answers.clear();
   for (FcPattern* pattern : held) FcPatternDestroy(pattern);
@@ -200,6 +201,35 @@ void FontLookups::forget() {
 std::size_t FontLookups::answers() const {
   std::lock_guard lock(mutex_);
   return answers_.size();
+}
+
+std::optional<FontMeasures> FontLookups::measures(const std::string& key, const FcPattern* font) const {
+  std::lock_guard lock(mutex_);
+  if (auto it = measures_.find(key); it != measures_.end()) {
+    for (const auto& [pattern, measures] : it->second) {
+      if (FcPatternEqual(pattern, font)) return measures;
+    }
+  }
+  return std::nullopt;
+}
+
+void FontLookups::keep_measures(const std::string& key, FcPattern* font, const FontMeasures& measures) {
+  if (!font) return;
+  std::lock_guard lock(mutex_);
+  auto& kept = measures_[key];
+  for (const auto& [pattern, _] : kept) {
+    if (FcPatternEqual(pattern, font)) return;
+  }
+  kept.emplace_back(font, measures);
+  if (held_.insert(font).second) FcPatternReference(font);
+}
+
+std::ostream& operator<<(std::ostream& out, const FontMeasures& m) {
+  return out << "FontMeasures { ascent: " << m.ascent << ", descent: " << m.descent << ", height: " << m.height
+             << ", approximate_char_width: " << m.approximate_char_width
+             << ", approximate_digit_width: " << m.approximate_digit_width
+             << ", underline: " << m.underline_position << "/" << m.underline_thickness
+             << ", strikethrough: " << m.strikethrough_position << "/" << m.strikethrough_thickness << " }";
 }
 
 void share_lookups_of(FcConfig* config, std::shared_ptr<FontLookups> lookups) {

@@ -28,6 +28,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,6 +39,16 @@ namespace qirt::engine {
 
 // Whether engines share their font lookups (on by default).
 extern std::atomic<bool> font_lookups_shared;
+
+// A font's measures, as Pango's font metrics hold them (Pango units).
+struct FontMeasures {
+  int ascent = 0, descent = 0, height = 0;
+  int approximate_char_width = 0, approximate_digit_width = 0;
+  int underline_position = 0, underline_thickness = 0;
+  int strikethrough_position = 0, strikethrough_thickness = 0;
+  bool operator==(const FontMeasures&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const FontMeasures& m);
 
 class FontLookups {
  public:
@@ -77,10 +89,18 @@ class FontLookups {
   void forget();
   std::size_t answers() const;
 
+  // The measures of a font for a language, kept by the first engine to
+  // make them afresh: under `key` (what else they depend on), for a font
+  // whose pattern equals `font`'s, value for value (engines that asked for
+  // it otherwise hold equal patterns at other addresses).
+  std::optional<FontMeasures> measures(const std::string& key, const FcPattern* font) const;
+  void keep_measures(const std::string& key, FcPattern* font, const FontMeasures& measures);
+
  private:
   mutable std::mutex mutex_;
   std::unordered_map<std::string, std::shared_future<std::shared_ptr<const Answer>>> answers_;
   std::unordered_set<FcPattern*> held_;
+  std::unordered_map<std::string, std::vector<std::pair<FcPattern*, FontMeasures>>> measures_;
 };
 
 // Marks the span of one layout of ours on this thread. Pango's font map

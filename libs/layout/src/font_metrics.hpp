@@ -9,11 +9,50 @@
 // another, which met its fonts in another order, keeps its width, and break
 // a line elsewhere. `measure_fonts_whole` (once, before any engine lays out)
 // puts a measuring of its own in front of Pango's for our fonts: one
-// thread measures at a time, and the fonts a sample falls back to are
-// measured before it.
+// thread measures at a time, and a font the sample falls back to is given
+// a stand-in inside the sample's layout (which reads no measure of it for
+// the width) and measured when it is first asked outside one. So every
+// font's measures are made afresh, the same whatever was measured before.
+//
+// Measuring a font costs a sample's layout, and every engine over a font
+// collection measures the same fonts. What a font's measures depend on is
+// the font, the language and the collection, so the first engine to
+// measure a font keeps its measures in the collection's lookups, and the
+// others are given the same values without laying out a sample.
+
+#include "text_styles.hpp"
+
+#include <pango/pango.h>
+
+#include <atomic>
+#include <string_view>
+#include <vector>
 
 namespace qirt::engine {
 
 void measure_fonts_whole();
+
+// Whether engines share their fonts' measures (on by default).
+extern std::atomic<bool> font_measures_shared;
+
+// Measures the fonts of the runs of `text` styled as `segments`, as
+// breaking its lines would measure them, before the text is laid out.
+void measure_fonts_of(PangoContext* context, std::string_view text, bool rtl, const std::vector<Segment>& segments);
+
+// While in scope on a thread, the next layout there measures its fonts
+// before it lays its text out: for a layout that will wait meanwhile (for
+// words other threads shape), so that breaking its lines later does not.
+class FontsMeasuredFirst {
+ public:
+  FontsMeasuredFirst();
+  ~FontsMeasuredFirst();
+  FontsMeasuredFirst(const FontsMeasuredFirst&) = delete;
+  FontsMeasuredFirst& operator=(const FontsMeasuredFirst&) = delete;
+  // Whether a layout beginning now on this thread should: once per scope.
+  static bool take();
+
+ private:
+  bool before_;
+};
 
 }  // namespace qirt::engine

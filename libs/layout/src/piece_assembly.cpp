@@ -247,11 +247,14 @@ class Assembly {
   PieceMemory::Made from_recent(const PieceMemory::Key& key) {
     const std::string_view piece = text_.substr(key.from, key.to - key.from);
     if (!recent_ || starts_with_a_mark(piece)) return nullptr;
-    auto lay_out_from = [&](std::size_t start) {
-      return lay_out_piece(context_, fonts_, request_, text_, key.from + start, key.to,
-                           segments_of(key.styles, start, piece.size()), false);
+    auto lay_out_from = [&](std::size_t start, std::size_t end) {
+      return lay_out_piece(context_, fonts_, request_, text_, key.from + start, key.from + end,
+                           segments_of(key.styles, start, end), false);
     };
-    auto kept = recent_->reuse(piece, key.styles, request_.rtl, request_.width, request_.colour, lay_out_from);
+    std::optional<RecentPieces::Earlier> earlier;
+    if (auto before = memory_.earlier_at(key.from)) earlier = RecentPieces::Earlier{before->text, before->styles, before->layout.get()};
+    auto kept =
+        recent_->reuse(piece, key.styles, request_.rtl, request_.width, request_.colour, lay_out_from, earlier);
     return kept ? std::make_shared<const PieceLayout>(std::move(*kept)) : nullptr;
   }
 

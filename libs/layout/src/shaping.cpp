@@ -8,6 +8,7 @@
 #include "qirt/layout/repagination.hpp"
 
 #include "font_collection_impl.hpp"
+#include "font_metrics.hpp"
 #include "shaping_reuse.hpp"
 #include "words_ahead.hpp"
 
@@ -43,6 +44,9 @@ bool same_marks(const std::vector<Mark>& a, const std::vector<Mark>& b) { return
 
 // Unicode letters and numbers.
 bool is_alphanumeric(char32_t c) {
+  // ASCII without asking ICU: its letters are its only alphabetic
+  // characters, its digits its only numbers.
+  if (c < 0x80) return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
   const auto cp = static_cast<UChar32>(c);
   if (u_hasBinaryProperty(cp, UCHAR_ALPHABETIC)) return true;
   const auto type = u_charType(cp);
@@ -222,6 +226,9 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
         return;
       }
       if (const auto* lane = ahead.texts(job)) {
+        // The lane's first layout measures its fonts while the words it
+        // meets first are still being shaped, not when it breaks its lines.
+        const engine::FontsMeasuredFirst measured_first;
         for (std::size_t text : *lane) {
           const engine::WordShapingCapture capture(
               [&](std::shared_ptr<engine::WordShaping> seen) { return shaping.learn(std::move(seen)); },

@@ -6,6 +6,7 @@
 
 #include "engine_units.hpp"
 #include "font_collection_impl.hpp"
+#include "font_metrics.hpp"
 #include "line_reuse.hpp"
 #include "paragraph_pieces.hpp"
 #include "piece_assembly.hpp"
@@ -90,6 +91,7 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
 
   pango_context_set_base_dir(st.context, request.rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
   const LayoutSpan span(st.shaping);
+  if (FontsMeasuredFirst::take()) measure_fonts_of(st.context, text, request.rtl, segments);
   st.pieces.begin(shared_text, request.rtl, request.width, request.colour);
   LayoutSnapshot snap;
   const bool apart = lay_out_apart.load(std::memory_order_relaxed) && tabs_allow_pieces(text, segments);
