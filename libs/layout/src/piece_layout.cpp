@@ -511,12 +511,16 @@ int place_lines(const PieceLayout& piece, std::vector<LineBox> lines, int y, Lay
 int place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, int y, std::size_t start,
           LayoutSnapshot& snap) {
   const int next = place_lines(piece, lines_from(piece, lines, start), y, snap);
+  place_chars(piece, chars_until, start, snap);
+  return next;
+}
+
+void place_chars(const PieceLayout& piece, std::size_t chars_until, std::size_t start, LayoutSnapshot& snap) {
   for (CharBounds c : piece.snap.chars) {
     if (c.index >= chars_until) break;
     c.index += start;
     snap.chars.push_back(c);
   }
-  return next;
 }
 
 namespace {
