@@ -1,6 +1,8 @@
 #include "app/panels/top_bar.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "app/shell/document.hpp"
 #include "app/shell/messages/appearance.hpp"
@@ -21,12 +23,18 @@
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
+#include "qirt/gui/layout.hpp"
 #include "qirt/gui/mouse_area.hpp"
 #include "qirt/gui/space.hpp"
 #include "qirt/gui/stack.hpp"
+#include "qirt/gui/text.hpp"
 
 namespace qirt::view {
 namespace {
+
+constexpr float top_bar_height = 44;
+constexpr float top_bar_edge = 12;       // the bar's padding at each end
+constexpr float top_bar_title_gap = 12;  // the least room between the title and a group
 
 #define QIRT_BAR_ICON(name, body)                     \
   const gui::SvgHandle& name() {                      \
@@ -146,12 +154,12 @@ gui::Element end_group(const App& app, float width) {
   return ui::mirrored_row(urdu, 4, std::move(parts));
 }
 
-gui::Element title_block(const App& app, float width) {
+gui::Element title_row(const App& app) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   std::vector<gui::Element> parts;
   gui::Text name = ui::colored_text(main::document_display_name(app), 13, palette_colour(8));
-  name.font(ui::figtree(gui::Font::Weight::Semibold));
+  name.font(ui::figtree(gui::Font::Weight::Semibold)).wrapping(gui::Wrapping::None);  // one line, clipped
   parts.push_back(gui::Element(std::move(name)));
   if (app.serial) {
     const auto n = static_cast<std::uint32_t>(app.serial->before.size() + 1);
@@ -180,14 +188,29 @@ gui::Element title_block(const App& app, float width) {
   } else {
     parts.push_back(gui::fixed_space(7, 7));
   }
-  gui::Container block{ui::mirrored_row(urdu, 10, std::move(parts))};
-  block.max_width(std::max(0.0f, width - 2 * top_bar_title_reserve(width))).clip(true);
-  return block;
+  return ui::mirrored_row(urdu, 10, std::move(parts));
+}
+
+// The width a part of the bar takes given all the room it wants, laid out
+// with the window's text system; none without one.
+std::optional<float> natural_width(gui::Element& part) {
+  const std::shared_ptr<gui::TextSystem> text = gui::TextSystem::current();
+  if (!text) return std::nullopt;
+  gui::Tree tree = gui::Tree::of(part.widget());
+  return part->layout(tree, *text, gui::Limits(gui::Size{}, gui::Size{gui::kInfinity, top_bar_height})).size.width;
 }
 
 }  // namespace
 
 float top_bar_title_reserve(float width) { return width >= top_bar_wide ? 390.0f : 300.0f; }
+
+TitlePlace top_bar_title_place(float width, float title_width, float left_group, float right_group) {
+  const float room_from = top_bar_edge + left_group + top_bar_title_gap;
+  const float room_to = width - top_bar_edge - right_group - top_bar_title_gap;
+  const float shown = std::max(
+      0.0f, std::min({title_width, width - 2 * top_bar_title_reserve(width), room_to - room_from}));
+  return TitlePlace{std::clamp(width / 2 - shown / 2, room_from, std::max(room_from, room_to - shown)), shown};
+}
 
 bool top_bar_tooltips_suppressed(const App& app) {
   return app.settings_open || app.ai_settings_open || app.about_open || app.versions_panel || app.keywords_open ||
@@ -201,17 +224,42 @@ bool look_is_light(const App& app) {
 
 gui::Element view_top_bar(const App& app, float width, bool sidebar_shown) {
   const bool urdu = app.ui_urdu;
+  gui::Element start_parts = start_group(app, sidebar_shown);
+  gui::Element end_parts = end_group(app, width);
+  gui::Element name_row = title_row(app);
+  const std::optional<float> start_width = natural_width(start_parts), end_width = natural_width(end_parts),
+                             title_width = natural_width(name_row);
   std::vector<gui::Element> cells;
-  gui::Container start{start_group(app, sidebar_shown)};
+  gui::Container start{std::move(start_parts)};
   start.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   cells.push_back(gui::Element(std::move(start)));
-  cells.push_back(end_group(app, width));
+  cells.push_back(std::move(end_parts));
   gui::Container base{ui::mirrored_row(urdu, 0, std::move(cells))};
-  base.width(gui::Length::fill()).height(gui::Length::fixed(44)).padding(gui::Padding{0, 12, 0, 12}).center_y();
-  gui::Container title{title_block(app, width)};
-  title.width(gui::Length::fill()).height(gui::Length::fixed(44)).center();
+  base.width(gui::Length::fill())
+      .height(gui::Length::fixed(top_bar_height))
+      .padding(gui::Padding{0, top_bar_edge, 0, top_bar_edge})
+      .center_y();
+  gui::Container block{std::move(name_row)};
+  block.clip(true);
+  gui::Padding inset;
+  gui::Alignment side = gui::Alignment::Center;
+  if (title_width && start_width && end_width) {
+    const TitlePlace place = top_bar_title_place(width, *title_width, urdu ? *end_width : *start_width,
+                                                 urdu ? *start_width : *end_width);
+    block.max_width(place.width);
+    inset.left = place.x;
+    side = gui::Alignment::Start;
+  } else {  // nothing to measure with: centred in the least reserve
+    block.max_width(std::max(0.0f, width - 2 * top_bar_title_reserve(width)));
+  }
+  gui::Container title{gui::Element(std::move(block))};
+  title.width(gui::Length::fill())
+      .height(gui::Length::fixed(top_bar_height))
+      .padding(inset)
+      .align_x(side)
+      .center_y();
   gui::Container bar{gui::Element(gui::stack(gui::Element(std::move(base)), gui::Element(std::move(title))))};
-  bar.width(gui::Length::fill()).height(gui::Length::fixed(44)).style(style::window_background);
+  bar.width(gui::Length::fill()).height(gui::Length::fixed(top_bar_height)).style(style::window_background);
   return gui::mouse_area<Message>(gui::Element(std::move(bar)))
       .on_press(Message(MessageTag::TitleBarPressed))
       .on_double_click(Message(MessageTag::TitleBarDoubleClicked));
@@ -219,7 +267,7 @@ gui::Element view_top_bar(const App& app, float width, bool sidebar_shown) {
 
 gui::Element top_bar(const App& app, bool sidebar_shown) {
   gui::Responsive r([&app, sidebar_shown](gui::Size size) { return view_top_bar(app, size.width, sidebar_shown); });
-  r.height(gui::Length::fixed(44));
+  r.height(gui::Length::fixed(top_bar_height));
   return r;
 }
 

@@ -10,8 +10,19 @@ namespace qirt::view {
 
 inline constexpr float top_bar_wide = 880;
 
-// Half the room kept for the side groups: the title gets width − 2R.
+// Half the room kept for the side groups at least: the title gets at most
+// width − 2R.
 float top_bar_title_reserve(float width);
+// Where the title block stands in a bar of `width`: its left edge and its
+// width, at most width − 2R and no wider than the title. It is centred
+// unless that would put it under a group (`left_group` and `right_group`
+// wide, at the bar's two ends): then it moves the least distance that
+// keeps it clear of both, and is cut to the room between them.
+struct TitlePlace {
+  float x = 0, width = 0;
+  bool operator==(const TitlePlace&) const = default;
+};
+TitlePlace top_bar_title_place(float width, float title_width, float left_group, float right_group);
 // Panels whose openness silences the bar's tooltips.
 bool top_bar_tooltips_suppressed(const App& app);
 // The look is light: Light or Sepia, or System on a light system.

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/panels/bottom_bar.hpp"
 #include "app/panels/shortcuts_sheet.hpp"
 #include "app/panels/top_bar.hpp"
@@ -15,11 +22,88 @@ namespace {
 TEST(TopBar, TitleRoomAndExportLabelChangeAt880) {
   EXPECT_FLOAT_EQ(top_bar_title_reserve(880), 390);
   EXPECT_FLOAT_EQ(top_bar_title_reserve(879.9f), 300);
+  struct Case {
+    float width, title, left, right;
+    TitlePlace place;
+  };
+  const Case cases[] = {
+      {1200, 200, 100, 350, {500, 200}},  // centred
+      {880, 500, 100, 100, {390, 100}},   // no wider than width − 2R
+      {950, 92, 423, 70, {447, 92}},      // moved off a wide group at the left
+      {950, 92, 70, 423, {411, 92}},      // and at the right
+      {760, 300, 75, 345, {231, 160}},    // moved and cut to width − 2R
+      {800, 300, 340, 345, {364, 67}},    // cut to the room between the groups
+      {600, 200, 75, 345, {231, 0}},      // narrower than 2R: gone
+  };
+  for (const Case& c : cases) {
+    const TitlePlace place = top_bar_title_place(c.width, c.title, c.left, c.right);
+    EXPECT_FLOAT_EQ(place.x, c.place.x) << c.width << " " << c.title << " " << c.left << " " << c.right;
+    EXPECT_FLOAT_EQ(place.width, c.place.width) << c.width << " " << c.title << " " << c.left << " " << c.right;
+  }
   testing::ManualClock clock;
   App app = testing::app_with_script(clock);
   for (const auto& [width, label] : {std::pair{880.0f, true}, std::pair{879.9f, false}}) {
     testing::ViewHarness bar([&] { return view_top_bar(app, width, true); }, {static_cast<float>(width), 44});
     EXPECT_EQ(testing::paragraph_with(bar.draw(), "Export") != nullptr, label) << width;
+  }
+}
+
+// A long title in the bar at the widths that matter: 1360 px at 100 % and
+// 1360 / 1.3 at "Larger" with and without the sidebar (about 800 and
+// 1046), narrower windows down to where the groups meet, and each side of
+// 880 px (the export label and the least reserve change there). The title
+// stays clear of every label and icon of the groups, on one line, centred
+// unless that would put it under one, in both interface languages (the bar
+// mirrors).
+TEST(TopBar, ALongTitleNeverRunsUnderEitherGroup) {
+  testing::ManualClock clock;
+  const std::pair<const char*, bool> titles[] = {
+      {"/tmp/The Very Long Working Title Of A Feature Screenplay In Two Languages.fountain", false},
+      {"/tmp/ایک بہت لمبے نام والی فلم کی کہانی جو دو زبانوں میں لکھی گئی ہے.fountain", true}};
+  for (const auto& [path, urdu] : titles) {
+    App app = testing::app_with_script(clock, testing::short_script, std::filesystem::path(path));
+    app.ui_urdu = urdu;
+    const testing::InterfaceLanguage language(urdu);
+    const std::string title = main::document_display_name(app);
+    for (const bool sidebar : {true, false}) {
+      for (const float width : {700.0f, 760.0f, 800.0f, 879.9f, 880.0f, 1046.0f, 1100.0f, 1170.0f, 1360.0f}) {
+        const std::string where = std::string(urdu ? "Urdu" : "English") + (sidebar ? ", sidebar" : "") +
+                                  ", " + std::to_string(width);
+        testing::ViewHarness bar([&] { return view_top_bar(app, width, sidebar); }, {width, 44});
+        const gui::RecordingRenderer drawn = bar.draw();
+        const gui::RecordedParagraph* name = testing::paragraph_with(drawn, title);
+        // Below 2R = 600 px (or where the groups meet) the title has no room.
+        if (width < 740 && !name) continue;
+        ASSERT_NE(name, nullptr) << where;
+        const std::optional<gui::Rectangle> shown = name->clip.intersection(name->ink);
+        // A sliver of room may show none of its letters; a wide bar shows it.
+        EXPECT_TRUE(shown || width < 1000) << where;
+        if (!shown) continue;
+        if (width >= 1046) {
+          EXPECT_GT(shown->width, 100) << where;
+        }
+        EXPECT_LT(name->ink.height, urdu ? 50 : 24) << where << ": the name stays on one line";  // Nastaliq is tall
+        // Each label and icon of the groups, with a button's padding around it.
+        std::vector<gui::Rectangle> parts;
+        for (const gui::RecordedParagraph& p : drawn.paragraphs()) {
+          if (&p != name) parts.push_back(p.ink);
+        }
+        for (const gui::RecordedSvg& icon : drawn.svgs()) parts.push_back(icon.bounds);
+        ASSERT_GE(parts.size(), 9u) << where;
+        float nearest = gui::kInfinity;
+        for (const gui::Rectangle& part : parts) {
+          const gui::Rectangle padded{part.x - 6, part.y, part.width + 12, part.height};
+          EXPECT_FALSE(padded.right() > shown->x && padded.x < shown->right())
+              << where << ": the title's " << shown->x << " .. " << shown->right() << " meets a part at "
+              << part.x << " .. " << part.right();
+          const gui::Rectangle& block = name->clip;
+          nearest = std::min({nearest, std::abs(part.x - block.right()), std::abs(block.x - part.right())});
+        }
+        // Centred, or moved only as far as keeps it clear of a group.
+        const float off_centre = std::abs(name->clip.center().x - width / 2);
+        EXPECT_TRUE(off_centre < 1 || nearest < 30) << where << ": " << off_centre << " off the centre";
+      }
+    }
   }
 }
 

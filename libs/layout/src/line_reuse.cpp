@@ -36,6 +36,8 @@
 
 #include "line_reuse.hpp"
 
+#include "paragraph_pieces.hpp"
+
 #include "qirt/core/text.hpp"
 
 #include <hb-ot.h>
@@ -411,31 +413,102 @@ std::size_t lines_kept(std::string_view old_text, const std::vector<Segment>& ol
   return 0;
 }
 
-PieceLayout joined(const PieceLayout& old, std::size_t kept, PieceLayout rest) {
+std::optional<KeptParagraphs> paragraphs_kept(std::string_view old_text, const std::vector<Segment>& old_styles,
+                                              const PieceLayout& old, std::string_view text,
+                                              const std::vector<Segment>& styles, std::size_t from) {
+  if (from > old_text.size() || from > text.size()) return std::nullopt;
+  // How many bytes both texts end with, none of them before `from`.
+  const std::size_t limit = std::min(old_text.size(), text.size()) - from;
+  std::size_t same_end = 0;
+  while (same_end < limit && old_text[old_text.size() - 1 - same_end] == text[text.size() - 1 - same_end]) ++same_end;
+  // The first paragraph start after a delimiter wholly in that end: a line
+  // feed there whose carriage return is not belongs to another delimiter in
+  // each text, but starts the same paragraph.
+  const std::size_t end_from = text.size() - same_end;
+  std::size_t start = text.size();
+  for (std::size_t at = end_from; at < text.size(); ++at) {
+    if (text[at] == '\n' || text[at] == '\r' || (text[at] == '\xe2' && text.substr(at, 3) == "\u2029")) {
+      start = paragraph_end(text, at);
+      break;
+    }
+  }
+  if (start >= text.size()) return std::nullopt;
+  const std::size_t old_start = start - end_from + (old_text.size() - same_end);
+  const auto& lines = old.snap.lines;
+  const auto line = std::lower_bound(lines.begin(), lines.end(), old_start,
+                                     [](const LineBox& l, std::size_t at) { return l.start < at; });
+  if (line == lines.end() || line->start != old_start) return std::nullopt;
+  if (segments_of(old_styles, old_start, old_text.size()) != segments_of(styles, start, text.size())) return std::nullopt;
+  return KeptParagraphs{static_cast<std::size_t>(line - lines.begin()), old_start, start};
+}
+
+PieceLayout joined(const PieceLayout& old, std::size_t kept, PieceLayout rest, const std::optional<KeptParagraphs>& after) {
   PieceLayout out;
-  const std::size_t start = old.snap.lines[kept].start;
-  const int y = old.lines[kept].top;
+  // Where the text laid out again starts, and its top.
+  const std::size_t start = kept ? old.snap.lines[kept].start : 0;
+  const int y = kept ? old.lines[kept].top : 0;
   std::size_t runs = 0;
   for (std::size_t k = 0; k < kept; ++k) runs += old.snap.lines[k].runs.size();
-  out.snap.lines.reserve(kept + rest.snap.lines.size());
+  // Of `rest`, all but the empty line its last delimiter starts, when the
+  // paragraphs after follow.
+  const std::size_t rest_lines = after && !rest.snap.lines.empty() ? rest.snap.lines.size() - 1 : rest.snap.lines.size();
+  std::size_t rest_runs = 0;
+  for (std::size_t k = 0; k < rest_lines; ++k) rest_runs += rest.snap.lines[k].runs.size();
+  const std::size_t after_lines = after ? old.snap.lines.size() - after->line : 0;
+  std::size_t runs_to_after = 0;
+  for (std::size_t k = 0; after && k < after->line; ++k) runs_to_after += old.snap.lines[k].runs.size();
+  const std::size_t lines = kept + rest_lines + after_lines;
+  out.snap.lines.reserve(lines);
   out.snap.lines.assign(old.snap.lines.begin(), old.snap.lines.begin() + static_cast<std::ptrdiff_t>(kept));
-  out.lines.reserve(kept + rest.lines.size());
+  out.lines.reserve(lines);
   out.lines.assign(old.lines.begin(), old.lines.begin() + static_cast<std::ptrdiff_t>(kept));
-  out.run_rise.reserve(runs + rest.run_rise.size());
+  out.run_rise.reserve(runs + rest_runs + (old.run_rise.size() - runs_to_after));
   out.run_rise.assign(old.run_rise.begin(), old.run_rise.begin() + static_cast<std::ptrdiff_t>(runs));
-  const auto kept_chars = std::lower_bound(old.snap.chars.begin(), old.snap.chars.end(), start,
-                                           [](const CharBounds& c, std::size_t at) { return c.index < at; });
-  out.snap.chars.reserve(static_cast<std::size_t>(kept_chars - old.snap.chars.begin()) + rest.snap.chars.size());
+  const auto chars_before = [](const std::vector<CharBounds>& chars, std::size_t at) {
+    return std::lower_bound(chars.begin(), chars.end(), at, [](const CharBounds& c, std::size_t a) { return c.index < a; });
+  };
+  const auto kept_chars = chars_before(old.snap.chars, start);
+  out.snap.chars.reserve(static_cast<std::size_t>(kept_chars - old.snap.chars.begin()) + rest.snap.chars.size() +
+                         (after ? old.snap.chars.size() : 0));
   out.snap.chars.assign(old.snap.chars.begin(), kept_chars);
-  for (LineBox& line : rest.snap.lines) {
+  for (std::size_t k = 0; k < rest_lines; ++k) {
+    LineBox& line = rest.snap.lines[k];
     shift_line(line, start);
     out.snap.lines.push_back(std::move(line));
   }
-  for (const PieceLayout::LineUnits& at : rest.lines) out.lines.push_back({y + at.top, y + at.bottom, y + at.baseline});
-  out.run_rise.insert(out.run_rise.end(), rest.run_rise.begin(), rest.run_rise.end());
+  for (std::size_t k = 0; k < rest_lines; ++k) {
+    const PieceLayout::LineUnits& at = rest.lines[k];
+    out.lines.push_back({y + at.top, y + at.bottom, y + at.baseline});
+  }
+  out.run_rise.insert(out.run_rise.end(), rest.run_rise.begin(),
+                      rest.run_rise.begin() + static_cast<std::ptrdiff_t>(rest_runs));
+  // The character at the paragraphs' start is theirs: the engine breaks each
+  // paragraph apart, and the one after writes its first boundary last.
+  const std::size_t rest_chars_end = after ? after->start - start : std::numeric_limits<std::size_t>::max();
   for (CharBounds c : rest.snap.chars) {
+    if (c.index >= rest_chars_end) break;
     c.index += start;
     out.snap.chars.push_back(c);
+  }
+  if (!after) return out;
+  // The paragraphs after, moved from where they stood (unsigned offsets
+  // wrap back where the text got shorter) and as far down as the empty
+  // line `rest` ends with stands.
+  const std::size_t by = after->start - after->old_start;
+  const int down = (rest.lines.empty() ? 0 : y + rest.lines.back().top) - old.lines[after->line].top;
+  for (std::size_t k = after->line; k < old.snap.lines.size(); ++k) {
+    LineBox line = old.snap.lines[k];
+    shift_line(line, by);
+    out.snap.lines.push_back(std::move(line));
+    const PieceLayout::LineUnits& at = old.lines[k];
+    out.lines.push_back({at.top + down, at.bottom + down, at.baseline + down});
+  }
+  out.run_rise.insert(out.run_rise.end(), old.run_rise.begin() + static_cast<std::ptrdiff_t>(runs_to_after),
+                      old.run_rise.end());
+  for (auto c = chars_before(old.snap.chars, after->old_start); c != old.snap.chars.end(); ++c) {
+    CharBounds moved = *c;
+    moved.index += by;
+    out.snap.chars.push_back(moved);
   }
   return out;
 }
@@ -446,23 +519,46 @@ bool RecentPieces::Known::laid_out_as(bool r, float w, Rgba c) const {
 }
 
 std::optional<PieceLayout> RecentPieces::reuse(std::string_view text, const std::vector<Segment>& styles, bool rtl,
-                                               float width, Rgba colour, const LayOutFrom& lay_out_from) {
+                                               float width, Rgba colour, const LayOutFrom& lay_out_from,
+                                               const std::optional<Earlier>& earlier) {
   taken_from_.reset();
   if (!std::isfinite(width) || text.find('\t') != std::string_view::npos) return std::nullopt;
-  std::size_t best = 0, kept = 0, start = 0;
+  // The recent pieces laid out this way, then `earlier`.
+  std::vector<Earlier> candidates;
+  std::vector<std::optional<std::size_t>> slots;
   for (std::size_t i = 0; i < known_.size(); ++i) {
     const Known& known = known_[i];
     if (!known.layout || !known.laid_out_as(rtl, width, colour)) continue;
-    const std::size_t lines = lines_kept(known.text, known.styles, *known.layout, text, styles, rtl, start);
+    candidates.push_back(Earlier{known.text, &known.styles, known.layout.get()});
+    slots.emplace_back(i);
+  }
+  if (earlier && earlier->layout) {
+    candidates.push_back(*earlier);
+    slots.emplace_back();
+  }
+  std::size_t best = 0, kept = 0, start = 0;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const Earlier& c = candidates[i];
+    const std::size_t lines = lines_kept(c.text, *c.styles, *c.layout, text, styles, rtl, start);
     if (lines > 0) {
       best = i;
       kept = lines;
-      start = known.layout->snap.lines[lines].start;
+      start = c.layout->snap.lines[lines].start;
     }
   }
-  if (kept == 0) return std::nullopt;
-  taken_from_ = best;
-  return joined(*known_[best].layout, kept, lay_out_from(start));
+  // The paragraphs after the edit, of the piece lines are kept from before
+  // it, else of any.
+  std::optional<KeptParagraphs> after;
+  for (std::size_t i = 0; i < candidates.size() && !after; ++i) {
+    const std::size_t k = kept ? best : i;
+    const Earlier& c = candidates[k];
+    after = paragraphs_kept(c.text, *c.styles, *c.layout, text, styles, start);
+    if (after) best = k;
+    if (kept) break;
+  }
+  if (kept == 0 && !after) return std::nullopt;
+  taken_from_ = slots[best];
+  return joined(*candidates[best].layout, kept, lay_out_from(start, after ? after->start : text.size()), after);
 }
 
 void RecentPieces::remember(std::string_view text, const std::vector<Segment>& styles, bool rtl, float width,

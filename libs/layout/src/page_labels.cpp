@@ -94,17 +94,30 @@ void number_pages(std::vector<Page>& pages, SharedTexts& layouts, const Script& 
            t->marks.empty() && t->text.size() == mark.size() + text.size() && t->text.starts_with(mark) &&
            t->text.ends_with(text);
   };
+  // The numbers the last run did not shape are shaped together, on the
+  // pool when there are many (a long block's thousands of pages).
+  std::vector<std::size_t> numbered;
+  std::vector<ShapeKey> keys;
+  std::vector<std::size_t> asked;  // the page each key is for
   for (std::size_t k = 0; k < pages.size(); ++k) {
-    Page& page = pages[k];
+    const Page& page = pages[k];
     if (!page.numbered || Page::label_text(page) == "1") continue;
-    const std::string text = page_number_text(pages, script.settings, k);
-    SharedText shaped = k < then.size() && reads_as(then[k], text)
-                            ? then[k]
-                            : typesetter.shape(text, {}, urdu, width, LineAlign::End, size);
-    const float y = page_header_y - (shaped->line_count() ? shaped->line(0).top : 0.0f);
-    made[k] = shaped;
-    layouts.push_back(std::move(shaped));
-    page.items.push_back(DisplayItem{DisplayItemKind::PageNumber, 0, layouts.size() - 1, 0, 1, x, y});
+    numbered.push_back(k);
+    std::string text = page_number_text(pages, script.settings, k);
+    if (k < then.size() && reads_as(then[k], text)) {
+      made[k] = then[k];
+    } else {
+      keys.push_back(ShapeKey{std::move(text), {}, urdu, width, LineAlign::End, size});
+      asked.push_back(k);
+    }
+  }
+  std::vector<SharedText> shaped = typesetter.shape_all(keys);
+  for (std::size_t j = 0; j < asked.size(); ++j) made[asked[j]] = std::move(shaped[j]);
+  for (std::size_t k : numbered) {
+    const SharedText& number = made[k];
+    const float y = page_header_y - (number->line_count() ? number->line(0).top : 0.0f);
+    layouts.push_back(number);
+    pages[k].items.push_back(DisplayItem{DisplayItemKind::PageNumber, 0, layouts.size() - 1, 0, 1, x, y});
   }
 }
 

@@ -105,6 +105,8 @@ struct Job {
   PieceMemory::Key key;
   PieceMemory::Made made;
   std::size_t stretch = 0;
+  // A run's lines to place, copied from its piece where it was laid out.
+  std::optional<std::vector<LineBox>> lines;
 };
 
 // A window that ends inside a word lays its last line out for speed (see
@@ -145,6 +147,7 @@ class Assembly {
     // each starts where the one before left off.
     std::vector<Job> jobs;
     std::vector<PieceMemory::Made> made(stretches.size());  // of the runs of short paragraphs
+    std::vector<std::optional<std::vector<LineBox>>> copied(stretches.size());  // their lines, when copied
     std::size_t job_bytes = 0;
     for (std::size_t k = 0; k < stretches.size(); ++k) {
       const Stretch& s = stretches[k];
@@ -161,10 +164,10 @@ class Assembly {
         memory_.keep(std::move(key), std::move(kept));
         continue;
       }
-      jobs.push_back(Job{std::move(key), nullptr, k});
+      jobs.push_back(Job{std::move(key), nullptr, k, {}});
       job_bytes += s.end - s.start;
     }
-    lay_out_jobs(jobs, job_bytes, made);
+    lay_out_jobs(jobs, job_bytes, made, copied);
     reserve_for(made);
 
     for (std::size_t k = 0; k < stretches.size(); ++k) {
@@ -172,9 +175,13 @@ class Assembly {
       const bool last = s.end >= text_.size();
       if (!s.windows) {
         const PieceLayout* piece = made[k].get();
-        const std::size_t lines = piece->snap.lines.size();
         const std::size_t chars_until = last ? std::numeric_limits<std::size_t>::max() : s.end - s.start;
-        y_ = place(*piece, last ? lines : lines - 1, chars_until, y_, s.start, snap_);
+        if (copied[k]) {
+          y_ = place_lines(*piece, std::move(*copied[k]), y_, snap_);
+          place_chars(*piece, chars_until, s.start, snap_);
+        } else {
+          y_ = place(*piece, lines_to_place(*piece, s), chars_until, y_, s.start, snap_);
+        }
         continue;
       }
       forecast_.reset();
@@ -247,11 +254,14 @@ class Assembly {
   PieceMemory::Made from_recent(const PieceMemory::Key& key) {
     const std::string_view piece = text_.substr(key.from, key.to - key.from);
     if (!recent_ || starts_with_a_mark(piece)) return nullptr;
-    auto lay_out_from = [&](std::size_t start) {
-      return lay_out_piece(context_, fonts_, request_, text_, key.from + start, key.to,
-                           segments_of(key.styles, start, piece.size()), false);
+    auto lay_out_from = [&](std::size_t start, std::size_t end) {
+      return lay_out_piece(context_, fonts_, request_, text_, key.from + start, key.from + end,
+                           segments_of(key.styles, start, end), false);
     };
-    auto kept = recent_->reuse(piece, key.styles, request_.rtl, request_.width, request_.colour, lay_out_from);
+    std::optional<RecentPieces::Earlier> earlier;
+    if (auto before = memory_.earlier_at(key.from)) earlier = RecentPieces::Earlier{before->text, before->styles, before->layout.get()};
+    auto kept =
+        recent_->reuse(piece, key.styles, request_.rtl, request_.width, request_.colour, lay_out_from, earlier);
     return kept ? std::make_shared<const PieceLayout>(std::move(*kept)) : nullptr;
   }
 
@@ -283,7 +293,17 @@ class Assembly {
     snap_.chars.reserve(chars);
   }
 
-  void lay_out_jobs(std::vector<Job>& jobs, std::size_t bytes, std::vector<PieceMemory::Made>& made) {
+  // How many lines of a run's piece are the text's: all but the empty one
+  // its last delimiter starts, unless it ends the text.
+  std::size_t lines_to_place(const PieceLayout& piece, const Stretch& s) const {
+    const std::size_t lines = piece.snap.lines.size();
+    return s.end >= text_.size() ? lines : lines - 1;
+  }
+
+  // Lays out the runs of `jobs` into `made`, and copies the lines of each
+  // to place into `copied` on the thread that laid it out.
+  void lay_out_jobs(std::vector<Job>& jobs, std::size_t bytes, std::vector<PieceMemory::Made>& made,
+                    std::vector<std::optional<std::vector<LineBox>>>& copied) {
     if (jobs.empty()) return;
     const bool parallel = jobs.size() > 1 && bytes >= parallel_bytes;
     const PangoDirection direction = request_.rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
@@ -294,17 +314,20 @@ class Assembly {
       if (worker == 0) {
         job.made = std::make_shared<const PieceLayout>(
             lay_out_piece(context_, fonts_, request_, text_, job.key.from, job.key.to, job.key.styles, false));
-        return;
+      } else {
+        WorkerEngine& own = worker_engine(fonts_);
+        pango_context_set_base_dir(own.engine.context, direction);
+        const LayoutSpan span(own.shaping);
+        job.made = std::make_shared<const PieceLayout>(lay_out_piece(own.engine.context, own.fonts, request_, text_,
+                                                                     job.key.from, job.key.to, job.key.styles, false));
       }
-      WorkerEngine& own = worker_engine(fonts_);
-      pango_context_set_base_dir(own.engine.context, direction);
-      const LayoutSpan span(own.shaping);
-      job.made = std::make_shared<const PieceLayout>(
-          lay_out_piece(own.engine.context, own.fonts, request_, text_, job.key.from, job.key.to, job.key.styles, false));
+      const Stretch run{job.key.from, job.key.to, false};
+      job.lines = lines_from(*job.made, lines_to_place(*job.made, run), job.key.from);
     });
     for (Job& job : jobs) {
       remember(job.key, job.made);
       made[job.stretch] = job.made;
+      copied[job.stretch] = std::move(job.lines);
       memory_.keep(std::move(job.key), std::move(job.made));
     }
   }
@@ -546,7 +569,7 @@ class Assembly {
         ahead.cursor = window_from(starts[k], end, [&](std::size_t f, std::size_t t, bool inside) {
           PieceMemory::Key key = window_key(f, t, inside);
           auto made = std::make_shared<const PieceLayout>(lay_out_window(context, fonts, f, t, key.styles, inside));
-          ahead.made.push_back(Job{std::move(key), made});
+          ahead.made.push_back(Job{std::move(key), made, 0, {}});
           return PieceMemory::Made(made);
         });
         // One that resolves otherwise alone is laid out again on the caller.

@@ -511,12 +511,16 @@ int place_lines(const PieceLayout& piece, std::vector<LineBox> lines, int y, Lay
 int place(const PieceLayout& piece, std::size_t lines, std::size_t chars_until, int y, std::size_t start,
           LayoutSnapshot& snap) {
   const int next = place_lines(piece, lines_from(piece, lines, start), y, snap);
-  for (CharBounds c : piece.snap.chars) {
-    if (c.index >= chars_until) break;
-    c.index += start;
-    snap.chars.push_back(c);
-  }
+  place_chars(piece, chars_until, start, snap);
   return next;
+}
+
+void place_chars(const PieceLayout& piece, std::size_t chars_until, std::size_t start, LayoutSnapshot& snap) {
+  const auto& chars = piece.snap.chars;
+  const auto until = std::find_if(chars.begin(), chars.end(), [&](const CharBounds& c) { return c.index >= chars_until; });
+  const std::size_t first = snap.chars.size();
+  snap.chars.insert(snap.chars.end(), chars.begin(), until);
+  for (std::size_t k = first; k < snap.chars.size(); ++k) snap.chars[k].index += start;
 }
 
 namespace {

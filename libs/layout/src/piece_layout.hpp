@@ -61,6 +61,8 @@ std::vector<LineBox> lines_from(const PieceLayout& piece, std::size_t lines, std
 // A line moved `by` characters on: its offsets, its runs', glyphs' clusters and caret stops.
 void shift_line(LineBox& line, std::size_t by);
 int place_lines(const PieceLayout& piece, std::vector<LineBox> lines, int y, LayoutSnapshot& snap);
+// Appends a piece's characters before `chars_until`, their offsets from `start`.
+void place_chars(const PieceLayout& piece, std::size_t chars_until, std::size_t start, LayoutSnapshot& snap);
 
 // A font map over the collection and a layout context on it, at 72 units
 // per inch, metric hinting off and positions not rounded, so that positions

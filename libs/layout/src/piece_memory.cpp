@@ -30,11 +30,25 @@ const PieceMemory::Piece* PieceMemory::Generation::find(std::size_t hash, std::s
   return nullptr;
 }
 
+void PieceMemory::Generation::add(std::size_t hash, Piece piece) {
+  const std::size_t start = piece.start;
+  // Elements of the map stay where they are as it grows.
+  by_start[start] = &pieces.emplace(hash, std::move(piece))->second;
+}
+
+std::optional<PieceMemory::Earlier> PieceMemory::earlier_at(std::size_t from) const {
+  if (!previous_.text) return std::nullopt;
+  const auto it = previous_.by_start.find(from);
+  if (it == previous_.by_start.end()) return std::nullopt;
+  const Piece& piece = *it->second;
+  return Earlier{std::string_view(*previous_.text).substr(piece.start, piece.length), &piece.styles, piece.layout};
+}
+
 void PieceMemory::begin(std::shared_ptr<const std::string> text, bool rtl, float width, Rgba colour) {
   std::vector<Generation> forgotten;
   forgotten.push_back(std::move(previous_));
   previous_ = std::move(current_);
-  current_ = Generation{std::move(text), {}};
+  current_ = Generation{std::move(text), {}, {}};
   // The width by its bits: an infinite or odd width is the same width only
   // when it is the same number.
   if (rtl_ != rtl || std::memcmp(&width_, &width, sizeof(float)) != 0 || colour_ != colour) {
@@ -71,17 +85,16 @@ PieceMemory::Made PieceMemory::find(const Key& key) {
   const Piece* known = previous_.find(hash, piece, key);
   if (!known) return nullptr;
   Made made = known->layout;
-  current_.pieces.emplace(
-      hash, Piece{key.from, key.to - key.from, key.styles, key.ends_inside_word, key.context, key.levels, key.hyphen,
-                  made});
+  current_.add(hash, Piece{key.from, key.to - key.from, key.styles, key.ends_inside_word, key.context, key.levels,
+                           key.hyphen, made});
   return made;
 }
 
 void PieceMemory::keep(Key key, Made made) {
   const std::string_view piece = std::string_view(*current_.text).substr(key.from, key.to - key.from);
-  current_.pieces.emplace(std::hash<std::string_view>{}(piece),
-                          Piece{key.from, key.to - key.from, std::move(key.styles), key.ends_inside_word, key.context,
-                                std::move(key.levels), key.hyphen, std::move(made)});
+  current_.add(std::hash<std::string_view>{}(piece),
+               Piece{key.from, key.to - key.from, std::move(key.styles), key.ends_inside_word, key.context,
+                     std::move(key.levels), key.hyphen, std::move(made)});
 }
 
 PieceMemory::Made PieceMemory::find_or_make(Key key, const std::function<PieceLayout()>& make) {

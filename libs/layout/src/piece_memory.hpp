@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,6 +55,16 @@ class PieceMemory {
   // Keeps a layout of a piece made elsewhere for this layout.
   void keep(Key key, Made made);
 
+  // A piece of the layout before this one that starts at `from` in its
+  // text, with that text and its styles: after an edit, the one the piece
+  // there now may keep lines of. Null when there is none.
+  struct Earlier {
+    std::string_view text;  // the piece's text
+    const std::vector<Segment>* styles = nullptr;
+    Made layout;
+  };
+  std::optional<Earlier> earlier_at(std::size_t from) const;
+
   // Pieces remembered for the current and the previous layout.
   std::size_t size() const { return current_.pieces.size() + previous_.pieces.size(); }
 
@@ -70,8 +81,10 @@ class PieceMemory {
   struct Generation {
     std::shared_ptr<const std::string> text;
     std::unordered_multimap<std::size_t, Piece> pieces;  // by the hash of the piece's text
+    std::unordered_map<std::size_t, const Piece*> by_start;  // the last kept from each start
 
     const Piece* find(std::size_t hash, std::string_view piece, const Key& key) const;
+    void add(std::size_t hash, Piece piece);
   };
 
   // Frees the pieces of forgotten layouts, on the pool when they cover a long text.

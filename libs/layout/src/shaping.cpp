@@ -33,9 +33,21 @@ void mix(std::size_t& seed, std::size_t value) {
 // What a layout's text starts with: the mark of its direction.
 std::string direction_mark(bool rtl) { return rtl ? "\u200f" : "\u200e"; }
 
+// The character at `at`, stepping past it: ASCII here, as text::decode
+// reads it, the rest by decode (the scans below read every character of a
+// block's text at each of its layouts).
+char32_t next_char(std::string_view text, std::size_t& at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) {
+    ++at;
+    return byte;
+  }
+  return text::decode(text, at);
+}
+
 bool holds_arabic(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
-    if (typeset::is_arabic_script(text::decode(text, at))) return true;
+    if (typeset::is_arabic_script(next_char(text, at))) return true;
   }
   return false;
 }
@@ -44,6 +56,9 @@ bool same_marks(const std::vector<Mark>& a, const std::vector<Mark>& b) { return
 
 // Unicode letters and numbers.
 bool is_alphanumeric(char32_t c) {
+  // ASCII without asking ICU: its letters are its only alphabetic
+  // characters, its digits its only numbers.
+  if (c < 0x80) return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
   const auto cp = static_cast<UChar32>(c);
   if (u_hasBinaryProperty(cp, UCHAR_ALPHABETIC)) return true;
   const auto type = u_charType(cp);
@@ -337,7 +352,7 @@ ShapedText Typesetter::build_with(TextEngine& engine, const std::string& t, cons
 
   bool has_arabic = false;
   for (std::size_t at = 0; at < layout_text.size();) {
-    if (typeset::is_arabic_script(text::decode(layout_text, at))) {
+    if (typeset::is_arabic_script(next_char(layout_text, at))) {
       has_arabic = true;
       break;
     }
@@ -373,7 +388,7 @@ ShapedText Typesetter::build_with(TextEngine& engine, const std::string& t, cons
     char32_t previous = 0;
     for (std::size_t at = 0; at < layout_text.size();) {
       const std::size_t start = at;
-      const char32_t c = text::decode(layout_text, at);
+      const char32_t c = next_char(layout_text, at);
       const bool arabic = typeset::is_arabic_script(c);
       if (arabic && !in_run) run_start = start;
       if (!arabic && in_run) request.ranges.push_back(urdu_range(run_start, start));
@@ -394,7 +409,7 @@ ShapedText Typesetter::build_with(TextEngine& engine, const std::string& t, cons
     std::vector<std::pair<std::size_t, std::size_t>> pending;
     for (std::size_t at = 0; at < layout_text.size();) {
       const std::size_t start = at;
-      const char32_t c = text::decode(layout_text, at);
+      const char32_t c = next_char(layout_text, at);
       if (c == U' ' || c == U'\u00a0') {
         if (last_word_arabic) pending.emplace_back(start, at);
       } else if (is_alphanumeric(c)) {

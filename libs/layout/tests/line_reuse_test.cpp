@@ -201,6 +201,50 @@ TEST(LineReuse, EditsAmongLinesStartingWithNumbersMatchLayingThemOutAfresh) {
   }
 }
 
+// Of paragraphs laid out together, those after the edited one are kept as
+// they were, moved: in blocks of hard lines many runs long (so that the
+// run edited was laid out in the layout before, not among the recent ones),
+// in paragraphs of several lines, with each kind of delimiter, marks fixed
+// where they are while the text moves under them, and edits that add,
+// join, split and remove paragraphs.
+TEST(LineReuse, EditsAmongParagraphsKeepTheParagraphsAfterAsLayingThemOutAfresh) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  const std::string english = "It is never enough. It was never going to be enough, and you knew that when you sent him.";
+  std::string lines;
+  for (int k = 0; k < 400; ++k) lines += (k % 7 ? "line " : "\u0633\u0637\u0631 ") + std::to_string(k) + "\n";
+  lines += "the last line";
+  const std::size_t middle = lines.find("line 201"), later = lines.find("line 290");
+  std::string paragraphs;
+  for (int k = 0; k < 12; ++k) {
+    paragraphs += (k % 3 ? english : speech) + (k % 4 == 1 ? " (42" : "") + (k % 4 == 2 ? "\r\n" : k % 4 == 3 ? "\u2029" : "\n");
+  }
+  const std::size_t fourth = paragraphs.find(english, paragraphs.find(english, paragraphs.find(english) + 1) + 1);
+  const Emphasis bold{true, false, false}, underlined{false, false, true};
+  const std::vector<Case> cases = {
+      {"typing in the middle of many hard lines", lines, {}, typing("xyz 12 ", middle + 5), false},
+      {"typing at the start of a hard line, and before its break", lines, {},
+       {{middle, 0, "a"}, {middle, 0, "b"}, {middle + 9, 0, "c"}, {middle + 9, 0, "\u06a9"}, {later, 0, "("}}, false},
+      {"splitting, joining and removing hard lines", lines, {},
+       {{middle + 4, 0, "\n"}, {middle + 4, 1, ""}, {middle + 8, 1, ""}, {middle + 8, 0, "\n"}, {middle, 9, ""},
+        {later, 0, "line\n\n"}, {later - 1, 1, "\r\n"}, {later - 1, 2, "\u2029"}}, false},
+      {"hard lines under marks that stay where they are", lines,
+       {Mark{middle - 40, middle + 30, bold}, Mark{later, later + 200, underlined}},
+       {{middle + 5, 0, "x"}, {middle + 5, 0, "yy"}, {middle + 20, 3, ""}, {later - 30, 0, "abc"}}, false},
+      {"hard lines in an Urdu block", lines, {}, typing(" \u06a9\u06a9 \u0628\u0627\u062a", middle + 4)},
+      {"paragraphs of several lines", paragraphs, {}, typing(" more words here", fourth + 20), false},
+      {"paragraphs of several lines, right to left", paragraphs, {},
+       {{fourth + 20, 0, "\u06a9"}, {fourth + 3, 0, "\n"}, {fourth + 3, 1, ""}, {fourth, 0, ")"}, {fourth - 1, 1, ""}}},
+      {"paragraphs of several lines under a mark across them", paragraphs,
+       {Mark{fourth - 50, fourth + 150, bold}}, {{fourth + 20, 0, "wide "}, {fourth + 40, 6, ""}}, false},
+  };
+  for (const FontSetup& setup : urdu_faces()) {
+    Typesetter warm(fonts, setup, 0);
+    for (const Case& c : cases) {
+      for (float width : {252.0f, 130.0f}) expect_edits_match_afresh(warm, c, width);
+    }
+  }
+}
+
 // Texts of `length` to 2 `length` random parts, each with a few emphasis marks
 // and 24 random edits: mostly typing at the end, as a writer does; else
 // anywhere.
@@ -247,6 +291,14 @@ TEST(LineReuse, RandomEditsOfParagraphsOfSeveralLinesMatchLayingThemOutAfresh) {
        " ", " ", " ", " ", "  ", "\u06d4", "\u060c", "\u06f1\u06f2", "42",  // spaces, stops, digits
        "word", "fine", "a", "e\u0301", "(", ")", "\u00ab", "\u00bb", "\"", "-", "\n"},
       30, 1612272);
+}
+
+// Many short paragraphs and their delimiters, edited as in the tests above.
+TEST(LineReuse, RandomEditsAmongManyParagraphsMatchLayingThemOutAfresh) {
+  expect_random_edits_match_afresh(
+      {"\u06a9\u062a\u0627\u0628", "\u0628\u0627\u062a", "word", "fine", "42", "\u06f1\u06f2", " ", " ", " ",
+       "(", ")", "\u0650", "\u200d", "\n", "\n", "\n", "\n", "\r\n", "\u2029", "\n\n"},
+      300, 2712);
 }
 
 // Numbers of every kind among Urdu, English and Russian words, alone and in

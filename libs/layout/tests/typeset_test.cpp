@@ -381,6 +381,32 @@ TEST(TypesetThreads, ShapingOnWorkersGivesTheSamePagesAsOneThread) {
   EXPECT_EQ(workers.layouts_built(), built + 1);
 }
 
+// A block of hard lines many pages long: its runs laid out on the workers
+// (their lines copied there), and its page numbers shaped together on them,
+// in English and in Urdu, cold, warm after an edit, and against one thread.
+TEST(TypesetThreads, ALongBlocksRunsAndPageNumbersOnWorkersMatchOneThread) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  std::string text;
+  for (int k = 0; k < 2500; ++k) text += (k % 9 ? "line " : "\u0633\u0637\u0631 ") + std::to_string(k) + "\n";
+  for (Language language : {Language::English, Language::Urdu}) {
+    Script s;
+    s.settings.language = language;
+    s.blocks = {block(BlockKind::Action, "A first block."), block(BlockKind::Action, text),
+                block(BlockKind::Action, "A last block.")};
+    Typesetter alone(fonts, fonts::default_font_setup(), 0);
+    Typesetter workers(fonts, fonts::default_font_setup(), 4);
+    const TypesetScript expected = typeset::typeset_script(s, alone);
+    ASSERT_GT(expected.pages.size(), 2 * typeset::parallel_shaping_threshold);
+    EXPECT_EQ(full_dump(typeset::typeset_script(s, workers)), full_dump(expected));
+    // Lines added and taken away move the page numbers' pages.
+    for (const std::string& edit : {std::string("a few words\nand more lines\n\n\n"), std::string()}) {
+      s.blocks[1].text.replace(9000, 30, edit);
+      Typesetter fresh(fonts, fonts::default_font_setup(), 0);
+      EXPECT_EQ(full_dump(typeset::typeset_script(s, workers)), full_dump(typeset::typeset_script(s, fresh)));
+    }
+  }
+}
+
 TEST(TypesetShaping, ReusingTheEnginesRepeatedShapingChangesNothing) {
   const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
   Script s = generated_bilingual_script(40);
