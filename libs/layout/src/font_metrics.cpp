@@ -12,7 +12,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The class of Pango's cairo fonts over fontconfig, which the engine's font
@@ -42,14 +41,17 @@ thread_local PangoFont* being_measured = nullptr;
 // Pango keeps a font's measures for each sample text (not each language:
 // languages may share one), made for the first language asked with it. So
 // the mark of a font measured for a sample is kept on the font: Pango's own
-// measures are there (`pango_keeps`), or the ones it was given.
-GQuark measured_mark(const char* sample) {
-  thread_local std::vector<std::pair<const char*, GQuark>> marks;
+// measures are there (`pango_keeps`), or the ones it was given. Pango asks
+// for a font's measures at every run it breaks: the mark of each language
+// is found once.
+GQuark measured_mark(PangoLanguage* language) {
+  thread_local std::vector<std::pair<PangoLanguage*, GQuark>> marks;
   for (const auto& [known, mark] : marks) {
-    if (known == sample) return mark;
+    if (known == language) return mark;
   }
+  const char* sample = pango_language_get_sample_string(language);
   const std::string name = "qirt-measured-" + std::to_string(reinterpret_cast<std::uintptr_t>(sample));
-  return marks.emplace_back(sample, g_quark_from_string(name.c_str())).second;
+  return marks.emplace_back(language, g_quark_from_string(name.c_str())).second;
 }
 
 gpointer const pango_keeps = GINT_TO_POINTER(1);
@@ -135,7 +137,7 @@ PangoFontMetrics* given(PangoFont* font, GQuark mark, const FontMeasures& m) {
 }
 
 PangoFontMetrics* measured(PangoFont* font, PangoLanguage* language) {
-  const GQuark mark = measured_mark(pango_language_get_sample_string(language));
+  const GQuark mark = measured_mark(language);
   if (gpointer kept = g_object_get_qdata(G_OBJECT(font), mark)) {
     return kept == pango_keeps ? pango_measure(font, language)
                                : pango_font_metrics_ref(static_cast<PangoFontMetrics*>(kept));
@@ -163,14 +165,14 @@ PangoFontMetrics* measured(PangoFont* font, PangoLanguage* language) {
   return metrics;
 }
 
-thread_local bool measure_first = false;
+thread_local bool only_measuring = false;
 
 }  // namespace
 
-FontsMeasuredFirst::FontsMeasuredFirst() : before_(measure_first) { measure_first = true; }
-FontsMeasuredFirst::~FontsMeasuredFirst() { measure_first = before_; }
+OnlyFontsMeasured::OnlyFontsMeasured() : before_(only_measuring) { only_measuring = true; }
+OnlyFontsMeasured::~OnlyFontsMeasured() { only_measuring = before_; }
 
-bool FontsMeasuredFirst::take() { return std::exchange(measure_first, false); }
+bool OnlyFontsMeasured::here() { return only_measuring; }
 
 void measure_fonts_of(PangoContext* context, std::string_view text, bool rtl, const std::vector<Segment>& segments) {
   if (text.size() > static_cast<std::size_t>(G_MAXINT)) return;

@@ -39,17 +39,17 @@ extern std::atomic<bool> font_measures_shared;
 // breaking its lines would measure them, before the text is laid out.
 void measure_fonts_of(PangoContext* context, std::string_view text, bool rtl, const std::vector<Segment>& segments);
 
-// While in scope on a thread, the next layout there measures its fonts
-// before it lays its text out: for a layout that will wait meanwhile (for
-// words other threads shape), so that breaking its lines later does not.
-class FontsMeasuredFirst {
+// While in scope on a thread, a layout there only measures the fonts of
+// its text's runs and lays nothing out: a thread with nothing else to do
+// measures them ahead of the threads that will lay those texts out over the
+// same collection, which are then given the measures.
+class OnlyFontsMeasured {
  public:
-  FontsMeasuredFirst();
-  ~FontsMeasuredFirst();
-  FontsMeasuredFirst(const FontsMeasuredFirst&) = delete;
-  FontsMeasuredFirst& operator=(const FontsMeasuredFirst&) = delete;
-  // Whether a layout beginning now on this thread should: once per scope.
-  static bool take();
+  OnlyFontsMeasured();
+  ~OnlyFontsMeasured();
+  OnlyFontsMeasured(const OnlyFontsMeasured&) = delete;
+  OnlyFontsMeasured& operator=(const OnlyFontsMeasured&) = delete;
+  static bool here();
 
  private:
   bool before_;

@@ -216,8 +216,12 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
     const std::size_t threads = worker_threads_ + 1u;
     const std::size_t lanes =
         threads > 2 + engine::WordsAhead::table_jobs ? threads - 1 - engine::WordsAhead::table_jobs : 1;
-    const engine::WordsAhead ahead(lengths, lanes, threads);
     engine::SharedShaping& store = *fonts_.impl()->shaping;
+    std::vector<engine::FaceTables> begun;
+    for (engine::FaceTables t : {engine::FaceTables::Substitution, engine::FaceTables::Positioning}) {
+      if (store.set_up_begun(setup_.urdu_family, t)) begun.push_back(t);
+    }
+    const engine::WordsAhead ahead(lengths, lanes, threads, begun);
     engine::AheadShaping shaping(
         store, engine::word_shaping_by_rule(store, setup_.urdu_family, keys[urdu.front()].font_size * setup_.urdu_scale),
         urdu.size(), engine::WordsAhead::table_jobs);
@@ -226,6 +230,21 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
       out[k] = std::make_shared<const ShapedText>(build_with(thread_engine(fonts_), key.text, key.marks, key.rtl,
                                                              key.width, key.align, key.font_size, Rgba{0, 0, 0, 255}));
     };
+    // Shapes the next word ahead as `how` says; false when none is left.
+    const engine::ClaimWord claim = [&](const std::string& key) { return shaping.claim(key); };
+    auto shape_next_word = [&](const std::shared_ptr<const engine::WordShaping>& how) {
+      std::size_t w = words.size();
+      if (!how || shaping.laid_out() || (w = shaping.next_word()) >= words.size()) return false;
+      const engine::WordStretch& word = words[w];
+      const engine::KeepWord keep = [&](const std::string& key, const engine::ShapedRun* run) {
+        shaping.keep(*how, key, run);
+      };
+      // A text's first word is given to HarfBuzz with the direction mark before it.
+      engine::shape_words_ahead(store, *how, layout_texts[word.text], word.from ? word.from + direction_mark_bytes : 0,
+                                word.to + direction_mark_bytes, shaping.laid_out(), claim, keep);
+      return true;
+    };
+    const std::function<bool()> help = [&] { return shape_next_word(shaping.shaping_now()); };
     // The caller takes the blocks without Urdu if it can: its engine then
     // has what the page numbers, shaped after this, need.
     std::atomic<bool> others_taken{false};
@@ -234,17 +253,28 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
       // When the caller never takes them, the last job left is them.
       const std::size_t job = worker == 0 && !others_taken.exchange(true) ? ahead.jobs() : next_job++;
       if (job >= ahead.jobs()) {
+        {
+          // First the fonts of the Urdu texts are measured (of the part of
+          // a long one whose words are shaped ahead): the lanes would measure
+          // them one at a time when they first break a line, at the end of
+          // their layouts, and are given the measures instead.
+          const engine::OnlyFontsMeasured measuring;
+          for (std::size_t k : urdu) {
+            const ShapeKey& key = keys[k];
+            const std::string_view part = engine::words_ahead_part(key.text);
+            if (part.empty()) continue;
+            build_with(thread_engine(fonts_), std::string(part), key.marks, key.rtl, key.width, key.align,
+                       key.font_size, Rgba{0, 0, 0, 255});
+          }
+        }
         for (std::size_t k : others) lay_out(k);
         return;
       }
       if (const auto* lane = ahead.texts(job)) {
-        // The lane's first layout measures its fonts while the words it
-        // meets first are still being shaped, not when it breaks its lines.
-        const engine::FontsMeasuredFirst measured_first;
         for (std::size_t text : *lane) {
           const engine::WordShapingCapture capture(
               [&](std::shared_ptr<engine::WordShaping> seen) { return shaping.learn(std::move(seen)); },
-              [&](const std::string& key) { return shaping.claim_for_layout(key); });
+              [&](const std::string& key) { return shaping.claim_for_layout(key, help); });
           lay_out(urdu[text]);
           shaping.text_laid_out();
         }
@@ -252,23 +282,14 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
       }
       if (const auto tables = ahead.tables(job)) {
         store.set_up_faces(setup_.urdu_family, *tables);
+        shaping.tables_set_up();
         // The shorter of the two sets up the Latin faces too, which the
         // layouts' direction marks and digits and the blocks without Urdu use.
         if (*tables == engine::FaceTables::Positioning) store.set_up_faces(setup_.latin_family, engine::FaceTables::All);
-        shaping.tables_set_up();
         return;
       }
       const std::shared_ptr<const engine::WordShaping> how = shaping.wait_for_shaping();
-      if (!how) return;
-      const engine::ClaimWord claim = [&](const std::string& key) { return shaping.claim(key); };
-      const engine::KeepWord keep = [&](const std::string& key, const engine::ShapedRun* run) {
-        shaping.keep(*how, key, run);
-      };
-      for (std::size_t w = 0; !shaping.laid_out() && (w = shaping.next_word()) < words.size();) {
-        const engine::WordStretch& word = words[w];
-        // A text's first word is given to HarfBuzz with the direction mark before it.
-        engine::shape_words_ahead(store, *how, layout_texts[word.text], word.from ? word.from + direction_mark_bytes : 0,
-                                  word.to + direction_mark_bytes, shaping.laid_out(), claim, keep);
+      while (shape_next_word(how)) {
       }
     });
     layouts_built_ += others.size() + urdu.size();
@@ -430,6 +451,31 @@ ShapedText Typesetter::build_with(TextEngine& engine, const std::string& t, cons
   out.align = a;
   return out;
 }
+
+}  // namespace qirt
+
+namespace qirt::typeset {
+
+void set_up_urdu_faces_ahead(const Script& script, const Typesetter& typesetter) {
+  if (typesetter.cache_size() != 0 || typesetter.worker_threads() == 0 || !engine::shaping_reused() ||
+      script.blocks.size() + script.title.fields.size() >= parallel_shaping_threshold) {
+    return;
+  }
+  const bool urdu =
+      std::any_of(script.blocks.begin(), script.blocks.end(), [](const Block& b) { return holds_arabic(b.text); }) ||
+      std::any_of(script.title.fields.begin(), script.title.fields.end(),
+                  [](const TitleField& f) { return holds_arabic(f.value); });
+  if (!urdu) return;
+  for (engine::FaceTables tables : {engine::FaceTables::Substitution, engine::FaceTables::Positioning}) {
+    workers::post([fonts = typesetter.fonts(), family = typesetter.setup().urdu_family, tables] {
+      fonts.impl()->shaping->set_up_faces(family, tables);
+    });
+  }
+}
+
+}  // namespace qirt::typeset
+
+namespace qirt {
 
 ShapedBlock ShapedBlock::of(const Block& b) {
   ShapedBlock out;

@@ -61,10 +61,24 @@ void SharedShaping::add_file(std::vector<std::string> names, std::vector<std::pa
   files_.push_back(File{std::move(names), std::move(faces), std::move(bytes)});
 }
 
+bool SharedShaping::set_up_begun(std::string_view family, FaceTables tables) const {
+  std::lock_guard lock(faces_mutex_);
+  return set_up_.count(std::pair{std::string(family), tables}) > 0;
+}
+
 void SharedShaping::set_up_faces(std::string_view family, FaceTables tables) {
   std::vector<std::pair<Bytes, unsigned>> wanted;
+  std::promise<void> setting_up;
   {
-    std::lock_guard lock(faces_mutex_);
+    std::unique_lock lock(faces_mutex_);
+    auto [it, added] = set_up_.try_emplace(std::pair{std::string(family), tables});
+    if (!added) {
+      const std::shared_future<void> done = it->second;
+      lock.unlock();
+      done.wait();
+      return;
+    }
+    it->second = setting_up.get_future().share();
     for (const File& file : files_) {
       for (const auto& [name, index] : file.faces) {
         if (name == family) wanted.emplace_back(file.bytes, index);
@@ -90,6 +104,7 @@ void SharedShaping::set_up_faces(std::string_view family, FaceTables tables) {
     }
     hb_face_destroy(face);
   }
+  setting_up.set_value();
 }
 
 hb_face_t* SharedShaping::face_of_family(std::string_view family) {

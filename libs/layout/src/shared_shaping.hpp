@@ -21,6 +21,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -75,8 +77,11 @@ class SharedShaping {
 
   // Sets up one of the tables of every face of `family` that shaping reads,
   // which for a large Urdu face takes milliseconds: what the engine's first
-  // word in it would do. The two can be set up on two threads at once.
+  // word in it would do. The two can be set up on two threads at once. Each
+  // is set up once; one begun on another thread is waited for.
   void set_up_faces(std::string_view family, FaceTables tables);
+  // Whether the set-up of those tables has begun.
+  bool set_up_begun(std::string_view family, FaceTables tables) const;
 
   // A new reference to the first face registered for `family`, or null.
   hb_face_t* face_of_family(std::string_view family);
@@ -109,6 +114,7 @@ class SharedShaping {
   mutable std::mutex faces_mutex_;
   std::vector<File> files_;
   std::vector<Face> faces_;
+  std::map<std::pair<std::string, FaceTables>, std::shared_future<void>, std::less<>> set_up_;
 
   mutable std::shared_mutex words_mutex_;
   std::atomic<bool> holds_words_{false};  // read without the lock: most stores never hold one

@@ -83,7 +83,6 @@ std::uint64_t TextEngine::layouts_built() const { return state_->built; }
 LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
   using namespace engine;
   State& st = *state_;
-  ++st.built;
   const auto shared_text = std::make_shared<const std::string>(sanitized(request.text));
   const std::string& text = *shared_text;
   const auto segments = resolve_segments(request, text);
@@ -91,7 +90,11 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
 
   pango_context_set_base_dir(st.context, request.rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
   const LayoutSpan span(st.shaping);
-  if (FontsMeasuredFirst::take()) measure_fonts_of(st.context, text, request.rtl, segments);
+  if (OnlyFontsMeasured::here()) {
+    measure_fonts_of(st.context, text, request.rtl, segments);
+    return {};
+  }
+  ++st.built;
   st.pieces.begin(shared_text, request.rtl, request.width, request.colour);
   LayoutSnapshot snap;
   const bool apart = lay_out_apart.load(std::memory_order_relaxed) && tabs_allow_pieces(text, segments);

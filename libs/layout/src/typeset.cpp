@@ -546,6 +546,7 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   if (typesetter.last_run() && reads_frame_as_last_run(script, *typesetter.last_run()) && changes.none()) {
     return typesetter.last_run()->result;
   }
+  set_up_urdu_faces_ahead(script, typesetter);
   const std::optional<PreviousFlags> previous = previous_flags(script, typesetter, changes);
   typesetter.begin_run();
   const PageSize page = page_size(script.settings.paper);

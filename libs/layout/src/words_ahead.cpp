@@ -111,11 +111,17 @@ bool AheadShaping::claim(const std::string& key) {
   return claimed_.emplace(key, false).second;
 }
 
-bool AheadShaping::claim_for_layout(const std::string& key) {
+bool AheadShaping::claim_for_layout(const std::string& key, const std::function<bool()>& help) {
   std::unique_lock lock(mutex_);
   auto [it, claimed] = claimed_.emplace(key, true);
   if (claimed) return false;
   const bool& done = it->second;  // stays where it is while others are added
+  while (!done) {
+    lock.unlock();
+    const bool helped = help && help();
+    lock.lock();
+    if (!helped) break;
+  }
   word_done_.wait(lock, [&] { return done; });
   return true;
 }
@@ -162,7 +168,16 @@ std::shared_ptr<const WordShaping> AheadShaping::wait_for_shaping() {
   // The words wait for the tables, which each thread would otherwise set
   // up again for itself.
   ready_.wait(lock, [&] { return (tables_left_ == 0 && (rule_ || seen_)) || texts_left_ == 0; });
-  if (texts_left_ == 0) return nullptr;
+  return shaping_ready();
+}
+
+std::shared_ptr<const WordShaping> AheadShaping::shaping_now() {
+  std::lock_guard lock(mutex_);
+  return shaping_ready();
+}
+
+std::shared_ptr<const WordShaping> AheadShaping::shaping_ready() const {
+  if (texts_left_ == 0 || tables_left_ > 0) return nullptr;
   // Once a word seen is not as the rule says and none has shown it yet,
   // the word seen is the better guess.
   if (rule_ && (rule_holds_ || !seen_)) return rule_;
@@ -182,8 +197,8 @@ void AheadShaping::keep(const WordShaping& how, const std::string& key, const Sh
   word_done_.notify_all();
 }
 
-WordsAhead::WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lanes, std::size_t shapers)
-    : shapers_(shapers) {
+WordsAhead::WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lanes, std::size_t shapers,
+                       const std::vector<FaceTables>& begun) {
   lanes = std::clamp<std::size_t>(lanes, 1, std::max<std::size_t>(lengths.size(), 1));
   if (!lengths.empty()) {
     lanes_.resize(lanes);
@@ -197,20 +212,25 @@ WordsAhead::WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lane
       held[to] += lengths[t];
     }
   }
+  auto tables = [&](bool begun_already) {
+    for (FaceTables t : {FaceTables::Substitution, FaceTables::Positioning}) {
+      if ((std::find(begun.begin(), begun.end(), t) != begun.end()) == begun_already) jobs_.push_back({0, t, false});
+    }
+  };
+  if (!lanes_.empty()) jobs_.push_back({0, std::nullopt, false});
+  tables(false);
+  for (std::size_t lane = 1; lane < lanes_.size(); ++lane) jobs_.push_back({lane, std::nullopt, false});
+  tables(true);
+  jobs_.insert(jobs_.end(), shapers, Job{0, std::nullopt, true});
 }
 
 const std::vector<std::size_t>* WordsAhead::texts(std::size_t job) const {
-  if (lanes_.empty()) return nullptr;
-  if (job == 0) return &lanes_[0];
-  if (job > table_jobs && job < lanes_.size() + table_jobs) return &lanes_[job - table_jobs];
-  return nullptr;
+  if (job >= jobs_.size() || jobs_[job].tables || jobs_[job].shapes) return nullptr;
+  return &lanes_[jobs_[job].lane];
 }
 
 std::optional<FaceTables> WordsAhead::tables(std::size_t job) const {
-  const std::size_t first = lanes_.empty() ? 0 : 1;
-  if (job == first) return FaceTables::Substitution;
-  if (job == first + 1) return FaceTables::Positioning;
-  return std::nullopt;
+  return job < jobs_.size() ? jobs_[job].tables : std::nullopt;
 }
 
 }  // namespace qirt::engine

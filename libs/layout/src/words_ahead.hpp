@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -68,14 +69,19 @@ class AheadShaping {
   // Waits until words can be shaped ahead: the tables are set up, and the
   // rule is known or a word seen. Null when every text was laid out first.
   std::shared_ptr<const WordShaping> wait_for_shaping();
+  // The same without waiting: null while words cannot be shaped ahead yet.
+  std::shared_ptr<const WordShaping> shaping_now();
   // Whether the word of this key is a thread's own to shape ahead: no
   // other thread has begun it.
   bool claim(const std::string& key);
   // A layout is about to shape the word of this key itself: when a thread
   // is shaping it ahead, waits until it is done and returns true (the word
   // is then in the store, unless it was left to the engine or waits for the
-  // rule to hold); else claims it, and returns false.
-  bool claim_for_layout(const std::string& key);
+  // rule to hold); else claims it, and returns false. Meanwhile the layout's
+  // thread shapes other words ahead with `help`, which shapes one and says
+  // whether there was one to shape: while words are being shaped ahead, the
+  // layouts waiting for them are the threads free.
+  bool claim_for_layout(const std::string& key, const std::function<bool()>& help);
   // A word shaped ahead as `how` (what `wait_for_shaping` gave), or left
   // to the engine (no run).
   void keep(const WordShaping& how, const std::string& key, const ShapedRun* run);
@@ -95,6 +101,8 @@ class AheadShaping {
   std::atomic<std::size_t> next_word_{0};
   std::size_t texts_left_ = 0, tables_left_ = 0;
   std::atomic<bool> laid_out_{false};
+
+  std::shared_ptr<const WordShaping> shaping_ready() const;  // under the lock
 };
 
 // The jobs of laying out the Urdu texts with their words shaped ahead, in
@@ -103,12 +111,15 @@ class AheadShaping {
 // jobs of about the same length (each lane's engine makes its font lookups
 // once, and every lane fewer is a thread shaping words from the start);
 // then `shapers` jobs that shape words ahead until none is left. `lengths`
-// are the texts', longest first.
+// are the texts', longest first. A table whose set-up has begun already (on
+// the pool, before the texts were known) comes after the layouts: its job
+// only waits for it.
 class WordsAhead {
  public:
-  WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lanes, std::size_t shapers);
+  WordsAhead(const std::vector<std::size_t>& lengths, std::size_t lanes, std::size_t shapers,
+             const std::vector<FaceTables>& begun = {});
 
-  std::size_t jobs() const { return lanes_.size() + table_jobs + shapers_; }
+  std::size_t jobs() const { return jobs_.size(); }
   // What job `job` is: the layout of texts (their indices, in order), the
   // setting up of a table, or (neither) shaping words ahead.
   const std::vector<std::size_t>* texts(std::size_t job) const;
@@ -117,8 +128,13 @@ class WordsAhead {
   static constexpr std::size_t table_jobs = 2;
 
  private:
+  struct Job {
+    std::size_t lane = 0;  // when it is a layout
+    std::optional<FaceTables> tables;
+    bool shapes = false;
+  };
   std::vector<std::vector<std::size_t>> lanes_;
-  std::size_t shapers_ = 0;
+  std::vector<Job> jobs_;
 };
 
 }  // namespace qirt::engine

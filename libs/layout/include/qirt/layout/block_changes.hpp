@@ -63,4 +63,9 @@ std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& fl
                   Typesetter& typesetter, OffsetMaps& block_maps, SharedTexts& layouts,
                   const std::vector<ShapeKey>& along = {});
 
+// On a first run whose Urdu `shape_blocks` will lay out in lanes, starts
+// setting up the Urdu face's tables on the pool at once: the words wait for
+// them, and they need no more of the script than whether it holds Urdu.
+void set_up_urdu_faces_ahead(const Script& script, const Typesetter& typesetter);
+
 }  // namespace qirt::typeset
