@@ -2,6 +2,8 @@
 
 #include "font_lookups.hpp"
 
+#include "qirt/core/text.hpp"
+
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -167,6 +169,8 @@ PangoFontMetrics* measured(PangoFont* font, PangoLanguage* language) {
 
 thread_local bool only_measuring = false;
 
+constexpr std::size_t measured_first_bytes = 8 * 1024;
+
 }  // namespace
 
 OnlyFontsMeasured::OnlyFontsMeasured() : before_(only_measuring) { only_measuring = true; }
@@ -175,10 +179,13 @@ OnlyFontsMeasured::~OnlyFontsMeasured() { only_measuring = before_; }
 bool OnlyFontsMeasured::here() { return only_measuring; }
 
 void measure_fonts_of(PangoContext* context, std::string_view text, bool rtl, const std::vector<Segment>& segments) {
-  if (text.size() > static_cast<std::size_t>(G_MAXINT)) return;
+  // Only the start of the text, which the layout meets first: the fonts of
+  // the rest are measured as the engine meets them, and itemizing a long
+  // block whole here would cost as much as laying it out.
+  const std::size_t length = text::floor_boundary(text, std::min<std::size_t>(text.size(), measured_first_bytes));
   PangoAttrList* attrs = make_attributes(segments);
   GList* items = pango_itemize_with_base_dir(context, rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR, text.data(), 0,
-                                             static_cast<int>(text.size()), attrs, nullptr);
+                                             static_cast<int>(length), attrs, nullptr);
   for (GList* i = items; i; i = i->next) {
     const PangoAnalysis& analysis = static_cast<PangoItem*>(i->data)->analysis;
     if (analysis.font) pango_font_metrics_unref(pango_font_get_metrics(analysis.font, analysis.language));
