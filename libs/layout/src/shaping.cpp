@@ -253,21 +253,21 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
       // When the caller never takes them, the last job left is them.
       const std::size_t job = worker == 0 && !others_taken.exchange(true) ? ahead.jobs() : next_job++;
       if (job >= ahead.jobs()) {
-        {
-          // First the fonts of the Urdu texts are measured (of the part of
-          // a long one whose words are shaped ahead): the lanes would measure
-          // them one at a time when they first break a line, at the end of
-          // their layouts, and are given the measures instead.
-          const engine::OnlyFontsMeasured measuring;
-          for (std::size_t k : urdu) {
-            const ShapeKey& key = keys[k];
-            const std::string_view part = engine::words_ahead_part(key.text);
-            if (part.empty()) continue;
-            build_with(thread_engine(fonts_), std::string(part), key.marks, key.rtl, key.width, key.align,
-                       key.font_size, Rgba{0, 0, 0, 255});
-          }
-        }
         for (std::size_t k : others) lay_out(k);
+        // Then the fonts of the Urdu texts are measured (of the part of a
+        // long one whose words are shaped ahead): the lanes would measure
+        // them one at a time when they first break a line, at the end of
+        // their layouts, and are given the measures instead. After the
+        // blocks without Urdu, so that measuring never holds them up: a lane
+        // that gets there first measures a font itself.
+        const engine::OnlyFontsMeasured measuring;
+        for (std::size_t k : urdu) {
+          const ShapeKey& key = keys[k];
+          const std::string_view part = engine::words_ahead_part(key.text);
+          if (part.empty()) continue;
+          build_with(thread_engine(fonts_), std::string(part), key.marks, key.rtl, key.width, key.align,
+                     key.font_size, Rgba{0, 0, 0, 255});
+        }
         return;
       }
       if (const auto* lane = ahead.texts(job)) {
