@@ -45,6 +45,45 @@ TEST(Recording, ParagraphsCarryOriginColourClipAndInk) {
   EXPECT_GT(wide->ink.right(), wide->clip.right());
 }
 
+// A cut label shows its start: the left end of left-to-right text, the right
+// end of right-to-left text, whichever way it is aligned; text that fits keeps
+// its alignment.
+TEST(Recording, ACutLabelShowsItsStartInEitherDirection) {
+  struct Case {
+    std::string label;
+    float width;
+    Alignment align;
+    bool start_at_right;  // where the text's first letter lies
+    bool cut;
+  };
+  const std::string urdu = "یہ ایک بہت لمبا عنوان ہے جو اپنی جگہ میں نہیں سماتا";
+  const std::string english = "A working title far too long for its box";
+  const std::vector<Case> cases = {
+      {urdu, 60, Alignment::Start, true, true},     {urdu, 60, Alignment::Center, true, true},
+      {urdu, 60, Alignment::End, true, true},       {english, 60, Alignment::Start, false, true},
+      {urdu, 1000, Alignment::Start, false, false},  // fits: left, as asked
+      {urdu, 1000, Alignment::End, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label + " in " + std::to_string(c.width) + " px");
+    Element root = row(container(text(c.label)
+                                     .font(Font::with_family("Noto Sans Arabic"))
+                                     .size(20)
+                                     .wrapping(Wrapping::None)
+                                     .width(Length::fill())
+                                     .align_x(c.align))
+                           .width(Length::fixed(c.width))
+                           .clip(true))
+                       .padding(100);
+    Drawn d(std::move(root), {1400, 300});
+    const RecordedParagraph* p = d.renderer.paragraph(c.label);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->ink.width > p->clip.width, c.cut);
+    if (c.start_at_right) EXPECT_NEAR(p->ink.right(), p->clip.right(), 3);
+    else EXPECT_NEAR(p->ink.x, p->clip.x, 3);
+  }
+}
+
 TEST(Recording, TranslationsAndClipsNestAndUnwind) {
   RecordingRenderer r({100, 100});
   r.push_translation({10, 20});

@@ -39,6 +39,11 @@ Node Text::layout(Tree&, TextSystem& text, const Limits& limits) {
 void draw_paragraph(WidgetRenderer& renderer, const Paragraph& p, const Rectangle& bounds, Color color,
                     const Rectangle& clip) {
   float x = bounds.x + p.box_offset_x(bounds.width);
+  // A line too long for its widget is cut; a reader needs its start, which
+  // for right-to-left text is its right end.
+  if (p.spec().wrapping == Wrapping::None && p.direction() == Direction::RightToLeft && p.min_width() > bounds.width) {
+    x = bounds.x + bounds.width - p.box_width();
+  }
   float y = bounds.y + aligned_offset(p.spec().vertical, bounds.height, p.min_height());
   renderer.fill_paragraph(p, {x, y}, color, clip);
 }
