@@ -51,17 +51,35 @@ using Secrecy = OnServer;
 TEST_F(Secrecy, TheKeyStaysOutOfArgvEnvironmentLogsAndFiles) {
   const auto home = testing::fresh_folder("qirt-secrecy-home");
   const auto saved = testing::private_home(home);
-  std::vector<std::pair<std::string, std::optional<std::string>>> previous;
+  std::ostringstream log_text;
+  // Put back however the test ends: a failed assertion returning early must
+  // not leave the process logging into this test's stream after it is gone.
+  struct Restore {
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    std::shared_ptr<spdlog::logger> logger = spdlog::default_logger();
+    std::filesystem::path home;
+    ~Restore() {
+      spdlog::set_default_logger(logger);
+      for (const auto& [name, value] : environment) {
+        if (value) {
+          ::setenv(name.c_str(), value->c_str(), 1);
+        } else {
+          ::unsetenv(name.c_str());
+        }
+      }
+      std::error_code ec;
+      std::filesystem::remove_all(home, ec);
+    }
+  } restore;
+  restore.home = home;
   for (const auto& [name, value] : saved) {
     const char* old = std::getenv(name.c_str());
-    previous.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    restore.environment.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     ::setenv(name.c_str(), value.c_str(), 1);
   }
-  std::ostringstream log_text;
   auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log_text);
   auto logger = std::make_shared<spdlog::logger>("secrecy", sink);
   logger->set_level(spdlog::level::trace);
-  auto before = spdlog::default_logger();
   spdlog::set_default_logger(logger);
   spdlog::set_level(spdlog::level::trace);
 
@@ -99,7 +117,7 @@ TEST_F(Secrecy, TheKeyStaysOutOfArgvEnvironmentLogsAndFiles) {
     EXPECT_EQ(environment.find(sentinel), std::string::npos);
   }
 
-  spdlog::set_default_logger(before);
+  spdlog::set_default_logger(restore.logger);
   EXPECT_EQ(log_text.str().find(sentinel), std::string::npos);
   for (const auto& e : std::filesystem::recursive_directory_iterator(home)) {
     if (e.is_regular_file()) {
@@ -110,14 +128,6 @@ TEST_F(Secrecy, TheKeyStaysOutOfArgvEnvironmentLogsAndFiles) {
   EXPECT_EQ(server->requests().at(0).header("xi-api-key"), sentinel);
   EXPECT_EQ(debug_text(CurlRequest{sentinel, "/p", std::nullopt, 20}).find(sentinel), std::string::npos);
 
-  for (const auto& [name, value] : previous) {
-    if (value) {
-      ::setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
-  std::filesystem::remove_all(home);
 }
 
 }  // namespace
