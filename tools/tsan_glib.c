@@ -18,81 +18,29 @@
   static __typeof__(&name) real; \
   if (!real) real = (__typeof__(&name))dlsym(RTLD_NEXT, #name)
 
-void g_mutex_lock(GMutex* mutex) {
-  NEXT(g_mutex_lock);
-  real(mutex);
-  __tsan_acquire(mutex);
-}
+// Taking hold of a lock acquires it; letting go releases it first.
+#define SHOWN_LOCK(prefix, type)                  \
+  void prefix##_lock(type* lock) {                \
+    NEXT(prefix##_lock);                          \
+    real(lock);                                   \
+    __tsan_acquire(lock);                         \
+  }                                               \
+  gboolean prefix##_trylock(type* lock) {         \
+    NEXT(prefix##_trylock);                       \
+    const gboolean taken = real(lock);            \
+    if (taken) __tsan_acquire(lock);              \
+    return taken;                                 \
+  }                                               \
+  void prefix##_unlock(type* lock) {              \
+    NEXT(prefix##_unlock);                        \
+    __tsan_release(lock);                         \
+    real(lock);                                   \
+  }
 
-gboolean g_mutex_trylock(GMutex* mutex) {
-  NEXT(g_mutex_trylock);
-  const gboolean taken = real(mutex);
-  if (taken) __tsan_acquire(mutex);
-  return taken;
-}
-
-void g_mutex_unlock(GMutex* mutex) {
-  NEXT(g_mutex_unlock);
-  __tsan_release(mutex);
-  real(mutex);
-}
-
-void g_rec_mutex_lock(GRecMutex* mutex) {
-  NEXT(g_rec_mutex_lock);
-  real(mutex);
-  __tsan_acquire(mutex);
-}
-
-gboolean g_rec_mutex_trylock(GRecMutex* mutex) {
-  NEXT(g_rec_mutex_trylock);
-  const gboolean taken = real(mutex);
-  if (taken) __tsan_acquire(mutex);
-  return taken;
-}
-
-void g_rec_mutex_unlock(GRecMutex* mutex) {
-  NEXT(g_rec_mutex_unlock);
-  __tsan_release(mutex);
-  real(mutex);
-}
-
-void g_rw_lock_writer_lock(GRWLock* lock) {
-  NEXT(g_rw_lock_writer_lock);
-  real(lock);
-  __tsan_acquire(lock);
-}
-
-gboolean g_rw_lock_writer_trylock(GRWLock* lock) {
-  NEXT(g_rw_lock_writer_trylock);
-  const gboolean taken = real(lock);
-  if (taken) __tsan_acquire(lock);
-  return taken;
-}
-
-void g_rw_lock_writer_unlock(GRWLock* lock) {
-  NEXT(g_rw_lock_writer_unlock);
-  __tsan_release(lock);
-  real(lock);
-}
-
-void g_rw_lock_reader_lock(GRWLock* lock) {
-  NEXT(g_rw_lock_reader_lock);
-  real(lock);
-  __tsan_acquire(lock);
-}
-
-gboolean g_rw_lock_reader_trylock(GRWLock* lock) {
-  NEXT(g_rw_lock_reader_trylock);
-  const gboolean taken = real(lock);
-  if (taken) __tsan_acquire(lock);
-  return taken;
-}
-
-void g_rw_lock_reader_unlock(GRWLock* lock) {
-  NEXT(g_rw_lock_reader_unlock);
-  __tsan_release(lock);
-  real(lock);
-}
+SHOWN_LOCK(g_mutex, GMutex)
+SHOWN_LOCK(g_rec_mutex, GRecMutex)
+SHOWN_LOCK(g_rw_lock_writer, GRWLock)
+SHOWN_LOCK(g_rw_lock_reader, GRWLock)
 
 // Waiting lets go of the mutex and takes it again.
 void g_cond_wait(GCond* cond, GMutex* mutex) {
@@ -131,26 +79,15 @@ void(g_once_init_leave)(volatile void* location, gsize result) {
 // shows the sanitizer the same order.
 static pthread_mutex_t quarks = PTHREAD_MUTEX_INITIALIZER;
 
-GQuark g_quark_from_string(const gchar* string) {
-  NEXT(g_quark_from_string);
-  pthread_mutex_lock(&quarks);
-  const GQuark quark = real(string);
-  pthread_mutex_unlock(&quarks);
-  return quark;
-}
+#define QUARK_UNDER_LOCK(name)              \
+  GQuark name(const gchar* string) {        \
+    NEXT(name);                             \
+    pthread_mutex_lock(&quarks);            \
+    const GQuark quark = real(string);      \
+    pthread_mutex_unlock(&quarks);          \
+    return quark;                           \
+  }
 
-GQuark g_quark_from_static_string(const gchar* string) {
-  NEXT(g_quark_from_static_string);
-  pthread_mutex_lock(&quarks);
-  const GQuark quark = real(string);
-  pthread_mutex_unlock(&quarks);
-  return quark;
-}
-
-GQuark g_quark_try_string(const gchar* string) {
-  NEXT(g_quark_try_string);
-  pthread_mutex_lock(&quarks);
-  const GQuark quark = real(string);
-  pthread_mutex_unlock(&quarks);
-  return quark;
-}
+QUARK_UNDER_LOCK(g_quark_from_string)
+QUARK_UNDER_LOCK(g_quark_from_static_string)
+QUARK_UNDER_LOCK(g_quark_try_string)
