@@ -425,13 +425,7 @@ std::optional<KeptParagraphs> paragraphs_kept(std::string_view old_text, const s
   // feed there whose carriage return is not belongs to another delimiter in
   // each text, but starts the same paragraph.
   const std::size_t end_from = text.size() - same_end;
-  std::size_t start = text.size();
-  for (std::size_t at = end_from; at < text.size(); ++at) {
-    if (text[at] == '\n' || text[at] == '\r' || (text[at] == '\xe2' && text.substr(at, 3) == "\u2029")) {
-      start = paragraph_end(text, at);
-      break;
-    }
-  }
+  const std::size_t start = paragraph_end(text, end_from);
   if (start >= text.size()) return std::nullopt;
   const std::size_t old_start = start - end_from + (old_text.size() - same_end);
   const auto& lines = old.snap.lines;
