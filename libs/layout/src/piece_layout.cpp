@@ -28,6 +28,7 @@ namespace qirt::engine {
 namespace {
 
 std::atomic<bool> by_cluster{true};
+std::atomic<bool> underlines_by_line{true};
 
 FontSynthesis synthesis_for(PangoFont* font, const Segment* asked) {
   FontSynthesis out;
@@ -358,6 +359,43 @@ class RunFonts {
   std::deque<RunFont> seen_;  // stays put as it grows
 };
 
+// The engine gives a layout's underlines to its runs once the lines are
+// broken, splitting a run where an underline starts or ends inside it. Asked
+// of the layout's whole list, it walks the list from its start for every
+// run, and a text underlined word by word costs the square of its words.
+// The same call asked of each line with the underlines over that line alone
+// splits every run alike: the others start and end nowhere inside the line.
+void underline_runs(PangoLayout* layout, const std::vector<Underlined>& stretches) {
+  if (stretches.empty()) return;
+  const char* text = pango_layout_get_text(layout);
+  auto next = stretches.begin();
+  for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+    auto* line = static_cast<PangoLayoutLine*>(l->data);
+    const auto start = static_cast<std::size_t>(line->start_index);
+    const auto end = start + static_cast<std::size_t>(line->length);
+    while (next != stretches.end() && next->end <= start) ++next;
+    PangoAttrList* list = nullptr;
+    for (auto s = next; s != stretches.end() && s->start < end; ++s) {
+      if (!list) list = pango_attr_list_new();
+      PangoAttribute* attr = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+      attr->start_index = static_cast<guint>(s->start);
+      attr->end_index = static_cast<guint>(s->end);
+      pango_attr_list_insert(list, attr);
+    }
+    if (!list) continue;
+    // As the engine does it: the runs from the last, each replaced by its
+    // parts in their visual order.
+    GSList* old_runs = g_slist_reverse(line->runs);
+    line->runs = nullptr;
+    for (GSList* r = old_runs; r; r = r->next) {
+      GSList* parts = pango_glyph_item_apply_attrs(static_cast<PangoGlyphItem*>(r->data), text, list);
+      line->runs = g_slist_concat(parts, line->runs);
+    }
+    g_slist_free(old_runs);
+    pango_attr_list_unref(list);
+  }
+}
+
 }  // namespace
 
 void append_chars(std::string_view text, const PangoLogAttr* attrs, int count, std::vector<CharBounds>& out) {
@@ -388,7 +426,8 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
     pango_layout_set_width(layout, -1);
   }
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-  PangoAttrList* attrs = make_attributes(segments);
+  const bool own_underlines = underlines_by_line.load(std::memory_order_relaxed);
+  PangoAttrList* attrs = make_attributes(segments, !own_underlines);
   if (ends_inside_word && !text.empty()) {
     std::size_t last = text.size();
     text::decode_before(text, last);
@@ -399,6 +438,7 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
   }
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
+  if (own_underlines) underline_runs(layout, underlined(segments));
 
   PieceLayout out;
   LayoutSnapshot& snap = out.snap;
@@ -600,5 +640,6 @@ void close_engine_context(EngineContext& engine) {
 namespace qirt {
 
 void TextEngine::find_carets_by_cluster(bool on) { engine::by_cluster.store(on); }
+void TextEngine::underline_line_by_line(bool on) { engine::underlines_by_line.store(on); }
 
 }  // namespace qirt

@@ -66,25 +66,36 @@ std::vector<Segment> resolve_segments(const LayoutRequest& request, std::string_
 
 namespace {
 
-// Emits one attribute per maximal stretch of segments that agree on it.
-template <class Same, class Make>
-void emit_runs(std::vector<PangoAttribute*>& out, const std::vector<Segment>& segments, Same same, Make make) {
+// Calls `each(first, last)` for every maximal stretch of segments that agree
+// on a style.
+template <class Same, class Each>
+void for_each_stretch(const std::vector<Segment>& segments, Same same, Each each) {
   std::size_t k = 0;
   while (k < segments.size()) {
     std::size_t j = k + 1;
     while (j < segments.size() && same(segments[k], segments[j])) ++j;
-    if (PangoAttribute* attr = make(segments[k])) {
-      attr->start_index = static_cast<guint>(segments[k].start);
-      attr->end_index = static_cast<guint>(segments[j - 1].end);
-      out.push_back(attr);
-    }
+    each(segments[k], segments[j - 1]);
     k = j;
   }
 }
 
+// Emits one attribute per maximal stretch of segments that agree on it.
+template <class Same, class Make>
+void emit_runs(std::vector<PangoAttribute*>& out, const std::vector<Segment>& segments, Same same, Make make) {
+  for_each_stretch(segments, same, [&](const Segment& first, const Segment& last) {
+    if (PangoAttribute* attr = make(first)) {
+      attr->start_index = static_cast<guint>(first.start);
+      attr->end_index = static_cast<guint>(last.end);
+      out.push_back(attr);
+    }
+  });
+}
+
+bool same_underline(const Segment& a, const Segment& b) { return a.underline == b.underline; }
+
 }  // namespace
 
-PangoAttrList* make_attributes(const std::vector<Segment>& segments) {
+PangoAttrList* make_attributes(const std::vector<Segment>& segments, bool underlines) {
   PangoAttrList* list = pango_attr_list_new();
   std::vector<PangoAttribute*> attrs;
   // No colour: runs take the request's colour from us, and the engine copies
@@ -109,11 +120,11 @@ PangoAttrList* make_attributes(const std::vector<Segment>& segments) {
       [](const Segment& s) {
         return s.italic ? pango_attr_style_new(PANGO_STYLE_ITALIC) : nullptr;
       });
-  emit_runs(
-      attrs, segments, [](const Segment& a, const Segment& b) { return a.underline == b.underline; },
-      [](const Segment& s) {
-        return s.underline ? pango_attr_underline_new(PANGO_UNDERLINE_SINGLE) : nullptr;
-      });
+  if (underlines) {
+    emit_runs(attrs, segments, same_underline, [](const Segment& s) {
+      return s.underline ? pango_attr_underline_new(PANGO_UNDERLINE_SINGLE) : nullptr;
+    });
+  }
   emit_runs(
       attrs, segments,
       [](const Segment& a, const Segment& b) { return a.letter_spacing == b.letter_spacing; },
@@ -127,6 +138,14 @@ PangoAttrList* make_attributes(const std::vector<Segment>& segments) {
                    [](const PangoAttribute* a, const PangoAttribute* b) { return a->start_index < b->start_index; });
   for (PangoAttribute* attr : attrs) pango_attr_list_insert(list, attr);
   return list;
+}
+
+std::vector<Underlined> underlined(const std::vector<Segment>& segments) {
+  std::vector<Underlined> out;
+  for_each_stretch(segments, same_underline, [&](const Segment& first, const Segment& last) {
+    if (first.underline) out.push_back(Underlined{first.start, last.end});
+  });
+  return out;
 }
 
 const Segment* segment_at(const std::vector<Segment>& segments, std::size_t at) {

@@ -48,8 +48,17 @@ struct Segment {
 // winning, with every boundary on a character boundary.
 std::vector<Segment> resolve_segments(const LayoutRequest& request, std::string_view text);
 
-// The engine's attributes of the segments.
-PangoAttrList* make_attributes(const std::vector<Segment>& segments);
+// The engine's attributes of the segments; with `underlines` false, none
+// for underlines (they move no glyph and break no line), which are then
+// given to the runs after breaking (see underline_runs in piece_layout.cpp).
+PangoAttrList* make_attributes(const std::vector<Segment>& segments, bool underlines = true);
+
+// The stretches of text underlined, in order: one for each underline
+// attribute make_attributes gives the engine.
+struct Underlined {
+  std::size_t start = 0, end = 0;
+};
+std::vector<Underlined> underlined(const std::vector<Segment>& segments);
 
 // The segment that holds byte `at`; the first one before any.
 const Segment* segment_at(const std::vector<Segment>& segments, std::size_t at);

@@ -1,5 +1,7 @@
 #include "qirt/layout/text_engine.hpp"
 
+#include "typeset_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -324,6 +326,84 @@ TEST_F(CaretTest, ASpaceHangingAtAWrapKeepsItsAdvanceForTheCaret) {
       EXPECT_NEAR(line.wrap_x - before->strong_x, c.rtl ? -advance : advance, 0.01f)
           << c.name << " line " << k;
     }
+  }
+}
+
+}  // namespace
+}  // namespace qirt
+
+namespace qirt {
+namespace {
+
+// A style range, written the short way for the table below.
+RangeStyle styled(std::size_t start, std::size_t end, bool bold, bool italic, bool underline, float letter_spacing = 0) {
+  RangeStyle s;
+  s.start = start;
+  s.end = end;
+  s.bold = bold;
+  s.italic = italic;
+  s.underline = underline;
+  s.letter_spacing = letter_spacing;
+  return s;
+}
+
+TEST_F(TextEngineTest, UnderlinesGivenLineByLineSplitTheRunsAsTheEngineDoes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<RangeStyle> ranges;
+    bool rtl = false;
+    float width = 432;
+  };
+  const std::string urdu = "\u06a9\u062a\u0627\u0628\u06cc\u06ba \u067e\u0691\u06be\u0646\u0627 \u0627\u0686\u06be\u0627 \u06c1\u06d2 ";
+  std::string long_words, every_word;
+  std::vector<RangeStyle> every_word_ranges;
+  for (std::size_t k = 0; long_words.size() < 9000; ++k) long_words += (k ? " wordsmith" : "wordsmith") + std::to_string(k);
+  for (std::size_t k = 0, at = 0; at < long_words.size(); ++k) {
+    std::size_t end = std::min(long_words.find(' ', at), long_words.size());
+    every_word_ranges.push_back(styled(at, end, k % 3 == 0, k % 3 == 1, k % 3 == 2));
+    at = end + 1;
+  }
+  std::string lines;
+  for (int k = 0; k < 40; ++k) lines += "line " + std::to_string(k) + (k % 4 ? " and\n" : " \u0628\u0627\u062a\n");
+  const Case cases[] = {
+      {"starts and ends inside runs", "It is never enough, and you knew that.",
+       {styled(3, 9, true, false, false), styled(5, 20, false, false, true)}},
+      {"covers several runs", "plain bold italic plain again",
+       {styled(6, 10, true, false, false), styled(11, 17, false, true, false), styled(2, 26, false, false, true)}},
+      {"inside a ligature and a combining mark", "office affluent e\u0301te\u0301 cafe\u0301",
+       {styled(2, 3, false, false, true), styled(9, 11, false, false, true), styled(17, 18, false, false, true)}},
+      {"right to left", urdu + urdu + "Amna " + urdu,
+       {styled(3, 17, false, false, true), styled(25, 60, false, false, true), styled(40, 50, true, false, false)},
+       true},
+      {"left to right inside right to left", urdu + "the night " + urdu,
+       {styled(10, urdu.size() + 6, false, false, true)}, true},
+      {"across wraps", long_words.substr(0, 600), {styled(20, 400, false, false, true)}, false, 100},
+      {"with letter spacing", "spaced out words and some more of them",
+       {styled(4, 14, false, false, false, 1.5f), styled(8, 30, false, false, true), styled(25, 33, false, false, false, 0.5f)}},
+      {"word by word in windows", long_words, every_word_ranges},
+      {"word by word, right to left", long_words.substr(0, 3000),
+       std::vector<RangeStyle>(every_word_ranges.begin(), every_word_ranges.begin() + 250), true},
+      {"over hard lines", lines, {styled(3, 200, false, false, true), styled(210, 211, false, false, true)}},
+      {"unwrapped", "a long line that never wraps at all", {styled(2, 30, false, false, true)}, false,
+       std::numeric_limits<float>::infinity()},
+  };
+  auto dump = [&](const Case& c) {
+    TextEngine fresh(page_fonts());  // nothing kept from a layout before
+    LayoutRequest r = request(c.text, 12, c.rtl);
+    r.width = c.width;
+    r.ranges = c.ranges;
+    ShapedText shaped;
+    shaped.layout = fresh.layout(r);
+    return testing::dump_text(shaped);
+  };
+  for (const Case& c : cases) {
+    TextEngine::underline_line_by_line(false);
+    const std::string engine_own = dump(c);
+    TextEngine::underline_line_by_line(true);
+    const std::string line_by_line = dump(c);
+    EXPECT_NE(engine_own.find(" u1"), std::string::npos) << c.name;
+    ASSERT_EQ(line_by_line, engine_own) << c.name;
   }
 }
 

@@ -227,6 +227,13 @@ class TextEngine {
   // of the whole run.
   static void find_carets_by_cluster(bool on);
 
+  // Underlines are given to the runs line by line once the lines are broken
+  // (they move no glyph and break no line), which splits the runs as the
+  // engine does in time that grows with the text, not with the square of
+  // its underlines. On by default; off only to compare against giving them
+  // to the engine with the other styles.
+  static void underline_line_by_line(bool on);
+
   // The engines over one collection share their font lookups: the faces
   // listed, the best face and the fallback order for each font asked, and
   // each face prepared; the first engine to ask keeps the answer and the
