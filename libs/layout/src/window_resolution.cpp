@@ -16,14 +16,29 @@ bool of_its_own_script(char32_t c) {
          script != G_UNICODE_SCRIPT_UNKNOWN;
 }
 
+bool ascii_but_left_to_right_marks(std::string_view text) {
+  constexpr std::string_view lrm = "\u200e";
+  for (std::size_t at = 0; at < text.size();) {
+    if ((text[at] & 0x80) == 0) {
+      ++at;
+    } else if (text.substr(at, lrm.size()) == lrm) {
+      at += lrm.size();
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 WindowResolution::WindowResolution(std::string_view text, std::size_t start, std::size_t end, bool rtl)
     : text_(text), start_(start), rtl_(rtl) {
   const std::string_view paragraph = text.substr(start, end - start);
   // Plain ASCII, left to right, resolves at level 0, in Latin once it has
-  // a letter.
-  if (!rtl && std::all_of(paragraph.begin(), paragraph.end(), [](char c) { return (c & 0x80) == 0; })) {
+  // a letter; so does it with left-to-right marks in it (a strong
+  // left-to-right character of no script), as a block's text starts.
+  if (!rtl && ascii_but_left_to_right_marks(paragraph)) {
     const bool letters = std::any_of(paragraph.begin(), paragraph.end(), [](char c) {
       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');  // the only ASCII of a script
     });
