@@ -123,14 +123,49 @@ std::vector<Mark> segments(std::size_t length, const std::vector<Mark>& marks, s
   return cut(length, marks, {r0, r1});
 }
 
+namespace {
+
+// Whether each mark, clamped to the text, starts at or after where the one
+// before ends: as a block's marks are kept, one per styled word.
+bool in_order_apart(std::size_t length, const std::vector<Mark>& marks) {
+  std::size_t end = 0;
+  for (const Mark& m : marks) {
+    const std::size_t s = std::min(length, m.start), e = std::min(length, m.end);
+    if (s >= e) continue;
+    if (s < end) return false;
+    end = e;
+  }
+  return true;
+}
+
+void append_run(std::vector<Mark>& runs, std::size_t start, std::size_t end, Emphasis emphasis) {
+  if (start >= end) return;
+  if (!runs.empty() && runs.back().emphasis == emphasis && runs.back().end == start)
+    runs.back().end = end;
+  else
+    runs.push_back({start, end, emphasis});
+}
+
+}  // namespace
+
 std::vector<Mark> styled_runs(std::size_t length, const std::vector<Mark>& marks) {
   std::vector<Mark> runs;
-  for (const Mark& piece : cut(length, marks, {})) {
-    if (!runs.empty() && runs.back().emphasis == piece.emphasis && runs.back().end == piece.start)
-      runs.back().end = piece.end;
-    else
-      runs.push_back(piece);
+  // Marks in order and apart are the runs themselves, with the gaps between
+  // them: no cut points to sort.
+  if (in_order_apart(length, marks)) {
+    runs.reserve(2 * marks.size() + 1);
+    std::size_t at = 0;
+    for (const Mark& m : marks) {
+      const std::size_t s = std::min(length, m.start), e = std::min(length, m.end);
+      if (s >= e) continue;
+      append_run(runs, at, s, Emphasis{});
+      append_run(runs, s, e, m.emphasis);
+      at = e;
+    }
+    append_run(runs, at, length, Emphasis{});
+    return runs;
   }
+  for (const Mark& piece : cut(length, marks, {})) append_run(runs, piece.start, piece.end, piece.emphasis);
   return runs;
 }
 

@@ -88,6 +88,15 @@ TEST(Emphasis, StyledRunsMergeNeighboursOfEqualStyle) {
       {4, {}, {{0, 4, plain}}},
       {4, {{1, 2, plain}}, {{0, 4, plain}}},
       {4, {{3, 1, bold}, {2, 99, underline}}, {{0, 2, plain}, {2, 4, underline}}},  // damaged marks
+      // In order and apart, one per word, as a block keeps them.
+      {12,
+       {{0, 2, bold}, {3, 5, italic}, {5, 7, italic}, {8, 9, plain}, {9, 11, underline}},
+       {{0, 2, bold}, {2, 3, plain}, {3, 7, italic}, {7, 9, plain}, {9, 11, underline}, {11, 12, plain}}},
+      {6, {{1, 1, bold}, {2, 4, bold}, {4, 4, italic}, {5, 9, underline}},
+       {{0, 2, plain}, {2, 4, bold}, {4, 5, plain}, {5, 6, underline}}},
+      {6, {{0, 6, bold_italic}, {7, 9, bold}}, {{0, 6, bold_italic}}},
+      // Out of order: one before the one before it.
+      {8, {{4, 6, bold}, {0, 2, italic}}, {{0, 2, italic}, {2, 4, plain}, {4, 6, bold}, {6, 8, plain}}},
   };
   for (const auto& c : cases) EXPECT_EQ(styled_runs(c.length, c.marks), c.want);
 }
