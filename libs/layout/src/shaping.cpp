@@ -21,6 +21,7 @@
 #include <functional>
 #include <mutex>
 #include <ostream>
+#include <utility>
 
 namespace qirt {
 
@@ -245,6 +246,15 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
       return true;
     };
     const std::function<bool()> help = [&] { return shape_next_word(shaping.shaping_now()); };
+    // HarfBuzz sets a face's tables up on a thread's first text in it
+    // unless another thread's set-up has ended: a second set-up beside the
+    // one under way costs as much again. So a thread about to shape in the
+    // Urdu face itself waits for the set-ups begun, and makes any not begun.
+    auto urdu_tables_set_up = [&] {
+      for (engine::FaceTables t : {engine::FaceTables::Substitution, engine::FaceTables::Positioning}) {
+        store.set_up_faces(setup_.urdu_family, t);
+      }
+    };
     // The caller takes the blocks without Urdu if it can: its engine then
     // has what the page numbers, shaped after this, need.
     std::atomic<bool> others_taken{false};
@@ -261,6 +271,7 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
         // blocks without Urdu, so that measuring never holds them up: a lane
         // that gets there first measures a font itself.
         const engine::OnlyFontsMeasured measuring;
+        urdu_tables_set_up();  // measuring shapes a sample in the face
         for (std::size_t k : urdu) {
           const ShapeKey& key = keys[k];
           const std::string_view part = engine::words_ahead_part(key.text);
@@ -271,10 +282,14 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
         return;
       }
       if (const auto* lane = ahead.texts(job)) {
+        bool tables_ready = false;
         for (std::size_t text : *lane) {
           const engine::WordShapingCapture capture(
               [&](std::shared_ptr<engine::WordShaping> seen) { return shaping.learn(std::move(seen)); },
-              [&](const std::string& key) { return shaping.claim_for_layout(key, help); });
+              [&](const std::string& key) {
+                if (!std::exchange(tables_ready, true)) urdu_tables_set_up();
+                return shaping.claim_for_layout(key, help);
+              });
           lay_out(urdu[text]);
           shaping.text_laid_out();
         }
