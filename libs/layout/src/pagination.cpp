@@ -240,23 +240,18 @@ void Paginator::place_speech_lines(const std::vector<SpeechLine>& run) {
 void Paginator::place_scene_numbers(std::size_t block, float target) {
   if (!script.settings.scene_numbers || drama(block)) return;
   if (block >= scene_number.size() || !scene_number[block]) return;
-  const std::string number =
-      lang::localize_digits(script.settings.numerals == Numerals::Urdu, *scene_number[block]);
   const ShapedText& heading = *layouts[block];
   const float baseline =
       target + (heading.line_count() ? heading.line(0).baseline - heading.line(0).top : 0.0f);
-  struct Slot {
-    float x, width;
-    LineAlign align;
-  };
-  const Slot slots[] = {{36, 61.2f, LineAlign::End}, {page_width - 64.8f, 43.2f, LineAlign::Start}};
   const bool right_to_left = rtl(block);
-  for (const Slot& slot : slots) {
-    const float x = right_to_left ? mirrored_x(page_width, slot.x, slot.width) : slot.x;
-    auto shaped = typesetter.shape(number, {}, right_to_left, slot.width, slot.align, typesetter.setup().font_size);
+  for (const typeset::SceneNumberSlot& slot : typeset::scene_number_slots(page_width, right_to_left)) {
+    const ShapeKey key = typeset::scene_number_key(script.settings, *scene_number[block], right_to_left, slot,
+                                                   typesetter.setup().font_size);
+    auto shaped = typesetter.shape(key.text, key.marks, key.rtl, key.width, key.align, key.font_size);
     const float own = shaped->line_count() ? shaped->line(0).baseline : 0.0f;
     const std::size_t index = add_layout(std::move(shaped));
-    pages.back().items.push_back(DisplayItem{DisplayItemKind::SceneNumber, block, index, 0, 1, x, baseline - own});
+    pages.back().items.push_back(
+        DisplayItem{DisplayItemKind::SceneNumber, block, index, 0, 1, slot.x, baseline - own});
   }
 }
 
@@ -653,6 +648,36 @@ float lines_height(const SharedTexts& layouts, const std::vector<SpeechLine>& ru
     total += height_of_lines(*layouts[block], first, end, line_height);
   }
   return total;
+}
+
+std::vector<SceneNumberSlot> scene_number_slots(float page_width, bool rtl) {
+  std::vector<SceneNumberSlot> slots{{36, 61.2f, LineAlign::End}, {page_width - 64.8f, 43.2f, LineAlign::Start}};
+  if (rtl) {
+    for (SceneNumberSlot& slot : slots) slot.x = mirrored_x(page_width, slot.x, slot.width);
+  }
+  return slots;
+}
+
+ShapeKey scene_number_key(const ScriptSettings& settings, const std::string& number, bool rtl,
+                          const SceneNumberSlot& slot, float font_size) {
+  return ShapeKey{lang::localize_digits(settings.numerals == Numerals::Urdu, number), {}, rtl, slot.width,
+                  slot.align, font_size};
+}
+
+std::vector<ShapeKey> scene_number_keys(const Script& script, const BlockFlags& flags,
+                                        const std::vector<std::optional<std::string>>& scene_number,
+                                        float page_width, float font_size) {
+  std::vector<ShapeKey> keys;
+  if (!script.settings.scene_numbers) return keys;
+  auto flag = [](const std::vector<bool>& list, std::size_t b) { return b < list.size() && list[b]; };
+  for (std::size_t b = 0; b < scene_number.size(); ++b) {
+    if (!scene_number[b] || flag(flags.drama, b)) continue;
+    const bool rtl = flag(flags.rtl, b);
+    for (const SceneNumberSlot& slot : scene_number_slots(page_width, rtl)) {
+      keys.push_back(scene_number_key(script.settings, *scene_number[b], rtl, slot, font_size));
+    }
+  }
+  return keys;
 }
 
 }  // namespace qirt::typeset

@@ -175,7 +175,8 @@ SharedText Typesetter::shape(const std::string& text, const std::vector<Mark>& m
   return made;
 }
 
-std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys) {
+std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys, std::size_t wanted_later) {
+  const std::size_t later_from = keys.size() - std::min(wanted_later, keys.size());
   std::vector<SharedText> out(keys.size());
   std::vector<std::size_t> missing;
   {
@@ -199,7 +200,12 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
   // rule holds), in the order the layouts meet them. A layout waits for a
   // word another thread is shaping; a word a layout has begun, the others
   // leave.
-  auto shape_with_urdu_ahead = [&](const std::vector<std::size_t>& others, std::vector<std::size_t> urdu) {
+  auto shape_with_urdu_ahead = [&](std::vector<std::size_t> others, std::vector<std::size_t> urdu) {
+    // Those wanted later come last among the keys, as in `others`.
+    const auto split =
+        std::partition_point(others.begin(), others.end(), [&](std::size_t k) { return k < later_from; });
+    const std::vector<std::size_t> later(split, others.end());
+    others.erase(split, others.end());
     // The longest first: it ends last.
     std::stable_sort(urdu.begin(), urdu.end(),
                      [&](std::size_t a, std::size_t b) { return keys[a].text.size() > keys[b].text.size(); });
@@ -270,15 +276,23 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
         // their layouts, and are given the measures instead. After the
         // blocks without Urdu, so that measuring never holds them up: a lane
         // that gets there first measures a font itself.
-        const engine::OnlyFontsMeasured measuring;
         urdu_tables_set_up();  // measuring shapes a sample in the face
-        for (std::size_t k : urdu) {
-          const ShapeKey& key = keys[k];
-          const std::string_view part = engine::words_ahead_part(key.text);
-          if (part.empty()) continue;
-          build_with(thread_engine(fonts_), std::string(part), key.marks, key.rtl, key.width, key.align,
-                     key.font_size, Rgba{0, 0, 0, 255});
+        {
+          const engine::OnlyFontsMeasured measuring;
+          for (std::size_t k : urdu) {
+            const ShapeKey& key = keys[k];
+            const std::string_view part = engine::words_ahead_part(key.text);
+            if (part.empty()) continue;
+            build_with(thread_engine(fonts_), std::string(part), key.marks, key.rtl, key.width, key.align,
+                       key.font_size, Rgba{0, 0, 0, 255});
+          }
         }
+        // Then words ahead while any are left (none while the tables wait
+        // for a job of this call), and last what is wanted later: laid out
+        // while the lanes end, not after them.
+        while (help()) {
+        }
+        for (std::size_t k : later) lay_out(k);
         return;
       }
       if (const auto* lane = ahead.texts(job)) {
@@ -307,9 +321,13 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys)
       while (shape_next_word(how)) {
       }
     });
-    layouts_built_ += others.size() + urdu.size();
+    layouts_built_ += others.size() + later.size() + urdu.size();
   };
-  if (missing.size() >= typeset::parallel_shaping_threshold && worker_threads_ > 0) {
+  // Whether there are many to shape is told by those wanted now.
+  const auto missing_now = static_cast<std::size_t>(
+      std::partition_point(missing.begin(), missing.end(), [&](std::size_t k) { return k < later_from; }) -
+      missing.begin());
+  if (missing_now >= typeset::parallel_shaping_threshold && worker_threads_ > 0) {
     shape_in_parallel(keys, missing, out);
   } else {
     // A first run with Urdu among its few blocks (nothing is cached yet) is
@@ -669,7 +687,8 @@ List fitted(const List& list, std::size_t front, std::size_t back, std::size_t s
 std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
                                       const std::vector<std::optional<DramaSceneHeader>>& headers,
                                       const BlockChanges& known, Typesetter& typesetter, OffsetMaps& block_maps,
-                                      SharedTexts& layouts, const std::vector<ShapeKey>& along) {
+                                      SharedTexts& layouts, const std::vector<ShapeKey>& along,
+                                      const std::vector<ShapeKey>& after) {
   const float size = typesetter.setup().font_size;
   auto flag = [](const std::vector<bool>& list, std::size_t i) { return i < list.size() && list[i]; };
   const std::size_t n = script.blocks.size();
@@ -767,7 +786,8 @@ std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& fl
     shaped.push_back(i);
   }
   keys.insert(keys.end(), along.begin(), along.end());
-  std::vector<SharedText> made = typesetter.shape_all(keys);
+  keys.insert(keys.end(), after.begin(), after.end());
+  std::vector<SharedText> made = typesetter.shape_all(keys, after.size());
   for (std::size_t k = 0; k < shaped.size(); ++k) blocks_layouts.set(shaped[k], std::move(made[k]));
   memo.layouts = blocks_layouts;
   memo.maps = maps;

@@ -558,18 +558,24 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   BlockFlags flags = block_flags(script, units, previous ? &*previous : nullptr, cues);
   auto headers = drama_headers(script, flags);
 
+  std::vector<std::optional<std::string>> scene_number;
+  if (typesetter.pagination_memo()) scene_number = std::move(typesetter.pagination_memo()->block_scene_numbers);
+  std::vector<std::string> numbers = scene_numbers_of(script, traits, changes, scene_number);
+
   TypesetScript out;
   SharedTexts layouts;
-  // A first run lays its title page out together with the blocks: on the
-  // pool, its Urdu too.
-  std::vector<ShapeKey> title_keys;
+  // A first run lays its title page out together with the blocks (on the
+  // pool, its Urdu too), and the scene numbers pagination places once the
+  // blocks' own layouts are made.
+  std::vector<ShapeKey> title_keys, number_keys;
   if (typesetter.cache_size() == 0) {
     for (TitleShape& s : title_shapes(script, typesetter.setup().font_size, page.width)) {
       title_keys.push_back(std::move(s.key));
     }
+    number_keys = scene_number_keys(script, flags, scene_number, page.width, typesetter.setup().font_size);
   }
-  std::vector<std::size_t> restyled =
-      shape_blocks(script, flags, page.width, headers, changes, typesetter, out.block_maps, layouts, title_keys);
+  std::vector<std::size_t> restyled = shape_blocks(script, flags, page.width, headers, changes, typesetter,
+                                                   out.block_maps, layouts, title_keys, number_keys);
   if (split_tall_pairs(units, layouts, page, lh)) {
     // The split speeches take the ordinary columns, so their blocks are
     // shaped again at those widths; the others come from the cache. The
@@ -582,9 +588,6 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
     }
   }
 
-  std::vector<std::optional<std::string>> scene_number;
-  if (typesetter.pagination_memo()) scene_number = std::move(typesetter.pagination_memo()->block_scene_numbers);
-  std::vector<std::string> numbers = scene_numbers_of(script, traits, changes, scene_number);
   const bool page_locks = std::any_of(traits.begin(), traits.end(), [](const BlockTraits& t) { return t.page_lock; });
   typesetter.shape_memo().traits = std::move(traits);
 

@@ -57,11 +57,12 @@ BlockChanges block_changes(const std::vector<ShapedBlock>& then, const std::vect
 // Returns the blocks outside the stretch that it shaped again or under
 // other flags: those whose layout or flags may differ from the last run's.
 // The texts `along` (a first run's title page) are shaped together with the
-// blocks, into the typesetter's cache.
+// blocks, into the typesetter's cache, and the texts `after` (wanted only
+// once the blocks are shaped) in the same call, last.
 std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& flags, float page_width,
                   const std::vector<std::optional<DramaSceneHeader>>& headers, const BlockChanges& changes,
                   Typesetter& typesetter, OffsetMaps& block_maps, SharedTexts& layouts,
-                  const std::vector<ShapeKey>& along = {});
+                  const std::vector<ShapeKey>& along = {}, const std::vector<ShapeKey>& after = {});
 
 // On a first run whose Urdu `shape_blocks` will lay out in lanes, starts
 // setting up the Urdu face's tables on the pool at once: the words wait for

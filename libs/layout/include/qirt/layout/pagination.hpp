@@ -151,4 +151,19 @@ std::vector<LineGroup> line_groups(const std::vector<SpeechLine>& run);
 float lines_height(const SharedTexts& layouts, const std::vector<SpeechLine>& run,
                    float line_height);
 
+// A scene heading's number is set in both margins: where each copy goes.
+struct SceneNumberSlot {
+  float x = 0, width = 0;
+  LineAlign align = LineAlign::Start;
+};
+std::vector<SceneNumberSlot> scene_number_slots(float page_width, bool rtl);
+// The layout of a heading's number in a slot, in the script's numerals.
+ShapeKey scene_number_key(const ScriptSettings& settings, const std::string& number, bool rtl,
+                          const SceneNumberSlot& slot, float font_size);
+// The layouts of the numbers pagination places beside the headings, as far
+// as the block flags tell before the blocks are shaped.
+std::vector<ShapeKey> scene_number_keys(const Script& script, const BlockFlags& flags,
+                                        const std::vector<std::optional<std::string>>& scene_number,
+                                        float page_width, float font_size);
+
 }  // namespace qirt::typeset

@@ -126,8 +126,10 @@ class Typesetter {
   // Cached shaping of many layouts at once, in the order asked. When many
   // are missing from the cache, the pool's workers shape them side by side,
   // each with its own engine over the same fonts, made once and kept; the
-  // results are the same as one `shape` after another.
-  std::vector<SharedText> shape_all(const std::vector<ShapeKey>& keys);
+  // results are the same as one `shape` after another. The last
+  // `wanted_later` keys are wanted only after the others: a cold script's
+  // caller lays those out last, once no Urdu word is left to shape ahead.
+  std::vector<SharedText> shape_all(const std::vector<ShapeKey>& keys, std::size_t wanted_later = 0);
   // Shaping without the cache.
   ShapedText build_layout(const std::string& text, const std::vector<Mark>& marks, bool rtl,
                           float width, LineAlign align, float font_size, Rgba colour);
