@@ -487,19 +487,18 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
         pending.reset();
         if (!written) return font_error();
       }
-      TextGlyphs glyphs;
-      if (!rtl) glyphs = text_glyphs(text, run, x, baseline);
       const bool as_word = batched_text && rtl && (!bold || is_opaque_black(colour)) &&
                            (cache.word_font || (cache.word_font = make_word_font()) != nullptr);
+      // A left-to-right run joins the pending text when its glyphs map back
+      // to text; one that does not is drawn on its own.
       const bool batched =
-          batched_text && !run.synthesis.skew && (rtl ? as_word : !bold && glyphs.mapped);
+          batched_text && !run.synthesis.skew &&
+          (rtl ? as_word : !bold && add_text(batch, *face, text, run, x, baseline));
       if (batched) {
         batch.colour = colour;
         if (rtl) {
           if (const auto glyph = word_glyph(cache, *face, run, bold, word_reach(text, runs, i)))
             batch.words.push_back({*glyph, x, baseline});
-        } else {
-          add_text(batch, *face, run, std::move(glyphs));
         }
       } else {
         cairo_save(cr);
@@ -513,7 +512,7 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
           cairo_transform(cr, &shear);
         }
         if (!rtl) {
-          show_text_glyphs(cr, glyphs);
+          show_text_glyphs(cr, text_glyphs(text, run, x, baseline));
           if (bold) {
             const auto outlines = cairo_fonts::glyphs_of(run);
             std::vector<cairo_glyph_t> placed(outlines);

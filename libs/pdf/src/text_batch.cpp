@@ -9,54 +9,69 @@
 
 namespace qirt::pdf {
 
-TextGlyphs text_glyphs(const std::string& text, const GlyphRun& run, double x, double baseline) {
-  TextGlyphs out;
-  out.glyphs.reserve(run.glyphs.size());
-  out.clusters.reserve(run.glyphs.size());
-  std::vector<std::size_t> cluster_starts;
-  cluster_starts.reserve(run.glyphs.size());
+bool append_text_glyphs(TextGlyphs& into, const std::string& text, const GlyphRun& run, double x,
+                        double baseline) {
+  const std::size_t first_glyph = into.glyphs.size(), first_cluster = into.clusters.size();
+  // Sized for every glyph up front and cut back after, so that the loop
+  // writes without a check of the capacity for each glyph.
+  into.glyphs.resize(first_glyph + run.glyphs.size());
+  into.clusters.resize(first_cluster + run.glyphs.size());
+  cairo_glyph_t* glyph_out = into.glyphs.data() + first_glyph;
+  cairo_text_cluster_t* const clusters = into.clusters.data() + first_cluster;
+  cairo_text_cluster_t* cluster_out = clusters;
+  std::size_t first_start = 0, last_start = 0;
   double pen = x;
-  const std::size_t run_end = std::min(run.end, text.size());
   for (const Glyph& glyph : run.glyphs) {
     if (cairo_fonts::is_drawable_glyph(glyph.id)) {
-      out.glyphs.push_back({glyph.id, pen + glyph.x_offset, baseline + glyph.y_offset});
-      if (cluster_starts.empty() || glyph.cluster > cluster_starts.back()) {
-        cluster_starts.push_back(glyph.cluster);
-        out.clusters.push_back({0, 0});
+      *glyph_out++ = {glyph.id, pen + glyph.x_offset, baseline + glyph.y_offset};
+      if (cluster_out == clusters) {
+        first_start = last_start = glyph.cluster;
+        *cluster_out++ = {0, 0};
+      } else if (glyph.cluster > last_start) {
+        // Byte lengths: up to the next cluster's start.
+        cluster_out[-1].num_bytes = int(glyph.cluster - last_start);
+        last_start = glyph.cluster;
+        *cluster_out++ = {0, 0};
       }
-      out.clusters.back().num_glyphs++;
+      cluster_out[-1].num_glyphs++;
     }
     pen += glyph.advance;
   }
-  if (out.glyphs.empty()) return out;
-  // Byte lengths: up to the next cluster's start, the last one to the run's end.
-  for (std::size_t c = 0; c < out.clusters.size(); ++c) {
-    const std::size_t end = c + 1 < out.clusters.size() ? cluster_starts[c + 1] : run_end;
-    out.clusters[c].num_bytes = int(end > cluster_starts[c] ? end - cluster_starts[c] : 0);
-  }
-  const std::size_t from = cluster_starts.front();
-  if (from >= run_end || !text::is_char_boundary(text, from)) return out;
+  const std::size_t glyph_count = std::size_t(glyph_out - (into.glyphs.data() + first_glyph));
+  const std::size_t cluster_count = std::size_t(cluster_out - clusters);
+  into.glyphs.resize(first_glyph + glyph_count);
+  into.clusters.resize(first_cluster + cluster_count);
+  if (glyph_count == 0) return false;
+  // The last cluster's bytes run to the run's end.
+  const std::size_t run_end = std::min(run.end, text.size());
+  into.clusters.back().num_bytes = int(run_end > last_start ? run_end - last_start : 0);
+  const std::size_t from = first_start;
+  if (from >= run_end || !text::is_char_boundary(text, from)) return false;
   // A cluster of zero bytes (glyphs out of logical order) cannot be mapped
-  // back to text.
-  for (const auto& cl : out.clusters)
-    if (cl.num_bytes <= 0) return out;
+  // back to text; only the last one can have none.
+  if (into.clusters.back().num_bytes <= 0) return false;
   // Clusters cover the run's text from the first one on without a gap, and
   // only a lead byte of EF or above can start a character the text layer
   // replaces: text without one stands there as it is.
   const std::string_view covered = std::string_view(text).substr(from, run_end - from);
   if (std::none_of(covered.begin(), covered.end(), [](char b) { return std::uint8_t(b) >= 0xEF; })) {
-    out.text.assign(covered);
-    out.mapped = true;
-    return out;
+    into.text.append(covered);
+    return true;
   }
-  out.text.reserve(run_end - from);
-  for (std::size_t at = from; auto& cl : out.clusters) {
+  std::size_t at = from;
+  for (std::size_t c = first_cluster; c < into.clusters.size(); ++c) {
+    cairo_text_cluster_t& cl = into.clusters[c];
     const std::size_t bytes =
-        append_text_layer_form(out.text, std::string_view(text).substr(at, std::size_t(cl.num_bytes)));
+        append_text_layer_form(into.text, std::string_view(text).substr(at, std::size_t(cl.num_bytes)));
     at += std::size_t(cl.num_bytes);
     cl.num_bytes = int(bytes);
   }
-  out.mapped = true;
+  return true;
+}
+
+TextGlyphs text_glyphs(const std::string& text, const GlyphRun& run, double x, double baseline) {
+  TextGlyphs out;
+  out.mapped = append_text_glyphs(out, text, run, x, baseline);
   return out;
 }
 
@@ -80,16 +95,31 @@ void append_glyphs(TextGlyphs& into, const TextGlyphs& glyphs) {
 
 }  // namespace
 
-void add_text(TextBatch& batch, cairo_font_face_t* face, const GlyphRun& run, TextGlyphs glyphs) {
+bool add_text(TextBatch& batch, cairo_font_face_t* face, const std::string& text, const GlyphRun& run,
+              double x, double baseline) {
   auto same_font = [&](const TextBatch::Text& t) {
     return t.face == face && t.size == run.font_size && t.synthesis.variations == run.synthesis.variations;
   };
   auto found = std::find_if(batch.texts.begin(), batch.texts.end(), same_font);
-  if (found == batch.texts.end()) {
-    batch.texts.push_back({face, run.font_size, run.synthesis, std::move(glyphs)});
-    return;
+  const bool fresh = found == batch.texts.end();
+  if (fresh) {
+    batch.texts.push_back({face, run.font_size, run.synthesis, {}});
+    found = batch.texts.end() - 1;
   }
-  append_glyphs(found->glyphs, glyphs);
+  TextGlyphs& into = found->glyphs;
+  const std::size_t glyphs = into.glyphs.size(), clusters = into.clusters.size(), bytes = into.text.size();
+  if (append_text_glyphs(into, text, run, x, baseline)) {
+    into.mapped = true;
+    return true;
+  }
+  if (fresh) {
+    batch.texts.pop_back();
+  } else {
+    into.glyphs.resize(glyphs);
+    into.clusters.resize(clusters);
+    into.text.resize(bytes);
+  }
+  return false;
 }
 
 void add_hidden(TextBatch& batch, HiddenText hidden) {

@@ -32,6 +32,11 @@ struct TextGlyphs {
 
 TextGlyphs text_glyphs(const std::string& text, const GlyphRun& run, double x, double baseline);
 
+// `text_glyphs` appended to `into`; gives whether they map back to text (the
+// text is appended only then, the glyphs and clusters in any case).
+bool append_text_glyphs(TextGlyphs& into, const std::string& text, const GlyphRun& run, double x,
+                        double baseline);
+
 // The run colour as the context's fill.
 void set_fill(cairo_t* cr, Rgba colour);
 
@@ -68,8 +73,11 @@ struct TextBatch {
   std::vector<HiddenText> hidden;      // of any colour: it changes no pixel
 };
 
-// Adds a mapped run in its font face.
-void add_text(TextBatch& batch, cairo_font_face_t* face, const GlyphRun& run, TextGlyphs glyphs);
+// Adds a left-to-right run drawn at (x, baseline) in its font face, written
+// straight into the pending text of that font and size; false, and nothing
+// added, when its glyphs do not map back to text.
+bool add_text(TextBatch& batch, cairo_font_face_t* face, const std::string& text, const GlyphRun& run,
+              double x, double baseline);
 
 // Adds hidden text, joining the pending text of its font and size.
 void add_hidden(TextBatch& batch, HiddenText hidden);

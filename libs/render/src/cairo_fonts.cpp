@@ -137,11 +137,6 @@ cairo_font_options_t* options_for(const FontSynthesis& synthesis) {
   return options;
 }
 
-bool is_drawable_glyph(std::uint32_t id) {
-  constexpr std::uint32_t empty = 0x0FFFFFFF, unknown_flag = 0x10000000;
-  return id != empty && (id & unknown_flag) == 0;
-}
-
 std::vector<cairo_glyph_t> glyphs_of(const GlyphRun& run) {
   std::vector<cairo_glyph_t> out;
   out.reserve(run.glyphs.size());

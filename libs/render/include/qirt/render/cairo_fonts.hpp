@@ -68,8 +68,12 @@ cairo_font_options_t* options_for(const FontSynthesis& synthesis);
 // glyphs left out), positioned from the run's pen start and baseline.
 std::vector<cairo_glyph_t> glyphs_of(const GlyphRun& run);
 
-// Whether a glyph id stands for real glyph outlines.
-bool is_drawable_glyph(std::uint32_t id);
+// Whether a glyph id stands for real glyph outlines. Inline: the PDF export
+// asks it of every glyph.
+inline bool is_drawable_glyph(std::uint32_t id) {
+  constexpr std::uint32_t empty = 0x0FFFFFFF, unknown_flag = 0x10000000;
+  return id != empty && (id & unknown_flag) == 0;
+}
 
 // The "tag=value,…" form of variation coordinates that cairo takes.
 std::string variation_string(const FontSynthesis& synthesis);
