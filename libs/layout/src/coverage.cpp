@@ -14,23 +14,25 @@ constexpr std::uint32_t empty_glyph = 0x0FFFFFFF;
 
 }  // namespace
 
-std::vector<char32_t> missing_characters(const TypesetScript& ts) {
-  std::vector<char32_t> missing;
-  for (const Page& page : ts.pages) {
-    for (const DisplayItem& item : page.items) {
-      if (item.layout >= ts.layouts.size() || !ts.layouts[item.layout]) continue;
-      const ShapedText& shaped = *ts.layouts[item.layout];
-      for (std::size_t k = item.first_line; k < item.end_line && k < shaped.line_count(); ++k) {
-        for (const GlyphRun& run : shaped.line(k).runs) {
-          for (const Glyph& glyph : run.glyphs) {
-            if (glyph.id == empty_glyph || (glyph.id & unknown_glyph_flag) == 0) continue;
-            const char32_t c = glyph.id & ~unknown_glyph_flag;
-            if (std::find(missing.begin(), missing.end(), c) == missing.end()) missing.push_back(c);
-          }
+void add_missing_characters(const TypesetScript& ts, const Page& page, std::vector<char32_t>& missing) {
+  for (const DisplayItem& item : page.items) {
+    if (item.layout >= ts.layouts.size() || !ts.layouts[item.layout]) continue;
+    const ShapedText& shaped = *ts.layouts[item.layout];
+    for (std::size_t k = item.first_line; k < item.end_line && k < shaped.line_count(); ++k) {
+      for (const GlyphRun& run : shaped.line(k).runs) {
+        for (const Glyph& glyph : run.glyphs) {
+          if (glyph.id == empty_glyph || (glyph.id & unknown_glyph_flag) == 0) continue;
+          const char32_t c = glyph.id & ~unknown_glyph_flag;
+          if (std::find(missing.begin(), missing.end(), c) == missing.end()) missing.push_back(c);
         }
       }
     }
   }
+}
+
+std::vector<char32_t> missing_characters(const TypesetScript& ts) {
+  std::vector<char32_t> missing;
+  for (const Page& page : ts.pages) add_missing_characters(ts, page, missing);
   return missing;
 }
 

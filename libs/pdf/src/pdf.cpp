@@ -57,14 +57,7 @@ bool valid_size(float w, float h) { return std::isfinite(w) && std::isfinite(h) 
 
 // A character no font on the machine has is left blank; the export goes on
 // and says once which characters they were.
-void warn_of_missing_characters(const std::vector<PdfPart>& parts) {
-  std::vector<char32_t> missing;
-  for (const PdfPart& part : parts) {
-    if (!part.typeset) continue;
-    for (const char32_t c : typeset::missing_characters(*part.typeset)) {
-      if (std::find(missing.begin(), missing.end(), c) == missing.end()) missing.push_back(c);
-    }
-  }
+void warn_of_missing_characters(const std::vector<char32_t>& missing) {
   if (!missing.empty()) {
     spdlog::warn("PDF export: no font has {}; left blank", typeset::describe_characters(missing));
   }
@@ -79,7 +72,6 @@ Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart
     if (!valid_size(part.typeset->page_width, part.typeset->page_height))
       return PdfError{PdfError::Kind::PageSize, part.typeset->page_width, part.typeset->page_height, {}};
   }
-  warn_of_missing_characters(parts);
 
   std::vector<std::uint8_t> bytes;
   float first_w = 612, first_h = 792;
@@ -107,6 +99,7 @@ Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart
                                    text_layer_form(*meta.author).c_str());
 
   std::optional<PdfError> failure;
+  std::vector<char32_t> missing;
   auto cache = std::make_unique<PdfFontCache>();
   cairo_t* cr = cairo_create(surface);
   // The first failure of a drawing step ends the export with its error.
@@ -148,6 +141,9 @@ Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart
         note(draw_lines(cr, *watermark, 0, watermark->line_count(), 0, 0, *cache));
         cairo_restore(cr);
       }
+      // Looked for page by page, just before the page is drawn: the drawing
+      // then finds the page's glyphs at hand.
+      typeset::add_missing_characters(ts, ts.pages[i], missing);
       // The page's text goes down in as few drawings as its fonts and colours allow.
       TextBatch batch;
       for (const DisplayItem& item : ts.pages[i].items) {
@@ -163,6 +159,7 @@ Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart
     before += ts.pages.size();
   }
 
+  warn_of_missing_characters(missing);
   if (!failure) failure = surface_error(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);

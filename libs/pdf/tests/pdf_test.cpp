@@ -5,6 +5,8 @@
 #include "qirt/render/render.hpp"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <chrono>
@@ -273,6 +275,31 @@ TEST(Pdf, BookmarksPointAtEachHeadedPartsFirstPage) {
     EXPECT_NE(info.find("Pages:           " + std::to_string(first.pages.size() + second.pages.size())),
               std::string::npos);
   }
+}
+
+TEST(Pdf, CharactersNoFontHasAreNamedOnceInTheOrderThePagesShowThem) {
+  // Private characters no font draws, on the first and a later page of one
+  // part and in a second part, some of them again.
+  Script first = testing::bilingual_script(14);
+  first.blocks.insert(first.blocks.begin(), block(BlockKind::Action, "A \U0010FFFD"));
+  first.blocks.push_back(block(BlockKind::Action, "B \U000F0001 \U0010FFFD"));
+  Script second = testing::bilingual_script(1);
+  second.blocks.push_back(block(BlockKind::Action, "C \U000F0002 \U000F0001"));
+  const TypesetScript a = typeset(first), b = typeset(second);
+  ASSERT_GE(a.pages.size(), 2u);
+  const std::vector<HighlightRect> none;
+
+  auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+  const auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink));
+  const bool exported = export_pdf({{std::nullopt, &a, &none}, {std::nullopt, &b, &none}}, {}).ok();
+  const std::vector<std::string> warnings = sink->last_formatted();
+  spdlog::set_default_logger(previous);
+
+  EXPECT_TRUE(exported);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("no font has U+10FFFD, U+F0001, U+F0002; left blank"), std::string::npos)
+      << warnings[0];
 }
 
 TEST(Pdf, LatinIsEmbeddedSubsetTextAndUrduReadsInLogicalOrder) {
