@@ -154,13 +154,23 @@ std::string note_text(std::string_view inside) {
   return std::string(text::trim(out));
 }
 
+// The first byte at or after `from` that `is_stop` takes, or npos:
+// string_view's find_first_of looks each byte up in its set with a call of
+// its own, which made the reading of a long script's every byte a call.
+template <class Stop>
+std::size_t find_stop(std::string_view text, std::size_t from, Stop is_stop) {
+  for (std::size_t at = from; at < text.size(); ++at)
+    if (is_stop(text[at])) return at;
+  return std::string_view::npos;
+}
+
 std::vector<BodyLine> body_lines(std::string_view text) {
   std::vector<BodyLine> lines(1);
   EmptyLineFinder empty_lines(text);
   std::size_t close = 0;  // the next "]]" at or after the position searched from
   bool close_known = false;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t stop = text.find_first_of("\n[", at);
+    const std::size_t stop = find_stop(text, at, [](char c) { return c == '\n' || c == '['; });
     if (stop == std::string_view::npos) {
       lines.back().text.append(text.substr(at));
       break;
@@ -529,7 +539,8 @@ std::pair<std::string, std::vector<Mark>> parse_emphasis(std::string_view t) {
       pieces.push_back({Token::Literal, t.substr(at, 1)});
       at += 1;
     } else {
-      const std::size_t end = std::min(t.find_first_of("*_\\", at), t.size());
+      const std::size_t end =
+          std::min(find_stop(t, at, [](char c) { return c == '*' || c == '_' || c == '\\'; }), t.size());
       pieces.push_back({Token::Literal, t.substr(at, end - at)});
       at = end;
     }
