@@ -66,6 +66,45 @@ bool is_alphanumeric(char32_t c) {
   return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
 }
 
+// The spaces (and no-break spaces) between two Urdu words, each on its
+// own, which widen by the word gap: those after a letter or number in
+// Arabic script, before the next letter or number, in Arabic script too.
+std::vector<std::pair<std::size_t, std::size_t>> word_gap_spaces(std::string_view text) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  bool last_word_arabic = false;
+  std::size_t pending = 0;  // the spaces since the last letter or number, at the end of `out`
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const char32_t c = next_char(text, at);
+    if (c == U' ' || c == U'\u00a0') {
+      if (last_word_arabic) {
+        out.emplace_back(start, at);
+        ++pending;
+      }
+    } else if (is_alphanumeric(c)) {
+      const bool arabic = typeset::is_arabic_script(c);
+      if (!(last_word_arabic && arabic)) out.resize(out.size() - pending);
+      pending = 0;
+      last_word_arabic = arabic;
+    }
+  }
+  out.resize(out.size() - pending);
+  return out;
+}
+
+// Where the word gap widens a lone space in `text`: that space, a run of
+// its own between two words, is shaped ahead as the words are.
+std::vector<std::size_t> lone_word_gaps(std::string_view text) {
+  const auto spaces = word_gap_spaces(text);
+  std::vector<std::size_t> out;
+  for (std::size_t k = 0; k < spaces.size(); ++k) {
+    const auto [from, to] = spaces[k];
+    const bool joined = (k > 0 && spaces[k - 1].second == from) || (k + 1 < spaces.size() && spaces[k + 1].first == to);
+    if (!joined && text[from] == ' ') out.push_back(from);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool ShapeKey::operator==(const ShapeKey& o) const {
@@ -211,9 +250,12 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys,
                      [&](std::size_t a, std::size_t b) { return keys[a].text.size() > keys[b].text.size(); });
     std::vector<std::string> layout_texts;
     std::vector<std::string_view> texts;
+    std::vector<std::vector<std::size_t>> gaps;  // of each layout text
     for (std::size_t k : urdu) {
       layout_texts.push_back(direction_mark(keys[k].rtl) + keys[k].text);
       texts.push_back(engine::words_ahead_part(keys[k].text));
+      // Within the part shaped ahead, as the spaces there stand in the whole.
+      gaps.push_back(lone_word_gaps(direction_mark(keys[k].rtl) + std::string(texts.back())));
     }
     const std::vector<engine::WordStretch> words = engine::words_in_order(texts);
     std::vector<std::size_t> lengths;
@@ -248,7 +290,8 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys,
       };
       // A text's first word is given to HarfBuzz with the direction mark before it.
       engine::shape_words_ahead(store, *how, layout_texts[word.text], word.from ? word.from + direction_mark_bytes : 0,
-                                word.to + direction_mark_bytes, shaping.laid_out(), claim, keep);
+                                word.to + direction_mark_bytes, shaping.laid_out(), claim, keep, gaps[word.text],
+                                keys[urdu[word.text]].font_size * setup_.urdu_word_gap != 0);
       return true;
     };
     const std::function<bool()> help = [&] { return shape_next_word(shaping.shaping_now()); };
@@ -437,28 +480,11 @@ ShapedText Typesetter::build_with(TextEngine& engine, const std::string& t, cons
   }
 
   // Spaces between two Urdu words widen by the word gap.
-  {
-    bool last_word_arabic = false;
-    std::vector<std::pair<std::size_t, std::size_t>> pending;
-    for (std::size_t at = 0; at < layout_text.size();) {
-      const std::size_t start = at;
-      const char32_t c = next_char(layout_text, at);
-      if (c == U' ' || c == U'\u00a0') {
-        if (last_word_arabic) pending.emplace_back(start, at);
-      } else if (is_alphanumeric(c)) {
-        const bool arabic = typeset::is_arabic_script(c);
-        if (last_word_arabic && arabic) {
-          for (auto [gs, ge] : pending) {
-            auto r = urdu_range(gs, ge);
-            r.families = urdu_stack;
-            r.letter_spacing = gap;
-            request.ranges.push_back(r);
-          }
-        }
-        pending.clear();
-        last_word_arabic = arabic;
-      }
-    }
+  for (auto [gs, ge] : word_gap_spaces(layout_text)) {
+    auto r = urdu_range(gs, ge);
+    r.families = urdu_stack;
+    r.letter_spacing = gap;
+    request.ranges.push_back(r);
   }
 
   for (const Mark& run : emphasis::styled_runs(t.size(), m)) {

@@ -369,17 +369,32 @@ WordShapingCapture::WordShapingCapture(Learnt learnt, Shaping shaping)
 WordShapingCapture::~WordShapingCapture() { word_shaping_capture = nullptr; }
 
 void shape_words_ahead(const SharedShaping& store, const WordShaping& how, std::string_view whole, std::size_t from,
-                       std::size_t to, const std::atomic<bool>& stop, const ClaimWord& claim, const KeepWord& keep) {
+                       std::size_t to, const std::atomic<bool>& stop, const ClaimWord& claim, const KeepWord& keep,
+                       const std::vector<std::size_t>& gaps, bool letter_spaced) {
   if (whole.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
   thread_local std::string key;
   thread_local ShapedRun run;
+  thread_local std::vector<hb_feature_t> features;
   hb_buffer_t* buffer = hb_buffer_create();
   const PieceText text{whole, 0, whole.size()};
+  auto is_gap = [&](std::size_t at) { return std::binary_search(gaps.begin(), gaps.end(), at); };
   for (std::size_t at = from; at < to && !stop.load(std::memory_order_relaxed);) {
-    while (at < to && whole[at] == ' ') ++at;
+    while (at < to && whole[at] == ' ' && !is_gap(at)) ++at;
     const std::size_t start = at;
-    while (at < to && whole[at] != ' ') ++at;
-    if (start == at || !arabic_run(whole.substr(start, at - start))) continue;
+    features.assign(how.features.begin(), how.features.end());
+    if (at < to && whole[at] == ' ') {
+      ++at;  // a widened space
+      if (letter_spaced) {
+        // The engine turns ligatures off over letter-spaced text.
+        for (hb_tag_t tag : {HB_TAG('l', 'i', 'g', 'a'), HB_TAG('c', 'l', 'i', 'g'), HB_TAG('d', 'l', 'i', 'g'),
+                             HB_TAG('h', 'l', 'i', 'g')}) {
+          features.push_back(hb_feature_t{tag, 0, static_cast<unsigned>(start), static_cast<unsigned>(at)});
+        }
+      }
+    } else {
+      while (at < to && whole[at] != ' ') ++at;
+      if (start == at || !arabic_run(whole.substr(start, at - start))) continue;
+    }
     hb_buffer_clear_contents(buffer);
     hb_buffer_set_unicode_funcs(buffer, how.unicode);
     hb_buffer_set_segment_properties(buffer, &how.props);
@@ -392,13 +407,13 @@ void shape_words_ahead(const SharedShaping& store, const WordShaping& how, std::
                        static_cast<int>(at - start));
     if (hb_buffer_get_length(buffer) > word_chars) continue;
     std::size_t first = 0;
-    const auto count = static_cast<unsigned>(how.features.size());
-    if (!run_key(text, how.font, true, buffer, how.features.data(), count, how.shapers, first, key)) continue;
+    const auto count = static_cast<unsigned>(features.size());
+    if (!run_key(text, how.font, true, buffer, features.data(), count, how.shapers, first, key)) continue;
     if (store.find(key, run) || !claim(key)) continue;
     unsigned length = 0;
     const hb_glyph_info_t* infos = nullptr;
     const hb_glyph_position_t* positions = nullptr;
-    if (harfbuzz_shape_full()(how.font, buffer, how.features.data(), count, how.shapers)) {
+    if (harfbuzz_shape_full()(how.font, buffer, features.data(), count, how.shapers)) {
       infos = hb_buffer_get_glyph_infos(buffer, &length);
       positions = hb_buffer_get_glyph_positions(buffer, nullptr);
     }

@@ -136,10 +136,15 @@ class WordShapingCapture {
 // to `keep`, until `stop` is set; words `store` holds already, or that
 // `claim` does not give this caller, are skipped. A word the face lacks a
 // character of is left to the engine: `keep` is given no run for it.
+// The spaces of whole[from, to) that start at one of `gaps` (sorted) are
+// shaped too, each a run of its own in the face, as the engine shapes the
+// widened space between two words: with ligatures off over it when
+// `letter_spaced`.
 using KeepWord = std::function<void(const std::string& key, const ShapedRun* run)>;
 using ClaimWord = std::function<bool(const std::string& key)>;
 void shape_words_ahead(const SharedShaping& store, const WordShaping& how, std::string_view whole, std::size_t from,
-                       std::size_t to, const std::atomic<bool>& stop, const ClaimWord& claim, const KeepWord& keep);
+                       std::size_t to, const std::atomic<bool>& stop, const ClaimWord& claim, const KeepWord& keep,
+                       const std::vector<std::size_t>& gaps = {}, bool letter_spaced = false);
 
 // HarfBuzz's own shaping, past the reuse: for shaping that must not be remembered.
 hb_bool_t shape_straight(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned count,
