@@ -464,6 +464,7 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
     }
 
     int pen = logical.x;
+    box.runs.reserve(g_slist_length(line->runs));
     for (GSList* r = line->runs; r; r = r->next) {
       auto* item = static_cast<PangoGlyphItem*>(r->data);
       PangoGlyphString* glyphs = item->glyphs;
