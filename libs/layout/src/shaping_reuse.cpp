@@ -22,6 +22,7 @@
 #include "paragraph_hyphen.hpp"
 
 #include "qirt/core/text.hpp"
+#include "qirt/core/workers.hpp"
 #include "qirt/layout/text_engine.hpp"
 
 #include <unicode/uchar.h>
@@ -30,6 +31,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -72,6 +74,8 @@ bool transparent_to_joining(hb_unicode_funcs_t* unicode, char32_t c) {
 constexpr std::size_t max_remembered_key_bytes = 4096;
 constexpr std::size_t max_remembered_bytes = std::size_t{8} << 20;
 constexpr std::size_t max_word_bytes = std::size_t{8} << 20;
+// Fewer runs than this are freed where the memory goes.
+constexpr std::size_t free_apart_runs = 4096;
 // A run of up to this many characters counts as a word.
 constexpr unsigned word_chars = 24;
 
@@ -429,6 +433,19 @@ void shape_words_ahead(const SharedShaping& store, const WordShaping& how, std::
     keep(key, &run);
   }
   hb_buffer_destroy(buffer);
+}
+
+ShapingMemory::~ShapingMemory() {
+  // The runs of a long text take a while to free: the pool frees them while
+  // the caller goes on. They hold no font, only bytes.
+  if (words.size() + current.size() + previous.size() >= free_apart_runs) {
+    auto doomed = std::make_shared<std::tuple<decltype(words), decltype(current), decltype(previous)>>(
+        std::move(words), std::move(current), std::move(previous));
+    workers::post([doomed]() mutable { doomed.reset(); });
+  }
+  for (hb_font_t* font : fonts) hb_font_destroy(font);
+  for (hb_face_t* face : faces) hb_face_destroy(face);
+  for (const auto& [face, ours] : collection_faces) hb_face_destroy(face);
 }
 
 LayoutSpan::LayoutSpan(ShapingMemory& memory) {

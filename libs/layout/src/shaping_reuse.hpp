@@ -51,11 +51,7 @@ struct ShapingMemory {
   explicit ShapingMemory(SharedShaping* collection_store = nullptr) : store(collection_store) {}
   ShapingMemory(const ShapingMemory&) = delete;
   ShapingMemory& operator=(const ShapingMemory&) = delete;
-  ~ShapingMemory() {
-    for (hb_font_t* font : fonts) hb_font_destroy(font);
-    for (hb_face_t* face : faces) hb_face_destroy(face);
-    for (const auto& [face, ours] : collection_faces) hb_face_destroy(face);
-  }
+  ~ShapingMemory();
   void hold(hb_font_t* font, hb_face_t* face) {
     if (fonts.insert(font).second) hb_font_reference(font);
     if (faces.insert(face).second) hb_face_reference(face);
