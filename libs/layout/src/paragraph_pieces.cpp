@@ -123,13 +123,25 @@ void append_paragraph_chars(std::string_view whole, std::size_t start, std::size
     }
   });
   if (!last) parts.back().pop_back();  // the next paragraph's first character
-  std::size_t count = out.size();
-  for (const auto& part : parts) count += part.size();
-  out.reserve(count);
-  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  // The parts are copied into place on the workers too: a megabyte's
+  // records are many megabytes.
+  std::vector<std::size_t> chars_at(parts.size() + 1, out.size()), attrs_at(parts.size() + 1, 0);
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    chars_at[k + 1] = chars_at[k] + parts[k].size();
+    attrs_at[k + 1] = attrs_at[k] + part_attrs[k].size();
+  }
+  out.resize(chars_at.back());
+  if (attrs) {
+    attrs->clear();
+    attrs->resize(attrs_at.back());
+  }
+  workers::run(parts.size(), workers::pool_size(), [&](std::size_t k, unsigned) {
+    std::copy(parts[k].begin(), parts[k].end(), out.begin() + static_cast<std::ptrdiff_t>(chars_at[k]));
+    if (attrs) {
+      std::copy(part_attrs[k].begin(), part_attrs[k].end(), attrs->begin() + static_cast<std::ptrdiff_t>(attrs_at[k]));
+    }
+  });
   if (!attrs) return;
-  attrs->clear();
-  for (const auto& part : part_attrs) attrs->insert(attrs->end(), part.begin(), part.end());
   // Where two parts meet, the part after starts a text, where no line may
   // break; whether the paragraph may break there depends on what came before
   // the spaces (an opening bracket, a quote). The text around tells.

@@ -87,7 +87,7 @@ TEST(ParagraphChars, FoundInPartsMatchOnePassOverTheWholeParagraph) {
           ASSERT_GT(paragraph_parts(std::string_view(whole).substr(start, end - start), part_bytes).size(), 3u)
               << t.name << ": too few parts to show anything";
           std::vector<CharBounds> in_parts = {CharBounds{0, true, false, false}};  // appended after what is there
-          std::vector<PangoLogAttr> attrs_in_parts;
+          std::vector<PangoLogAttr> attrs_in_parts(3);  // a paragraph's before, replaced
           append_paragraph_chars(whole, start, end, rtl, last, in_parts, &attrs_in_parts, part_bytes);
           ASSERT_EQ(first_difference(line_breaks(attrs_in_parts), line_breaks(attrs_at_once)), "")
               << t.name << " rtl " << rtl << " last " << last << " parts of " << part_bytes;
