@@ -16,6 +16,7 @@
 #include "text_styles.hpp"
 
 #include "qirt/core/text.hpp"
+#include "qirt/core/workers.hpp"
 
 #include <pango/pangocairo.h>
 
@@ -30,6 +31,9 @@ namespace qirt {
 namespace {
 
 std::atomic<bool> lay_out_apart{true};
+
+// Lines aligned at a time on one thread.
+constexpr std::size_t align_lines = 4096;
 
 // Invalid UTF-8 would make the engine rewrite the text and move every offset;
 // each bad byte becomes "?" so offsets stay put.
@@ -111,7 +115,7 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
     snap.full_width = std::max(snap.full_width, line.advance);
   }
   const float align_width = finite ? request.width : snap.width;
-  for (auto& line : snap.lines) {
+  auto align = [&](LineBox& line) {
     const float visible = line.advance - line.trailing_space;
     const float visible_left = request.rtl ? line.trailing_space : 0.0f;
     float left = 0;
@@ -130,7 +134,13 @@ LayoutSnapshot TextEngine::layout(const LayoutRequest& request) {
     }
     line.end_x += shift;
     line.wrap_x += shift;
-  }
+  };
+  // Each line moves on its own: the lines of a long text move on the workers.
+  const std::size_t chunks = (snap.lines.size() + align_lines - 1) / align_lines;
+  workers::run(chunks, workers::pool_size(), [&](std::size_t k, unsigned) {
+    const std::size_t end = std::min(snap.lines.size(), (k + 1) * align_lines);
+    for (std::size_t l = k * align_lines; l < end; ++l) align(snap.lines[l]);
+  });
   if (!snap.lines.empty()) snap.height = snap.lines.back().bottom - snap.lines.front().top;
   return snap;
 }
