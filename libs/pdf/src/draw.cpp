@@ -237,11 +237,13 @@ double word_reach(const std::string& text, const std::vector<GlyphRun>& runs, st
   return run.advance;
 }
 
-// The glyph of the export's word font (made already) that draws a
-// right-to-left run in `face`, added on first sight with the advance
-// `reach`; none when the run draws nothing (a space).
-std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* face,
-                                        const GlyphRun& run, bool bold, double reach) {
+// The glyph of the export's word font (made already) that draws run `i` of a
+// right-to-left line in `face`, added on first sight with its word_reach as
+// its advance (only then worked out); none when the run draws nothing (a
+// space).
+std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* face, const std::string& text,
+                                        const std::vector<GlyphRun>& runs, std::size_t i, bool bold) {
+  const GlyphRun& run = runs[i];
   const PdfFontCache::RunKey& key = run_key(cache, run, Rgba{0, 0, 0, 0}, bold);
   if (key.glyphs.empty()) return std::nullopt;
   if (auto found = cache.words.find(key); found != cache.words.end()) return found->second;
@@ -260,7 +262,7 @@ std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* 
   cairo_scaled_font_destroy(scaled);
   if (drawn)
     glyph = add_word(cache.word_font, WordShape{face, run.font_size, run.synthesis,
-                                                std::move(placed), reach, bold});
+                                                std::move(placed), word_reach(text, runs, i), bold});
   cache.words.emplace(key, glyph);
   return glyph;
 }
@@ -497,7 +499,7 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
       if (batched) {
         batch.colour = colour;
         if (rtl) {
-          if (const auto glyph = word_glyph(cache, *face, run, bold, word_reach(text, runs, i)))
+          if (const auto glyph = word_glyph(cache, *face, text, runs, i, bold))
             batch.words.push_back({*glyph, x, baseline});
         }
       } else {
@@ -522,7 +524,7 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
             bold_stroke(cr, size);
           }
         } else if (as_word) {
-          if (const auto glyph = word_glyph(cache, *face, run, bold, word_reach(text, runs, i))) {
+          if (const auto glyph = word_glyph(cache, *face, text, runs, i, bold)) {
             const cairo_glyph_t word{*glyph, x, baseline};
             cairo_set_font_face(cr, cache.word_font);
             cairo_set_font_size(cr, 1);
