@@ -318,12 +318,18 @@ std::vector<SharedText> Typesetter::shape_all(const std::vector<ShapeKey>& keys,
         // them one at a time when they first break a line, at the end of
         // their layouts, and are given the measures instead. After the
         // blocks without Urdu, so that measuring never holds them up: a lane
-        // that gets there first measures a font itself.
+        // that gets there first measures a font itself. The longest text's
+        // lane ends last, so the texts of the other lanes go first, in the
+        // order those lanes lay them out.
         urdu_tables_set_up();  // measuring shapes a sample in the face
+        std::vector<std::size_t> by_need;
+        for (std::size_t j = 1; j <= ahead.jobs(); ++j) {
+          if (const auto* lane = ahead.texts(j % ahead.jobs())) by_need.insert(by_need.end(), lane->begin(), lane->end());
+        }
         {
           const engine::OnlyFontsMeasured measuring;
-          for (std::size_t k : urdu) {
-            const ShapeKey& key = keys[k];
+          for (std::size_t text : by_need) {
+            const ShapeKey& key = keys[urdu[text]];
             const std::string_view part = engine::words_ahead_part(key.text);
             if (part.empty()) continue;
             build_with(thread_engine(fonts_), std::string(part), key.marks, key.rtl, key.width, key.align,
