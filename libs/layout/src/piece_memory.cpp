@@ -44,6 +44,13 @@ std::optional<PieceMemory::Earlier> PieceMemory::earlier_at(std::size_t from) co
   return Earlier{std::string_view(*previous_.text).substr(piece.start, piece.length), &piece.styles, piece.layout};
 }
 
+PieceMemory::~PieceMemory() {
+  std::vector<Generation> generations;
+  generations.push_back(std::move(current_));
+  generations.push_back(std::move(previous_));
+  forget(std::move(generations));
+}
+
 void PieceMemory::begin(std::shared_ptr<const std::string> text, bool rtl, float width, Rgba colour) {
   std::vector<Generation> forgotten;
   forgotten.push_back(std::move(previous_));

@@ -26,6 +26,12 @@ class PieceMemory {
  public:
   using Made = std::shared_ptr<const PieceLayout>;
 
+  PieceMemory() = default;
+  // The pieces of a long text are freed on the pool, as those forgotten are.
+  ~PieceMemory();
+  PieceMemory(const PieceMemory&) = delete;
+  PieceMemory& operator=(const PieceMemory&) = delete;
+
   // Starts a layout of `text`: the pieces of the layout before become the
   // previous ones, all forgotten when the direction, width or colour differ.
   void begin(std::shared_ptr<const std::string> text, bool rtl, float width, Rgba colour);
