@@ -493,7 +493,9 @@ ShapedText Typesetter::build_with(TextEngine& engine, const std::string& t, cons
     request.ranges.push_back(r);
   }
 
-  for (const Mark& run : emphasis::styled_runs(t.size(), m)) {
+  const std::vector<Mark> styled = emphasis::styled_runs(t.size(), m);
+  request.ranges.reserve(request.ranges.size() + styled.size());
+  for (const Mark& run : styled) {
     if (!run.emphasis.any()) continue;
     RangeStyle r;
     r.start = run.start + direction_mark_bytes;
