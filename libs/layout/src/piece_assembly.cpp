@@ -536,7 +536,8 @@ class Assembly {
     // Whether the window from `from` is remembered, as after a keystroke.
     auto remembered = [&](std::size_t from) {
       const std::size_t cut = window_end(text_, from, end, window_bytes);
-      return memory_.find(window_key(from, cut, cut < end && text_[cut - 1] != ' ')) != nullptr;
+      return memory_.may_hold(from, cut) &&
+             memory_.find(window_key(from, cut, cut < end && text_[cut - 1] != ' ')) != nullptr;
     };
     const auto period = regular_period(window, next, end);
     if (window_end(text_, next, end, window_bytes) >= end || remembered(next)) return;

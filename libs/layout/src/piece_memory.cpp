@@ -84,6 +84,11 @@ void PieceMemory::forget(std::vector<Generation> generations) {
   workers::post([doomed]() mutable { doomed.reset(); });
 }
 
+bool PieceMemory::may_hold(std::size_t from, std::size_t to) const {
+  const std::size_t hash = std::hash<std::string_view>{}(std::string_view(*current_.text).substr(from, to - from));
+  return current_.pieces.count(hash) > 0 || previous_.pieces.count(hash) > 0;
+}
+
 PieceMemory::Made PieceMemory::find(const Key& key) {
   const std::string_view text = *current_.text;
   const std::size_t hash = std::hash<std::string_view>{}(text.substr(key.from, key.to - key.from));

@@ -58,6 +58,9 @@ class PieceMemory {
   // The layout of a piece from this layout or the one before (then kept for
   // this one), else null.
   Made find(const Key& key);
+  // Whether a piece over text[from, to) may be found: one with its text's
+  // hash is remembered. Asked before a key is made, which copies styles.
+  bool may_hold(std::size_t from, std::size_t to) const;
   // Keeps a layout of a piece made elsewhere for this layout.
   void keep(Key key, Made made);
 
