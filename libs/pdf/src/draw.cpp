@@ -1,5 +1,6 @@
 #include "qirt/pdf/draw.hpp"
 
+#include "draw_steps.hpp"
 #include "text_batch.hpp"
 #include "word_font.hpp"
 
@@ -7,6 +8,7 @@
 #include "qirt/layout/typeset.hpp"
 
 #include <cairo-ft.h>
+#include <cairo-pdf.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -14,6 +16,9 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 namespace qirt {
 
@@ -88,6 +93,8 @@ std::optional<PdfError> surface_error(cairo_t* cr) {
 
 namespace {
 
+constexpr Rgba highlight_fill{255, 236, 140, 255};
+
 using Variations = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 Variations variation_bits(const FontSynthesis& synthesis) {
@@ -96,11 +103,9 @@ Variations variation_bits(const FontSynthesis& synthesis) {
   return out;
 }
 
-// Sets the run's font on a context; false when its face cannot be used.
-bool use_font(cairo_t* cr, PdfFontCache& cache, const GlyphRun& run) {
-  const auto face = font_for_run(cache, run);
-  if (!face) return false;
-  cairo_set_font_face(cr, *face);
+// Sets the run's font, in its face, on a context; false when it cannot be used.
+bool use_face(cairo_t* cr, cairo_font_face_t* face, const GlyphRun& run) {
+  cairo_set_font_face(cr, face);
   cairo_set_font_size(cr, run.font_size);
   cairo_font_options_t* options = cairo_fonts::options_for(run);
   cairo_set_font_options(cr, options);
@@ -149,8 +154,7 @@ std::vector<cairo_glyph_t> placed_glyphs(const GlyphRun& run) {
 // The key of a right-to-left run's drawing: the same glyphs at the same
 // places in the same font, size, colour and boldness are drawn the same.
 // Its glyph list is empty when the run draws nothing (a space).
-const PdfFontCache::RunKey& run_key(PdfFontCache& cache, const GlyphRun& run, Rgba colour, bool bold) {
-  PdfFontCache::RunKey& key = cache.probe;
+const PdfFontCache::RunKey& run_key(PdfFontCache::RunKey& key, const GlyphRun& run, Rgba colour, bool bold) {
   key.font_id = run.font ? run.font->id : 0;
   if (run.font) {
     key.font_path.clear();
@@ -183,9 +187,13 @@ const PdfFontCache::RunKey& run_key(PdfFontCache& cache, const GlyphRun& run, Rg
 class NominalGlyphs {
  public:
   NominalGlyphs(PdfFontCache& cache, cairo_font_face_t* face, const FontSynthesis& synthesis)
-      : chars_(cache.nominal[{face, variation_bits(synthesis)}]), face_(face), synthesis_(synthesis) {}
+      : cache_(cache), chars_(cache.nominal[{face, variation_bits(synthesis)}]), face_(face),
+        synthesis_(synthesis) {}
   ~NominalGlyphs() {
-    if (measure_) cairo_scaled_font_destroy(measure_);
+    if (measure_) {
+      cache_.measure();
+      cairo_scaled_font_destroy(measure_);
+    }
   }
   NominalGlyphs(const NominalGlyphs&) = delete;
   NominalGlyphs& operator=(const NominalGlyphs&) = delete;
@@ -193,6 +201,7 @@ class NominalGlyphs {
   // None when the font cannot be measured.
   std::optional<PdfFontCache::Nominal> operator()(char32_t c) {
     if (auto found = chars_.find(c); found != chars_.end()) return found->second;
+    cache_.measure();
     if (!measure_) {
       cairo_matrix_t size, identity;
       cairo_matrix_init_scale(&size, 1000, 1000);
@@ -214,6 +223,7 @@ class NominalGlyphs {
   }
 
  private:
+  PdfFontCache& cache_;
   std::unordered_map<char32_t, PdfFontCache::Nominal>& chars_;
   cairo_font_face_t* face_;
   const FontSynthesis& synthesis_;
@@ -244,11 +254,12 @@ double word_reach(const std::string& text, const std::vector<GlyphRun>& runs, st
 std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* face, const std::string& text,
                                         const std::vector<GlyphRun>& runs, std::size_t i, bool bold) {
   const GlyphRun& run = runs[i];
-  const PdfFontCache::RunKey& key = run_key(cache, run, Rgba{0, 0, 0, 0}, bold);
+  const PdfFontCache::RunKey& key = run_key(cache.probe, run, Rgba{0, 0, 0, 0}, bold);
   if (key.glyphs.empty()) return std::nullopt;
   if (auto found = cache.words.find(key); found != cache.words.end()) return found->second;
   std::vector<cairo_glyph_t> placed = placed_glyphs(run);
   std::optional<unsigned long> glyph;
+  cache.measure();
   cairo_matrix_t size, identity;
   cairo_matrix_init_scale(&size, run.font_size, run.font_size);
   cairo_matrix_init_identity(&identity);
@@ -272,7 +283,7 @@ std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* 
 // the way of the run-by-run drawing, and of a bold word that is not opaque
 // black, whose stroke the word font cannot colour.
 cairo_surface_t* recorded_run(cairo_t* cr, PdfFontCache& cache, const GlyphRun& run, Rgba colour, bool bold) {
-  const PdfFontCache::RunKey& key = run_key(cache, run, colour, bold);
+  const PdfFontCache::RunKey& key = run_key(cache.recorded_probe, run, colour, bold);
   if (key.glyphs.empty()) return nullptr;
   if (auto found = cache.runs.find(key); found != cache.runs.end()) return found->second;
   const std::vector<cairo_glyph_t> placed = placed_glyphs(run);
@@ -445,14 +456,38 @@ std::optional<InvisibleTextSpan> add_to_span(std::optional<InvisibleTextSpan>& p
   return finished;
 }
 
-Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, std::size_t first,
-                                       std::size_t end, double ox, double oy, PdfFontCache& cache,
-                                       TextBatch& batch) {
+void measure_ahead(PdfFontCache& cache, const ShapedText& shaped, std::size_t first, std::size_t end) {
   const std::string& text = shaped.text;
-  if (auto failed = surface_error(cr)) return *failed;
+  for (std::size_t k = first; k < end && k < shaped.line_count(); ++k) {
+    const std::vector<GlyphRun>& runs = shaped.line(k).runs;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const GlyphRun& run = runs[i];
+      if (run.bidi_level % 2 == 0) continue;
+      const auto face = font_for_run(cache, run);
+      if (!face) continue;
+      // The words, measured in the order the steps will ask for them, as the
+      // word font numbers them by when they are first added.
+      const bool bold = typeset::run_is_bold(run);
+      if (batched_text && (!bold || is_opaque_black(run.colour)) &&
+          (cache.word_font || (cache.word_font = make_word_font()) != nullptr))
+        word_glyph(cache, *face, text, runs, i, bold);
+      NominalGlyphs nominal(cache, *face, run.synthesis);
+      for (std::size_t at = run.start; at < run.end && at < text.size();) {
+        const char32_t c = text::decode(text, at);
+        if (!is_direction_mark(c)) nominal(c);
+      }
+    }
+  }
+}
+
+bool plan_lines(std::vector<DrawStep>& steps, const ShapedText& shaped, std::size_t first, std::size_t end,
+                double ox, double oy, PdfFontCache& cache, TextBatch& batch) {
+  const std::string& text = shaped.text;
+  steps.push_back({DrawStep::CheckSurface{}});
   // A font that will not load, unless the context failed first.
   const auto font_error = [&]() {
-    return surface_error(cr).value_or(PdfError{PdfError::Kind::Font, 0, 0, {}});
+    steps.push_back({DrawStep::Fail{PdfError{PdfError::Kind::Font, 0, 0, {}}, true}});
+    return false;
   };
   for (std::size_t k = first; k < end && k < shaped.line_count(); ++k) {
     std::optional<InvisibleTextSpan> pending;
@@ -461,10 +496,14 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
     // one text drawing.
     auto write = [&](const std::optional<InvisibleTextSpan>& span) {
       if (!span) return true;
-      if (!batched_text) return draw_invisible_text(cr, cache, text, *span).ok();
       auto hidden = hidden_text(cache, text, *span);
       if (!hidden) return false;
-      if (*hidden) add_hidden(batch, std::move(**hidden));
+      if (!*hidden) return true;
+      if (batched_text) {
+        add_hidden(batch, std::move(**hidden));
+      } else {
+        steps.push_back({DrawStep::Hidden{std::move(**hidden)}});
+      }
       return true;
     };
     const std::vector<GlyphRun>& runs = shaped.line(k).runs;
@@ -477,12 +516,16 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
       const bool rtl = run.bidi_level % 2 == 1;
       // A place that is not finite is one cairo refuses as a transform;
       // batched text would not be refused but drawn nowhere.
-      if (!std::isfinite(x) || !std::isfinite(baseline))
-        return PdfError{PdfError::Kind::Serialize, 0, 0,
-                        cairo_status_to_string(CAIRO_STATUS_INVALID_MATRIX)};
+      if (!std::isfinite(x) || !std::isfinite(baseline)) {
+        steps.push_back({DrawStep::Fail{PdfError{PdfError::Kind::Serialize, 0, 0,
+                                                 cairo_status_to_string(CAIRO_STATUS_INVALID_MATRIX)},
+                                        false}});
+        return false;
+      }
       const auto face = font_for_run(cache, run);
       if (!face) return font_error();
-      if (batch.colour && *batch.colour != colour && !put_down(cr, cache, batch)) return font_error();
+      if (batch.colour && *batch.colour != colour)
+        steps.push_back({DrawStep::PutDown{std::exchange(batch, TextBatch{})}});
 
       if (!rtl) {
         const bool written = write(pending);
@@ -503,40 +546,16 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
             batch.words.push_back({*glyph, x, baseline});
         }
       } else {
-        cairo_save(cr);
-        if (!use_font(cr, cache, run)) {
-          cairo_restore(cr);
-          return font_error();
-        }
-        set_fill(cr, colour);
-        if (run.synthesis.skew) {
-          const cairo_matrix_t shear = cairo_fonts::synthetic_slant(baseline);
-          cairo_transform(cr, &shear);
-        }
+        DrawStep::Alone alone{&run, *face, x, baseline, ox, oy, bold, DrawStep::Alone::As::Recorded, {}, {}};
         if (!rtl) {
-          show_text_glyphs(cr, text_glyphs(text, run, x, baseline));
-          if (bold) {
-            const auto outlines = cairo_fonts::glyphs_of(run);
-            std::vector<cairo_glyph_t> placed(outlines);
-            for (auto& g : placed) g.x += ox, g.y += oy;
-            cairo_new_path(cr);
-            cairo_glyph_path(cr, placed.data(), int(placed.size()));
-            bold_stroke(cr, size);
-          }
+          alone.as = DrawStep::Alone::As::Text;
+          alone.text = text_glyphs(text, run, x, baseline);
         } else if (as_word) {
-          if (const auto glyph = word_glyph(cache, *face, text, runs, i, bold)) {
-            const cairo_glyph_t word{*glyph, x, baseline};
-            cairo_set_font_face(cr, cache.word_font);
-            cairo_set_font_size(cr, 1);
-            const cairo_text_cluster_t all{0, 1};
-            cairo_show_text_glyphs(cr, "", 0, &word, 1, &all, 1, cairo_text_cluster_flags_t(0));
-          }
-        } else if (cairo_surface_t* drawing = recorded_run(cr, cache, run, colour, bold)) {
-          cairo_translate(cr, x, baseline);
-          cairo_set_source_surface(cr, drawing, 0, 0);
-          cairo_paint(cr);
+          alone.as = DrawStep::Alone::As::Word;
+          if (const auto glyph = word_glyph(cache, *face, text, runs, i, bold))
+            alone.word = cairo_glyph_t{*glyph, x, baseline};
         }
-        cairo_restore(cr);  // drops the slant
+        steps.push_back({std::move(alone)});
       }
       if (rtl && !write(add_to_span(pending, text, run, x, baseline))) return font_error();
 
@@ -544,17 +563,125 @@ Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, st
         const auto [offset, thickness] = cairo_fonts::underline_of(cache.fonts.face_for(run), size);
         const double top = baseline - offset;
         if (std::isfinite(top) && std::isfinite(thickness) && run.advance >= 0 &&
-            std::isfinite(run.advance)) {
-          set_fill(cr, colour);
-          cairo_rectangle(cr, x, top, run.advance, thickness);
-          cairo_fill(cr);
-        }
+            std::isfinite(run.advance))
+          steps.push_back({DrawStep::Fill{x, top, run.advance, thickness, colour}});
       }
     }
     if (!write(pending)) return font_error();
   }
-  if (auto failed = surface_error(cr)) return *failed;
+  steps.push_back({DrawStep::CheckSurface{}});
+  return true;
+}
+
+namespace {
+
+// A run on its own, in its font, colour and slant; false when its font
+// cannot be used.
+bool draw_alone(cairo_t* cr, PdfFontCache& cache, const DrawStep::Alone& alone) {
+  const GlyphRun& run = *alone.run;
+  cairo_save(cr);
+  if (!use_face(cr, alone.face, run)) {
+    cairo_restore(cr);
+    return false;
+  }
+  set_fill(cr, run.colour);
+  if (run.synthesis.skew) {
+    const cairo_matrix_t shear = cairo_fonts::synthetic_slant(alone.baseline);
+    cairo_transform(cr, &shear);
+  }
+  switch (alone.as) {
+    case DrawStep::Alone::As::Text:
+      show_text_glyphs(cr, alone.text);
+      if (alone.bold) {
+        std::vector<cairo_glyph_t> placed = cairo_fonts::glyphs_of(run);
+        for (auto& g : placed) g.x += alone.ox, g.y += alone.oy;
+        cairo_new_path(cr);
+        cairo_glyph_path(cr, placed.data(), int(placed.size()));
+        bold_stroke(cr, run.font_size);
+      }
+      break;
+    case DrawStep::Alone::As::Word:
+      if (alone.word) {
+        cairo_set_font_face(cr, cache.word_font);
+        cairo_set_font_size(cr, 1);
+        const cairo_text_cluster_t all{0, 1};
+        cairo_show_text_glyphs(cr, "", 0, &*alone.word, 1, &all, 1, cairo_text_cluster_flags_t(0));
+      }
+      break;
+    case DrawStep::Alone::As::Recorded:
+      if (cairo_surface_t* drawing = recorded_run(cr, cache, run, run.colour, alone.bold)) {
+        cairo_translate(cr, alone.x, alone.baseline);
+        cairo_set_source_surface(cr, drawing, 0, 0);
+        cairo_paint(cr);
+      }
+      break;
+  }
+  cairo_restore(cr);  // drops the slant
+  return true;
+}
+
+}  // namespace
+
+Result<void, PdfError> draw_step(cairo_t* cr, PdfFontCache& cache, const DrawStep& step) {
+  const auto font_error = [&]() {
+    return surface_error(cr).value_or(PdfError{PdfError::Kind::Font, 0, 0, {}});
+  };
+  std::optional<PdfError> failed;
+    std::visit(
+        [&](const auto& s) {
+          using S = std::decay_t<decltype(s)>;
+          if constexpr (std::is_same_v<S, DrawStep::StartPage>) {
+            cairo_pdf_surface_set_size(cairo_get_target(cr), s.width, s.height);
+            cairo_identity_matrix(cr);
+          } else if constexpr (std::is_same_v<S, DrawStep::Outline>) {
+            cairo_pdf_surface_add_outline(cairo_get_target(cr), CAIRO_PDF_OUTLINE_ROOT, s.title.c_str(),
+                                          s.link.c_str(), cairo_pdf_outline_flags_t(0));
+          } else if constexpr (std::is_same_v<S, DrawStep::Highlight>) {
+            cairo_set_source_rgb(cr, highlight_fill.r / 255.0, highlight_fill.g / 255.0,
+                                 highlight_fill.b / 255.0);
+            cairo_rectangle(cr, s.x, s.y, s.width, s.height);
+            cairo_fill(cr);
+          } else if constexpr (std::is_same_v<S, DrawStep::Transform>) {
+            cairo_save(cr);
+            cairo_transform(cr, &s.matrix);
+          } else if constexpr (std::is_same_v<S, DrawStep::Restore>) {
+            cairo_restore(cr);
+          } else if constexpr (std::is_same_v<S, DrawStep::CheckSurface>) {
+            failed = surface_error(cr);
+          } else if constexpr (std::is_same_v<S, DrawStep::PutDown>) {
+            if (!draw_batch(cr, cache, s.batch)) failed = font_error();
+          } else if constexpr (std::is_same_v<S, DrawStep::Hidden>) {
+            if (!show_hidden_text(cr, cache, s.text)) failed = font_error();
+          } else if constexpr (std::is_same_v<S, DrawStep::Alone>) {
+            if (!draw_alone(cr, cache, s)) failed = font_error();
+          } else if constexpr (std::is_same_v<S, DrawStep::Fill>) {
+            set_fill(cr, s.colour);
+            cairo_rectangle(cr, s.x, s.y, s.width, s.height);
+            cairo_fill(cr);
+          } else if constexpr (std::is_same_v<S, DrawStep::Fail>) {
+            failed = s.context_first ? surface_error(cr).value_or(s.error) : s.error;
+          }
+        },
+        step.what);
+  if (failed) return *failed;
   return {};
+}
+
+Result<void, PdfError> draw_steps(cairo_t* cr, PdfFontCache& cache, const std::vector<DrawStep>& steps) {
+  for (const DrawStep& step : steps)
+    if (auto drawn = draw_step(cr, cache, step); !drawn) return drawn;
+  return {};
+}
+
+Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, std::size_t first,
+                                       std::size_t end, double ox, double oy, PdfFontCache& cache,
+                                       TextBatch& batch) {
+  std::vector<DrawStep> steps;
+  {
+    const MeasuringEnds ends{cache};
+    plan_lines(steps, shaped, first, end, ox, oy, cache, batch);
+  }
+  return draw_steps(cr, cache, steps);
 }
 
 Result<void, PdfError> draw_lines(cairo_t* cr, const ShapedText& shaped, std::size_t first,

@@ -1,6 +1,8 @@
 #include "qirt/pdf/pdf.hpp"
 
+#include "draw_steps.hpp"
 #include "text_batch.hpp"
+#include "work_ahead.hpp"
 
 #include "qirt/layout/coverage.hpp"
 #include "qirt/layout/typeset.hpp"
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace qirt::pdf {
 
@@ -41,8 +44,6 @@ std::string describe_error(const PdfError& error) {
 
 namespace {
 
-constexpr Rgba highlight_fill{255, 236, 140, 255};
-
 cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
   try {
@@ -61,6 +62,84 @@ void warn_of_missing_characters(const std::vector<char32_t>& missing) {
   if (!missing.empty()) {
     spdlog::warn("PDF export: no font has {}; left blank", typeset::describe_characters(missing));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A page of a part, with what it shares with the part's other pages.
+struct PageAt {
+  const PdfPart* part = nullptr;
+  std::size_t index = 0;   // in its part
+  std::size_t before = 0;  // pages of the parts before
+  std::optional<AffineTransform> mark;  // of the watermark
+};
+
+// A page worked out for the writer: its steps, and how many characters no
+// font has had been found up to it.
+struct PagePlan {
+  std::vector<DrawStep> steps;
+  std::size_t missing = 0;
+};
+
+// Pages the writer may be behind the working out: enough that it never
+// waits, few enough that the steps held stay small.
+constexpr std::size_t pages_ahead = 16;
+
+// The steps of one page; false when one of them fails, which ends the
+// export.
+bool plan_page(PagePlan& plan, const PageAt& at, const ShapedText* watermark, PdfFontCache& cache,
+               std::vector<char32_t>& missing) {
+  const TypesetScript& ts = *at.part->typeset;
+  std::vector<DrawStep>& steps = plan.steps;
+  const MeasuringEnds ends{cache};
+  {
+    const MeasuringEnds measured{cache};
+    if (watermark && at.mark) measure_ahead(cache, *watermark, 0, watermark->line_count());
+    for (const DisplayItem& item : ts.pages[at.index].items)
+      if (item.layout < ts.layouts.size() && ts.layouts[item.layout])
+        measure_ahead(cache, *ts.layouts[item.layout], item.first_line, item.end_line);
+  }
+  if (at.index == 0 && at.part->heading)
+    steps.push_back({DrawStep::Outline{text_layer_form(*at.part->heading),
+                                       "page=" + std::to_string(at.before + 1) + " pos=[0 0]"}});
+  steps.push_back({DrawStep::StartPage{ts.page_width, ts.page_height}});
+  if (at.part->highlights)
+    for (const HighlightRect& r : *at.part->highlights) {
+      if (r.page != at.index) continue;
+      if (!(std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1)) ||
+          r.x1 < r.x0 || r.y1 < r.y0)
+        continue;
+      steps.push_back({DrawStep::Highlight{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0}});
+    }
+  bool ok = true;
+  if (watermark && at.mark) {
+    const AffineTransform& m = *at.mark;
+    steps.push_back({DrawStep::Transform{cairo_matrix_t{m.a, m.b, m.c, m.d, m.e, m.f}}});
+    TextBatch batch;
+    ok = plan_lines(steps, *watermark, 0, watermark->line_count(), 0, 0, cache, batch);
+    if (ok) {
+      steps.push_back({DrawStep::PutDown{std::move(batch)}});
+      steps.push_back({DrawStep::CheckSurface{}});
+    }
+    steps.push_back({DrawStep::Restore{}});
+  }
+  // Looked for page by page, just before the page is drawn: the drawing
+  // then finds the page's glyphs at hand.
+  typeset::add_missing_characters(ts, ts.pages[at.index], missing);
+  plan.missing = missing.size();
+  if (!ok) return false;
+  // The page's text goes down in as few drawings as its fonts and colours allow.
+  TextBatch batch;
+  for (const DisplayItem& item : ts.pages[at.index].items) {
+    if (item.layout >= ts.layouts.size() || !ts.layouts[item.layout]) continue;
+    if (!plan_lines(steps, *ts.layouts[item.layout], item.first_line, item.end_line, item.x, item.y, cache,
+                    batch))
+      return false;
+  }
+  steps.push_back({DrawStep::PutDown{std::move(batch)}});
+  return true;
 }
 
 }  // namespace
@@ -98,67 +177,48 @@ Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR,
                                    text_layer_form(*meta.author).c_str());
 
-  std::optional<PdfError> failure;
-  std::vector<char32_t> missing;
-  auto cache = std::make_unique<PdfFontCache>();
-  cairo_t* cr = cairo_create(surface);
-  // The first failure of a drawing step ends the export with its error.
-  const auto note = [&](Result<void, PdfError> drawn) {
-    if (!drawn) failure = drawn.error();
-  };
+  std::vector<PageAt> pages;
   std::size_t before = 0;
   for (const PdfPart& part : parts) {
-    if (!part.typeset || failure) continue;
+    if (!part.typeset) continue;
     const TypesetScript& ts = *part.typeset;
-    if (part.heading && !part.typeset->pages.empty()) {
-      const std::string link = "page=" + std::to_string(before + 1) + " pos=[0 0]";
-      cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT,
-                                    text_layer_form(*part.heading).c_str(),
-                                    link.c_str(), cairo_pdf_outline_flags_t(0));
-    }
-    const float w = ts.page_width, h = ts.page_height;
     std::optional<AffineTransform> mark;
-    if (watermark) mark = typeset::watermark_transform(w, h, *watermark);
-    for (std::size_t i = 0; i < ts.pages.size() && !failure; ++i) {
-      cairo_pdf_surface_set_size(surface, w, h);
-      cairo_identity_matrix(cr);
-      if (part.highlights)
-        for (const HighlightRect& r : *part.highlights) {
-          if (r.page != i) continue;
-          if (!(std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) &&
-                std::isfinite(r.y1)) ||
-              r.x1 < r.x0 || r.y1 < r.y0)
-            continue;
-          cairo_set_source_rgb(cr, highlight_fill.r / 255.0, highlight_fill.g / 255.0,
-                               highlight_fill.b / 255.0);
-          cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-          cairo_fill(cr);
-        }
-      if (watermark && mark) {
-        cairo_save(cr);
-        const cairo_matrix_t m{mark->a, mark->b, mark->c, mark->d, mark->e, mark->f};
-        cairo_transform(cr, &m);
-        note(draw_lines(cr, *watermark, 0, watermark->line_count(), 0, 0, *cache));
-        cairo_restore(cr);
-      }
-      // Looked for page by page, just before the page is drawn: the drawing
-      // then finds the page's glyphs at hand.
-      typeset::add_missing_characters(ts, ts.pages[i], missing);
-      // The page's text goes down in as few drawings as its fonts and colours allow.
-      TextBatch batch;
-      for (const DisplayItem& item : ts.pages[i].items) {
-        if (failure) break;
-        if (item.layout >= ts.layouts.size() || !ts.layouts[item.layout]) continue;
-        note(draw_lines_into(cr, *ts.layouts[item.layout], item.first_line, item.end_line, item.x,
-                             item.y, *cache, batch));
-      }
-      if (!failure && !put_down(cr, *cache, batch))
-        failure = surface_error(cr).value_or(PdfError{PdfError::Kind::Font, 0, 0, {}});
-      cairo_show_page(cr);
-    }
+    if (watermark) mark = typeset::watermark_transform(ts.page_width, ts.page_height, *watermark);
+    for (std::size_t i = 0; i < ts.pages.size(); ++i) pages.push_back({&part, i, before, mark});
     before += ts.pages.size();
   }
 
+  // The next pages are worked out while the writer draws one: the writer's
+  // share is most of the export and does not wait on the working out.
+  std::optional<PdfError> failure;
+  std::vector<char32_t> missing;
+  std::size_t missing_drawn = 0;
+  auto cache = std::make_unique<PdfFontCache>();
+  cairo_t* cr = cairo_create(surface);
+  std::vector<PagePlan> plans(pages.size());
+  work_ahead(
+      pages.size(), pages_ahead, pages.size() > 2,
+      [&](std::size_t k) {
+        // A page drawn long ago is let go here, off the writer's thread:
+        // the writer is done with every page up to `pages_ahead` before.
+        if (k > pages_ahead) plans[k - pages_ahead - 1] = PagePlan{};
+        return plan_page(plans[k], pages[k], watermark, *cache, missing);
+      },
+      [&](std::size_t k) {
+        missing_drawn = plans[k].missing;
+        for (const DrawStep& step : plans[k].steps) {
+          const auto lock = cache->drawing();
+          if (auto drawn = draw_step(cr, *cache, step); !drawn) {
+            failure = drawn.error();
+            break;
+          }
+        }
+        const auto lock = cache->drawing();
+        cairo_show_page(cr);
+        return !failure;
+      });
+
+  missing.resize(std::min(missing.size(), missing_drawn));
   warn_of_missing_characters(missing);
   if (!failure) failure = surface_error(cr);
   cairo_destroy(cr);

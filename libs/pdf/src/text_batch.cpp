@@ -139,7 +139,7 @@ void set_fill(cairo_t* cr, Rgba c) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, std::min(c.a / 255.0, 1.0));
 }
 
-bool put_down(cairo_t* cr, PdfFontCache& cache, TextBatch& batch) {
+bool draw_batch(cairo_t* cr, PdfFontCache& cache, const TextBatch& batch) {
   bool fonts_ok = true;
   for (const HiddenText& hidden : batch.hidden)
     if (!show_hidden_text(cr, cache, hidden)) {
@@ -172,6 +172,11 @@ bool put_down(cairo_t* cr, PdfFontCache& cache, TextBatch& batch) {
     }
     cairo_restore(cr);
   }
+  return fonts_ok;
+}
+
+bool put_down(cairo_t* cr, PdfFontCache& cache, TextBatch& batch) {
+  const bool fonts_ok = draw_batch(cr, cache, batch);
   batch.texts.clear();
   batch.words.clear();
   batch.hidden.clear();

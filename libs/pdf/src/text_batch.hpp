@@ -82,8 +82,11 @@ bool add_text(TextBatch& batch, cairo_font_face_t* face, const std::string& text
 // Adds hidden text, joining the pending text of its font and size.
 void add_hidden(TextBatch& batch, HiddenText hidden);
 
-// Draws what is pending and empties the batch; false when a font cannot be
-// used (the export has failed).
+// Draws what is pending; false when a font cannot be used (the export has
+// failed).
+bool draw_batch(cairo_t* cr, PdfFontCache& cache, const TextBatch& batch);
+
+// `draw_batch`, then empties the batch.
 bool put_down(cairo_t* cr, PdfFontCache& cache, TextBatch& batch);
 
 // `draw_lines`, leaving text pending in the batch.

@@ -10,7 +10,19 @@ namespace qirt::pdf {
 namespace {
 
 struct Words {
+  // Words are added while the writer draws the ones added before (pages are
+  // worked out ahead of it): a word, once added, stays where it is.
+  std::mutex shapes_mutex;
   std::deque<WordShape> shapes;
+  const WordShape* shape(unsigned long glyph) {
+    const std::lock_guard lock(shapes_mutex);
+    return glyph < shapes.size() ? &shapes[glyph] : nullptr;
+  }
+  unsigned long add(WordShape word) {
+    const std::lock_guard lock(shapes_mutex);
+    shapes.push_back(std::move(word));
+    return shapes.size() - 1;
+  }
   // A reference to each font that a word's drawing sets its glyphs in, for
   // as long as the word font lives. cairo (1.16) drops a glyph's drawing
   // while it holds its glyph cache lock, and the last reference to a font
@@ -45,8 +57,9 @@ Words* words_of(cairo_font_face_t* face) {
 cairo_status_t render_word(cairo_scaled_font_t* scaled, unsigned long glyph, cairo_t* cr,
                            cairo_text_extents_t* extents) {
   Words* words = words_of(cairo_scaled_font_get_font_face(scaled));
-  if (!words || glyph >= words->shapes.size()) return CAIRO_STATUS_SUCCESS;
-  const WordShape& word = words->shapes[glyph];
+  const WordShape* shape = words ? words->shape(glyph) : nullptr;
+  if (!shape) return CAIRO_STATUS_SUCCESS;
+  const WordShape& word = *shape;
   cairo_set_font_face(cr, word.face);
   cairo_set_font_size(cr, word.size);
   cairo_font_options_t* options = cairo_fonts::options_for(word.synthesis);
@@ -99,10 +112,8 @@ cairo_font_face_t* make_word_font() {
 }
 
 unsigned long add_word(cairo_font_face_t* word_font, WordShape word) {
-  Words* words = words_of(word_font);
   cairo_font_face_reference(word.face);
-  words->shapes.push_back(std::move(word));
-  return words->shapes.size() - 1;
+  return words_of(word_font)->add(std::move(word));
 }
 
 }  // namespace qirt::pdf

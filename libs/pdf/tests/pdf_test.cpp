@@ -2,6 +2,8 @@
 
 #include "pdf_fixture.hpp"
 #include "qirt/core/text.hpp"
+#include "qirt/core/workers.hpp"
+#include "qirt/layout/coverage.hpp"
 #include "qirt/render/render.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <limits>
 #include <regex>
 #include <set>
@@ -594,32 +597,38 @@ std::string page_boxes(const TempFile& pdf) {
   return out;
 }
 
+// A script in the given Urdu face with runs of every kind: English and Urdu,
+// an Urdu line with an English word inside, underline, synthetic italic and
+// bold in both scripts, the bold Urdu cues, a dual pair, Urdu lines of many
+// widths.
+Script every_kind_of_run(UrduFace face) {
+  Script script = testing::bilingual_script(7);
+  script.settings.urdu_face = face;
+  script.blocks[1].marks = {{0, 4, {false, false, true}}, {10, 22, {false, true, false}}};
+  script.blocks[3].marks = {{0, 6, {true, false, false}}, {12, 20, {false, false, true}}};
+  script.blocks[5].marks = {{0, 8, {false, true, false}}};
+  script.blocks.insert(script.blocks.begin() + 8,
+                       {block(BlockKind::Action, "وہ Karachi جاتی ہے، اور Lahore بھی"),
+                        block(BlockKind::Character, "AMNA"), block(BlockKind::Dialogue, "Wait for me."),
+                        block(BlockKind::Character, "بلال"), block(BlockKind::Dialogue, "میں آ رہا ہوں")});
+  script.blocks[11].dual = true;
+  // Urdu lines of many widths, each hidden span in a size of its own, and
+  // lines of one width whose spans share a size; words set again at a
+  // line's end, before a comma and after two spaces; a mark after a space.
+  for (const char* line : {"بارش", "شام کو گھر آنا", "کھڑکی پر بارش برس رہی ہے اور چائے کی کیتلی گا رہی ہے",
+                           "وہ دروازہ کھولتی ہے، باہر دیکھتی ہے، پھر خاموش ہو جاتی ہے",
+                           "آج پھر وہی راستہ", "تم کل صبح انتظار کرنا، میں واپس آؤں گی",
+                           "آج پھر وہی راستہ", "گھر آنا  بارش، شام کو گھر", "کل ‏صبح آنا، بارش"}) {
+    script.blocks.push_back(block(BlockKind::Character, "عالیہ"));
+    script.blocks.push_back(block(BlockKind::Dialogue, line));
+  }
+  return script;
+}
+
 TEST(Pdf, TextInBatchesGivesThePagesOfRunByRunDrawing) {
-  // Scripts in both Urdu faces with runs of every kind: English and Urdu, an
-  // Urdu line with an English word inside, underline, synthetic italic and
-  // bold in both scripts, the bold Urdu cues, a dual pair, Urdu lines of many
-  // widths, a watermark and a highlight under the text.
+  // Every kind of run, a watermark and a highlight under the text.
   for (UrduFace face : {UrduFace::Gulzar, UrduFace::NotoNastaliq}) {
-    Script script = testing::bilingual_script(7);
-    script.settings.urdu_face = face;
-    script.blocks[1].marks = {{0, 4, {false, false, true}}, {10, 22, {false, true, false}}};
-    script.blocks[3].marks = {{0, 6, {true, false, false}}, {12, 20, {false, false, true}}};
-    script.blocks[5].marks = {{0, 8, {false, true, false}}};
-    script.blocks.insert(script.blocks.begin() + 8,
-                         {block(BlockKind::Action, "وہ Karachi جاتی ہے، اور Lahore بھی"),
-                          block(BlockKind::Character, "AMNA"), block(BlockKind::Dialogue, "Wait for me."),
-                          block(BlockKind::Character, "بلال"), block(BlockKind::Dialogue, "میں آ رہا ہوں")});
-    script.blocks[11].dual = true;
-    // Urdu lines of many widths, each hidden span in a size of its own, and
-    // lines of one width whose spans share a size; words set again at a
-    // line's end, before a comma and after two spaces; a mark after a space.
-    for (const char* line : {"بارش", "شام کو گھر آنا", "کھڑکی پر بارش برس رہی ہے اور چائے کی کیتلی گا رہی ہے",
-                             "وہ دروازہ کھولتی ہے، باہر دیکھتی ہے، پھر خاموش ہو جاتی ہے",
-                             "آج پھر وہی راستہ", "تم کل صبح انتظار کرنا، میں واپس آؤں گی",
-                             "آج پھر وہی راستہ", "گھر آنا  بارش، شام کو گھر", "کل ‏صبح آنا، بارش"}) {
-      script.blocks.push_back(block(BlockKind::Character, "عالیہ"));
-      script.blocks.push_back(block(BlockKind::Dialogue, line));
-    }
+    const Script script = every_kind_of_run(face);
     const TypesetScript ts = typeset(script);
     ASSERT_GE(ts.pages.size(), 2u);
     const ShapedText mark = typeset::shape_watermark(typesetter(), "DRAFT COPY");
@@ -652,6 +661,112 @@ TEST(Pdf, TextInBatchesGivesThePagesOfRunByRunDrawing) {
       EXPECT_LT(d.far_shifted, d.blocks / 2000) << name << " page " << page;
       EXPECT_LT(d.worst_shifted, 72) << name << " page " << page;
     }
+  }
+}
+
+// The file without the moment it was made.
+std::string undated(const std::vector<std::uint8_t>& pdf) {
+  static const std::regex date(R"(/CreationDate \(D:[^)]*\))");
+  return std::regex_replace(std::string(pdf.begin(), pdf.end()), date, "");
+}
+
+// What an export gives, with the warnings it logged.
+struct Exported {
+  std::optional<std::string> bytes;  // undated; none when it failed
+  std::string error;
+  std::vector<std::string> warnings;
+};
+
+Exported exported(const std::vector<PdfPart>& parts, const PdfMeta& meta, const ShapedText* mark) {
+  auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+  const auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink));
+  auto pdf = export_pdf(parts, meta, mark);
+  spdlog::set_default_logger(previous);
+  Exported out;
+  if (pdf.ok()) {
+    out.bytes = undated(*pdf);
+  } else {
+    out.error = describe_error(pdf.error());
+  }
+  out.warnings = sink->last_formatted();
+  for (std::string& w : out.warnings) w = w.substr(w.find("PDF export"));
+  return out;
+}
+
+// The same export on a thread of the pool, where it has no helper and works
+// out every page itself, one after the other.
+Exported exported_alone(const std::vector<PdfPart>& parts, const PdfMeta& meta, const ShapedText* mark) {
+  std::promise<Exported> done;
+  workers::post([&] { done.set_value(exported(parts, meta, mark)); });
+  return done.get_future().get();
+}
+
+TEST(Pdf, PagesWorkedOutAheadOfTheWriterGiveTheFileOfOneThread) {
+  // Every kind of run over several pages in two headed parts, with a
+  // watermark and highlights, batched and run by run, in both Urdu faces.
+  const ShapedText mark = typeset::shape_watermark(typesetter(), "DRAFT COPY");
+  for (UrduFace face : {UrduFace::Gulzar, UrduFace::NotoNastaliq}) {
+    const TypesetScript first = typeset(every_kind_of_run(face));
+    const TypesetScript second = typeset(testing::bilingual_script(120));
+    const std::vector<HighlightRect> lit = {{0, 100, 100, 300, 140}, {1, 50, 200, 400, 260}};
+    const std::vector<PdfPart> parts = {{"Episode 1", &first, &lit}, {"قسط 2", &second, &lit}};
+    // More pages than are worked out ahead, so that pages drawn are let go.
+    ASSERT_GE(first.pages.size() + second.pages.size(), 20u);
+    for (bool batched : {true, false}) {
+      set_batched_text(batched);
+      const Exported ahead = exported(parts, {}, &mark), alone = exported_alone(parts, {}, &mark);
+      set_batched_text(true);
+      ASSERT_TRUE(ahead.bytes && alone.bytes) << ahead.error << alone.error;
+      EXPECT_TRUE(*ahead.bytes == *alone.bytes) << (batched ? "batched " : "run by run ") << int(face);
+    }
+  }
+}
+
+TEST(Pdf, APageThatFailsAfterPagesWorkedOutAheadEndsTheExportAsItWouldAlone) {
+  // A page in the middle cannot be drawn: its last item stands at no finite
+  // point (found while the page is worked out), or its text has a font size
+  // that is not a number (found by the writer, when the pages after it may
+  // be worked out already). Characters no font has are shown on the first page, the
+  // failing one and the last: the warning leaves out the last one's, which
+  // the writer never reached.
+  Script script = testing::bilingual_script(40);
+  script.blocks.insert(script.blocks.begin() + 80, block(BlockKind::Action, "B \U000F0001"));
+  script.blocks.insert(script.blocks.begin(), block(BlockKind::Action, "A \U0010FFFD"));
+  script.blocks.push_back(block(BlockKind::Action, "Z \U000F0003"));
+  const TypesetScript whole = typeset(script);
+  std::size_t failing = 0;
+  for (std::size_t p = 0; p < whole.pages.size() && !failing; ++p) {
+    std::vector<char32_t> missing;
+    typeset::add_missing_characters(whole, whole.pages[p], missing);
+    if (missing == std::vector<char32_t>{0xF0001}) failing = p;
+  }
+  ASSERT_GE(failing, 3u);
+  ASSERT_GE(whole.pages.size(), failing + 3);
+  for (bool by_writer : {false, true}) {
+    TypesetScript ts = whole;
+    DisplayItem& item = ts.pages[failing].items.back();
+    if (by_writer) {
+      auto unsized = std::make_shared<ShapedText>(*ts.layouts[item.layout]);
+      for (LineBox& line : unsized->layout.lines)
+        for (GlyphRun& run : line.runs) run.font_size = std::numeric_limits<float>::quiet_NaN();
+      ts.layouts.push_back(unsized);
+      item.layout = ts.layouts.size() - 1;
+    } else {
+      item.x = std::numeric_limits<float>::infinity();
+    }
+    const std::vector<HighlightRect> none;
+    const std::vector<PdfPart> parts = {{std::nullopt, &ts, &none}};
+
+    const Exported ahead = exported(parts, {}, nullptr), alone = exported_alone(parts, {}, nullptr);
+    const std::string what = by_writer ? "by the writer" : "while worked out";
+    EXPECT_FALSE(ahead.bytes) << what;
+    EXPECT_EQ(ahead.error, by_writer ? "could not load font for PDF embedding" : "PDF serialization failed: invalid matrix (not invertible)") << what;
+    EXPECT_EQ(ahead.error, alone.error) << what;
+    ASSERT_EQ(ahead.warnings.size(), 1u) << what;
+    EXPECT_EQ(ahead.warnings, alone.warnings) << what;
+    EXPECT_NE(ahead.warnings[0].find("no font has U+10FFFD, U+F0001; left blank"), std::string::npos)
+        << what << ": " << ahead.warnings[0];
   }
 }
 

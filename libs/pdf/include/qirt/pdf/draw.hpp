@@ -12,7 +12,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,6 +54,7 @@ struct PdfFontCache {
   };
 
   RunKey probe;  // the key runs are looked up by, its storage reused
+  RunKey recorded_probe;  // the same, for the recorded runs (looked up while drawing)
   cairo_fonts::FaceCache fonts;
   // The face of the last run's font file, which the next run mostly shares.
   struct LastFace {
@@ -80,6 +84,32 @@ struct PdfFontCache {
   };
   std::map<NominalFont, std::unordered_map<char32_t, Nominal>> nominal;
   std::set<cairo_scaled_font_t*> held_fonts;  // a reference each: the hidden text's sizes
+  // Held by whoever calls into cairo's fonts and glyphs while pages are
+  // worked out ahead of the writer: the writer for each step it draws, the
+  // working out while it measures a page's new words and characters, all
+  // at once before the rest of the page. cairo 1.16 takes its glyph cache's
+  // lock and a font's own lock in either order, so two threads at one font
+  // could each wait for the other for ever.
+  std::mutex cairo_calls;
+  // The working out's hold, taken at its first measure and let go by
+  // `end_measuring`.
+  std::unique_lock<std::mutex> measure_hold{cairo_calls, std::defer_lock};
+  // The working out waiting for cairo: the writer lets it go first, or it
+  // would take cairo back at its next step before the working out wakes.
+  std::atomic<int> measurers_waiting{0};
+  void measure() {
+    if (measure_hold.owns_lock()) return;
+    ++measurers_waiting;
+    measure_hold.lock();
+    --measurers_waiting;
+  }
+  void end_measuring() {
+    if (measure_hold.owns_lock()) measure_hold.unlock();
+  }
+  std::unique_lock<std::mutex> drawing() {
+    while (measurers_waiting.load() > 0) std::this_thread::yield();
+    return std::unique_lock(cairo_calls);
+  }
 
   PdfFontCache() = default;
   PdfFontCache(const PdfFontCache&) = delete;
