@@ -6,13 +6,6 @@
 #include <cstdio>
 
 namespace qirt::typeset {
-namespace {
-
-// The text engine's glyph for a character no face has: the character with this flag.
-constexpr std::uint32_t unknown_glyph_flag = 0x10000000;
-constexpr std::uint32_t empty_glyph = 0x0FFFFFFF;
-
-}  // namespace
 
 void add_missing_characters(const TypesetScript& ts, const Page& page, std::vector<char32_t>& missing) {
   for (const DisplayItem& item : page.items) {

@@ -123,8 +123,8 @@ Paginator::Paginator(const Script& script_, Typesetter& typesetter_, BlockFlags 
       page_height(page.height),
       line_height(line_height_) {}
 
-bool Paginator::rtl(std::size_t b) const { return b < flags.rtl.size() && flags.rtl[b]; }
-bool Paginator::drama(std::size_t b) const { return b < flags.drama.size() && flags.drama[b]; }
+bool Paginator::rtl(std::size_t b) const { return BlockFlags::has(flags.rtl, b); }
+bool Paginator::drama(std::size_t b) const { return BlockFlags::has(flags.drama, b); }
 
 void Paginator::push_page() {
   Page page;
@@ -669,10 +669,9 @@ std::vector<ShapeKey> scene_number_keys(const Script& script, const BlockFlags& 
                                         float page_width, float font_size) {
   std::vector<ShapeKey> keys;
   if (!script.settings.scene_numbers) return keys;
-  auto flag = [](const std::vector<bool>& list, std::size_t b) { return b < list.size() && list[b]; };
   for (std::size_t b = 0; b < scene_number.size(); ++b) {
-    if (!scene_number[b] || flag(flags.drama, b)) continue;
-    const bool rtl = flag(flags.rtl, b);
+    if (!scene_number[b] || BlockFlags::has(flags.drama, b)) continue;
+    const bool rtl = BlockFlags::has(flags.rtl, b);
     for (const SceneNumberSlot& slot : scene_number_slots(page_width, rtl)) {
       keys.push_back(scene_number_key(script.settings, *scene_number[b], rtl, slot, font_size));
     }

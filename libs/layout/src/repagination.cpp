@@ -61,7 +61,6 @@ SameInputs compare_inputs(const ChunkedList<PaginationInput>& now, const Chunked
 }
 
 PaginationInput input_of(const Script& script, const Paginator& paginator, std::size_t b) {
-  auto flag = [](const std::vector<bool>& list, std::size_t k) { return k < list.size() && list[k]; };
   const Block& block = script.blocks[b];
   PaginationInput in;
   in.layout = paginator.layouts[b].get();
@@ -71,9 +70,9 @@ PaginationInput input_of(const Script& script, const Paginator& paginator, std::
   in.commercial_break = drama::is_commercial_break(block);
   in.page_lock = block.page_lock;
   in.dual_column = b < paginator.flags.dual_column.size() ? paginator.flags.dual_column[b] : 2;
-  in.continued = flag(paginator.flags.continued, b);
-  in.rtl = flag(paginator.flags.rtl, b);
-  in.drama = flag(paginator.flags.drama, b);
+  in.continued = BlockFlags::has(paginator.flags.continued, b);
+  in.rtl = BlockFlags::has(paginator.flags.rtl, b);
+  in.drama = BlockFlags::has(paginator.flags.drama, b);
   if (b < paginator.scene_number.size()) in.scene_number = paginator.scene_number[b];
   return in;
 }
@@ -81,7 +80,6 @@ PaginationInput input_of(const Script& script, const Paginator& paginator, std::
 // Brings what block b's input holds of more than the block itself (its
 // layout, flags and scene number) up to date; whether anything changed.
 bool refresh_input(const Paginator& paginator, std::size_t b, PaginationInput& in) {
-  auto flag = [](const std::vector<bool>& list, std::size_t k) { return k < list.size() && list[k]; };
   const std::optional<std::string> no_number;
   bool changed = false;
   auto update = [&](auto& field, const auto& value) {
@@ -91,9 +89,9 @@ bool refresh_input(const Paginator& paginator, std::size_t b, PaginationInput& i
   };
   update(in.layout, paginator.layouts[b].get());
   update(in.dual_column, b < paginator.flags.dual_column.size() ? paginator.flags.dual_column[b] : std::uint8_t{2});
-  update(in.continued, flag(paginator.flags.continued, b));
-  update(in.rtl, flag(paginator.flags.rtl, b));
-  update(in.drama, flag(paginator.flags.drama, b));
+  update(in.continued, BlockFlags::has(paginator.flags.continued, b));
+  update(in.rtl, BlockFlags::has(paginator.flags.rtl, b));
+  update(in.drama, BlockFlags::has(paginator.flags.drama, b));
   update(in.scene_number, b < paginator.scene_number.size() ? paginator.scene_number[b] : no_number);
   return changed;
 }

@@ -698,7 +698,7 @@ constexpr std::uint8_t drama_shaping = 4;
 // How block i is shaped in a run, in one byte: direction, continued mark,
 // drama layout and column.
 std::uint8_t shaping_of(const BlockFlags& flags, std::size_t i) {
-  auto flag = [&](const std::vector<bool>& list) { return static_cast<std::uint8_t>(i < list.size() && list[i]); };
+  auto flag = [&](const std::vector<bool>& list) { return static_cast<std::uint8_t>(BlockFlags::has(list, i)); };
   const std::uint8_t column = i < flags.dual_column.size() ? flags.dual_column[i] : std::uint8_t{2};
   return static_cast<std::uint8_t>(flag(flags.rtl) | flag(flags.continued) << 1 | flag(flags.drama) << 2 |
                                    column << 3);
@@ -724,7 +724,6 @@ std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& fl
                                       SharedTexts& layouts, const std::vector<ShapeKey>& along,
                                       const std::vector<ShapeKey>& after) {
   const float size = typesetter.setup().font_size;
-  auto flag = [](const std::vector<bool>& list, std::size_t i) { return i < list.size() && list[i]; };
   const std::size_t n = script.blocks.size();
   ShapeMemo& memo = typesetter.shape_memo();
   const std::string_view continued_ltr = script.vocabulary.word(false, Keyword::Continued);
@@ -786,7 +785,7 @@ std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& fl
     const Block& block = script.blocks[i];
     ShapedBlock& record = memo.blocks[i];
     if (in_stretch && !drama && now[i] == then[i] && blocks_layouts[i] && record.reads_as(block)) continue;
-    const bool rtl = flag(flags.rtl, i);
+    const bool rtl = BlockFlags::has(flags.rtl, i);
     DisplayText display;
     float width = 0;
     LineAlign align = LineAlign::Start;
@@ -801,7 +800,7 @@ std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& fl
     } else {
       const std::uint8_t column = i < flags.dual_column.size() ? flags.dual_column[i] : 2;
       std::optional<std::string> suffix;
-      if (flag(flags.continued, i)) {
+      if (BlockFlags::has(flags.continued, i)) {
         // An empty word (only a damaged file holds one) adds nothing, not a lone space.
         const std::string_view word = script.vocabulary.word(rtl, Keyword::Continued);
         if (!word.empty()) suffix = std::string(word);

@@ -23,7 +23,7 @@ LayoutRequest page_line(std::string text) {
   return r;
 }
 
-bool drawable(std::uint32_t glyph) { return glyph != 0x0FFFFFFF && (glyph & 0x10000000) == 0; }
+bool drawable(std::uint32_t glyph) { return glyph != empty_glyph && (glyph & unknown_glyph_flag) == 0; }
 
 TEST(FallbackFonts, UncoveredScriptsGetAnInstalledFaceAndOursKeepTheirs) {
   TextEngine engine(fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR)));

@@ -31,8 +31,6 @@ GlyphRun run_of(std::size_t start, std::size_t end, std::vector<std::pair<std::u
   return run;
 }
 
-constexpr std::uint32_t empty_glyph = 0x0FFFFFFF;
-
 TEST(PdfTextBatch, RunsJoinTheTextOfTheirFontAsIfDrawnAloneAndOnesThatCannotLeaveItAsItWas) {
   // "Rain" then a noncharacter, which the text layer writes as U+FFFD.
   const std::string text = "Rain \xEF\xB7\x90 falls";

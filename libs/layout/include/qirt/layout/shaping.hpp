@@ -191,6 +191,8 @@ struct BlockFlags {
   std::vector<bool> continued;
   std::vector<bool> rtl;
   std::vector<bool> drama;
+  // Whether block b has the flag of `list`; a block past its end has none.
+  static bool has(const std::vector<bool>& list, std::size_t b) { return b < list.size() && list[b]; }
 };
 
 }  // namespace qirt

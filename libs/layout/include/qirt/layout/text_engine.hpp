@@ -90,6 +90,12 @@ inline constexpr std::uint32_t axis_tag(char a, char b, char c, char d) {
          (std::uint32_t(std::uint8_t(c)) << 8) | std::uint32_t(std::uint8_t(d));
 }
 
+// The id of a glyph that draws nothing, and the flag on the id of a
+// character no face has (the id is then the character with the flag), as
+// the text engine gives them.
+inline constexpr std::uint32_t empty_glyph = 0x0FFFFFFF;
+inline constexpr std::uint32_t unknown_glyph_flag = 0x10000000;
+
 struct Glyph {
   std::uint32_t id = 0;
   float advance = 0;

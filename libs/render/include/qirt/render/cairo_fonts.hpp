@@ -71,8 +71,7 @@ std::vector<cairo_glyph_t> glyphs_of(const GlyphRun& run);
 // Whether a glyph id stands for real glyph outlines. Inline: the PDF export
 // asks it of every glyph.
 inline bool is_drawable_glyph(std::uint32_t id) {
-  constexpr std::uint32_t empty = 0x0FFFFFFF, unknown_flag = 0x10000000;
-  return id != empty && (id & unknown_flag) == 0;
+  return id != empty_glyph && (id & unknown_glyph_flag) == 0;
 }
 
 // The "tag=value,…" form of variation coordinates that cairo takes.
