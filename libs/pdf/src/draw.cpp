@@ -278,6 +278,14 @@ std::optional<unsigned long> word_glyph(PdfFontCache& cache, cairo_font_face_t* 
   return glyph;
 }
 
+// Whether a right-to-left run is drawn as a glyph of the export's word font,
+// made here when first needed: text is batched, and a bold word is opaque
+// black (the word font cannot colour a stroke).
+bool drawn_as_word(PdfFontCache& cache, const GlyphRun& run, bool bold) {
+  return batched_text && (!bold || is_opaque_black(run.colour)) &&
+         (cache.word_font || (cache.word_font = make_word_font()) != nullptr);
+}
+
 // A right-to-left run's filled (and, bold, stroked) outlines as one drawing,
 // recorded once per export and painted wherever the same word is set again:
 // the way of the run-by-run drawing, and of a bold word that is not opaque
@@ -468,9 +476,7 @@ void measure_ahead(PdfFontCache& cache, const ShapedText& shaped, std::size_t fi
       // The words, measured in the order the steps will ask for them, as the
       // word font numbers them by when they are first added.
       const bool bold = typeset::run_is_bold(run);
-      if (batched_text && (!bold || is_opaque_black(run.colour)) &&
-          (cache.word_font || (cache.word_font = make_word_font()) != nullptr))
-        word_glyph(cache, *face, text, runs, i, bold);
+      if (drawn_as_word(cache, run, bold)) word_glyph(cache, *face, text, runs, i, bold);
       NominalGlyphs nominal(cache, *face, run.synthesis);
       for (std::size_t at = run.start; at < run.end && at < text.size();) {
         const char32_t c = text::decode(text, at);
@@ -532,8 +538,7 @@ bool plan_lines(std::vector<DrawStep>& steps, const ShapedText& shaped, std::siz
         pending.reset();
         if (!written) return font_error();
       }
-      const bool as_word = batched_text && rtl && (!bold || is_opaque_black(colour)) &&
-                           (cache.word_font || (cache.word_font = make_word_font()) != nullptr);
+      const bool as_word = rtl && drawn_as_word(cache, run, bold);
       // A left-to-right run joins the pending text when its glyphs map back
       // to text; one that does not is drawn on its own.
       const bool batched =

@@ -690,7 +690,8 @@ Exported exported(const std::vector<PdfPart>& parts, const PdfMeta& meta, const 
     out.error = describe_error(pdf.error());
   }
   out.warnings = sink->last_formatted();
-  for (std::string& w : out.warnings) w = w.substr(w.find("PDF export"));
+  for (std::string& w : out.warnings)
+    if (const std::size_t at = w.find("PDF export"); at != std::string::npos) w.erase(0, at);
   return out;
 }
 
