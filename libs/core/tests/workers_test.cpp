@@ -92,9 +92,9 @@ TEST(Workers, PostedJobsAllRunAndNeverHoldUpACallOfRun) {
   }
   std::atomic<int> ran{0};
   workers::run(100, 4, [&](std::size_t, unsigned) {
-    ++ran;
-    // Posted from inside a job too.
-    if (ran == 50) {
+    // Posted from inside a job too, by exactly one job: a pool thread that
+    // reached the batch before a chore may be counting at the same time.
+    if (++ran == 50) {
       workers::post([&] {
         std::lock_guard lock(mutex);
         ++done;
