@@ -625,56 +625,59 @@ bool draw_alone(cairo_t* cr, PdfFontCache& cache, const DrawStep::Alone& alone) 
   return true;
 }
 
-}  // namespace
-
+// Draws one step; its failure ends the drawing.
 Result<void, PdfError> draw_step(cairo_t* cr, PdfFontCache& cache, const DrawStep& step) {
   const auto font_error = [&]() {
     return surface_error(cr).value_or(PdfError{PdfError::Kind::Font, 0, 0, {}});
   };
   std::optional<PdfError> failed;
-    std::visit(
-        [&](const auto& s) {
-          using S = std::decay_t<decltype(s)>;
-          if constexpr (std::is_same_v<S, DrawStep::StartPage>) {
-            cairo_pdf_surface_set_size(cairo_get_target(cr), s.width, s.height);
-            cairo_identity_matrix(cr);
-          } else if constexpr (std::is_same_v<S, DrawStep::Outline>) {
-            cairo_pdf_surface_add_outline(cairo_get_target(cr), CAIRO_PDF_OUTLINE_ROOT, s.title.c_str(),
-                                          s.link.c_str(), cairo_pdf_outline_flags_t(0));
-          } else if constexpr (std::is_same_v<S, DrawStep::Highlight>) {
-            cairo_set_source_rgb(cr, highlight_fill.r / 255.0, highlight_fill.g / 255.0,
-                                 highlight_fill.b / 255.0);
-            cairo_rectangle(cr, s.x, s.y, s.width, s.height);
-            cairo_fill(cr);
-          } else if constexpr (std::is_same_v<S, DrawStep::Transform>) {
-            cairo_save(cr);
-            cairo_transform(cr, &s.matrix);
-          } else if constexpr (std::is_same_v<S, DrawStep::Restore>) {
-            cairo_restore(cr);
-          } else if constexpr (std::is_same_v<S, DrawStep::CheckSurface>) {
-            failed = surface_error(cr);
-          } else if constexpr (std::is_same_v<S, DrawStep::PutDown>) {
-            if (!draw_batch(cr, cache, s.batch)) failed = font_error();
-          } else if constexpr (std::is_same_v<S, DrawStep::Hidden>) {
-            if (!show_hidden_text(cr, cache, s.text)) failed = font_error();
-          } else if constexpr (std::is_same_v<S, DrawStep::Alone>) {
-            if (!draw_alone(cr, cache, s)) failed = font_error();
-          } else if constexpr (std::is_same_v<S, DrawStep::Fill>) {
-            set_fill(cr, s.colour);
-            cairo_rectangle(cr, s.x, s.y, s.width, s.height);
-            cairo_fill(cr);
-          } else if constexpr (std::is_same_v<S, DrawStep::Fail>) {
-            failed = s.context_first ? surface_error(cr).value_or(s.error) : s.error;
-          }
-        },
-        step.what);
+  std::visit(
+      [&](const auto& s) {
+        using S = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<S, DrawStep::StartPage>) {
+          cairo_pdf_surface_set_size(cairo_get_target(cr), s.width, s.height);
+          cairo_identity_matrix(cr);
+        } else if constexpr (std::is_same_v<S, DrawStep::Outline>) {
+          cairo_pdf_surface_add_outline(cairo_get_target(cr), CAIRO_PDF_OUTLINE_ROOT, s.title.c_str(),
+                                        s.link.c_str(), cairo_pdf_outline_flags_t(0));
+        } else if constexpr (std::is_same_v<S, DrawStep::Highlight>) {
+          cairo_set_source_rgb(cr, highlight_fill.r / 255.0, highlight_fill.g / 255.0,
+                               highlight_fill.b / 255.0);
+          cairo_rectangle(cr, s.x, s.y, s.width, s.height);
+          cairo_fill(cr);
+        } else if constexpr (std::is_same_v<S, DrawStep::Transform>) {
+          cairo_save(cr);
+          cairo_transform(cr, &s.matrix);
+        } else if constexpr (std::is_same_v<S, DrawStep::Restore>) {
+          cairo_restore(cr);
+        } else if constexpr (std::is_same_v<S, DrawStep::CheckSurface>) {
+          failed = surface_error(cr);
+        } else if constexpr (std::is_same_v<S, DrawStep::PutDown>) {
+          if (!draw_batch(cr, cache, s.batch)) failed = font_error();
+        } else if constexpr (std::is_same_v<S, DrawStep::Hidden>) {
+          if (!show_hidden_text(cr, cache, s.text)) failed = font_error();
+        } else if constexpr (std::is_same_v<S, DrawStep::Alone>) {
+          if (!draw_alone(cr, cache, s)) failed = font_error();
+        } else if constexpr (std::is_same_v<S, DrawStep::Fill>) {
+          set_fill(cr, s.colour);
+          cairo_rectangle(cr, s.x, s.y, s.width, s.height);
+          cairo_fill(cr);
+        } else if constexpr (std::is_same_v<S, DrawStep::Fail>) {
+          failed = s.context_first ? surface_error(cr).value_or(s.error) : s.error;
+        }
+      },
+      step.what);
   if (failed) return *failed;
   return {};
 }
 
+}  // namespace
+
 Result<void, PdfError> draw_steps(cairo_t* cr, PdfFontCache& cache, const std::vector<DrawStep>& steps) {
-  for (const DrawStep& step : steps)
+  for (const DrawStep& step : steps) {
+    const auto turn = cache.drawing();
     if (auto drawn = draw_step(cr, cache, step); !drawn) return drawn;
+  }
   return {};
 }
 
@@ -694,7 +697,7 @@ Result<void, PdfError> draw_lines(cairo_t* cr, const ShapedText& shaped, std::si
   TextBatch batch;
   auto drawn = draw_lines_into(cr, shaped, first, end, ox, oy, cache, batch);
   if (!drawn) return drawn;
-  if (!put_down(cr, cache, batch))
+  if (!draw_batch(cr, cache, batch))
     return surface_error(cr).value_or(PdfError{PdfError::Kind::Font, 0, 0, {}});
   if (auto failed = surface_error(cr)) return *failed;
   return {};

@@ -88,10 +88,8 @@ struct MeasuringEnds {
 bool plan_lines(std::vector<DrawStep>& steps, const ShapedText& shaped, std::size_t first, std::size_t end,
                 double ox, double oy, PdfFontCache& cache, TextBatch& batch);
 
-// Draws one step; its failure ends the drawing.
-Result<void, PdfError> draw_step(cairo_t* cr, PdfFontCache& cache, const DrawStep& step);
-
-// Draws the steps in order; the first failure ends them and is given back.
+// Draws the steps in order, taking cairo for each (`PdfFontCache::drawing`);
+// the first failure ends them and is given back.
 Result<void, PdfError> draw_steps(cairo_t* cr, PdfFontCache& cache, const std::vector<DrawStep>& steps);
 
 }  // namespace qirt::pdf

@@ -206,14 +206,8 @@ Result<std::vector<std::uint8_t>, PdfError> export_pdf(const std::vector<PdfPart
       },
       [&](std::size_t k) {
         missing_drawn = plans[k].missing;
-        for (const DrawStep& step : plans[k].steps) {
-          const auto lock = cache->drawing();
-          if (auto drawn = draw_step(cr, *cache, step); !drawn) {
-            failure = drawn.error();
-            break;
-          }
-        }
-        const auto lock = cache->drawing();
+        if (auto drawn = draw_steps(cr, *cache, plans[k].steps); !drawn) failure = drawn.error();
+        const auto turn = cache->drawing();
         cairo_show_page(cr);
         return !failure;
       });

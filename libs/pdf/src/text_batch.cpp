@@ -175,13 +175,4 @@ bool draw_batch(cairo_t* cr, PdfFontCache& cache, const TextBatch& batch) {
   return fonts_ok;
 }
 
-bool put_down(cairo_t* cr, PdfFontCache& cache, TextBatch& batch) {
-  const bool fonts_ok = draw_batch(cr, cache, batch);
-  batch.texts.clear();
-  batch.words.clear();
-  batch.hidden.clear();
-  batch.colour.reset();
-  return fonts_ok;
-}
-
 }  // namespace qirt::pdf

@@ -86,9 +86,6 @@ void add_hidden(TextBatch& batch, HiddenText hidden);
 // failed).
 bool draw_batch(cairo_t* cr, PdfFontCache& cache, const TextBatch& batch);
 
-// `draw_batch`, then empties the batch.
-bool put_down(cairo_t* cr, PdfFontCache& cache, TextBatch& batch);
-
 // `draw_lines`, leaving text pending in the batch.
 Result<void, PdfError> draw_lines_into(cairo_t* cr, const ShapedText& shaped, std::size_t first,
                                        std::size_t end, double ox, double oy, PdfFontCache& cache,
