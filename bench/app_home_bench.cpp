@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/shell/messages/open_home.hpp"
 #include "app/shell/startup.hpp"
+#include "app/state/messages/open_home.hpp"
 #include "bench_scripts.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/gui/headless.hpp"

@@ -8,11 +8,11 @@
 
 #include <memory>
 
+#include "app/files/install_document.hpp"
 #include "app/panels/board_view.hpp"
 #include "app/panels/scene_list.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/messages/scene_list.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/scene_list.hpp"
 #include "app/ui/theme.hpp"
 #include "bench_scripts.hpp"
 #include "qirt/gui/cairo/cairo_renderer.hpp"

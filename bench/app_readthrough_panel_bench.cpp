@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/files/install_document.hpp"
 #include "app/readthrough/panel.hpp"
 #include "app/readthrough/session.hpp"
-#include "app/shell/document.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/gui/text.hpp"
 #include "qirt/layout/fonts.hpp"

@@ -1,8 +1,8 @@
 // One read-through tick draining 100 player events: the budget is 100 µs.
 #include <benchmark/benchmark.h>
 
+#include "app/files/install_document.hpp"
 #include "app/readthrough/session.hpp"
-#include "app/shell/document.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/layout/fonts.hpp"
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "app/files/install_document.hpp"
 #include "app/reports/report_screen.hpp"
-#include "app/shell/document.hpp"
 #include "bench_scripts.hpp"
 #include "qirt/gui/layout.hpp"
 #include "qirt/gui/text.hpp"

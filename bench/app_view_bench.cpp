@@ -14,8 +14,8 @@
 #include <time.h>
 #include <filesystem>
 
+#include "app/files/install_document.hpp"
 #include "app/shell/boot.hpp"
-#include "app/shell/document.hpp"
 #include "app/view/view.hpp"
 #include "bench_scripts.hpp"
 #include "qirt/gui/user_interface.hpp"

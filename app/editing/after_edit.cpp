@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/editing/find.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/state/document.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/raster_cache.hpp"
 #include "qirt/layout/locate.hpp"
 
 namespace qirt::editing {

@@ -5,8 +5,8 @@
 
 #include "app/editing/after_edit.hpp"
 #include "app/editing/jumps.hpp"
-#include "app/shell/overlays.hpp"
-#include "app/shell/toast.hpp"
+#include "app/panels/overlays.hpp"
+#include "app/state/toast.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/texts.hpp"
 #include "qirt/core/text.hpp"

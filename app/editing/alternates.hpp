@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::alternates {
 

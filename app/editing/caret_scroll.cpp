@@ -1,7 +1,7 @@
 #include "app/editing/caret_scroll.hpp"
 
-#include "app/shell/geometry.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/raster_cache.hpp"
 #include "qirt/layout/locate.hpp"
 
 namespace qirt::main {

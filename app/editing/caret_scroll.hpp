@@ -1,7 +1,7 @@
 #pragma once
 // Scrolling the pages view to the caret.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::main {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/app.hpp"
-#include "app/shell/command_item.hpp"
+#include "app/state/app.hpp"
+#include "app/state/command_item.hpp"
 
 namespace qirt::palette {
 

@@ -5,7 +5,7 @@
 
 #include "app/editing/command_rows.hpp"
 #include "app/editing/palette.hpp"
-#include "app/shell/messages/settings.hpp"
+#include "app/state/messages/settings.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

@@ -2,7 +2,7 @@
 // The rows of the command bar under its text field ("command-input"), for
 // the frame that holds them.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::palette {

@@ -3,7 +3,7 @@
 #include "app/editing/comments.hpp"
 
 #include "app/editing/jumps.hpp"
-#include "app/shell/overlays.hpp"
+#include "app/panels/overlays.hpp"
 #include "app/ui/area_geometry.hpp"
 #include "qirt/core/script.hpp"
 #include "qirt/core/text.hpp"

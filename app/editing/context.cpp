@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/shell/messages/ai.hpp"
-#include "app/shell/messages/comments.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/find.hpp"
-#include "app/shell/messages/input.hpp"
-#include "app/shell/messages/notes.hpp"
-#include "app/shell/messages/screens.hpp"
-#include "app/shell/messages/structure.hpp"
+#include "app/state/messages/ai.hpp"
+#include "app/state/messages/comments.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/find.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/messages/notes.hpp"
+#include "app/state/messages/screens.hpp"
+#include "app/state/messages/structure.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/kind_labels.hpp"
 #include "app/ui/numbers.hpp"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/editing/context_menu_item.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt {

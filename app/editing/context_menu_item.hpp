@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "qirt/gui/renderer.hpp"
 
 namespace qirt {

@@ -3,9 +3,9 @@
 // beside the right-click over a backdrop that closes it.
 
 #include "app/editing/context.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/input.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/input.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

@@ -9,9 +9,9 @@
 #include "app/files/serial.hpp"
 #include "app/files/serial_edits.hpp"
 #include "app/files/serial_summary.hpp"
+#include "app/panels/overlays.hpp"
 #include "app/reports/goals.hpp"
-#include "app/shell/overlays.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/toast.hpp"
 #include "app/ui/formatters.hpp"
 #include "qirt/editor/caret.hpp"
 

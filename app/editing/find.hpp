@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/editor/find.hpp"
 
 namespace qirt::find {

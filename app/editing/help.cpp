@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "app/editing/command_actions.hpp"
-#include "app/shell/messages/notes.hpp"
-#include "app/shell/overlays.hpp"
+#include "app/panels/overlays.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/notes.hpp"
 #include "qirt/editor/editor.hpp"
 
 namespace qirt::help {

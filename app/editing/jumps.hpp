@@ -1,10 +1,12 @@
 #pragma once
 // Moving the view to the caret: centring it, coming back from the report
-// screen, and jumping to a block picked from a list.
+// screen, and jumping to a block picked from a list, a page by its number or
+// a character's next line.
 
 #include <cstdint>
+#include <string_view>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::editing {
 
@@ -23,5 +25,11 @@ Task leave_report_screen(App& app);
 // Shows the report screen alone: no overlay, board, comparison or home, and
 // no way back to a spot left while writing; its scroll area "report" at the top.
 Task open_report_screen(App& app);
+
+// Close the overlays and go to the page printed with `number`; no task when none is.
+Task go_to_page(App& app, std::uint32_t number);
+// Selects the whole next line of the character (by name, any case) after the
+// caret's block, wrapping to its first; no task when the script has none.
+Task go_to_next_line_of(App& app, std::string_view character);
 
 }  // namespace qirt::main

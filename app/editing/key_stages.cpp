@@ -6,12 +6,12 @@
 #include "app/editing/after_edit.hpp"
 #include "app/editing/context.hpp"
 #include "app/panels/board.hpp"
-#include "app/shell/messages/export.hpp"
-#include "app/shell/messages/find.hpp"
-#include "app/shell/messages/open_home.hpp"
-#include "app/shell/messages/settings.hpp"
-#include "app/shell/overlays.hpp"
+#include "app/panels/overlays.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/export.hpp"
+#include "app/state/messages/find.hpp"
+#include "app/state/messages/open_home.hpp"
+#include "app/state/messages/settings.hpp"
 
 namespace qirt::editing::stage {
 

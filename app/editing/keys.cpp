@@ -5,8 +5,8 @@
 
 #include "app/editing/after_edit.hpp"
 #include "app/editing/key_stages.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/raster_cache.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/layout/locate.hpp"

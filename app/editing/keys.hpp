@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/event.hpp"
 
 namespace qirt::editing {

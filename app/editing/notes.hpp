@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::notes {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/app.hpp"
-#include "app/shell/command_item.hpp"
+#include "app/state/app.hpp"
+#include "app/state/command_item.hpp"
 
 namespace qirt {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "app/editing/title_page.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/overlays.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/state/document.hpp"
+#include "app/state/geometry.hpp"
+#include "app/panels/overlays.hpp"
+#include "app/state/raster_cache.hpp"
 #include "qirt/gui/event.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/layout/locate.hpp"

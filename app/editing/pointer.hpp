@@ -3,8 +3,8 @@
 // selection dragged across pages with the view scrolling at its edges, and
 // the right click that opens the context menu.
 
-#include "app/shell/app.hpp"
-#include "app/shell/messages/payload.hpp"
+#include "app/state/app.hpp"
+#include "app/state/messages/payload.hpp"
 
 namespace qirt::editing {
 

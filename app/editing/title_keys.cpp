@@ -4,8 +4,8 @@
 
 #include "app/editing/key_stages.hpp"
 #include "app/editing/title_page.hpp"
-#include "app/shell/task_mappers.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/task_mappers.hpp"
 #include "qirt/core/keyboard.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/core/text.hpp"

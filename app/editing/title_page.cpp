@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/editing/after_edit.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/overlays.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/panels/overlays.hpp"
+#include "app/state/document.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/raster_cache.hpp"
 #include "app/view/collectors.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/core/text.hpp"

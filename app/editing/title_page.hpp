@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::title_page {
 

@@ -2,8 +2,8 @@
 
 #include "app/editing/after_edit.hpp"
 #include "app/editing/title_page.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/task_mappers.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/task_mappers.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/formats/inpage.hpp"

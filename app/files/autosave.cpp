@@ -14,11 +14,11 @@
 #include "app/files/recovery.hpp"
 #include "app/files/versions.hpp"
 #include "app/files/write_ticket.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/jobs.hpp"
-#include "app/shell/messages/saving.hpp"
-#include "app/shell/toast.hpp"
+#include "app/files/install_document.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/jobs.hpp"
+#include "app/state/messages/saving.hpp"
+#include "app/state/toast.hpp"
 
 namespace qirt::files {
 

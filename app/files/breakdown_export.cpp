@@ -3,12 +3,12 @@
 #include "app/files/atomic_write.hpp"
 #include "app/files/save_failure.hpp"
 #include "app/files/write.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/jobs.hpp"
-#include "app/shell/messages/export.hpp"
+#include "app/state/document.hpp"
+#include "app/state/jobs.hpp"
+#include "app/state/messages/export.hpp"
 #include "app/reports/breakdown_csv.hpp"
-#include "app/shell/path_text.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/path_text.hpp"
+#include "app/state/toast.hpp"
 
 namespace qirt::files {
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::files {
 

@@ -1,9 +1,9 @@
 #include "app/files/episode_export_jobs.hpp"
 
+#include "app/files/assets_folder.hpp"
 #include "app/files/atomic_write.hpp"
 #include "app/files/open.hpp"
 #include "app/files/write.hpp"
-#include "app/shell/startup.hpp"
 #include "qirt/core/stats.hpp"
 #include "qirt/layout/fonts.hpp"
 #include "qirt/layout/locate.hpp"

@@ -4,11 +4,11 @@
 #include "app/files/same_file.hpp"
 #include "app/files/versions.hpp"
 #include "app/files/write.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/jobs.hpp"
-#include "app/shell/messages/saving.hpp"
-#include "app/shell/path_text.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/document.hpp"
+#include "app/state/jobs.hpp"
+#include "app/state/messages/saving.hpp"
+#include "app/state/path_text.hpp"
+#include "app/state/toast.hpp"
 
 namespace qirt::files {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/files/open.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::files {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/files/home_cards.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::home {
 

@@ -5,7 +5,7 @@
 
 #include "app/files/open.hpp"
 #include "app/files/prefs_file.hpp"
-#include "app/shell/path_text.hpp"
+#include "app/state/path_text.hpp"
 #include "qirt/core/text.hpp"
 
 namespace qirt::home {
@@ -34,25 +34,6 @@ std::optional<std::string> field(const Script& script, std::string_view key) {
 }
 
 }  // namespace
-
-std::ostream& operator<<(std::ostream& os, const PreviewLine& line) {
-  return os << "PreviewLine{" << static_cast<int>(line.kind) << ", " << line.text << "}";
-}
-
-std::ostream& operator<<(std::ostream& os, const RecentCard& card) {
-  static constexpr const char* kinds[] = {"titled", "opening", "unreadable"};
-  os << "RecentCard{" << card.path << ", " << card.name << ", " << kinds[card.content.index()] << ", "
-     << card.words << " words";
-  if (card.episodes) os << ", " << *card.episodes << " episodes";
-  if (card.stamp) os << ", stamp " << *card.stamp;
-  return os << "}";
-}
-
-std::ostream& operator<<(std::ostream& os, RecentAction action) {
-  static constexpr const char* names[] = {"ShowInFolder", "Duplicate", "Forget"};
-  const auto i = static_cast<std::size_t>(action);
-  return os << (i < 3 ? names[i] : "RecentAction?");
-}
 
 std::string file_stem_text(const std::string& path) { return main::path_text(std::filesystem::path(path).stem()); }
 

@@ -1,68 +1,19 @@
 #pragma once
-// The home screen's cards of the recent scripts: what each shows, loaded in
-// the background from copies of the recent list, and the list operations
-// that keep the recent list, the stamps, the places and the cards in step.
+// The home screen's cards of the recent scripts, loaded in the background
+// from copies of the recent list (the records are app/state/home_cards.hpp),
+// and the list operations that keep the recent list, the stamps, the places
+// and the cards in step.
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "app/files/prefs.hpp"
+#include "app/state/home_cards.hpp"
+#include "app/state/prefs.hpp"
 #include "qirt/core/model.hpp"
 
 namespace qirt::home {
-
-struct PreviewLine {
-  BlockKind kind = BlockKind::Action;
-  std::string text;  // trimmed, never empty
-  bool operator==(const PreviewLine&) const = default;
-};
-
-namespace card_content {
-struct Titled {
-  std::string title;
-  std::optional<std::string> credit;
-  std::optional<std::string> author;
-  bool operator==(const Titled&) const = default;
-};
-struct Opening {
-  std::vector<PreviewLine> lines;  // at most seven
-  bool operator==(const Opening&) const = default;
-};
-struct Unreadable {
-  bool operator==(const Unreadable&) const = default;
-};
-}  // namespace card_content
-using CardContent = std::variant<card_content::Titled, card_content::Opening, card_content::Unreadable>;
-
-struct RecentCard {
-  std::optional<std::uint64_t> episodes;  // a serial of more than one episode
-  std::optional<std::uint64_t> stamp;     // Unix seconds: last opened, else last modified
-  std::string path;                       // as the recent list holds it
-  std::string name;
-  CardContent content = card_content::Unreadable{};
-  std::uint64_t words = 0;
-  Paper paper = Paper::UsLetter;
-  UrduFace urdu_face = UrduFace::Gulzar;
-  bool operator==(const RecentCard&) const = default;
-};
-
-enum class RecentAction : std::uint8_t { ShowInFolder = 0, Duplicate = 1, Forget = 2 };
-
-// The home screen's passing state while it is shown.
-struct HomeState {
-  std::optional<std::vector<RecentCard>> cards;  // none while loading
-  std::optional<std::string> hovered;
-  std::optional<std::string> menu;
-  bool operator==(const HomeState&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const PreviewLine& line);
-std::ostream& operator<<(std::ostream& os, const RecentCard& card);
-std::ostream& operator<<(std::ostream& os, RecentAction action);
 
 // The loading job's body: one card per existing recent file, in list order.
 std::vector<RecentCard> load_recent_cards(const std::vector<std::string>& recent,

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/files/home_cards.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::home {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/task.hpp"
+#include "app/state/task.hpp"
 #include "qirt/core/model.hpp"
 #include "qirt/core/result.hpp"
 #include "qirt/store/file.hpp"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::main {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/shell/path_text.hpp"
+#include "app/state/path_text.hpp"
 #include "qirt/core/text.hpp"
 
 namespace qirt::prefs {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/files/prefs.hpp"
+#include "app/state/prefs.hpp"
 #include "qirt/core/result.hpp"
 
 namespace qirt::prefs {

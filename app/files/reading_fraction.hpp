@@ -1,7 +1,10 @@
 #pragma once
-// The caret's height over the viewport as a reading place stores it. A
-// fraction that is not a number would make every comparison of preferences
-// differ and rewrite the file after each message, so it is kept as 0.
+// The reading place of the open file: where the caret is, and its height over
+// the viewport as the place stores it. A fraction that is not a number would
+// make every comparison of preferences differ and rewrite the file after each
+// message, so it is kept as 0.
+
+#include "app/state/app.hpp"
 
 namespace qirt::prefs {
 
@@ -10,3 +13,10 @@ namespace qirt::prefs {
 float stored_fraction(float fraction);
 
 }  // namespace qirt::prefs
+
+namespace qirt::main {
+
+// Stamps `position_stamp` and records where the caret is in the open file.
+void record_reading_position(App& app);
+
+}  // namespace qirt::main

@@ -11,11 +11,11 @@
 #include "app/files/write.hpp"
 #include "app/files/write_ticket.hpp"
 #include "app/reports/goals.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/jobs.hpp"
-#include "app/shell/messages/saving.hpp"
-#include "app/shell/path_text.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/document.hpp"
+#include "app/state/jobs.hpp"
+#include "app/state/messages/saving.hpp"
+#include "app/state/path_text.hpp"
+#include "app/state/toast.hpp"
 
 // GCC 12 reports moving the pending action's variant as maybe-uninitialized; it is not.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/files/pending_action.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
+#include "app/state/pending_action.hpp"
 
 namespace qirt::files {
 

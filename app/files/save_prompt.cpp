@@ -6,12 +6,12 @@
 #include "app/files/save.hpp"
 #include "app/files/versions.hpp"
 #include "app/files/write_ticket.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/jobs.hpp"
-#include "app/shell/messages/open_home.hpp"
-#include "app/shell/messages/saving.hpp"
-#include "app/shell/update.hpp"
+#include "app/files/install_document.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/jobs.hpp"
+#include "app/state/messages/open_home.hpp"
+#include "app/state/messages/saving.hpp"
+#include "app/files/reading_fraction.hpp"
 
 namespace qirt::files {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The save-changes prompt in front of actions that would drop unsaved text.
 
-#include "app/files/pending_action.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
+#include "app/state/pending_action.hpp"
 
 namespace qirt::files {
 

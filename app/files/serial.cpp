@@ -7,10 +7,10 @@
 #include "app/files/save_failure.hpp"
 #include "app/files/serial_edits.hpp"
 #include "app/files/serial_summary.hpp"
+#include "app/panels/overlays.hpp"
 #include "app/reports/goals.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/overlays.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/document.hpp"
+#include "app/state/toast.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/store/image.hpp"
 

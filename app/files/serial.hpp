@@ -7,8 +7,8 @@
 #include <span>
 #include <utility>
 
-#include "app/files/serial_state.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
+#include "app/state/serial_state.hpp"
 
 namespace qirt::serial {
 

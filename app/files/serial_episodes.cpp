@@ -6,7 +6,7 @@
 #include "app/files/serial.hpp"
 #include "app/files/serial_edits.hpp"
 #include "app/reports/goals.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/toast.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/texts.hpp"
 #include "qirt/core/lang.hpp"
@@ -206,3 +206,14 @@ Task move_episode(App& app, std::int64_t step) {
 }
 
 }  // namespace qirt::serial
+
+namespace qirt::main {
+
+void expire_toast(App& app) {
+  if (!app.toast || !app.toast->expires || app.clock() < *app.toast->expires) return;
+  app.toast.reset();
+  // A cut episode's Restore outlives the toasts shown after it.
+  if (app.pending_episode) serial::show_cut_toast(app, app.pending_episode->position);
+}
+
+}  // namespace qirt::main

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::serial {
 
@@ -28,3 +28,11 @@ void drop_episode_title_field(TitlePage& page);
 void show_cut_toast(App& app, std::uint64_t position);
 
 }  // namespace qirt::serial
+
+namespace qirt::main {
+
+// Removes the toast once the clock reached its expiry; a toast that stays is
+// kept. A cut episode's Restore comes back once the toasts after it are gone.
+void expire_toast(App& app);
+
+}  // namespace qirt::main

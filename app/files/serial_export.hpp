@@ -12,7 +12,7 @@
 
 #include "app/files/episode_export_jobs.hpp"
 #include "app/files/export.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::serial {
 

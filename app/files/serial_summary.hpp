@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/files/serial_state.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
+#include "app/state/serial_state.hpp"
 
 namespace qirt::serial {
 

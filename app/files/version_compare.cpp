@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/files/versions.hpp"
+#include "app/panels/overlays.hpp"
 #include "app/reports/comparison.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/overlays.hpp"
-#include "app/shell/raster_cache.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/document.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/raster_cache.hpp"
+#include "app/state/toast.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/texts.hpp"
 #include "qirt/editor/structure.hpp"

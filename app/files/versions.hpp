@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::versions {
 

@@ -4,8 +4,8 @@
 
 #include "app/files/save_failure.hpp"
 #include "app/files/versions.hpp"
-#include "app/shell/overlays.hpp"
-#include "app/shell/toast.hpp"
+#include "app/panels/overlays.hpp"
+#include "app/state/toast.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/store/versions.hpp"
 

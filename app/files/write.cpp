@@ -4,9 +4,9 @@
 #include <memory>
 #include <mutex>
 
+#include "app/files/assets_folder.hpp"
 #include "app/files/atomic_write.hpp"
 #include "app/files/named_file.hpp"
-#include "app/shell/startup.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/formats/docx.hpp"
 #include "qirt/formats/fdx.hpp"

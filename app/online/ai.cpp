@@ -1,9 +1,9 @@
 #include "app/online/ai.hpp"
 
 #include "app/online/jobs.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/toast.hpp"
 #include "app/online/texts.hpp"
-#include "app/shell/messages/ai.hpp"
+#include "app/state/messages/ai.hpp"
 #include "app/ui/online_errors.hpp"
 #include "app/ui/texts.hpp"
 #include "qirt/core/text.hpp"

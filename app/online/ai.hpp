@@ -2,7 +2,7 @@
 // The application's half of the AI writing help: starting the model listing
 // when it is needed, and the arms of the AI messages.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::ai {
 

@@ -1,7 +1,7 @@
 #include "app/online/jobs.hpp"
 
-#include "app/shell/messages/ai.hpp"
-#include "app/shell/messages/updates.hpp"
+#include "app/state/messages/ai.hpp"
+#include "app/state/messages/updates.hpp"
 #include "qirt/online/gemini.hpp"
 
 namespace qirt::online_jobs {

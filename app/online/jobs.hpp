@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/shell/task.hpp"
+#include "app/state/task.hpp"
 #include "qirt/online/ai.hpp"
 #include "qirt/online/endpoints.hpp"
 #include "qirt/online/updates.hpp"

@@ -4,10 +4,10 @@
 
 #include "app/editing/command_actions.hpp"
 #include "app/online/jobs.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/toast.hpp"
 #include "app/online/texts.hpp"
 #include "app/shell/arms.hpp"
-#include "app/shell/messages/updates.hpp"
+#include "app/state/messages/updates.hpp"
 #include "app/shell/update.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/texts.hpp"

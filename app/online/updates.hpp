@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::updates {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "app/editing/after_edit.hpp"
+#include "app/panels/overlays.hpp"
 #include "app/panels/scene_rows.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/pages_view.hpp"
-#include "app/shell/messages/screens.hpp"
-#include "app/shell/overlays.hpp"
-#include "app/shell/raster_cache.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/pages_view.hpp"
+#include "app/state/messages/screens.hpp"
+#include "app/state/raster_cache.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/editor/structure.hpp"
 

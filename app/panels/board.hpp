@@ -8,7 +8,7 @@
 
 #include "app/editing/keys.hpp"
 #include "app/panels/board_layout.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/scrollable.hpp"
 
 namespace qirt::board {

@@ -18,10 +18,6 @@ std::size_t saturating_count(double v) {
 
 }  // namespace
 
-std::ostream& operator<<(std::ostream& os, const BoardLayout& l) {
-  return os << "BoardLayout{" << l.columns << ", " << l.card_width << (l.right_to_left ? ", rtl}" : "}");
-}
-
 BoardLayout board_layout(float width, bool right_to_left) {
   const view::BoardColumns b = view::board_columns(width);
   return BoardLayout{static_cast<std::size_t>(b.columns), b.card_width, right_to_left};

@@ -1,23 +1,15 @@
 #pragma once
 // The board's geometry, worked out from the width it is given on each view
-// pass and carried by the pointer messages of its card area.
+// pass (the record is app/state/board_layout.hpp): rows, columns and drop slots.
 
 #include <cstddef>
-#include <cstdint>
-#include <ostream>
+
+#include "app/state/board_layout.hpp"
 
 namespace qirt::board {
 
 // Row r starts 8 + 208 r down the card area; cards are 192 high.
 inline constexpr float first_row_top = 8, row_pitch = 208, card_height = 192, slot_width = 16;
-
-struct BoardLayout {
-  std::size_t columns = 1;
-  float card_width = 216;
-  bool right_to_left = false;
-  bool operator==(const BoardLayout&) const = default;
-};
-std::ostream& operator<<(std::ostream&, const BoardLayout&);
 
 // Columns and card width for a board `width` px wide.
 BoardLayout board_layout(float width, bool right_to_left);

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/panels/board.hpp"
-#include "app/shell/messages/notes.hpp"
-#include "app/shell/messages/scene_list.hpp"
-#include "app/shell/messages/screens.hpp"
-#include "app/shell/messages/structure.hpp"
+#include "app/state/messages/notes.hpp"
+#include "app/state/messages/scene_list.hpp"
+#include "app/state/messages/screens.hpp"
+#include "app/state/messages/structure.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

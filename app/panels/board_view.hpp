@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/panels/board_layout.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::board {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/panels/footer.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/pages_view.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/pages_view.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/kind_labels.hpp"
 #include "app/ui/numbers.hpp"

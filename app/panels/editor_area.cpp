@@ -6,7 +6,7 @@
 #include "app/editing/caret_scroll.hpp"
 #include "app/editing/title_page.hpp"
 #include "app/panels/editor_layers.hpp"
-#include "app/shell/geometry.hpp"
+#include "app/state/geometry.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/stack.hpp"
 #include "qirt/core/text.hpp"

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "app/view/page_window.hpp"
 #include "app/view/pages_view.hpp"
 #include "qirt/gui/widget.hpp"

@@ -8,7 +8,7 @@
 #include "app/panels/bottom_bar.hpp"
 #include "app/panels/find_bar.hpp"
 #include "app/readthrough/panel.hpp"
-#include "app/shell/messages/typing.hpp"
+#include "app/state/messages/typing.hpp"
 #include "app/ui/page_ime_target.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell/messages/find.hpp"
+#include "app/state/messages/find.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/option_picker.hpp"

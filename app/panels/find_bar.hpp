@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "app/ui/field_runs.hpp"
 #include "qirt/gui/widget.hpp"
 

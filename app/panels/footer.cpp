@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/reports/goals.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/episodes.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/episodes.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/measure.hpp"
 #include "app/ui/numbers.hpp"

@@ -2,7 +2,7 @@
 // One field of the script-terms editor: the script's own word for one term
 // in one language, the usual word as its placeholder.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "app/ui/text_field.hpp"
 #include "qirt/core/model.hpp"
 

@@ -1,7 +1,7 @@
 #include "app/panels/keywords.hpp"
 
-#include "app/shell/document.hpp"
-#include "app/shell/overlays.hpp"
+#include "app/panels/overlays.hpp"
+#include "app/state/document.hpp"
 #include "qirt/gui/task.hpp"
 
 namespace qirt::keywords {

@@ -4,8 +4,8 @@
 // document (it counts as unsaved) without an undo record, and lays the
 // pages out again so they show the new word at once.
 
-#include "app/shell/app.hpp"
-#include "app/shell/messages/typing.hpp"
+#include "app/state/app.hpp"
+#include "app/state/messages/typing.hpp"
 
 namespace qirt::keywords {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/image.hpp"
 #include "qirt/gui/text_editor.hpp"
 #include "qirt/gui/widget.hpp"

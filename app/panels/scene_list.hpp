@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {

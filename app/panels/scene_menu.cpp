@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/messages/notes.hpp"
-#include "app/shell/messages/read_playback.hpp"
-#include "app/shell/messages/structure.hpp"
+#include "app/state/messages/notes.hpp"
+#include "app/state/messages/read_playback.hpp"
+#include "app/state/messages/structure.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "app/ui/theme.hpp"
 #include "qirt/gui/widget.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "app/panels/footer.hpp"
 #include "app/panels/scene_list.hpp"
-#include "app/shell/messages/scene_list.hpp"
+#include "app/state/messages/scene_list.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

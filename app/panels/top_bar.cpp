@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/shell/document.hpp"
-#include "app/shell/messages/appearance.hpp"
-#include "app/shell/messages/settings.hpp"
+#include "app/state/document.hpp"
+#include "app/state/messages/appearance.hpp"
+#include "app/state/messages/settings.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/option_picker.hpp"
 #include "app/ui/primitives.hpp"

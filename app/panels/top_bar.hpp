@@ -3,7 +3,7 @@
 // cards), the panels, the interface language and the look, and in the
 // middle the document's name with its episode, revision and unsaved dot.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {

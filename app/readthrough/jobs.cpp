@@ -1,6 +1,6 @@
 #include "app/readthrough/jobs.hpp"
 
-#include "app/shell/messages/read_voices.hpp"
+#include "app/state/messages/read_voices.hpp"
 #include "qirt/online/eleven.hpp"
 
 namespace qirt::readthrough_jobs {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/task.hpp"
+#include "app/state/task.hpp"
 #include "qirt/online/endpoints.hpp"
 
 namespace qirt::readthrough_jobs {

@@ -7,7 +7,7 @@
 #include "app/readthrough/pieces.hpp"
 #include "app/readthrough/picker.hpp"
 #include "app/readthrough/view_parts.hpp"
-#include "app/shell/messages/read_playback.hpp"
+#include "app/state/messages/read_playback.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/online_errors.hpp"

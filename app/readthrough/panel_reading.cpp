@@ -4,7 +4,7 @@
 #include "app/readthrough/panel_bodies.hpp"
 #include "app/readthrough/pieces.hpp"
 #include "app/readthrough/view_parts.hpp"
-#include "app/shell/messages/read_playback.hpp"
+#include "app/state/messages/read_playback.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/online_errors.hpp"
 #include "app/ui/primitives.hpp"

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "app/readthrough/view_parts.hpp"
-#include "app/shell/messages/read_voices.hpp"
+#include "app/state/messages/read_voices.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"

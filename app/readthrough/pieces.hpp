@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "app/view/button_content.hpp"
 #include "qirt/gui/image.hpp"
 #include "qirt/gui/widget.hpp"

@@ -3,7 +3,7 @@
 
 #include "app/readthrough/pieces.hpp"
 #include "app/readthrough/view_parts.hpp"
-#include "app/shell/messages/read_playback.hpp"
+#include "app/state/messages/read_playback.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "app/panels/overlays.hpp"
 #include "app/readthrough/jobs.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/read_playback.hpp"
-#include "app/shell/overlays.hpp"
-#include "app/shell/raster_cache.hpp"
-#include "app/shell/toast.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/read_playback.hpp"
+#include "app/state/raster_cache.hpp"
+#include "app/state/toast.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/texts.hpp"
 #include "qirt/layout/locate.hpp"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/app.hpp"
-#include "app/shell/task.hpp"
+#include "app/state/app.hpp"
+#include "app/state/task.hpp"
 
 namespace qirt::readthrough {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell/messages/read_voices.hpp"
+#include "app/state/messages/read_voices.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/icons.hpp"

@@ -1,23 +1,11 @@
 #include "app/reports/comparison.hpp"
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "app/editing/caret_scroll.hpp"
-#include "app/shell/overlays.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/panels/overlays.hpp"
+#include "app/state/raster_cache.hpp"
 
 namespace qirt {
-
-std::ostream& operator<<(std::ostream& out, const ChangeEntry& entry) {
-  if (const auto* heading = std::get_if<ChangeHeading>(&entry)) return out << "Heading{" << heading->text << "}";
-  return out << std::get<diff::BlockChange>(entry);
-}
-
-std::ostream& operator<<(std::ostream& out, const Comparison& c) {
-  out << "Comparison{" << c.label << ", id=" << c.version_id << ", rewritten=" << c.rewritten
-      << ", new=" << c.added << ", cut=" << c.cut << ", at revision " << c.revision << ", entries=[";
-  for (std::size_t i = 0; i < c.entries.size(); ++i) out << (i ? ", " : "") << c.entries[i];
-  return out << "]}";
-}
 
 namespace compare {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/shell/app.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/app.hpp"
+#include "app/state/toast.hpp"
 #include "app/ui/formatters.hpp"
 #include "qirt/core/script.hpp"
 #include "qirt/store/image.hpp"

@@ -3,9 +3,9 @@
 // were not typed kept out of them, and timed sprints that end with a toast.
 
 #include <cstdint>
-#include <map>
 #include <string>
 
+#include "app/state/goals.hpp"
 #include "qirt/store/file.hpp"
 
 namespace qirt {
@@ -13,13 +13,6 @@ struct App;
 }
 
 namespace qirt::goals {
-
-// The word counts of stored episodes by their image hash, so that a serial's
-// other episodes are read once rather than at every tally.
-struct EpisodeWordCounts {
-  mutable std::map<std::uint64_t, std::uint64_t> by_hash;
-  bool operator==(const EpisodeWordCounts&) const = default;
-};
 
 // The words of one stored episode; an unreadable image counts none.
 std::uint64_t episode_words(const store::EpisodeImage& episode, const EpisodeWordCounts& cache);

@@ -1,7 +1,7 @@
 #include "app/reports/goals_chart.hpp"
 
 #include "app/reports/goals.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "app/view/goals_charts.hpp"
 
 namespace qirt::view {

@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "app/reports/goals.hpp"
-#include "app/shell/messages/appearance.hpp"
+#include "app/state/messages/appearance.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/pickers.hpp"

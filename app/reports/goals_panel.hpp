@@ -3,7 +3,7 @@
 // the goal picker and the sprint, the last two weeks, the run of days and the
 // hours the writer writes most. A view of the state; it changes nothing.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::goals {

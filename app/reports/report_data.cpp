@@ -1,6 +1,6 @@
 #include "app/reports/report_data.hpp"
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/layout/locate.hpp"
 #include "qirt/layout/page_labels.hpp"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/reports/report_data.hpp"
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "qirt/core/model.hpp"
 #include "qirt/gui/widget.hpp"
 

@@ -10,7 +10,7 @@
 #include "app/files/serial_summary.hpp"
 #include "app/reports/share_chart.hpp"
 #include "app/reports/summary.hpp"
-#include "app/shell/document.hpp"
+#include "app/state/document.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

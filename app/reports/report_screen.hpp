@@ -4,7 +4,7 @@
 // the cast, the scene notes and the scene breakdown.
 
 #include "app/reports/report_data.hpp"
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::report {

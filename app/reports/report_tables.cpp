@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/reports/report_parts.hpp"
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "app/reports/report_parts.hpp"
-#include "app/shell/messages/episodes.hpp"
+#include "app/state/messages/episodes.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/view/report_cells.hpp"
 #include "qirt/core/stats.hpp"

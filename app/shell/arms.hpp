@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt::main {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/shell/geometry.hpp"
-#include "app/shell/overlays.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/panels/overlays.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/raster_cache.hpp"
 
 namespace qirt::main {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "app/editing/after_edit.hpp"
-#include "app/shell/app.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/app.hpp"
+#include "app/state/toast.hpp"
 
 namespace qirt::main {
 

@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/files/assets_folder.hpp"
 #include "app/files/autosave.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/shell/startup.hpp"

@@ -5,10 +5,10 @@
 
 #include "app/files/prefs_file.hpp"
 #include "app/files/recovery.hpp"
-#include "app/shell/app.hpp"
-#include "app/shell/messages/input.hpp"
-#include "app/shell/task_mappers.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/app.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/task_mappers.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/gui/cairo/cairo_renderer.hpp"

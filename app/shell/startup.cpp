@@ -12,7 +12,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include "app/shell/document.hpp"
+#include "app/state/document.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/texts.hpp"
@@ -43,13 +43,6 @@ std::int32_t metric(float em_fraction, std::uint16_t units) {
   return static_cast<std::int32_t>(std::clamp(v, -32768.0f, 32767.0f));
 }
 
-std::optional<std::filesystem::path> executable_folder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || !exe.has_parent_path()) return std::nullopt;
-  return exe.parent_path();
-}
-
 }  // namespace
 
 void install_logger() {
@@ -73,17 +66,6 @@ void install_logger() {
     }
   }
 }
-
-std::filesystem::path assets_folder_from(const std::optional<std::filesystem::path>& folder) {
-  if (folder) {
-    std::error_code ec;
-    for (const char* rel : {"../share/qirt/fonts", "fonts"})
-      if (std::filesystem::is_directory(*folder / rel, ec)) return *folder / rel;
-  }
-  return std::filesystem::path(QIRT_SOURCE_FONTS_DIR);
-}
-
-std::filesystem::path assets_folder() { return assets_folder_from(executable_folder()); }
 
 std::optional<std::vector<std::uint8_t>> read_asset(const std::filesystem::path& fonts, const std::string& name) {
   std::ifstream in(fonts / name, std::ios::binary);

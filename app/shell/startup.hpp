@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/files/prefs.hpp"
-#include "app/shell/app.hpp"
 #include "app/shell/boot.hpp"
+#include "app/state/app.hpp"
+#include "app/state/prefs.hpp"
 #include "qirt/gui/runtime.hpp"
 
 namespace qirt::main {
@@ -21,9 +21,6 @@ namespace qirt::main {
 // without colour codes when NO_COLOR is set to something.
 void install_logger();
 
-// Beside the executable: "../share/qirt/fonts", then "fonts"; else the source tree's fonts.
-std::filesystem::path assets_folder();
-std::filesystem::path assets_folder_from(const std::optional<std::filesystem::path>& executable_folder);
 // The whole file, or nothing after a warning that names it.
 std::optional<std::vector<std::uint8_t>> read_asset(const std::filesystem::path& fonts, const std::string& name);
 // Rewrites the interface font's vertical metrics in place: ascender 1.05 em,

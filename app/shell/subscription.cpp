@@ -2,11 +2,11 @@
 
 #include <chrono>
 
-#include "app/shell/messages/appearance.hpp"
-#include "app/shell/messages/input.hpp"
-#include "app/shell/messages/pages_view.hpp"
-#include "app/shell/messages/saving.hpp"
-#include "app/shell/task_mappers.hpp"
+#include "app/state/messages/appearance.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/messages/pages_view.hpp"
+#include "app/state/messages/saving.hpp"
+#include "app/state/task_mappers.hpp"
 #include "qirt/core/text.hpp"
 
 namespace qirt::main {

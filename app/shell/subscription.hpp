@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/subscription.hpp"
 
 namespace qirt::main {

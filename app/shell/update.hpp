@@ -3,7 +3,7 @@
 // through `main::update`; a handler that needs a follow-up message handled
 // calls `main::update` with it at once.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 
 namespace qirt {
 
@@ -16,9 +16,6 @@ namespace main {
 // The wrapper: the update function, then the reading-place stamp, the
 // preferences file and the queued tasks.
 Task update(App& app, Message message);
-
-// Stamps `position_stamp` and records where the caret is in the open file.
-void record_reading_position(App& app);
 
 // The preferences record as the state holds it now.
 Prefs prefs_from_app(const App& app);

@@ -1,7 +1,7 @@
 #include "app/shell/view.hpp"
 
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/pages_view.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/pages_view.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/image.hpp"

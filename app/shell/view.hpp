@@ -2,7 +2,7 @@
 // The window until the main view lands: the typeset pages, one under the
 // other, in the scrollable "pages".
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::main {

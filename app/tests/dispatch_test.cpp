@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/input.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/input.hpp"
 #include "support/fixture.hpp"
 
 namespace qirt {

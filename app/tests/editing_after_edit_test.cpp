@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/after_edit.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/typing.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/typing.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/comments.hpp"
-#include "app/shell/messages/typing.hpp"
+#include "app/state/messages/comments.hpp"
+#include "app/state/messages/typing.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 

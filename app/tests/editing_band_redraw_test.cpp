@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/editing/after_edit.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/raster_cache.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/render/render.hpp"

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/command_actions.hpp"
-#include "app/shell/messages/appearance.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/open_home.hpp"
-#include "app/shell/messages/pages_view.hpp"
-#include "app/shell/messages/saving.hpp"
-#include "app/shell/messages/structure.hpp"
-#include "app/shell/messages/updates.hpp"
+#include "app/state/messages/appearance.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/open_home.hpp"
+#include "app/state/messages/pages_view.hpp"
+#include "app/state/messages/saving.hpp"
+#include "app/state/messages/structure.hpp"
+#include "app/state/messages/updates.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "app/editing/command_rows.hpp"
 #include "app/editing/palette.hpp"
-#include "app/shell/messages/settings.hpp"
+#include "app/state/messages/settings.hpp"
 #include "editing_fixture.hpp"
 #include "view/view_harness.hpp"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/comments.hpp"
-#include "app/shell/messages/comments.hpp"
+#include "app/state/messages/comments.hpp"
 #include "app/ui/area_geometry.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/core/text.hpp"

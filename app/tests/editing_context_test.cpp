@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/context.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/structure.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/structure.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 #include "view/view_harness.hpp"

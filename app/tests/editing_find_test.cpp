@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/find.hpp"
-#include "app/shell/messages/find.hpp"
-#include "app/shell/messages/typing.hpp"
+#include "app/state/messages/find.hpp"
+#include "app/state/messages/typing.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 

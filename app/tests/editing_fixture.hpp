@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/messages/input.hpp"
+#include "app/state/messages/input.hpp"
 #include "app/shell/update.hpp"
 #include "support/fixture.hpp"
 #include "qirt/layout/locate.hpp"

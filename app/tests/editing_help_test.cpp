@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/help.hpp"
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/screens.hpp"
 #include "qirt/core/lang.hpp"
 #include "editing_fixture.hpp"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/jumps.hpp"
-#include "app/shell/geometry.hpp"
+#include "app/state/geometry.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/keys.hpp"
-#include "app/shell/messages/settings.hpp"
 #include "app/shell/subscription.hpp"
+#include "app/state/messages/settings.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 

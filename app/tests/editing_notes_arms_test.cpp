@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/notes.hpp"
+#include "app/state/messages/notes.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/editing/palette.hpp"
-#include "app/shell/messages/settings.hpp"
+#include "app/state/messages/settings.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"

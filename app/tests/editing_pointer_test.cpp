@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/input.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/input.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 

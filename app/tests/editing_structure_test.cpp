@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/structure.hpp"
+#include "app/state/messages/structure.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/title_page.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/input.hpp"
-#include "app/shell/messages/title_versions.hpp"
-#include "app/shell/messages/typing.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/messages/title_versions.hpp"
+#include "app/state/messages/typing.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"

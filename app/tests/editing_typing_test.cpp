@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/typing.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/typing.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/typing.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 

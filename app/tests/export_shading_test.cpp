@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/export_shading.hpp"
-#include "app/shell/overlays.hpp"
+#include "app/panels/overlays.hpp"
+#include "app/state/export_shading.hpp"
 #include "support/fixture.hpp"
 
 namespace qirt {

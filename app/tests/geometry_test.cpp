@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "app/shell/geometry.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/editing/jumps.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/raster_cache.hpp"
 #include "support/fixture.hpp"
 #include "support/tasks.hpp"
 

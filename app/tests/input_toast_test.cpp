@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/input.hpp"
-#include "app/shell/toast.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/toast.hpp"
 #include "support/fixture.hpp"
 #include "support/tasks.hpp"
 

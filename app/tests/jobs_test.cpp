@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
-#include "app/shell/jobs.hpp"
-#include "app/shell/messages/typing.hpp"
+#include "app/state/jobs.hpp"
+#include "app/state/messages/typing.hpp"
 
 namespace qirt {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/editing.hpp"
+#include "app/state/messages/editing.hpp"
 #include "app/ui/texts.hpp"
 
 namespace qirt {

@@ -3,9 +3,9 @@
 #include <set>
 #include <sstream>
 
-#include "app/shell/messages/input.hpp"
-#include "app/shell/messages/open_home.hpp"
-#include "app/shell/messages/updates.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/messages/open_home.hpp"
+#include "app/state/messages/updates.hpp"
 
 namespace qirt {
 namespace {

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/document.hpp"
-#include "app/shell/geometry.hpp"
+#include "app/editing/jumps.hpp"
+#include "app/files/install_document.hpp"
+#include "app/state/geometry.hpp"
 #include "qirt/editor/caret.hpp"
 #include "support/fixture.hpp"
 

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "app/editing/templates.hpp"
+#include "app/files/install_document.hpp"
 #include "app/files/open.hpp"
-#include "app/shell/document.hpp"
 #include "support/fixture.hpp"
 
 namespace qirt {

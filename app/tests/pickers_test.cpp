@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "app/shell/message.hpp"
-#include "app/shell/messages/appearance.hpp"
-#include "app/shell/messages/find.hpp"
-#include "app/shell/messages/title_versions.hpp"
+#include "app/state/message.hpp"
+#include "app/state/messages/appearance.hpp"
+#include "app/state/messages/find.hpp"
+#include "app/state/messages/title_versions.hpp"
 #include "app/tests/ui_support/fonts.hpp"
 #include "qirt/gui/headless.hpp"
 

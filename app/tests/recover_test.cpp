@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "app/files/recovery.hpp"
-#include "app/shell/messages/saving.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/saving.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/store/file.hpp"
 #include "support/fixture.hpp"

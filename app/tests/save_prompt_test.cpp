@@ -4,10 +4,10 @@
 
 #include "app/files/recovery.hpp"
 #include "app/files/save_prompt.hpp"
-#include "app/shell/messages/open_home.hpp"
-#include "app/shell/messages/saving.hpp"
-#include "app/shell/messages/updates.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/open_home.hpp"
+#include "app/state/messages/saving.hpp"
+#include "app/state/messages/updates.hpp"
 #include "support/fixture.hpp"
 
 // GCC 12 reports moving the pending action's variant as maybe-uninitialized; it is not.

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/appearance.hpp"
-#include "app/shell/messages/screens.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/appearance.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/ui/theme.hpp"
 #include "support/fixture.hpp"
 #include "support/tasks.hpp"

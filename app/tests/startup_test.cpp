@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/files/assets_folder.hpp"
 #include "app/files/serial.hpp"
 #include "app/shell/startup.hpp"
 #include "qirt/gui/text.hpp"

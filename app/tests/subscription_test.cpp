@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/shell/messages/input.hpp"
-#include "app/shell/messages/pages_view.hpp"
 #include "app/shell/qa.hpp"
 #include "app/shell/subscription.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/messages/pages_view.hpp"
+#include "app/state/toast.hpp"
 #include "support/fixture.hpp"
 
 namespace qirt {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/messages/appearance.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/input.hpp"
-#include "app/shell/messages/saving.hpp"
-#include "app/shell/task_mappers.hpp"
+#include "app/state/messages/appearance.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/messages/saving.hpp"
+#include "app/state/task_mappers.hpp"
 #include "qirt/gui/task.hpp"
 
 namespace qirt::main {

@@ -7,8 +7,8 @@
 #include "app/files/save.hpp"
 #include "app/files/versions.hpp"
 #include "app/files/versions_panel.hpp"
-#include "app/shell/messages/title_versions.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/title_versions.hpp"
 #include "qirt/store/versions.hpp"
 #include "support/fixture.hpp"
 

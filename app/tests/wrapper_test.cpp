@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/files/prefs_file.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/input.hpp"
+#include "app/files/reading_fraction.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/input.hpp"
 #include "qirt/layout/locate.hpp"
 #include "support/fixture.hpp"
 #include "support/tasks.hpp"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/shell/messages/editing.hpp"
+#include "app/state/messages/editing.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/view/menu_icons.hpp"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/shell/messages/comments.hpp"
-#include "app/shell/messages/input.hpp"
-#include "app/shell/messages/notes.hpp"
+#include "app/state/messages/comments.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/messages/notes.hpp"
 
 namespace qirt {
 

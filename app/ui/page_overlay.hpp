@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "qirt/gui/canvas.hpp"
 
 namespace qirt {

@@ -1,12 +1,12 @@
 #include "app/ui/pickers.hpp"
 
-#include "app/shell/message.hpp"
-#include "app/shell/messages/ai.hpp"
-#include "app/shell/messages/appearance.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/find.hpp"
-#include "app/shell/messages/settings.hpp"
-#include "app/shell/messages/title_versions.hpp"
+#include "app/state/message.hpp"
+#include "app/state/messages/ai.hpp"
+#include "app/state/messages/appearance.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/find.hpp"
+#include "app/state/messages/settings.hpp"
+#include "app/state/messages/title_versions.hpp"
 
 namespace qirt::ui {
 

@@ -1,6 +1,6 @@
 #include "app/ui/small_helpers.hpp"
 
-#include "app/shell/messages/typing.hpp"
+#include "app/state/messages/typing.hpp"
 #include "app/ui/field_runs.hpp"
 #include "app/ui/style.hpp"
 #include "qirt/core/text.hpp"

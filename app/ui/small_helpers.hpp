@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "app/ui/text_field.hpp"
 #include "qirt/gui/theme.hpp"
 

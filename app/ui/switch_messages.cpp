@@ -1,14 +1,14 @@
 #include "app/ui/switch_messages.hpp"
 
-#include "app/shell/messages/appearance.hpp"
-#include "app/shell/messages/comments.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/export.hpp"
-#include "app/shell/messages/read_voices.hpp"
-#include "app/shell/messages/structure.hpp"
-#include "app/shell/messages/title_versions.hpp"
-#include "app/shell/messages/typing.hpp"
-#include "app/shell/messages/updates.hpp"
+#include "app/state/messages/appearance.hpp"
+#include "app/state/messages/comments.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/export.hpp"
+#include "app/state/messages/read_voices.hpp"
+#include "app/state/messages/structure.hpp"
+#include "app/state/messages/title_versions.hpp"
+#include "app/state/messages/typing.hpp"
+#include "app/state/messages/updates.hpp"
 
 namespace qirt::msg {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 
 namespace qirt::msg {
 

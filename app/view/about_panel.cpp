@@ -1,7 +1,7 @@
 #include "app/view/about_panel.hpp"
 
 #include "app/online/updates.hpp"
-#include "app/shell/messages/settings.hpp"
+#include "app/state/messages/settings.hpp"
 #include "app/ui/aligned_header.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"

@@ -1,6 +1,6 @@
 #include "app/view/ai_menu.hpp"
 
-#include "app/shell/messages/ai.hpp"
+#include "app/state/messages/ai.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/menu_icons.hpp"
 

@@ -6,8 +6,8 @@
 
 #include "app/readthrough/chooser.hpp"
 #include "app/readthrough/picker.hpp"
-#include "app/shell/messages/ai.hpp"
-#include "app/shell/messages/read_voices.hpp"
+#include "app/state/messages/ai.hpp"
+#include "app/state/messages/read_voices.hpp"
 #include "app/ui/field_runs.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/measure.hpp"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {

@@ -1,6 +1,6 @@
 #include "app/view/ai_settings_intro.hpp"
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"

@@ -1,6 +1,6 @@
 #include "app/view/alias_chips.hpp"
 
-#include "app/shell/messages/notes.hpp"
+#include "app/state/messages/notes.hpp"
 #include "app/view/icon_buttons.hpp"
 #include "qirt/core/text.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell/messages/comments.hpp"
+#include "app/state/messages/comments.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/primitives.hpp"

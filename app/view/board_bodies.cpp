@@ -5,7 +5,7 @@
 
 #include "app/files/serial_summary.hpp"
 #include "app/panels/board_view.hpp"
-#include "app/shell/messages/scene_list.hpp"
+#include "app/state/messages/scene_list.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

@@ -1,6 +1,6 @@
 #include "app/view/board_rows.hpp"
 
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/view/scene_card.hpp"
 #include "qirt/core/text.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "app/ui/style.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "qirt/gui/image.hpp"
 #include "qirt/gui/widget.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/shell/messages/notes.hpp"
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/notes.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/primitives.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell/messages/open_home.hpp"
+#include "app/state/messages/open_home.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"

@@ -2,7 +2,7 @@
 // The New-script sheet: the six starting points as cards in rows of three,
 // and the way into the guide.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/shell/messages/structure.hpp"
+#include "app/state/messages/structure.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/editing/command_rows.hpp"
-#include "app/shell/messages/settings.hpp"
+#include "app/state/messages/settings.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/text_field.hpp"

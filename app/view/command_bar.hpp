@@ -2,7 +2,7 @@
 // The command bar: a sheet near the window's top with the query field
 // ("command-input") over the ranked commands and scenes.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {

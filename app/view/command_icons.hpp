@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "app/shell/command_item.hpp"
+#include "app/state/command_item.hpp"
 #include "qirt/gui/image.hpp"
 #include "qirt/gui/widget.hpp"
 

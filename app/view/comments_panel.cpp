@@ -4,7 +4,7 @@
 
 #include "app/editing/comments.hpp"
 #include "app/panels/note_area.hpp"
-#include "app/shell/messages/comments.hpp"
+#include "app/state/messages/comments.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/texts.hpp"

@@ -5,8 +5,8 @@
 
 #include "app/files/home_view.hpp"
 #include "app/reports/compare_rows.hpp"
-#include "app/shell/messages/screens.hpp"
-#include "app/shell/messages/title_versions.hpp"
+#include "app/state/messages/screens.hpp"
+#include "app/state/messages/title_versions.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

@@ -2,7 +2,7 @@
 // The episode list of a serial, opened from the sidebar: a small card under
 // the sidebar's top listing every episode to jump to, and "New episode".
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/shell/messages/export.hpp"
+#include "app/state/messages/export.hpp"
 #include "app/ui/field_runs.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "app/shell/messages/appearance.hpp"
+#include "app/state/messages/appearance.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/script_text.hpp"

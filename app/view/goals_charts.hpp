@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "qirt/core/script.hpp"
 #include "qirt/core/stats.hpp"
 #include "qirt/gui/widget.hpp"

@@ -9,7 +9,7 @@
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/view/button_content.hpp"
 #include "app/editing/help.hpp"
 #include "app/view/icons.hpp"

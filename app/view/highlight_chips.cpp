@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell/messages/export.hpp"
+#include "app/state/messages/export.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/icons.hpp"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "app/files/home_view.hpp"
-#include "app/shell/messages/open_home.hpp"
+#include "app/state/messages/open_home.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

@@ -3,7 +3,7 @@
 // the way back, the New and Open buttons, and the "Recent" heading with
 // the number of cards once they are loaded.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/shell/messages/editing.hpp"
+#include "app/state/messages/editing.hpp"
 #include "app/ui/kind_labels.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

@@ -1,8 +1,8 @@
 #include "app/view/menu_icons.hpp"
 
-#include "app/shell/messages/comments.hpp"
-#include "app/shell/messages/find.hpp"
-#include "app/shell/messages/structure.hpp"
+#include "app/state/messages/comments.hpp"
+#include "app/state/messages/find.hpp"
+#include "app/state/messages/structure.hpp"
 #include "app/view/command_icons.hpp"
 #include "app/view/frame_icons.hpp"
 #include "app/view/icons.hpp"

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "qirt/gui/image.hpp"
 
 namespace qirt::view {

@@ -1,6 +1,6 @@
 #include "app/view/navigator_rows.hpp"
 
-#include "app/shell/messages/pages_view.hpp"
+#include "app/state/messages/pages_view.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

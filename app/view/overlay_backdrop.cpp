@@ -1,6 +1,6 @@
 #include "app/view/overlay_backdrop.hpp"
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "qirt/gui/mouse_area.hpp"
 #include "qirt/gui/space.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/shell/messages/pages_view.hpp"
+#include "app/state/messages/pages_view.hpp"
 #include "app/ui/page_overlay.hpp"
 #include "app/ui/style.hpp"
 #include "qirt/gui/container.hpp"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "app/view/page_markers.hpp"
 #include "qirt/gui/widget.hpp"
 #include "qirt/layout/locate.hpp"

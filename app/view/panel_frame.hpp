@@ -3,7 +3,7 @@
 // mode), 12 px in from the trailing edge, never below the window's foot;
 // each over a transparent backdrop that closes it.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "app/view/side_panel.hpp"
 
 namespace qirt::view {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/shell/messages/notes.hpp"
+#include "app/state/messages/notes.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"

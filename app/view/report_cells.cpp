@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/shell/messages/episodes.hpp"
+#include "app/state/messages/episodes.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"

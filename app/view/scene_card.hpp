@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "qirt/core/model.hpp"
 #include "qirt/core/stats.hpp"
 #include "qirt/gui/widget.hpp"

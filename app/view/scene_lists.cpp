@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell/messages/pages_view.hpp"
+#include "app/state/messages/pages_view.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/icons.hpp"

@@ -5,8 +5,8 @@
 
 #include "app/editing/context.hpp"
 #include "app/panels/note_area.hpp"
-#include "app/shell/messages/notes.hpp"
-#include "app/shell/messages/structure.hpp"
+#include "app/state/messages/notes.hpp"
+#include "app/state/messages/structure.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/reports/summary.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/pages_view.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/pages_view.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/screen_scroll.hpp"

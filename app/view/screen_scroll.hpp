@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "qirt/gui/scrollable.hpp"
 
 namespace qirt::view {

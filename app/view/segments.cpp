@@ -1,8 +1,8 @@
 #include "app/view/segments.hpp"
 
-#include "app/shell/messages/export.hpp"
-#include "app/shell/messages/screens.hpp"
-#include "app/shell/messages/settings.hpp"
+#include "app/state/messages/export.hpp"
+#include "app/state/messages/screens.hpp"
+#include "app/state/messages/settings.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/icons.hpp"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "app/ui/option_picker.hpp"
 
 namespace qirt::view {

@@ -2,7 +2,7 @@
 // The settings panel: the scope switch, then the script's settings or the
 // preferences of the look, writing and keyboard.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "qirt/core/model.hpp"
 #include "qirt/gui/widget.hpp"
 

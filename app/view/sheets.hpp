@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "app/ui/text_area.hpp"
 #include "app/ui/text_field.hpp"
 #include "qirt/gui/image.hpp"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/reports/report_parts.hpp"
-#include "app/shell/messages/notes.hpp"
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/notes.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/primitives.hpp"

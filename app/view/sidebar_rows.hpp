@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "app/ui/texts.hpp"
 #include "qirt/core/stats.hpp"
 #include "qirt/gui/flex.hpp"

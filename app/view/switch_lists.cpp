@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/shell/message.hpp"
-#include "app/shell/messages/comments.hpp"
-#include "app/shell/messages/episodes.hpp"
+#include "app/state/message.hpp"
+#include "app/state/messages/comments.hpp"
+#include "app/state/messages/episodes.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/primitives.hpp"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/files/serial_state.hpp"
+#include "app/state/serial_state.hpp"
 #include "qirt/core/model.hpp"
 #include "qirt/gui/widget.hpp"
 

@@ -1,9 +1,9 @@
 #include "app/view/toast.hpp"
 
 #include "app/online/updates.hpp"
-#include "app/shell/messages/saving.hpp"
-#include "app/shell/messages/title_versions.hpp"
-#include "app/shell/messages/updates.hpp"
+#include "app/state/messages/saving.hpp"
+#include "app/state/messages/title_versions.hpp"
+#include "app/state/messages/updates.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"

@@ -2,7 +2,7 @@
 // The toast: the one status card near the foot of the window, centred
 // between the sidebar and whatever side panel is open.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {

@@ -2,7 +2,7 @@
 // The window, rebuilt from the state on every pass: the main area (pages and
 // the screens over them) beside the sidebar, and the overlays above both.
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt::view {

@@ -1,7 +1,7 @@
 #include "app/view/voice_lists.hpp"
 
-#include "app/shell/messages/read_playback.hpp"
-#include "app/shell/messages/read_voices.hpp"
+#include "app/state/messages/read_playback.hpp"
+#include "app/state/messages/read_voices.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"

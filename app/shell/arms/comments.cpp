@@ -3,7 +3,7 @@
 #include "app/editing/alternates.hpp"
 #include "app/editing/comments.hpp"
 #include "app/shell/arms.hpp"
-#include "app/shell/messages/comments.hpp"
+#include "app/state/messages/comments.hpp"
 
 namespace qirt::arms {
 

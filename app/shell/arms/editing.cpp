@@ -3,10 +3,10 @@
 #include "app/editing/after_edit.hpp"
 #include "app/editing/typing.hpp"
 #include "app/files/serial_edits.hpp"
+#include "app/panels/overlays.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/common_steps.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/overlays.hpp"
+#include "app/state/messages/editing.hpp"
 
 namespace qirt::arms {
 

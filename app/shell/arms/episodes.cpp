@@ -4,7 +4,7 @@
 #include "app/files/serial_episodes.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/common_steps.hpp"
-#include "app/shell/messages/episodes.hpp"
+#include "app/state/messages/episodes.hpp"
 
 namespace qirt::arms {
 

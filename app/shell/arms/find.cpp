@@ -3,9 +3,9 @@
 #include "app/editing/find.hpp"
 #include "app/editing/typing.hpp"
 #include "app/shell/arms.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/find.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/find.hpp"
+#include "app/state/raster_cache.hpp"
 
 namespace qirt::arms {
 namespace {

@@ -7,13 +7,15 @@
 #include "app/editing/keys.hpp"
 #include "app/editing/pointer.hpp"
 #include "app/editing/typing.hpp"
+#include "app/files/reading_fraction.hpp"
+#include "app/files/serial_episodes.hpp"
 #include "app/panels/board.hpp"
 #include "app/shell/arms.hpp"
-#include "app/shell/messages/input.hpp"
 #include "app/shell/qa.hpp"
-#include "app/shell/task_mappers.hpp"
-#include "app/shell/toast.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/task_mappers.hpp"
+#include "app/state/toast.hpp"
 
 namespace qirt::arms {
 

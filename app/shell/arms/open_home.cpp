@@ -4,9 +4,9 @@
 #include "app/files/home_actions.hpp"
 #include "app/files/open.hpp"
 #include "app/files/save_prompt.hpp"
+#include "app/panels/overlays.hpp"
 #include "app/shell/arms.hpp"
-#include "app/shell/messages/open_home.hpp"
-#include "app/shell/overlays.hpp"
+#include "app/state/messages/open_home.hpp"
 
 namespace qirt::arms {
 

@@ -6,12 +6,12 @@
 
 #include "app/editing/caret_scroll.hpp"
 #include "app/panels/board.hpp"
-#include "app/shell/overlays.hpp"
+#include "app/panels/overlays.hpp"
 #include "qirt/editor/caret.hpp"
 #include "app/shell/arms.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/pages_view.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/pages_view.hpp"
+#include "app/state/raster_cache.hpp"
 
 namespace qirt::arms {
 

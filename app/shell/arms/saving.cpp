@@ -9,8 +9,8 @@
 #include "app/files/save.hpp"
 #include "app/files/save_prompt.hpp"
 #include "app/shell/arms.hpp"
-#include "app/shell/messages/saving.hpp"
-#include "app/shell/overlays.hpp"
+#include "app/state/messages/saving.hpp"
+#include "app/panels/overlays.hpp"
 
 namespace qirt::arms {
 

@@ -3,7 +3,7 @@
 
 #include "app/panels/board.hpp"
 #include "app/shell/arms.hpp"
-#include "app/shell/messages/scene_list.hpp"
+#include "app/state/messages/scene_list.hpp"
 
 namespace qirt::arms {
 

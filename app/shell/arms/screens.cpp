@@ -18,11 +18,11 @@
 #include "app/panels/board.hpp"
 #include "app/reports/comparison.hpp"
 #include "app/shell/arms.hpp"
-#include "app/shell/geometry.hpp"
-#include "app/shell/messages/pages_view.hpp"
-#include "app/shell/messages/screens.hpp"
-#include "app/shell/overlays.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/pages_view.hpp"
+#include "app/state/messages/screens.hpp"
+#include "app/panels/overlays.hpp"
+#include "app/state/raster_cache.hpp"
 #include "app/shell/update.hpp"
 
 namespace qirt::arms {

@@ -6,11 +6,11 @@
 #include "app/editing/typing.hpp"
 #include "app/online/ai.hpp"
 #include "app/online/updates.hpp"
+#include "app/panels/overlays.hpp"
 #include "app/readthrough/session.hpp"
 #include "app/shell/arms.hpp"
-#include "app/shell/messages/settings.hpp"
-#include "app/shell/overlays.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/settings.hpp"
 
 namespace qirt::arms {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/files/versions.hpp"
 #include "app/editing/title_page.hpp"
 #include "app/shell/arms.hpp"
-#include "app/shell/messages/title_versions.hpp"
+#include "app/state/messages/title_versions.hpp"
 
 namespace qirt::arms {
 

@@ -5,7 +5,7 @@
 #include "app/editing/typing.hpp"
 #include "app/panels/keywords.hpp"
 #include "app/shell/arms.hpp"
-#include "app/shell/messages/typing.hpp"
+#include "app/state/messages/typing.hpp"
 
 namespace qirt::arms {
 

@@ -4,7 +4,7 @@
 
 #include "../support/fixture.hpp"
 #include "app/online/ai.hpp"
-#include "app/shell/messages/ai.hpp"
+#include "app/state/messages/ai.hpp"
 #include "qirt/editor/editor.hpp"
 #include "qirt/online/testing/server.hpp"
 #include "task_runner.hpp"

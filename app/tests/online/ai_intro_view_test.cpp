@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "app/tests/ui_support/fonts.hpp"
 #include "app/view/ai_settings_intro.hpp"
 #include "qirt/gui/cairo/cairo_renderer.hpp"

@@ -2,7 +2,7 @@
 
 #include "../support/fixture.hpp"
 #include "app/online/updates.hpp"
-#include "app/shell/messages/updates.hpp"
+#include "app/state/messages/updates.hpp"
 #include "qirt/online/testing/server.hpp"
 #include "task_runner.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "app/panels/board.hpp"
 #include "app/panels/board_view.hpp"
-#include "app/shell/messages/input.hpp"
+#include "app/state/messages/input.hpp"
 #include "app/shell/update.hpp"
 #include "app/view/icons.hpp"
 #include "qirt/gui/user_interface.hpp"

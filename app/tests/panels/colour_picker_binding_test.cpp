@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/panels/board.hpp"
-#include "app/shell/messages/scene_list.hpp"
+#include "app/state/messages/scene_list.hpp"
 #include "app/shell/update.hpp"
 #include "../support/fixture.hpp"
 

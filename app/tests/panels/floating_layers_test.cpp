@@ -6,7 +6,7 @@
 
 #include "app/panels/editor_area.hpp"
 #include "app/panels/editor_layers.hpp"
-#include "app/shell/messages/editing.hpp"
+#include "app/state/messages/editing.hpp"
 #include "app/shell/update.hpp"
 #include "app/ui/kind_labels.hpp"
 #include "app/view/completion_popup.hpp"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/readthrough/session.hpp"
-#include "app/shell/messages/read_playback.hpp"
+#include "app/state/messages/read_playback.hpp"
 #include "app/shell/update.hpp"
 #include "qirt/online/testing/server.hpp"
 #include "../../../libs/readthrough/tests/clips.hpp"

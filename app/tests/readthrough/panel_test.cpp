@@ -4,8 +4,8 @@
 
 #include "app/readthrough/panel.hpp"
 #include "app/readthrough/panel_bodies.hpp"
-#include "app/shell/messages/read_playback.hpp"
-#include "app/shell/messages/read_voices.hpp"
+#include "app/state/messages/read_playback.hpp"
+#include "app/state/messages/read_voices.hpp"
 #include "app/ui/theme.hpp"
 #include "panel_support.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "app/readthrough/chooser.hpp"
 #include "app/readthrough/picker.hpp"
-#include "app/shell/messages/read_voices.hpp"
+#include "app/state/messages/read_voices.hpp"
 #include "panel_support.hpp"
 
 namespace qirt {

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "app/readthrough/session.hpp"
-#include "app/shell/messages/read_playback.hpp"
-#include "app/shell/messages/read_voices.hpp"
+#include "app/state/messages/read_playback.hpp"
+#include "app/state/messages/read_voices.hpp"
 #include "app/shell/update.hpp"
 #include "app/ui/texts.hpp"
 #include "../support/fixture.hpp"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/readthrough/session.hpp"
-#include "app/shell/messages/read_playback.hpp"
-#include "app/shell/messages/read_voices.hpp"
+#include "app/state/messages/read_playback.hpp"
+#include "app/state/messages/read_voices.hpp"
 #include "app/shell/update.hpp"
 #include "../support/fixture.hpp"
 

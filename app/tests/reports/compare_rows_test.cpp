@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/reports/compare_rows.hpp"
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/tests/view/view_harness.hpp"
 #include "app/view/icons.hpp"
 #include "qirt/gui/container.hpp"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/reports/comparison.hpp"
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/shell/update.hpp"
 #include "qirt/editor/editor.hpp"
 #include "qirt/store/file.hpp"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/reports/sprint.hpp"
+#include "app/state/sprint.hpp"
 #include "qirt/core/model.hpp"
 
 namespace qirt::testing {

@@ -11,7 +11,7 @@
 
 #include "app/reports/goals.hpp"
 #include "app/reports/goals_panel.hpp"
-#include "app/shell/messages/appearance.hpp"
+#include "app/state/messages/appearance.hpp"
 #include "app/tests/reports/goals_fixture.hpp"
 #include "app/tests/support/fixture.hpp"
 #include "app/tests/view/view_harness.hpp"

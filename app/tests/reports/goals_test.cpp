@@ -9,10 +9,10 @@
 
 #include "app/files/serial.hpp"
 #include "app/files/open.hpp"
-#include "app/reports/dates.hpp"
+#include "app/state/dates.hpp"
 #include "app/reports/goals.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/messages/appearance.hpp"
+#include "app/state/document.hpp"
+#include "app/state/messages/appearance.hpp"
 #include "app/shell/update.hpp"
 #include "qirt/core/script.hpp"
 #include "qirt/store/image.hpp"

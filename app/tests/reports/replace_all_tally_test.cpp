@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/reports/goals.hpp"
-#include "app/shell/messages/find.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/find.hpp"
 #include "app/tests/reports/goals_fixture.hpp"
 #include "app/tests/support/fixture.hpp"
 

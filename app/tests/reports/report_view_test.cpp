@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/files/install_document.hpp"
 #include "app/reports/report_data.hpp"
 #include "app/reports/report_parts.hpp"
 #include "app/reports/report_screen.hpp"
 #include "app/reports/report_tables.hpp"
 #include "app/reports/share_chart.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/tests/support/fixture.hpp"
 #include "app/tests/view/view_harness.hpp"
 #include "app/view/icons.hpp"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/tests/view/view_harness.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/scene_card.hpp"

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "app/files/serial_summary.hpp"
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/tests/serial/serial_fixture.hpp"
 #include "app/tests/view/view_harness.hpp"
 #include "app/view/board_bodies.hpp"

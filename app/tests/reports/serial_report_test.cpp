@@ -12,7 +12,7 @@
 
 #include "app/reports/report_screen.hpp"
 #include "app/reports/serial_tables.hpp"
-#include "app/shell/messages/episodes.hpp"
+#include "app/state/messages/episodes.hpp"
 #include "app/tests/serial/serial_fixture.hpp"
 #include "app/tests/view/view_harness.hpp"
 #include "app/view/icons.hpp"

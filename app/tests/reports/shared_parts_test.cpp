@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "app/tests/view/view_harness.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/shared_parts.hpp"

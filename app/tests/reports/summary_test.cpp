@@ -4,7 +4,7 @@
 
 #include "app/files/serial.hpp"
 #include "app/reports/summary.hpp"
-#include "app/shell/document.hpp"
+#include "app/files/install_document.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/store/image.hpp"
 #include "app/tests/support/fixture.hpp"

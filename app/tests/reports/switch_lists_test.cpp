@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/comments.hpp"
-#include "app/shell/messages/episodes.hpp"
+#include "app/state/messages/comments.hpp"
+#include "app/state/messages/episodes.hpp"
 #include "app/tests/view/view_harness.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/switch_lists.hpp"

@@ -1,7 +1,7 @@
 // The cut episode's Restore toast comes back when a later toast ends.
 
 #include "app/files/save.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/toast.hpp"
 #include "serial_fixture.hpp"
 
 namespace qirt {

@@ -6,7 +6,7 @@
 #include "app/files/open.hpp"
 #include "app/files/serial_summary.hpp"
 #include "serial_fixture.hpp"
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/shell/update.hpp"
 #include "qirt/store/image.hpp"
 

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "app/files/serial_export.hpp"
-#include "app/shell/messages/export.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/export.hpp"
 #include "app/tests/support/files.hpp"
 #include "app/tests/support/tasks.hpp"
 #include "qirt/store/image.hpp"

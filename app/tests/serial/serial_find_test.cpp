@@ -6,10 +6,10 @@
 #include "app/files/open.hpp"
 #include "app/files/save.hpp"
 #include "app/files/serial_edits.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/find.hpp"
-#include "app/shell/messages/typing.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/find.hpp"
+#include "app/state/messages/typing.hpp"
 #include "qirt/store/image.hpp"
 #include "serial_fixture.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "app/files/serial.hpp"
 #include "app/files/serial_episodes.hpp"
-#include "app/shell/document.hpp"
+#include "app/files/install_document.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/editor/editor.hpp"
 #include "qirt/formats/fountain.hpp"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/shell/app.hpp"
+#include "app/state/app.hpp"
 #include "qirt/layout/fonts.hpp"
 
 namespace qirt::testing {
@@ -33,7 +33,7 @@ inline App plain_app(const ManualClock& clock) {
 
 }  // namespace qirt::testing
 
-#include "app/shell/document.hpp"
+#include "app/files/install_document.hpp"
 #include "qirt/formats/fountain.hpp"
 
 namespace qirt::testing {

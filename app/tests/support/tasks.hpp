@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/shell/task.hpp"
+#include "app/state/task.hpp"
 
 namespace qirt::testing {
 

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/comments.hpp"
-#include "app/shell/messages/input.hpp"
-#include "app/shell/messages/notes.hpp"
+#include "app/state/messages/comments.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/messages/notes.hpp"
 #include "app/ui/page_overlay.hpp"
 
 namespace qirt {

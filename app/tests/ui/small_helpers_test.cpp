@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/typing.hpp"
+#include "app/state/messages/typing.hpp"
 #include "app/ui/small_helpers.hpp"
 #include "widget_harness.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/title_versions.hpp"
+#include "app/state/messages/title_versions.hpp"
 #include "app/ui/switch_messages.hpp"
 
 namespace qirt {

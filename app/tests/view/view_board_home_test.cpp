@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/open_home.hpp"
+#include "app/state/messages/open_home.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/board_screen.hpp"

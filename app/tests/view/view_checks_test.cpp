@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/shell/document.hpp"
+#include "app/files/install_document.hpp"
 #include "qirt/formats/fountain.hpp"
-#include "app/shell/messages/notes.hpp"
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/notes.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/view/checks_panel.hpp"
 #include "../support/fixture.hpp"
 #include "view_harness.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/open_home.hpp"
+#include "app/state/messages/open_home.hpp"
 #include "app/view/chooser.hpp"
 #include "view_harness.hpp"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "../support/fixture.hpp"
-#include "app/shell/raster_cache.hpp"
+#include "app/state/raster_cache.hpp"
 #include "app/view/collectors.hpp"
 
 namespace qirt::view {

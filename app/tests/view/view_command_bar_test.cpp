@@ -5,8 +5,8 @@
 
 #include "app/editing/command_rows.hpp"
 #include "app/editing/palette.hpp"
-#include "app/shell/messages/settings.hpp"
-#include "app/shell/toast.hpp"
+#include "app/state/messages/settings.hpp"
+#include "app/state/toast.hpp"
 #include "app/shell/update.hpp"
 #include "app/view/command_bar.hpp"
 #include "app/view/view.hpp"

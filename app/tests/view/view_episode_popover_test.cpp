@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "app/shell/messages/episodes.hpp"
+#include "app/state/messages/episodes.hpp"
 #include "app/view/episode_popover.hpp"
 #include "app/view/switch_lists.hpp"
 #include "../support/fixture.hpp"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/pages_view.hpp"
+#include "app/state/messages/pages_view.hpp"
 #include "app/view/view.hpp"
 #include "../support/fixture.hpp"
 #include "view_harness.hpp"

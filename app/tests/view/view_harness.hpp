@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../ui_support/fonts.hpp"
-#include "app/shell/message.hpp"
+#include "app/state/message.hpp"
 #include "app/ui/theme.hpp"
 #include "app/ui/script_text.hpp"
 #include "qirt/gui/container.hpp"

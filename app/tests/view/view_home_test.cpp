@@ -7,7 +7,7 @@
 
 #include "app/files/home_page.hpp"
 #include "app/files/home_view.hpp"
-#include "app/shell/messages/open_home.hpp"
+#include "app/state/messages/open_home.hpp"
 #include "app/tests/support/fixture.hpp"
 #include "qirt/gui/flex.hpp"
 #include "view_harness.hpp"

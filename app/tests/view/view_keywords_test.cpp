@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "app/panels/keyword_row.hpp"
-#include "app/shell/messages/typing.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/overlays.hpp"
+#include "app/state/messages/typing.hpp"
+#include "app/files/install_document.hpp"
+#include "app/panels/overlays.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "app/shell/update.hpp"
 #include "app/ui/theme.hpp"

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "../support/fixture.hpp"
-#include "app/shell/messages/pages_view.hpp"
+#include "app/state/messages/pages_view.hpp"
 #include "app/view/page_markers.hpp"
 #include "app/view/page_window.hpp"
 #include "app/view/progress_lines.hpp"
 #include "app/view/report_cells.hpp"
 #include "app/view/scene_lists.hpp"
 #include "app/view/icons.hpp"
-#include "app/shell/messages/episodes.hpp"
+#include "app/state/messages/episodes.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/layout/page_labels.hpp"
 #include "view_harness.hpp"

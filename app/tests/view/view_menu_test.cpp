@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/ai.hpp"
-#include "app/shell/messages/comments.hpp"
-#include "app/shell/messages/find.hpp"
-#include "app/shell/messages/notes.hpp"
+#include "app/state/messages/ai.hpp"
+#include "app/state/messages/comments.hpp"
+#include "app/state/messages/find.hpp"
+#include "app/state/messages/notes.hpp"
 #include "app/ui/kind_labels.hpp"
 #include "app/view/ai_menu.hpp"
 #include "app/view/icons.hpp"

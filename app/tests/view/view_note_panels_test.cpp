@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 #include "../support/fixture.hpp"
-#include "app/shell/messages/comments.hpp"
-#include "app/shell/messages/notes.hpp"
-#include "app/shell/messages/screens.hpp"
-#include "app/shell/document.hpp"
-#include "app/shell/messages/structure.hpp"
+#include "app/state/messages/comments.hpp"
+#include "app/state/messages/notes.hpp"
+#include "app/state/messages/screens.hpp"
+#include "app/files/install_document.hpp"
+#include "app/state/messages/structure.hpp"
 #include "app/shell/update.hpp"
 #include "app/view/alternates_panel.hpp"
 #include "app/view/bounded_list.hpp"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/shell/messages/notes.hpp"
+#include "app/state/messages/notes.hpp"
 #include "app/ui/theme.hpp"
 #include "app/view/chooser_sheet.hpp"
 #include "app/view/field_rules.hpp"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "app/reports/comparison.hpp"
-#include "app/shell/messages/pages_view.hpp"
-#include "app/shell/messages/screens.hpp"
-#include "app/shell/messages/title_versions.hpp"
+#include "app/state/messages/pages_view.hpp"
+#include "app/state/messages/screens.hpp"
+#include "app/state/messages/title_versions.hpp"
 #include "app/view/comparison_screen.hpp"
 #include "app/view/scene_strip.hpp"
 #include "app/view/view.hpp"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/appearance.hpp"
-#include "app/shell/messages/screens.hpp"
-#include "app/shell/messages/settings.hpp"
-#include "app/shell/messages/title_versions.hpp"
+#include "app/state/messages/appearance.hpp"
+#include "app/state/messages/screens.hpp"
+#include "app/state/messages/settings.hpp"
+#include "app/state/messages/title_versions.hpp"
 #include "app/ui/pickers.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/view/segments.hpp"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/shell/messages/comments.hpp"
-#include "app/shell/messages/notes.hpp"
-#include "app/shell/messages/pages_view.hpp"
-#include "app/shell/messages/read_playback.hpp"
-#include "app/shell/messages/read_voices.hpp"
-#include "app/shell/messages/screens.hpp"
+#include "app/state/messages/comments.hpp"
+#include "app/state/messages/notes.hpp"
+#include "app/state/messages/pages_view.hpp"
+#include "app/state/messages/read_playback.hpp"
+#include "app/state/messages/read_voices.hpp"
+#include "app/state/messages/screens.hpp"
 #include "app/view/alias_chips.hpp"
 #include "app/view/board_rows.hpp"
 #include "app/view/comment_cards.hpp"

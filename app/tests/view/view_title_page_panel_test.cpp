@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "app/shell/messages/title_versions.hpp"
+#include "app/state/messages/title_versions.hpp"
 #include "app/panels/editor_area.hpp"
 #include "app/view/title_page_panel.hpp"
 #include "../support/fixture.hpp"

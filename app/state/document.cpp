@@ -1,0 +1,37 @@
+#include "app/state/document.hpp"
+
+#include "app/state/path_text.hpp"
+#include "app/state/raster_cache.hpp"
+#include "qirt/layout/typeset.hpp"
+
+namespace qirt::main {
+
+void retypeset(App& app) {
+  app.layout = typeset::typeset_script(app.editor.script, app.typesetter);
+  invalidate_page_rasters(app);
+}
+
+void relayout_document(App& app) {
+  TypesetScript next = typeset::typeset_script(app.editor.script, app.typesetter);
+  // Compared while the old layout still holds its texts, so a new text can
+  // never share the address of one it replaces.
+  std::vector<BandSignatures> signatures = band_signatures(next);
+  app.pages.resize(next.pages.size());
+  for (std::size_t p = 0; p < next.pages.size(); ++p) {
+    const bool known = p < app.band_signatures.size();
+    for (std::size_t b = 0; b < bands_per_page; ++b)
+      if (!known || app.band_signatures[p][b] != signatures[p][b]) app.pages[p].dirty_bands[b] = true;
+  }
+  app.layout = std::move(next);
+  app.band_signatures = std::move(signatures);
+  app.scene_tops = scene_tops(app);
+  render_visible_pages(app);
+}
+
+std::string document_display_name(const App& app) {
+  if (auto title = app.editor.script.title.title(); title && !title->empty()) return std::string(*title);
+  if (app.path && app.path->has_stem() && !app.path->stem().empty()) return path_text(app.path->stem());
+  return app.ui_urdu ? "بے عنوان" : "Untitled";
+}
+
+}  // namespace qirt::main

@@ -1,0 +1,16 @@
+#pragma once
+// Payloads of AI writing help. AiModelsLoaded and AiAnswerReady carry the AI
+// service's results and join with the online services.
+
+#include "app/state/messages/payload.hpp"
+#include "qirt/online/gemini.hpp"
+
+namespace qirt::msg {
+
+struct AiKeyChanged { QIRT_PAYLOAD(AiKeyChanged); std::string text; };
+struct SetAiModel { QIRT_PAYLOAD(SetAiModel); std::uint8_t model = 0; };
+struct RunAiAction { QIRT_PAYLOAD(RunAiAction); std::uint8_t action = 0; };
+struct AiModelsLoaded { QIRT_PAYLOAD(AiModelsLoaded); GeminiResult<std::vector<GeminiModel>> result; };
+struct AiAnswerReady { QIRT_PAYLOAD(AiAnswerReady); GeminiResult<std::string> result; };
+
+}  // namespace qirt::msg

@@ -1,0 +1,26 @@
+#pragma once
+// Payloads of saving, export paths, the save prompt and recovery.
+
+#include "app/state/messages/payload.hpp"
+#include "app/state/pending_action.hpp"
+
+namespace qirt::msg {
+
+struct BackgroundSaveFinished {
+  QIRT_PAYLOAD(BackgroundSaveFinished);
+  std::optional<std::string> error;
+  std::uint64_t document_generation = 0;
+  std::uint64_t saved_revision = 0;
+  std::uint8_t copy = 0;  // 1: the recovery copy was written, not the document
+};
+struct ExportAs { QIRT_PAYLOAD(ExportAs); std::uint8_t format = 0; };
+struct ExportPathChosen { QIRT_PAYLOAD(ExportPathChosen); std::optional<FileChoice> file; std::uint8_t format = 0; };
+struct RecoverSession { QIRT_PAYLOAD(RecoverSession); FileChoice file; };
+struct PdfPathChosen { QIRT_PAYLOAD(PdfPathChosen); std::optional<FileChoice> file; };
+struct ShowInFolder { QIRT_PAYLOAD(ShowInFolder); FileChoice file; };
+struct SaveAsPathChosen { QIRT_PAYLOAD(SaveAsPathChosen); std::optional<FileChoice> file; std::optional<PendingAction> then; };
+// Answer 0 Save, 1 Don't Save, 2 Cancel.
+struct SaveChangesAnswered { QIRT_PAYLOAD(SaveChangesAnswered); PendingAction action; std::uint8_t answer = 2; };
+struct CloseRequested { QIRT_PAYLOAD(CloseRequested); std::uint64_t window = 0; };
+
+}  // namespace qirt::msg

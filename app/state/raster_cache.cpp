@@ -1,0 +1,370 @@
+#include "app/state/raster_cache.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "app/state/app.hpp"
+#include "app/state/geometry.hpp"
+#include "qirt/layout/locate.hpp"
+#include "qirt/render/page_rows.hpp"
+
+namespace qirt {
+namespace {
+
+// Calls visit(page, band, text, line, item) for each laid-out line of each
+// page and each band it reaches (bands widened by `gpu::band_widening`), in
+// item order: the one walk behind band signatures and band contents.
+template <class Visit>
+void for_each_line_in_page_bands(const TypesetScript& ts, std::size_t p, Visit&& visit) {
+  const float band = ts.page_height / static_cast<float>(bands_per_page);
+  for (const DisplayItem& item : ts.pages[p].items) {
+    const ShapedText* text = item.layout < ts.layouts.size() ? ts.layouts[item.layout].get() : nullptr;
+    if (!text) continue;
+    const std::uint64_t end = std::min<std::uint64_t>(item.end_line, text->line_count());
+    for (std::uint64_t l = item.first_line; l < end; ++l) {
+      const float top = text->line(l).top + item.y, bottom = text->line(l).bottom + item.y;
+      for (std::size_t b = 0; b < bands_per_page; ++b) {
+        const float b_top = band * static_cast<float>(b) - gpu::band_widening;
+        const float b_bottom = band * static_cast<float>(b + 1) + gpu::band_widening;
+        if (bottom >= b_top && top <= b_bottom) visit(p, b, text, l, item);
+      }
+    }
+  }
+}
+
+template <class Visit>
+void for_each_line_in_bands(const TypesetScript& ts, Visit&& visit) {
+  for (std::size_t p = 0; p < ts.pages.size(); ++p) for_each_line_in_page_bands(ts, p, visit);
+}
+
+}  // namespace
+}  // namespace qirt
+
+namespace qirt::main {
+
+namespace {
+
+constexpr std::size_t max_band_updates = 64;
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+std::uint64_t float_bits(float f) {
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+std::pair<std::uint32_t, std::uint32_t> image_size(const TypesetScript& ts, float scale) {
+  // Rounded as the renderer rounds its images (in double), so that a page drawn
+  // whole and its bands drawn later always agree on the width.
+  auto side = [scale](float points) {
+    const double px = std::ceil(double(points) * scale);
+    return std::isfinite(px) && px >= 1 ? static_cast<std::uint32_t>(std::min(px, double(render::max_side))) : 1u;
+  };
+  return {side(ts.page_width), side(ts.page_height)};
+}
+
+// What a line draws, relative to its item: every run's font, size, style,
+// colour, place and glyphs. Equal signs draw equal pixels.
+std::uint64_t line_sign(const LineBox& line) {
+  std::uint64_t h = mix(mix(0x51ed27u, float_bits(line.top)), float_bits(line.bottom));
+  for (const GlyphRun& run : line.runs) {
+    h = mix(h, run.font ? run.font->id : std::hash<std::string>{}(run.font_path));
+    h = mix(mix(h, run.face_index), float_bits(run.font_size));
+    h = mix(mix(mix(h, float_bits(run.x)), float_bits(run.baseline)), float_bits(run.advance));
+    h = mix(mix(mix(h, run.synthesis.embolden), run.synthesis.skew), run.underline);
+    for (const auto& [tag, value] : run.synthesis.variations) h = mix(mix(h, tag), float_bits(value));
+    h = mix(h, (std::uint64_t(run.colour.r) << 24) | (std::uint64_t(run.colour.g) << 16) |
+                   (std::uint64_t(run.colour.b) << 8) | run.colour.a);
+    h = mix(h, run.glyphs.size());
+    for (const Glyph& g : run.glyphs)
+      h = mix(mix(mix(mix(h, g.id), float_bits(g.advance)), float_bits(g.x_offset)), float_bits(g.y_offset));
+  }
+  return h;
+}
+
+// The line signs of every layout of the last layout signed, kept with the
+// layouts themselves (so their addresses stay theirs): a layout that an
+// edit left shared is not signed again. It serves the thread's last script
+// only, which is the open one.
+struct LineSigns {
+  std::vector<SharedText> texts;
+  std::vector<std::vector<std::uint64_t>> signs;
+  std::uint64_t of(std::size_t layout, std::uint64_t line) const {
+    return layout < signs.size() && line < signs[layout].size() ? signs[layout][line] : 0;
+  }
+};
+
+std::vector<std::uint64_t> signs_of(const ShapedText& text) {
+  std::vector<std::uint64_t> out;
+  out.reserve(text.line_count());
+  for (std::size_t l = 0; l < text.line_count(); ++l) out.push_back(line_sign(text.line(l)));
+  return out;
+}
+
+const LineSigns& line_signs(const TypesetScript& ts) {
+  thread_local LineSigns kept;
+  if (kept.texts.size() == ts.layouts.size()) {
+    // As many layouts as last time: only those no longer shared are signed.
+    for (std::size_t i = 0; i < ts.layouts.size(); ++i) {
+      if (kept.texts[i] == ts.layouts[i]) continue;
+      kept.texts[i] = ts.layouts[i];
+      kept.signs[i] = ts.layouts[i] ? signs_of(*ts.layouts[i]) : std::vector<std::uint64_t>{};
+    }
+    return kept;
+  }
+  LineSigns next;
+  next.texts.assign(ts.layouts.begin(), ts.layouts.end());
+  next.signs.resize(ts.layouts.size());
+  // Layouts keep their order, so a kept one is found at the same place, at
+  // the place shifted by the change in count, or just after the last found.
+  const std::ptrdiff_t shift = std::ptrdiff_t(kept.texts.size()) - std::ptrdiff_t(ts.layouts.size());
+  std::size_t after_last = 0;
+  auto kept_at = [&](std::ptrdiff_t j, const SharedText& text) {
+    return j >= 0 && std::size_t(j) < kept.texts.size() && kept.texts[std::size_t(j)] == text;
+  };
+  for (std::size_t i = 0; i < ts.layouts.size(); ++i) {
+    const SharedText& text = ts.layouts[i];
+    if (!text) continue;
+    std::ptrdiff_t found = -1;
+    for (std::ptrdiff_t j : {std::ptrdiff_t(i), std::ptrdiff_t(i) + shift, std::ptrdiff_t(after_last)})
+      if (kept_at(j, text)) {
+        found = j;
+        break;
+      }
+    if (found >= 0) {
+      next.signs[i] = std::move(kept.signs[std::size_t(found)]);
+      kept.texts[std::size_t(found)].reset();
+      after_last = std::size_t(found) + 1;
+    } else {
+      next.signs[i] = signs_of(*text);
+    }
+  }
+  kept = std::move(next);
+  return kept;
+}
+
+gui::PageRaster to_raster(PageImage image, std::uint64_t generation) {
+  gui::PageRaster r;
+  r.width = image.width;
+  r.height = image.height;
+  r.pixels = std::move(image.pixels);
+  r.version = generation;
+  r.oldest_version = generation;
+  return r;
+}
+
+// The page's raster, ready for a band to be drawn into it. One that another
+// holder still shares is left as it is: the spare takes its place, with the
+// rows of every band drawn since the spare was current copied over, so that
+// a keystroke copies the bands it changed rather than the page.
+gui::PageRaster& writable_raster(PageEntry& entry) {
+  if (entry.raster.use_count() <= 1) return *entry.raster;
+  const gui::PageRaster& now = *entry.raster;
+  std::shared_ptr<gui::PageRaster> next = std::move(entry.spare);
+  const bool follows = next && next.use_count() == 1 && next->width == now.width && next->height == now.height &&
+                       next->version >= now.oldest_version && next->version <= now.version &&
+                       next->pixels.size() == now.pixels.size();
+  if (follows) {
+    const std::size_t row_bytes = std::size_t(now.width) * 4;
+    for (const gui::BandUpdate& u : now.updates) {
+      const std::uint32_t end = std::min(u.end_row, now.height);
+      if (u.version <= next->version || u.first_row >= end) continue;
+      std::memcpy(next->pixels.data() + u.first_row * row_bytes, now.pixels.data() + u.first_row * row_bytes,
+                  (end - u.first_row) * row_bytes);
+    }
+    next->updates = now.updates;
+    next->version = now.version;
+    next->oldest_version = now.oldest_version;
+  } else {
+    next = std::make_shared<gui::PageRaster>(now);
+  }
+  entry.spare = std::move(entry.raster);
+  entry.raster = std::move(next);
+  return *entry.raster;
+}
+
+void record_update(gui::PageRaster& r, std::uint64_t version, std::uint32_t first_row, std::uint32_t end_row) {
+  r.version = version;
+  r.updates.push_back(gui::BandUpdate{version, first_row, end_row});
+  if (r.updates.size() > max_band_updates) {
+    r.oldest_version = r.updates.front().version;
+    r.updates.erase(r.updates.begin());
+  }
+}
+
+void render_page(App& app, std::size_t index, float scale, std::uint32_t width, std::uint32_t height) {
+  PageEntry& entry = app.pages[index];
+  const auto bands = band_rows(height);
+  if (entry.raster && entry.raster->width == width && entry.raster->height == height) {
+    // Each run of neighbouring dirty bands is drawn once, straight into the
+    // page's raster: the rows are the same as each band drawn on its own.
+    for (std::size_t b = 0; b < bands_per_page;) {
+      if (!entry.dirty_bands[b]) {
+        ++b;
+        continue;
+      }
+      std::size_t end = b;
+      while (end < bands_per_page && entry.dirty_bands[end]) entry.dirty_bands[end++] = false;
+      const std::uint32_t first_row = bands[b].first, end_row = bands[end - 1].end;
+      const std::size_t drawn = end - b;
+      b = end;
+      if (end_row <= first_row) continue;
+      gui::PageRaster& r = writable_raster(entry);
+      auto status = render::render_page_rows_into(app.renderer, app.layout, index, scale, first_row, end_row,
+                                                  r.pixels, r.width);
+      if (!status.ok()) {
+        // The rows may be half drawn: the page is drawn whole instead.
+        spdlog::warn("page {} rows {}-{} not drawn: {}", index, first_row, end_row, status.error().text);
+        entry.raster.reset();
+        entry.spare.reset();
+        break;
+      }
+      app.raster_generation += drawn;
+      record_update(r, app.raster_generation, first_row, end_row);
+    }
+    if (entry.raster) return;
+  }
+  auto image = render::render_page(app.renderer, app.layout, index, scale);
+  entry.dirty_bands.fill(false);
+  if (!image) {
+    spdlog::warn("page {} not drawn: {}", index, image.error().text);
+    entry.raster.reset();
+    return;
+  }
+  ++app.raster_generation;
+  entry.raster = std::make_shared<gui::PageRaster>(to_raster(std::move(*image), app.raster_generation));
+  entry.spare.reset();
+}
+
+}  // namespace
+
+std::array<BandRows, bands_per_page> band_rows(std::uint32_t height) {
+  const std::uint32_t b = (height / 8) & ~1u;
+  std::array<BandRows, bands_per_page> rows{};
+  for (std::uint32_t i = 0; i < 7; ++i) rows[i] = {b * i, b * (i + 1)};
+  rows[7] = {b * 7, height};
+  return rows;
+}
+
+float raster_scale(const App& app) {
+  return static_cast<float>(app.ui_scale) * (effective_zoom(app) * pixels_per_point * 2.0f) / 100.0f;
+}
+
+PageRange visible_pages(float scroll_y, float viewport_height, float stride, std::size_t page_count) {
+  if (page_count == 0 || !(stride > 0)) return {1, 0};
+  const float first = std::max(0.0f, std::floor((scroll_y - page_gap) / stride));
+  const float last = std::max(0.0f, std::ceil((scroll_y + viewport_height - page_gap) / stride)) + 1.0f;
+  const float end = static_cast<float>(page_count - 1);
+  auto index = [end](float v) { return static_cast<std::size_t>(std::isfinite(v) ? std::min(v, end) : end); };
+  if (first > end) return {1, 0};
+  return {index(first), index(last)};
+}
+
+namespace {
+
+// A page as its band signatures last read it: each item's place and lines
+// with its layout (held, so that its address stays its own).
+struct SignedPage {
+  float page_height = 0;
+  std::vector<std::pair<DisplayItem, SharedText>> items;
+  BandSignatures signatures{};
+};
+
+bool same_page(const SignedPage& kept, const TypesetScript& ts, std::size_t p) {
+  const std::vector<DisplayItem>& items = ts.pages[p].items;
+  if (kept.page_height != ts.page_height || kept.items.size() != items.size()) return false;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const DisplayItem& a = kept.items[k].first;
+    const DisplayItem& b = items[k];
+    const SharedText none;
+    const SharedText& text = b.layout < ts.layouts.size() ? ts.layouts[b.layout] : none;
+    if (kept.items[k].second != text || a.first_line != b.first_line || a.end_line != b.end_line || a.x != b.x ||
+        a.y != b.y)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<BandSignatures> band_signatures(const TypesetScript& ts) {
+  // A line signs by what it draws, so a block shaped again after an edit
+  // changes only the bands of the lines that came out different. Each band
+  // takes its lines in item order, as `gpu::collect_band_contents` lists them.
+  // A page whose items sit where they did, over the same layouts, keeps the
+  // signatures it had on this thread's last call.
+  thread_local std::vector<SignedPage> kept;
+  const LineSigns& signs = line_signs(ts);
+  kept.resize(ts.pages.size());
+  std::vector<BandSignatures> out(ts.pages.size(), BandSignatures{});
+  for (std::size_t p = 0; p < ts.pages.size(); ++p) {
+    SignedPage& page = kept[p];
+    if (!same_page(page, ts, p)) {
+      page.page_height = ts.page_height;
+      page.items.clear();
+      for (const DisplayItem& item : ts.pages[p].items)
+        page.items.emplace_back(item, item.layout < ts.layouts.size() ? ts.layouts[item.layout] : SharedText{});
+      page.signatures = BandSignatures{};
+      for_each_line_in_page_bands(ts, p, [&](std::size_t, std::size_t b, const ShapedText*, std::uint64_t l,
+                                             const DisplayItem& item) {
+        page.signatures[b] = mix(page.signatures[b], mix(mix(signs.of(item.layout, l), float_bits(item.x)),
+                                                         float_bits(item.y)));
+      });
+    }
+    out[p] = page.signatures;
+  }
+  return out;
+}
+
+std::vector<float> scene_tops(const App& app) {
+  std::vector<float> tops;
+  const float s = effective_zoom(app) * pixels_per_point;
+  const auto& blocks = app.editor.script.blocks;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (blocks[i].kind != BlockKind::SceneHeading) continue;
+    auto rect = locate::caret_rect(app.layout, i, 0);
+    tops.push_back(rect ? page_top(app, rect->page) + rect->top * s : (tops.empty() ? 0.0f : tops.back()));
+  }
+  return tops;
+}
+
+void render_visible_pages(App& app) {
+  const PageRange range = visible_pages(app.scroll_y, app.viewport_height, page_stride(app), app.pages.size());
+  if (range.first > range.last) return;
+  const float scale = raster_scale(app);
+  const auto [width, height] = image_size(app.layout, scale);
+  for (std::size_t i = range.first; i <= range.last; ++i) render_page(app, i, scale, width, height);
+  // Spares serve the pages being edited on screen only.
+  for (std::size_t i = 0; i < app.pages.size(); ++i)
+    if (i < range.first || i > range.last) app.pages[i].spare.reset();
+}
+
+void invalidate_page_rasters(App& app) {
+  app.pages.resize(app.layout.pages.size());
+  for (PageEntry& entry : app.pages) entry.dirty_bands.fill(true);
+  app.band_signatures = band_signatures(app.layout);
+  app.scene_tops = scene_tops(app);
+  render_visible_pages(app);
+}
+
+}  // namespace qirt::main
+
+namespace qirt::gpu {
+
+std::vector<BandContents> collect_band_contents(const TypesetScript& ts) {
+  std::vector<BandContents> out(ts.pages.size());
+  for_each_line_in_bands(ts, [&out](std::size_t p, std::size_t b, const ShapedText* text, std::uint64_t l,
+                                    const DisplayItem& item) { out[p][b].push_back({text, l, item.x, item.y}); });
+  return out;
+}
+
+}  // namespace qirt::gpu
