@@ -6,7 +6,6 @@
 
 #include "app/editing/context.hpp"
 #include "app/files/open.hpp"
-#include "app/shell/update.hpp"
 #include "app/state/messages/ai.hpp"
 #include "app/state/messages/appearance.hpp"
 #include "app/state/messages/comments.hpp"
@@ -152,22 +151,23 @@ namespace qirt::main {
 
 std::string website_address() { return QIRT_WEBSITE; }
 
-Task run_menu_action(App& app, const CommandItem& item) {
+Reply run_menu_action(App& app, const CommandItem& item) {
   using namespace command_item;
   if (const auto* a = std::get_if<Action>(&item.data)) {
     std::optional<Message> m = palette::command_message(app, a->action);
-    return m ? main::update(app, std::move(*m)) : Task::none();
+    if (!m) return Task::none();
+    return std::move(*m);
   }
-  if (std::holds_alternative<SaveAs>(item.data)) return main::update(app, MessageTag::SaveAs);
+  if (std::holds_alternative<SaveAs>(item.data)) return Message(MessageTag::SaveAs);
   if (const auto* s = std::get_if<Shortcut>(&item.data)) {
     msg::KeyPressed key;
     key.key = gui::Key::character(s->key);
     key.modifiers.control = true;
     key.modifiers.shift = s->shift;
-    return main::update(app, std::move(key));
+    return Message(std::move(key));
   }
-  if (std::holds_alternative<CommandBar>(item.data)) return main::update(app, MessageTag::ToggleCommandBar);
-  if (std::holds_alternative<Website>(item.data)) return main::update(app, msg::OpenWebPage{website_address()});
+  if (std::holds_alternative<CommandBar>(item.data)) return Message(MessageTag::ToggleCommandBar);
+  if (std::holds_alternative<Website>(item.data)) return Message(msg::OpenWebPage{website_address()});
   return gui::window::latest().then([](std::optional<std::uint64_t> id) {
     return id ? Task::done(msg::CloseRequested{*id}) : Task::none();
   });

@@ -1,6 +1,7 @@
 #pragma once
 // What a command-bar entry, a menu item or a guide link does: each becomes
-// the one message that the matching button sends, handled at once.
+// the one message that the matching button sends, which the dispatch handles
+// at once.
 
 #include <optional>
 #include <string>
@@ -18,8 +19,9 @@ std::optional<Message> command_message(const App& app, const CommandAction& acti
 
 namespace qirt::main {
 
-// Runs the item's message through `main::update` and returns its task.
-Task run_menu_action(App& app, const CommandItem& item);
+// The item's message, handed back for the dispatch to handle at once; a
+// Close Window item gives the task that asks to close the latest window.
+Reply run_menu_action(App& app, const CommandItem& item);
 
 // The maker's web site that the Website item opens (a build setting).
 std::string website_address();

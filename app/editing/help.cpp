@@ -1,5 +1,5 @@
 // Following a guide topic's link: the key is remembered as tried and the
-// link runs as the command it names.
+// link hands back the message of the command it names.
 
 #include "app/editing/help.hpp"
 
@@ -7,13 +7,12 @@
 
 #include "app/editing/command_actions.hpp"
 #include "app/panels/overlays.hpp"
-#include "app/shell/update.hpp"
 #include "app/state/messages/notes.hpp"
 #include "qirt/editor/editor.hpp"
 
 namespace qirt::help {
 
-Task open_guide_topic(App& app, std::string_view key) {
+Reply open_guide_topic(App& app, std::string_view key) {
   const GuideTopic* topic = find_topic(key);
   if (!topic) return Task::none();
   if (std::find(app.visited_topics.begin(), app.visited_topics.end(), key) == app.visited_topics.end())
@@ -24,7 +23,7 @@ Task open_guide_topic(App& app, std::string_view key) {
   if (kind == character_profile_kind) {
     const SharedCharacterStats stats = editor::character_stats(app.editor);
     if (!stats || stats->empty()) return Task::none();
-    return main::update(app, msg::OpenProfile{stats->front().name});
+    return Message(msg::OpenProfile{stats->front().name});
   }
   if (kind == script_settings_kind) {
     main::close_overlays(app);
@@ -33,7 +32,8 @@ Task open_guide_topic(App& app, std::string_view key) {
     return Task::none();
   }
   std::optional<Message> m = palette::command_message(app, topic->action);
-  return m ? main::update(app, std::move(*m)) : Task::none();
+  if (!m) return Task::none();
+  return std::move(*m);
 }
 
 }  // namespace qirt::help

@@ -40,7 +40,8 @@ const std::vector<GuideSection>& guide_sections();
 // The topic with exactly this key, if any.
 const GuideTopic* find_topic(std::string_view key);
 
-// Records the key as tried and carries out the topic's link.
-Task open_guide_topic(App& app, std::string_view key);
+// Records the key as tried and carries out the topic's link: the settings
+// open here, any other link hands back the message of the command it names.
+Reply open_guide_topic(App& app, std::string_view key);
 
 }  // namespace qirt::help

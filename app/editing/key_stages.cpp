@@ -7,7 +7,6 @@
 #include "app/editing/context.hpp"
 #include "app/panels/board.hpp"
 #include "app/panels/overlays.hpp"
-#include "app/shell/update.hpp"
 #include "app/state/messages/export.hpp"
 #include "app/state/messages/find.hpp"
 #include "app/state/messages/open_home.hpp"
@@ -19,7 +18,8 @@ namespace {
 
 using gui::NamedKey;
 
-Task send(App& app, Message m) { return main::update(app, std::move(m)); }
+// The message a key stands for, handed back for the dispatch to handle.
+Reply send(Message m) { return m; }
 
 bool is_one_of(const KeyInput& k, std::string_view chars) {
   const auto c = key_char(k.key);
@@ -47,7 +47,7 @@ Task focus_step(const KeyInput& k) {
 // Arrows over the six starting-point cards, three to a row.
 Taken starting_points(App& app, const KeyInput& k) {
   if (k.key.is(NamedKey::Enter))
-    return send(app, msg::NewFromTemplate{static_cast<std::uint8_t>(std::min<std::uint64_t>(app.starting_point_cursor, 5))});
+    return send(msg::NewFromTemplate{static_cast<std::uint8_t>(std::min<std::uint64_t>(app.starting_point_cursor, 5))});
   std::int64_t step = 0;
   if (k.key.is(NamedKey::ArrowDown)) step = 3;
   else if (k.key.is(NamedKey::ArrowUp)) step = -3;
@@ -59,9 +59,9 @@ Taken starting_points(App& app, const KeyInput& k) {
 }
 
 Taken export_panel(App& app, const KeyInput& k) {
-  if (k.key.is(NamedKey::Enter)) return send(app, MessageTag::ExportScript);
-  if (k.key.is(NamedKey::ArrowDown)) return send(app, msg::SetExportFormat{static_cast<std::uint8_t>((app.export_format + 1) % 5)});
-  if (k.key.is(NamedKey::ArrowUp)) return send(app, msg::SetExportFormat{static_cast<std::uint8_t>((app.export_format + 4) % 5)});
+  if (k.key.is(NamedKey::Enter)) return send(MessageTag::ExportScript);
+  if (k.key.is(NamedKey::ArrowDown)) return send(msg::SetExportFormat{static_cast<std::uint8_t>((app.export_format + 1) % 5)});
+  if (k.key.is(NamedKey::ArrowUp)) return send(msg::SetExportFormat{static_cast<std::uint8_t>((app.export_format + 4) % 5)});
   return Task::none();
 }
 
@@ -96,7 +96,7 @@ Taken context_menu(App& app, const KeyInput& k) {
   if (choose && highlight) {
     std::optional<Message> picked = context::enabled_item_message(context::menu_items(app), *highlight);
     app.context_menu.reset();
-    return picked ? send(app, std::move(*picked)) : Task::none();
+    return picked ? send(std::move(*picked)) : Task::none();
   }
   // Nothing highlighted: Enter, Space and every other key close the menu and
   // then do what they always do.
@@ -116,29 +116,29 @@ Taken stop_reading(App& app, const KeyInput& k) {
 Taken overlays(App& app, const KeyInput& k) {
   const bool ctrl = k.modifiers.control;
   if (app.command_query) {
-    if (k.key.is(NamedKey::Escape) || (ctrl && is_one_of(k, "k"))) return send(app, MessageTag::CloseOverlays);
-    if (k.key.is(NamedKey::ArrowDown)) return send(app, msg::MoveCommandSelection{1});
-    if (k.key.is(NamedKey::ArrowUp)) return send(app, msg::MoveCommandSelection{-1});
+    if (k.key.is(NamedKey::Escape) || (ctrl && is_one_of(k, "k"))) return send(MessageTag::CloseOverlays);
+    if (k.key.is(NamedKey::ArrowDown)) return send(msg::MoveCommandSelection{1});
+    if (k.key.is(NamedKey::ArrowUp)) return send(msg::MoveCommandSelection{-1});
     // Enter runs the highlighted row here, not from the field: the key
     // would otherwise reach the page once the command closed the bar.
-    if (k.key.is(NamedKey::Enter)) return send(app, msg::RunCommandRow{std::nullopt});
+    if (k.key.is(NamedKey::Enter)) return send(msg::RunCommandRow{std::nullopt});
     return Task::none();
   }
   if (app.find_mode != 2 && app.find_focused && !ctrl) {
-    if (k.key.is(NamedKey::Enter)) return send(app, msg::GoToMatch{k.modifiers.shift ? -1 : 1});
+    if (k.key.is(NamedKey::Enter)) return send(msg::GoToMatch{k.modifiers.shift ? -1 : 1});
     if (k.key.is(NamedKey::Tab)) return focus_step(k);
-    if (k.key.is(NamedKey::Escape)) return send(app, MessageTag::CloseFind);
+    if (k.key.is(NamedKey::Escape)) return send(MessageTag::CloseFind);
     return Task::none();
   }
   if (!panel_open(app)) return std::nullopt;
-  if (k.key.is(NamedKey::Escape)) return send(app, MessageTag::CloseOverlays);
+  if (k.key.is(NamedKey::Escape)) return send(MessageTag::CloseOverlays);
   if (k.key.is(NamedKey::Tab) && !ctrl) return focus_step(k);
   if (!ctrl) {
     if (app.starting_points_open) return starting_points(app, k);
     if (app.export_open) return export_panel(app, k);
     return Task::none();
   }
-  if (app.comment_composer && k.key.is(NamedKey::Enter)) return send(app, MessageTag::SubmitComment);
+  if (app.comment_composer && k.key.is(NamedKey::Enter)) return send(MessageTag::SubmitComment);
   if (is_one_of(k, "eknops,")) return std::nullopt;
   if (!main::is_overlay_open(app)) return std::nullopt;
   return Task::none();
@@ -159,7 +159,7 @@ Taken screens(App& app, const KeyInput& k) {
   else if (k.key.is(NamedKey::PageUp)) step = -page;
   else if (k.key.is(NamedKey::ArrowDown)) step = 60;
   else if (k.key.is(NamedKey::ArrowUp)) step = -60;
-  else if (k.key.is(NamedKey::Escape)) return send(app, app.report_open ? MessageTag::CloseReport : MessageTag::LeaveHome);
+  else if (k.key.is(NamedKey::Escape)) return send(app.report_open ? MessageTag::CloseReport : MessageTag::LeaveHome);
   else if (k.modifiers.control && is_one_of(k, "ehknors")) return std::nullopt;
   if (step == 0) return Task::none();
   return gui::task::scroll_by<Message>(gui::WidgetId(id), gui::AbsoluteOffset{0.0f, step});

@@ -1,6 +1,7 @@
 #pragma once
 // The stages of the key handler, in the order they are asked. A stage that
-// takes the key returns its task; one that passes it on returns none.
+// takes the key returns its reply (its task, or the message a shortcut
+// stands for); one that passes it on returns none.
 
 #include <optional>
 
@@ -8,7 +9,7 @@
 
 namespace qirt::editing::stage {
 
-using Taken = std::optional<Task>;
+using Taken = std::optional<Reply>;
 
 Taken context_menu(App& app, const KeyInput& k);
 Taken title_field(App& app, const KeyInput& k);

@@ -13,7 +13,7 @@
 
 namespace qirt::editing {
 
-Task handle_key(App& app, const KeyInput& input) {
+Reply handle_key(App& app, const KeyInput& input) {
   using Stage = stage::Taken (*)(App&, const KeyInput&);
   static constexpr std::array<Stage, 9> stages{stage::context_menu, stage::title_field, stage::stop_reading,
                                                stage::overlays,     stage::home_card_menu, stage::screens,

@@ -1,7 +1,8 @@
 #pragma once
 // The key handler: each key goes through a fixed row of stages, and the first
-// stage that takes it ends the handling. Shortcuts send the message a button
-// would send, so a shortcut and its button behave alike.
+// stage that takes it ends the handling. Shortcuts hand back the message a
+// button would send, which the dispatch handles at once, so a shortcut and its
+// button behave alike.
 
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ struct KeyInput {
   bool operator==(const KeyInput&) const = default;
 };
 
-Task handle_key(App& app, const KeyInput& input);
+Reply handle_key(App& app, const KeyInput& input);
 
 // What a key does on the index-card board.
 enum class BoardMotion : std::uint8_t { Previous, Next, RowUp, RowDown, First, Last, Open, Close, Nothing, NoMotion };

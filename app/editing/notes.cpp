@@ -3,7 +3,6 @@
 #include "app/editing/command_actions.hpp"
 #include "app/editing/comments.hpp"
 #include "app/panels/overlays.hpp"
-#include "app/shell/update.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/messages/pages_view.hpp"
 #include "app/state/raster_cache.hpp"
@@ -90,17 +89,11 @@ Task reopen_profile(App& app) {
   return open_character_profile(app, name);
 }
 
-Task jump_to_block(App& app, std::size_t block) {
+std::optional<std::size_t> leave_report_for(App& app, std::size_t block) {
   app.report_open = false;
   main::render_visible_pages(app);
-  Task go = Task::none();
-  if (is_heading(app, block)) {
-    const auto [scene, count] = main::scene_index_of_heading(app.editor, block);
-    (void)count;
-    if (scene) go = main::update(app, msg::GoToScene{*scene});
-  }
-  Task note = open_scene_note(app, block);
-  return batch({std::move(go), std::move(note)});
+  if (!is_heading(app, block)) return std::nullopt;
+  return main::scene_index_of_heading(app.editor, block).first;
 }
 
 }  // namespace qirt::notes

@@ -31,7 +31,9 @@ Task reopen_profile(App& app);
 // The text as a note keeps it: line feeds at the end removed, a carriage return kept.
 std::string stored_note_text(std::string text);
 
-// Leaves the report for the pages, goes to the scene of `block` and opens its note.
-Task jump_to_block(App& app, std::size_t block);
+// Leaves the report for the pages on the way to the note of `block`: the
+// scene of `block` when it is a heading, for the dispatch to go to before
+// the note opens (`open_scene_note`).
+std::optional<std::size_t> leave_report_for(App& app, std::size_t block);
 
 }  // namespace qirt::notes

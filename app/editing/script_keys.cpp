@@ -7,7 +7,6 @@
 #include "app/editing/after_edit.hpp"
 #include "app/editing/key_stages.hpp"
 #include "app/editing/typing.hpp"
-#include "app/shell/update.hpp"
 #include "app/state/messages/appearance.hpp"
 #include "app/state/messages/comments.hpp"
 #include "app/state/messages/editing.hpp"
@@ -25,7 +24,8 @@ namespace {
 
 using gui::NamedKey;
 
-Task send(App& app, Message m) { return main::update(app, std::move(m)); }
+// The message a key stands for, handed back for the dispatch to handle.
+Reply send(Message m) { return m; }
 
 // The heading of the scene the caret is in, when there is one.
 std::optional<std::uint64_t> caret_scene(const App& app) {
@@ -49,61 +49,61 @@ struct CtrlRow {
   std::string_view keys;
   bool alt = false;
   bool shift = false;
-  Task (*act)(App&, const KeyInput&);
+  Reply (*act)(App&, const KeyInput&);
 };
 
 std::int32_t shift_step(const KeyInput& k) { return k.modifiers.shift ? -1 : 1; }
 
 constexpr std::array ctrl_rows{
-    CtrlRow{"+=", false, false, [](App& a, const KeyInput&) { return send(a, msg::ZoomBy{1.1f}); }},
-    CtrlRow{"-", false, false, [](App& a, const KeyInput&) { return send(a, msg::ZoomBy{1.0f / 1.1f}); }},
-    CtrlRow{"0", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::ResetZoom); }},
-    CtrlRow{",", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::ShowPreferences); }},
-    CtrlRow{"/", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::ToggleShortcuts); }},
-    CtrlRow{"[", true, false, [](App& a, const KeyInput&) { return send(a, msg::StepEpisode{-1}); }},
-    CtrlRow{"]", true, false, [](App& a, const KeyInput&) { return send(a, msg::StepEpisode{1}); }},
-    CtrlRow{"\\", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::ToggleRail); }},
-    CtrlRow{"a", false, false, [](App& a, const KeyInput&) { return edit(a, [](Editor& e) { editor::select_all(e); }); }},
-    CtrlRow{"b", true, false, [](App& a, const KeyInput&) { return send(a, MessageTag::ToggleBookmark); }},
-    CtrlRow{"b", false, true, [](App& a, const KeyInput&) { return send(a, MessageTag::OpenBoard); }},
-    CtrlRow{"b", false, false, [](App& a, const KeyInput&) { return send(a, msg::ToggleEmphasis{1, 0, 0}); }},
-    CtrlRow{"c", false, false, [](App& a, const KeyInput&) { return clipboard_command(a, 1); }},
-    CtrlRow{"d", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::ToggleDualDialogue); }},
-    CtrlRow{"e", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::OpenExport); }},
-    CtrlRow{"f", false, true, [](App& a, const KeyInput&) { return send(a, MessageTag::ToggleFocusMode); }},
+    CtrlRow{"+=", false, false, [](App&, const KeyInput&) { return send(msg::ZoomBy{1.1f}); }},
+    CtrlRow{"-", false, false, [](App&, const KeyInput&) { return send(msg::ZoomBy{1.0f / 1.1f}); }},
+    CtrlRow{"0", false, false, [](App&, const KeyInput&) { return send(MessageTag::ResetZoom); }},
+    CtrlRow{",", false, false, [](App&, const KeyInput&) { return send(MessageTag::ShowPreferences); }},
+    CtrlRow{"/", false, false, [](App&, const KeyInput&) { return send(MessageTag::ToggleShortcuts); }},
+    CtrlRow{"[", true, false, [](App&, const KeyInput&) { return send(msg::StepEpisode{-1}); }},
+    CtrlRow{"]", true, false, [](App&, const KeyInput&) { return send(msg::StepEpisode{1}); }},
+    CtrlRow{"\\", false, false, [](App&, const KeyInput&) { return send(MessageTag::ToggleRail); }},
+    CtrlRow{"a", false, false, [](App& a, const KeyInput&) -> Reply { return edit(a, [](Editor& e) { editor::select_all(e); }); }},
+    CtrlRow{"b", true, false, [](App&, const KeyInput&) { return send(MessageTag::ToggleBookmark); }},
+    CtrlRow{"b", false, true, [](App&, const KeyInput&) { return send(MessageTag::OpenBoard); }},
+    CtrlRow{"b", false, false, [](App&, const KeyInput&) { return send(msg::ToggleEmphasis{1, 0, 0}); }},
+    CtrlRow{"c", false, false, [](App& a, const KeyInput&) -> Reply { return clipboard_command(a, 1); }},
+    CtrlRow{"d", false, false, [](App&, const KeyInput&) { return send(MessageTag::ToggleDualDialogue); }},
+    CtrlRow{"e", false, false, [](App&, const KeyInput&) { return send(MessageTag::OpenExport); }},
+    CtrlRow{"f", false, true, [](App&, const KeyInput&) { return send(MessageTag::ToggleFocusMode); }},
     CtrlRow{"f", false, false,
-            [](App& a, const KeyInput& k) { return send(a, msg::OpenFind{static_cast<std::uint8_t>(k.modifiers.alt ? 1 : 0)}); }},
-    CtrlRow{"g", false, false, [](App& a, const KeyInput& k) { return send(a, msg::GoToMatch{shift_step(k)}); }},
-    CtrlRow{"h", false, true, [](App& a, const KeyInput&) { return send(a, MessageTag::ToggleHome); }},
-    CtrlRow{"h", false, false, [](App& a, const KeyInput&) { return send(a, msg::OpenFind{1}); }},
-    CtrlRow{"i", false, false, [](App& a, const KeyInput&) { return send(a, msg::ToggleEmphasis{0, 1, 0}); }},
-    CtrlRow{"j", true, false, [](App& a, const KeyInput& k) { return send(a, msg::GoToBookmark{shift_step(k)}); }},
-    CtrlRow{"k", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::ToggleCommandBar); }},
-    CtrlRow{"l", true, false, [](App& a, const KeyInput&) { return send(a, MessageTag::KeepAlternate); }},
-    CtrlRow{"m", true, false, [](App& a, const KeyInput&) { return send(a, MessageTag::CommentOnCaretLine); }},
-    CtrlRow{"n", true, false, [](App& a, const KeyInput&) { return send(a, msg::OpenSceneNote{caret_scene(a)}); }},
-    CtrlRow{"n", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::NewScript); }},
-    CtrlRow{"o", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::OpenFile); }},
-    CtrlRow{"p", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::Print); }},
-    CtrlRow{"r", true, false, [](App& a, const KeyInput&) { return send(a, MessageTag::ReadAloud); }},
-    CtrlRow{"r", false, true, [](App& a, const KeyInput&) { return send(a, MessageTag::ToggleReport); }},
-    CtrlRow{"s", true, true, [](App& a, const KeyInput&) { return send(a, MessageTag::ToggleVersions); }},
-    CtrlRow{"s", true, false, [](App& a, const KeyInput&) { return send(a, MessageTag::SaveVersion); }},
-    CtrlRow{"s", false, true, [](App& a, const KeyInput&) { return send(a, MessageTag::SaveAs); }},
-    CtrlRow{"s", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::Save); }},
-    CtrlRow{"u", false, true, [](App& a, const KeyInput&) { return send(a, MessageTag::TogglePhoneticKeyboard); }},
-    CtrlRow{"u", false, false, [](App& a, const KeyInput&) { return send(a, msg::ToggleEmphasis{0, 0, 1}); }},
-    CtrlRow{"v", false, false, [](App& a, const KeyInput&) { return clipboard_command(a, 2); }},
-    CtrlRow{"x", false, false, [](App& a, const KeyInput&) { return clipboard_command(a, 0); }},
-    CtrlRow{"y", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::Redo); }},
-    CtrlRow{"z", false, true, [](App& a, const KeyInput&) { return send(a, MessageTag::Redo); }},
-    CtrlRow{"z", false, false, [](App& a, const KeyInput&) { return send(a, MessageTag::Undo); }},
+            [](App&, const KeyInput& k) { return send(msg::OpenFind{static_cast<std::uint8_t>(k.modifiers.alt ? 1 : 0)}); }},
+    CtrlRow{"g", false, false, [](App&, const KeyInput& k) { return send(msg::GoToMatch{shift_step(k)}); }},
+    CtrlRow{"h", false, true, [](App&, const KeyInput&) { return send(MessageTag::ToggleHome); }},
+    CtrlRow{"h", false, false, [](App&, const KeyInput&) { return send(msg::OpenFind{1}); }},
+    CtrlRow{"i", false, false, [](App&, const KeyInput&) { return send(msg::ToggleEmphasis{0, 1, 0}); }},
+    CtrlRow{"j", true, false, [](App&, const KeyInput& k) { return send(msg::GoToBookmark{shift_step(k)}); }},
+    CtrlRow{"k", false, false, [](App&, const KeyInput&) { return send(MessageTag::ToggleCommandBar); }},
+    CtrlRow{"l", true, false, [](App&, const KeyInput&) { return send(MessageTag::KeepAlternate); }},
+    CtrlRow{"m", true, false, [](App&, const KeyInput&) { return send(MessageTag::CommentOnCaretLine); }},
+    CtrlRow{"n", true, false, [](App& a, const KeyInput&) { return send(msg::OpenSceneNote{caret_scene(a)}); }},
+    CtrlRow{"n", false, false, [](App&, const KeyInput&) { return send(MessageTag::NewScript); }},
+    CtrlRow{"o", false, false, [](App&, const KeyInput&) { return send(MessageTag::OpenFile); }},
+    CtrlRow{"p", false, false, [](App&, const KeyInput&) { return send(MessageTag::Print); }},
+    CtrlRow{"r", true, false, [](App&, const KeyInput&) { return send(MessageTag::ReadAloud); }},
+    CtrlRow{"r", false, true, [](App&, const KeyInput&) { return send(MessageTag::ToggleReport); }},
+    CtrlRow{"s", true, true, [](App&, const KeyInput&) { return send(MessageTag::ToggleVersions); }},
+    CtrlRow{"s", true, false, [](App&, const KeyInput&) { return send(MessageTag::SaveVersion); }},
+    CtrlRow{"s", false, true, [](App&, const KeyInput&) { return send(MessageTag::SaveAs); }},
+    CtrlRow{"s", false, false, [](App&, const KeyInput&) { return send(MessageTag::Save); }},
+    CtrlRow{"u", false, true, [](App&, const KeyInput&) { return send(MessageTag::TogglePhoneticKeyboard); }},
+    CtrlRow{"u", false, false, [](App&, const KeyInput&) { return send(msg::ToggleEmphasis{0, 0, 1}); }},
+    CtrlRow{"v", false, false, [](App& a, const KeyInput&) -> Reply { return clipboard_command(a, 2); }},
+    CtrlRow{"x", false, false, [](App& a, const KeyInput&) -> Reply { return clipboard_command(a, 0); }},
+    CtrlRow{"y", false, false, [](App&, const KeyInput&) { return send(MessageTag::Redo); }},
+    CtrlRow{"z", false, true, [](App&, const KeyInput&) { return send(MessageTag::Redo); }},
+    CtrlRow{"z", false, false, [](App&, const KeyInput&) { return send(MessageTag::Undo); }},
 };
 
-Task ctrl_shortcut(App& app, const KeyInput& k) {
+Reply ctrl_shortcut(App& app, const KeyInput& k) {
   const auto c = key_char(k.key);
   if (!c) return Task::none();
-  if (*c >= '1' && *c <= '9') return send(app, msg::SetBlockKind{static_cast<std::uint8_t>(*c - '1')});
+  if (*c >= '1' && *c <= '9') return send(msg::SetBlockKind{static_cast<std::uint8_t>(*c - '1')});
   for (const CtrlRow& row : ctrl_rows)
     if (row.keys.find(*c) != std::string_view::npos && (!row.alt || k.modifiers.alt) &&
         (!row.shift || k.modifiers.shift))
@@ -121,20 +121,20 @@ Task typed(App& app, const KeyInput& k) {
   return edit(app, [&](Editor& e) { editor::type_text(e, urdu); });
 }
 
-Task arrow_sideways(App& app, const KeyInput& k, bool right) {
+Reply arrow_sideways(App& app, const KeyInput& k, bool right) {
   const auto& m = k.modifiers;
   const auto& blocks = app.editor.script.blocks;
   const std::size_t b = app.editor.caret.block;
   if (m.control && m.alt && !m.shift && b < blocks.size() && !blocks[b].alternates.empty()) {
     std::int32_t step = right ? 1 : -1;
     if (blocks[b].is_rtl(app.editor.script.settings.language)) step = -step;
-    return send(app, msg::CycleAlternate{step});
+    return send(msg::CycleAlternate{step});
   }
   const CaretUnit unit = m.control ? CaretUnit::Word : CaretUnit::Grapheme;
   return edit(app, [&](Editor& e) { editor::move_caret_visually(e, app.layout, right, unit, m.shift); });
 }
 
-Task named(App& app, const KeyInput& k, NamedKey key) {
+Reply named(App& app, const KeyInput& k, NamedKey key) {
   const auto& m = k.modifiers;
   switch (key) {
     case NamedKey::Enter:
@@ -144,7 +144,7 @@ Task named(App& app, const KeyInput& k, NamedKey key) {
     case NamedKey::ArrowDown:
     case NamedKey::ArrowUp: {
       const bool down = key == NamedKey::ArrowDown;
-      if (m.control && m.alt) return send(app, msg::MoveCurrentScene{static_cast<std::uint8_t>(down ? 1 : 0)});
+      if (m.control && m.alt) return send(msg::MoveCurrentScene{static_cast<std::uint8_t>(down ? 1 : 0)});
       if (m.control) return edit(app, [&](Editor& e) { editor::move_caret_to_script_edge(e, down, m.shift); });
       return edit(app, [&](Editor& e) { editor::move_caret_vertically(e, app.layout, down, m.shift); });
     }
@@ -162,7 +162,7 @@ Task named(App& app, const KeyInput& k, NamedKey key) {
     case NamedKey::Delete:
       return edit(app, [](Editor& e) { editor::delete_forward(e); });
     case NamedKey::Escape:
-      if (app.focus_mode && app.editor.anchor == app.editor.caret) return send(app, MessageTag::ToggleFocusMode);
+      if (app.focus_mode && app.editor.anchor == app.editor.caret) return send(MessageTag::ToggleFocusMode);
       return edit(app, [](Editor& e) { editor::move_caret_to(e, e.caret.block, e.caret.offset, false); });
     default:
       return typed(app, k);

@@ -4,7 +4,6 @@
 
 #include "app/editing/key_stages.hpp"
 #include "app/editing/title_page.hpp"
-#include "app/shell/update.hpp"
 #include "app/state/task_mappers.hpp"
 #include "qirt/core/keyboard.hpp"
 #include "qirt/core/lang.hpp"
@@ -86,7 +85,7 @@ Taken named(App& app, const KeyInput& k, NamedKey key) {
       return Task::none();
     case NamedKey::Backspace: return erase(app, k, true);
     case NamedKey::Delete: return erase(app, k, false);
-    case NamedKey::Escape: return main::update(app, Message(MessageTag::CloseOverlays));
+    case NamedKey::Escape: return Message(MessageTag::CloseOverlays);
     default: return std::nullopt;
   }
 }

@@ -10,7 +10,6 @@
 #include "app/files/prefs_file.hpp"
 #include "app/files/reveal.hpp"
 #include "app/panels/overlays.hpp"
-#include "app/shell/update.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/jobs.hpp"
 #include "app/state/messages/open_home.hpp"
@@ -104,13 +103,13 @@ Task leave_home(App& app) {
   return main::scroll_pages_to(std::max(0.0f, app.scroll_y));
 }
 
-Task open_recent(App& app, const std::string& path) {
+Reply open_recent(App& app, const std::string& path) {
   if (app.home && app.home->menu) {
     app.home->menu.reset();
     return Task::none();
   }
   if (!app.path || !prefs::same_path(app.path->string(), path))
-    return main::update(app, msg::OpenPath{msg::FileChoice{path, 0}});
+    return Message(msg::OpenPath{msg::FileChoice{path, 0}});
   return leave_home(app);
 }
 

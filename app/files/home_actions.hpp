@@ -16,7 +16,9 @@ namespace qirt::home {
 Task go_home(App& app);
 // Back to the pages at their old scroll; nothing when the home screen is not shown.
 Task leave_home(App& app);
-Task open_recent(App& app, const std::string& path);
+// A card's press: closes its open menu, goes back to the pages for the open
+// file, or hands back OpenPath for another.
+Reply open_recent(App& app, const std::string& path);
 Task apply_recent_action(App& app, const std::string& path, RecentAction action);
 // The loading job for the current recent list; its answer is RecentCardsLoaded.
 Task load_cards_job(const App& app);

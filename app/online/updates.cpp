@@ -2,13 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/editing/command_actions.hpp"
 #include "app/online/jobs.hpp"
 #include "app/state/toast.hpp"
 #include "app/online/texts.hpp"
-#include "app/shell/arms.hpp"
 #include "app/state/messages/updates.hpp"
-#include "app/shell/update.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/texts.hpp"
 
@@ -66,12 +63,12 @@ void finish_update_check(App& app, std::uint8_t manual, Result<std::optional<Upd
                                toast_action::Release{release}, true);
 }
 
-Task get_update(App& app, UpdateInfo release) {
+Reply get_update(App& app, UpdateInfo release) {
   if (app.update_state.phase == Phase::Downloading) return Task::none();
   // This copy never installs itself: the release's page opens instead, and
   // nothing downloaded is run.
   if (!release.checksum || std::holds_alternative<NotUpdatable>(install_kind())) {
-    return main::update(app, msg::OpenLink{release.address});
+    return Message(msg::OpenLink{release.address});
   }
   app.update_state = UpdateState{Phase::Downloading, release};
   return online_jobs::update_download(std::move(release));
@@ -94,51 +91,3 @@ std::pair<std::string, Message> update_action_message(bool urdu, const UpdateInf
 }
 
 }  // namespace qirt::updates
-
-namespace qirt::arms {
-
-Task updates(App& app, Message& message) {
-  switch (message.tag()) {
-    case MessageTag::CheckForUpdates:
-      if (const auto* p = message.get<msg::CheckForUpdates>()) return updates::start_update_check(app, p->asked_by_user);
-      return Task::none();
-    case MessageTag::UpdateCheckFinished:
-      if (auto* p = message.get<msg::UpdateCheckFinished>()) {
-        updates::finish_update_check(app, p->asked_by_user, std::move(p->outcome));
-      }
-      return Task::none();
-    case MessageTag::DailyUpdateTick:
-      return updates::daily_check_due(app) ? updates::start_update_check(app, 0) : Task::none();
-    case MessageTag::SetDailyUpdateCheck:
-      if (const auto* p = message.get<msg::SetDailyUpdateCheck>()) {
-        app.check_updates = p->on;
-        return updates::daily_check_due(app) ? updates::start_update_check(app, 0) : Task::none();
-      }
-      return Task::none();
-    case MessageTag::OpenLink:
-      if (const auto* p = message.get<msg::OpenLink>()) {
-        updates::open_url(p->address, app.online.open_url);
-        if (app.toast && app.toast->action && std::holds_alternative<toast_action::Release>(*app.toast->action)) {
-          app.toast.reset();
-        }
-      }
-      return Task::none();
-    case MessageTag::GetUpdate:
-      if (auto* p = message.get<msg::GetUpdate>()) return updates::get_update(app, std::move(p->release));
-      return Task::none();
-    case MessageTag::UpdateDownloadFinished:
-      if (auto* p = message.get<msg::UpdateDownloadFinished>()) {
-        return updates::install_downloaded_update(app, std::move(p->result));
-      }
-      return Task::none();
-    case MessageTag::RunCommand:
-      if (const auto* p = message.get<msg::RunCommand>()) return main::run_menu_action(app, p->item);
-      return Task::none();
-    default:
-      // InstallUpdate waits for a downloaded installer, which this copy never
-      // has.
-      return Task::none();
-  }
-}
-
-}  // namespace qirt::arms

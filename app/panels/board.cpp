@@ -6,7 +6,6 @@
 #include "app/editing/after_edit.hpp"
 #include "app/panels/overlays.hpp"
 #include "app/panels/scene_rows.hpp"
-#include "app/shell/update.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/messages/pages_view.hpp"
 #include "app/state/messages/screens.hpp"
@@ -30,12 +29,12 @@ Task scroll_board_to(float y) {
   return gui::task::scroll_to<Message>(gui::WidgetId("board"), gui::AbsoluteOffset{std::nullopt, std::max(y, 0.0f)});
 }
 
-Task close_board(App& app) {
+Reply close_board(App& app) {
   app.board_scope = board_hidden;
   const bool moved = app.board_selection_moved;
   app.board_selection_moved = false;
   if (moved) {
-    if (auto n = scene_index_at_caret(app)) return main::update(app, msg::GoToScene{*n});
+    if (auto n = scene_index_at_caret(app)) return Message(msg::GoToScene{*n});
     return main::scroll_pages_to(app.scroll_y);
   }
   main::render_visible_pages(app);
@@ -105,7 +104,7 @@ std::optional<std::size_t> scene_index_at_caret(const App& app) {
   return before;
 }
 
-Task open_board(App& app) {
+Reply open_board(App& app) {
   main::close_overlays(app);
   app.hovered_board_card.reset();
   app.caret_left_view.reset();
@@ -139,7 +138,7 @@ Task scroll_to_card(App& app, std::size_t ordinal) {
   return Task::none();
 }
 
-Task move_card_selection(App& app, BoardMotion motion) {
+Reply move_card_selection(App& app, BoardMotion motion) {
   const std::size_t count = scene_count(app.editor);
   if (count == 0) return motion == BoardMotion::Close ? open_board(app) : Task::none();
   const std::optional<std::size_t> current = scene_index_at_caret(app);
@@ -163,7 +162,7 @@ Task move_card_selection(App& app, BoardMotion motion) {
     case BoardMotion::RowDown: return row_by(1);
     case BoardMotion::First: return scroll_to_card(app, 0);
     case BoardMotion::Last: return scroll_to_card(app, last);
-    case BoardMotion::Open: return main::update(app, msg::OpenBoardCard{current.value_or(0)});
+    case BoardMotion::Open: return Message(msg::OpenBoardCard{current.value_or(0)});
     case BoardMotion::Close: return open_board(app);
     case BoardMotion::Nothing:
     case BoardMotion::NoMotion: break;
@@ -211,14 +210,14 @@ void scroll_tracking(App& app, const gui::Viewport& v) {
   app.board_scroll.viewport_height = v.bounds.height;
 }
 
-Task pointer_released(App& app) {
+Reply pointer_released(App& app) {
   app.page_drag = 2;  // a drag selection on the pages ends here too
   const auto drag = scene_drag(app);
   if (!drag) return Task::none();
   set_scene_drag(app, std::nullopt);
   if (!drag->moved) {
     if (board_shown(app)) return scroll_to_card(app, drag->source);
-    return main::update(app, msg::GoToScene{drag->source});
+    return Message(msg::GoToScene{drag->source});
   }
   // An edit that landed while the pointer was down has shifted the ordinals.
   if (!drag->drop_slot || app.editor.revision != app.list_drag_revision) return Task::none();

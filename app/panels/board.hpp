@@ -37,9 +37,12 @@ std::optional<std::size_t> heading_of_scene(const Editor& editor, std::size_t or
 // The ordinal of the scene holding the caret; none before the first heading.
 std::optional<std::size_t> scene_index_at_caret(const App& app);
 
-Task open_board(App& app);
+// Opens or closes the board; a close after the selection moved hands back
+// GoToScene for the selected card.
+Reply open_board(App& app);
 Task scroll_to_card(App& app, std::size_t ordinal);
-Task move_card_selection(App& app, BoardMotion motion);
+// Enter hands back OpenBoardCard for the selected card.
+Reply move_card_selection(App& app, BoardMotion motion);
 
 // A press on a card (from_board) or a scene-list row.
 void start_scene_drag(App& app, std::size_t ordinal, bool from_board);
@@ -49,8 +52,9 @@ void scene_list_pointer_moved(App& app, float x, float y);
 // The pointer left the list or the board: the drag keeps going without a slot.
 void drag_pointer_left(App& app);
 void scroll_tracking(App& app, const gui::Viewport& viewport);
-// The left button came up somewhere in the window: a drop, a click or nothing.
-Task pointer_released(App& app);
+// The left button came up somewhere in the window: a drop, a click or nothing;
+// a click on a scene-list row hands back GoToScene.
+Reply pointer_released(App& app);
 // Focus went to another window: any drag ends without moving anything.
 void cancel_drags(App& app);
 

@@ -4,7 +4,6 @@
 
 #include "app/panels/overlays.hpp"
 #include "app/readthrough/jobs.hpp"
-#include "app/shell/update.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/messages/read_playback.hpp"
 #include "app/state/raster_cache.hpp"
@@ -111,8 +110,8 @@ void prepare_session(App& app, std::size_t block) {
   rt.session = std::move(session);
 }
 
-Task read_aloud(App& app) {
-  if (is_playing(app)) return main::update(app, Message(MessageTag::PauseOrResumeReading));
+Reply read_aloud(App& app) {
+  if (is_playing(app)) return Message(MessageTag::PauseOrResumeReading);
   auto key = api_key(app);
   if (!key) {
     main::close_overlays(app);

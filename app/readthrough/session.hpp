@@ -17,7 +17,8 @@ std::optional<std::string> api_key(App& app);
 // The voices, the plan and the Urdu library page, as three background jobs.
 Task fetch_voices(App& app);
 Task load_voices_once(App& app);
-Task read_aloud(App& app);
+// Starts reading at the caret; while playing, hands back PauseOrResumeReading.
+Reply read_aloud(App& app);
 void prepare_session(App& app, std::size_t block);
 Task start_playback(App& app, bool to_end);
 Task play_from_line(App& app, std::uint64_t from);

@@ -2,8 +2,8 @@
 // The arms of the update function, one function per group of messages
 // (MessageGroup). Each takes the state and the message (whose payload it may
 // move from) and returns the task; a variant it does not handle does nothing.
-// Each group's function lives in its own file (app/shell/arms/<group>.cpp,
-// or moved beside the feature's code); replacing a body touches nothing else.
+// Each group's function lives in its own file, app/shell/arms/<group>.cpp;
+// replacing a body touches nothing else.
 // The AI and read-through messages go through tables of their own, indexed by
 // the number minus 185 and minus 232.
 

@@ -63,6 +63,11 @@ Prefs prefs_from_app(const App& app) {
   return p;
 }
 
+Task carry_out(App& app, Reply reply) {
+  if (auto* message = std::get_if<Message>(&reply)) return main::update(app, std::move(*message));
+  return std::move(std::get<Task>(reply));
+}
+
 Task update(App& app, Message message) {
   Task task = qirt::update(app, std::move(message));
   compare::refresh_if_stale(app);

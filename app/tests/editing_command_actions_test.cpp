@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editing/command_actions.hpp"
+#include "app/shell/update.hpp"
 #include "app/state/messages/appearance.hpp"
 #include "app/state/messages/editing.hpp"
 #include "app/state/messages/open_home.hpp"
@@ -86,7 +87,7 @@ TEST(CommandActions, RunCommandRunsTheMessageAtOnce) {
   editor::move_caret_to(app.editor, 1, 0, false);
   main::update(app, msg::RunCommand{CommandItem{command_item::Shortcut{"5", false}}});
   EXPECT_EQ(app.editor.script.blocks[1].kind, BlockKind::Dialogue);
-  EXPECT_FALSE(main::run_menu_action(app, CommandItem{command_item::CloseWindow{}}).is_none());
+  EXPECT_FALSE(main::carry_out(app, main::run_menu_action(app, CommandItem{command_item::CloseWindow{}})).is_none());
   EXPECT_TRUE(main::website_address().starts_with("https://"));
 }
 

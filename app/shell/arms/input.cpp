@@ -73,7 +73,8 @@ Task input(App& app, Message& message) {
       if (const auto* m = message.get<msg::ModifiersChanged>()) app.modifiers = m->modifiers;
       return Task::none();
     case MessageTag::KeyPressed:
-      if (const auto* m = message.get<msg::KeyPressed>()) return editing::handle_key(app, {m->key, m->modifiers, m->text});
+      if (const auto* m = message.get<msg::KeyPressed>())
+        return main::carry_out(app, editing::handle_key(app, {m->key, m->modifiers, m->text}));
       return Task::none();
     case MessageTag::PagePressed:
       if (const auto* m = message.get<msg::PagePressed>()) return editing::drag_select(app, editing::PointerKind::Click, m->at);

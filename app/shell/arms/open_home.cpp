@@ -6,6 +6,7 @@
 #include "app/files/save_prompt.hpp"
 #include "app/panels/overlays.hpp"
 #include "app/shell/arms.hpp"
+#include "app/shell/update.hpp"
 #include "app/state/messages/open_home.hpp"
 
 namespace qirt::arms {
@@ -38,7 +39,8 @@ Task open_home(App& app, Message& message) {
       if (auto* m = message.get<msg::RecentCardsLoaded>()) home::install_recent_cards(app, std::move(m->cards));
       return Task::none();
     case MessageTag::OpenRecent:
-      if (const auto* m = message.get<msg::OpenRecent>()) return home::open_recent(app, m->file.path);
+      if (const auto* m = message.get<msg::OpenRecent>())
+        return main::carry_out(app, home::open_recent(app, m->file.path));
       return Task::none();
     case MessageTag::HoverRecentCard:
       if (const auto* m = message.get<msg::HoverRecentCard>(); m && app.home)

@@ -3,6 +3,7 @@
 
 #include "app/panels/board.hpp"
 #include "app/shell/arms.hpp"
+#include "app/shell/update.hpp"
 #include "app/state/messages/scene_list.hpp"
 
 namespace qirt::arms {
@@ -51,7 +52,7 @@ Task scene_list(App& app, Message& message) {
       board::drag_pointer_left(app);
       return Task::none();
     case MessageTag::MouseReleased:
-      return board::pointer_released(app);
+      return main::carry_out(app, board::pointer_released(app));
     case MessageTag::BoardScrolled:
       if (const auto* m = message.get<msg::BoardScrolled>()) board::scroll_tracking(app, m->viewport);
       return Task::none();

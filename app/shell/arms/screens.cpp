@@ -104,6 +104,15 @@ Task next_line_of(App& app, std::string_view character) {
   return batch({main::scroll_pages_to(std::max(app.scroll_y, 0.0f)), std::move(move)});
 }
 
+// A note row of the report: the pages, the block's scene when it is a
+// heading, then the block's note.
+Task go_to_note_block(App& app, std::size_t block) {
+  Task go = Task::none();
+  if (const auto scene = notes::leave_report_for(app, block)) go = main::update(app, msg::GoToScene{*scene});
+  Task note = notes::open_scene_note(app, block);
+  return batch({std::move(go), std::move(note)});
+}
+
 }  // namespace
 
 Task screens(App& app, Message& message) {
@@ -127,7 +136,8 @@ Task screens(App& app, Message& message) {
       }
       return Task::none();
     case MessageTag::OpenGuideTopic:
-      if (const auto* m = message.get<msg::OpenGuideTopic>()) return help::open_guide_topic(app, m->topic);
+      if (const auto* m = message.get<msg::OpenGuideTopic>())
+        return main::carry_out(app, help::open_guide_topic(app, m->topic));
       return Task::none();
     case MessageTag::OpenSettings:
       main::close_overlays(app);
@@ -174,7 +184,7 @@ Task screens(App& app, Message& message) {
       if (!app.report_open) return main::open_report_screen(app);
       return main::leave_report_screen(app);
     case MessageTag::GoToNoteBlock:
-      if (const auto* m = message.get<msg::GoToNoteBlock>()) return notes::jump_to_block(app, m->block);
+      if (const auto* m = message.get<msg::GoToNoteBlock>()) return go_to_note_block(app, m->block);
       return Task::none();
     case MessageTag::CloseReport:
       return main::leave_report_screen(app);
@@ -202,7 +212,7 @@ Task screens(App& app, Message& message) {
       }
       return Task::none();
     case MessageTag::OpenBoard:
-      return board::open_board(app);
+      return main::carry_out(app, board::open_board(app));
     case MessageTag::SetBoardScope:
       if (const auto* m = message.get<msg::SetBoardScope>()) return set_board_scope(app, *m);
       return Task::none();

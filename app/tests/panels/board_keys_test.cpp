@@ -117,7 +117,7 @@ TEST_F(BoardTest, OpeningScrollsToTheCaretsRow) {
     app.window_width = c.window_width;
     if (c.scene) caret_in_scene(*c.scene);
     else caret_before_headings();
-    const Task t = open_board(app);
+    const Task t = main::carry_out(app, open_board(app));
     EXPECT_TRUE(board_shown(app));
     EXPECT_FALSE(app.board_selection_moved);
     EXPECT_EQ(testing::scrolled_to(t, "board"), c.target) << (c.scene ? int(*c.scene) : -1) << " " << c.columns;
@@ -127,14 +127,15 @@ TEST_F(BoardTest, OpeningScrollsToTheCaretsRow) {
 TEST_F(BoardTest, ClosingJumpsToTheSceneOnlyWhenTheSelectionMoved) {
   app.scroll_y = 321;
   caret_in_scene(3);
-  (void)open_board(app);
-  EXPECT_EQ(testing::scrolled_to(open_board(app), "pages"), 321) << "the pages come back where they were";
+  (void)main::carry_out(app, open_board(app));
+  EXPECT_EQ(testing::scrolled_to(main::carry_out(app, open_board(app)), "pages"), 321)
+      << "the pages come back where they were";
   EXPECT_FALSE(board_shown(app));
-  (void)open_board(app);
+  (void)main::carry_out(app, open_board(app));
   app.board_columns = 4;
-  (void)move_card_selection(app, BoardMotion::Next);
+  (void)main::carry_out(app, move_card_selection(app, BoardMotion::Next));
   EXPECT_TRUE(app.board_selection_moved);
-  (void)open_board(app);
+  (void)main::carry_out(app, open_board(app));
   EXPECT_FALSE(board_shown(app));
   EXPECT_EQ(app.editor.caret, (TextPos{*heading_of_scene(app.editor, 4), 0}));
   ASSERT_GT(app.scene_tops.size(), 4u);
@@ -168,7 +169,7 @@ TEST_F(BoardTest, KeysMoveTheSelection) {
     if (c.from) caret_in_scene(*c.from);
     else caret_before_headings();
     const TextPos before = app.editor.caret;
-    (void)move_card_selection(app, c.motion);
+    (void)main::carry_out(app, move_card_selection(app, c.motion));
     const TextPos expected = c.to ? TextPos{*heading_of_scene(app.editor, *c.to), 0} : before;
     EXPECT_EQ(app.editor.caret, expected) << c.what;
     EXPECT_TRUE(board_shown(app)) << c.what;
@@ -178,11 +179,11 @@ TEST_F(BoardTest, KeysMoveTheSelection) {
 TEST_F(BoardTest, EnterOpensAndEscapeCloses) {
   app.board_scope = 0;
   caret_before_headings();
-  (void)move_card_selection(app, BoardMotion::Open);
+  (void)main::carry_out(app, move_card_selection(app, BoardMotion::Open));
   EXPECT_FALSE(board_shown(app)) << "Enter before the first heading opens the first scene";
   EXPECT_EQ(app.editor.caret, (TextPos{*heading_of_scene(app.editor, 0), 0}));
   app.board_scope = 0;
-  (void)move_card_selection(app, BoardMotion::Close);
+  (void)main::carry_out(app, move_card_selection(app, BoardMotion::Close));
   EXPECT_FALSE(board_shown(app));
 }
 
@@ -192,11 +193,11 @@ TEST(BoardWithoutScenes, OnlyEscapeDoesAnything) {
   app.board_scope = 0;
   const TextPos caret = app.editor.caret;
   for (BoardMotion m : {BoardMotion::Next, BoardMotion::RowDown, BoardMotion::First, BoardMotion::Open}) {
-    (void)move_card_selection(app, m);
+    (void)main::carry_out(app, move_card_selection(app, m));
     EXPECT_TRUE(board_shown(app));
     EXPECT_EQ(app.editor.caret, caret);
   }
-  (void)move_card_selection(app, BoardMotion::Close);
+  (void)main::carry_out(app, move_card_selection(app, BoardMotion::Close));
   EXPECT_FALSE(board_shown(app));
 }
 

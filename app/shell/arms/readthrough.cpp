@@ -30,7 +30,7 @@ ReadingSession* session_in(App& app, RK kind) {
   return s && s->status.kind == kind ? &*s : nullptr;
 }
 
-Task read_aloud(App& app, Message&) { return readthrough::read_aloud(app); }
+Task read_aloud(App& app, Message&) { return main::carry_out(app, readthrough::read_aloud(app)); }
 
 Task start_reading(App& app, Message& m) {
   const auto* p = m.get<msg::StartReading>();
@@ -183,7 +183,7 @@ Task style_filter(App& app, Message& m) {
 
 Task read_from_here(App& app, Message&) {
   readthrough::stop_reading(app);
-  return readthrough::read_aloud(app);
+  return main::carry_out(app, readthrough::read_aloud(app));
 }
 
 Task step_line(App& app, Message& m) {
@@ -317,7 +317,7 @@ Task read_scene_aloud(App& app, Message& m) {
   if (!p) return Task::none();
   readthrough::stop_reading(app);
   Task scene = main::update(app, msg::GoToScene{p->scene});
-  Task read = readthrough::read_aloud(app);
+  Task read = main::carry_out(app, readthrough::read_aloud(app));
   return batch({std::move(scene), std::move(read)});
 }
 
