@@ -8,9 +8,9 @@
 #include "app/editing/command_actions.hpp"
 #include "app/editing/palette.hpp"
 #include "app/ui/formatters.hpp"
-#include "app/ui/kind_labels.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/texts.hpp"
+#include "app/view/kind_labels.hpp"
 #include "qirt/core/heading.hpp"
 #include "qirt/editor/editor.hpp"
 
@@ -255,7 +255,7 @@ void push_element_commands(std::vector<CommandEntry>& list, const App& app, bool
   for (std::uint8_t k = 0; k < 9; ++k) {
     const auto kind = static_cast<BlockKind>(k);
     if (kind == current) continue;
-    r.add(r.pair(s::element, ui::kind_name(kind, urdu)), act(23, k), "element format paragraph type", digits[k]);
+    r.add(r.pair(s::element, view::kind_name(kind, urdu)), act(23, k), "element format paragraph type", digits[k]);
   }
 }
 

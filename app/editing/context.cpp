@@ -17,26 +17,17 @@
 #include "app/state/messages/screens.hpp"
 #include "app/state/messages/structure.hpp"
 #include "app/ui/formatters.hpp"
-#include "app/ui/kind_labels.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/ai_menu.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/kind_labels.hpp"
 #include "app/view/menu_icons.hpp"
 #include "qirt/core/heading.hpp"
 #include "qirt/core/script.hpp"
 #include "qirt/core/text.hpp"
 
 namespace qirt {
-
-std::ostream& operator<<(std::ostream& out, const ContextMenuItem& item) {
-  out << "Item(\"" << item.label << "\"";
-  if (item.shortcut) out << ", " << *item.shortcut;
-  if (item.message) out << ", " << *item.message;
-  else out << ", disabled";
-  if (item.ticked) out << ", ticked";
-  return out << ")";
-}
 
 std::ostream& operator<<(std::ostream& out, const MenuEntry& entry) {
   if (const auto* item = std::get_if<menu_entry::Item>(&entry)) return out << *item;
@@ -160,10 +151,10 @@ Group kind_group(const App& app, const ui::UiText& t, bool urdu, const Block* li
   Group g;
   if (line) {
     const std::vector<BlockKind> kinds = suggest_element_kinds(app.editor, app.editor.caret.block);
-    for (ContextMenuItem& k : ui::kind_labels(kinds, urdu, t[ui::slot::make_it_kind])) g.push_back(std::move(k));
+    for (ContextMenuItem& k : view::kind_labels(kinds, urdu, t[ui::slot::make_it_kind])) g.push_back(std::move(k));
   }
   const BlockKind kind = line ? line->kind : BlockKind::Action;
-  g.push_back(item(i18n::fill(t[ui::slot::name_change_element], "{name}", ui::kind_name(kind, urdu)), std::nullopt,
+  g.push_back(item(i18n::fill(t[ui::slot::name_change_element], "{name}", view::kind_name(kind, urdu)), std::nullopt,
                    Message(MessageTag::ToggleElementMenu)));
   return g;
 }

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/editing/context_menu_item.hpp"
 #include "app/state/app.hpp"
+#include "app/ui/context_menu_item.hpp"
 #include "qirt/gui/widget.hpp"
 
 namespace qirt {

@@ -8,13 +8,13 @@
 #include "app/state/messages/editing.hpp"
 #include "app/state/messages/pages_view.hpp"
 #include "app/ui/formatters.hpp"
-#include "app/ui/kind_labels.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/kind_labels.hpp"
 #include "app/view/tooltip.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
@@ -72,7 +72,7 @@ gui::Element zoom_group(const App& app) {
 
 gui::Element kind_picker(const App& app) {
   const bool urdu = app.ui_urdu;
-  const std::string_view name = ui::kind_name(editor::current_kind(app.editor), urdu);
+  const std::string_view name = view::kind_name(editor::current_kind(app.editor), urdu);
   std::vector<gui::Element> parts;
   parts.push_back(ui::nudge_text(name, ui::colored_text(name, 12, palette_colour(8))));
   parts.push_back(tinted_icon(icons::chevron_down(), 12, 10));

@@ -1,7 +1,7 @@
 #include "app/readthrough/chooser.hpp"
 
 #include "app/readthrough/view_parts.hpp"
-#include "app/ui/aligned_header.hpp"
+#include "app/view/aligned_header.hpp"
 #include "app/ui/online_errors.hpp"
 #include "app/view/ai_settings_intro.hpp"
 #include "app/ui/primitives.hpp"
@@ -53,7 +53,7 @@ gui::Element key_prompt_view(bool urdu, bool with_button) {
     view::ButtonContent get = view::ButtonContent::make(urdu, view::ButtonTone::Link, t[ui::slot::get_a_key]);
     get.icon = view::icons::external_link();
     get.press(Message(MessageTag::OpenElevenLabsKeyPage));
-    column.push(ui::aligned_header(urdu, get));
+    column.push(view::aligned_header(urdu, get));
   }
   return column;
 }

@@ -1,4 +1,4 @@
-#include "app/ui/kind_labels.hpp"
+#include "app/view/kind_labels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 TEST(KindLabels, OneEntryPerKindWithItsNameMessageAndShortcut) {
   const std::vector<BlockKind> kinds = {BlockKind::SceneHeading, BlockKind::Dialogue, BlockKind::Lyric};
-  const auto english = ui::kind_labels(kinds, false, ui::ui_text(false)[ui::slot::make_it_kind]);
+  const auto english = view::kind_labels(kinds, false, ui::ui_text(false)[ui::slot::make_it_kind]);
   ASSERT_EQ(english.size(), 3u);
   EXPECT_EQ(english[0].label, "Make it Scene Heading");
   EXPECT_EQ(english[0].shortcut, "Ctrl 1");
@@ -20,7 +20,7 @@ TEST(KindLabels, OneEntryPerKindWithItsNameMessageAndShortcut) {
   ASSERT_NE(english[1].message->get<msg::SetBlockKind>(), nullptr);
   EXPECT_EQ(english[1].message->get<msg::SetBlockKind>()->kind, static_cast<std::uint8_t>(BlockKind::Dialogue));
 
-  const auto urdu = ui::kind_labels(kinds, true, ui::ui_text(true)[ui::slot::make_it_kind]);
+  const auto urdu = view::kind_labels(kinds, true, ui::ui_text(true)[ui::slot::make_it_kind]);
   EXPECT_EQ(urdu[1].label, "اسے مکالمہ بنائیں");
   EXPECT_EQ(urdu[1].shortcut, "Ctrl 5");
 }

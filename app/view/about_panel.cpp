@@ -2,13 +2,13 @@
 
 #include "app/online/updates.hpp"
 #include "app/state/messages/settings.hpp"
-#include "app/ui/aligned_header.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
+#include "app/view/aligned_header.hpp"
 #include "app/view/button_content.hpp"
 #include "app/view/command_icons.hpp"
 #include "app/view/icons.hpp"
@@ -143,7 +143,7 @@ gui::Element view_about_panel(const App& app) {
   rows.push_back(setting_row(rtl, t[ui::slot::check_for_new_versions_daily], toggle_daily_update_check(app.check_updates)));
   gui::Flex body = gui::column(header(rtl, t),
                                ui::label_figtree(t[ui::slot::made_for_urdu_nastaliq_on], 13, p.text_secondary, 384),
-                               ui::aligned_header(rtl, learn), settings_group(rtl, t[ui::slot::updates], std::move(rows)),
+                               view::aligned_header(rtl, learn), settings_group(rtl, t[ui::slot::updates], std::move(rows)),
                                maker_link(rtl, t), credits(rtl, t));
   body.spacing(16).width(gui::Length::fill());
   SidePanel panel = SidePanel::make(rtl);

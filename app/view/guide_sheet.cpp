@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ui/aligned_header.hpp"
+#include "app/view/aligned_header.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
@@ -113,7 +113,7 @@ gui::Element topic_list(const App& app) {
     ButtonContent b = ButtonContent::make(rtl, ButtonTone::Quiet, rtl ? next.urdu_title : next.english_title);
     b.icon = chevron(rtl);
     b.press(Message(msg::OpenGuideChapter{current + 1}));
-    column.push(ui::aligned_header(rtl, b));
+    column.push(view::aligned_header(rtl, b));
   }
   gui::Container padded(std::move(column));
   padded.width(gui::Length::fill());

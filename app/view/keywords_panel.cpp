@@ -3,10 +3,10 @@
 #include <array>
 
 #include "app/panels/keyword_row.hpp"
-#include "app/ui/aligned_header.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/texts.hpp"
+#include "app/view/aligned_header.hpp"
 #include "app/view/button_content.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/panel_frame.hpp"
@@ -72,7 +72,7 @@ gui::Element view_keywords_panel(const App& app) {
   if (!vocabulary.words.empty()) {
     ButtonContent usual = ButtonContent::make(rtl, ButtonTone::Secondary, t[s::use_the_usual_words]);
     usual.press(Message(MessageTag::ResetKeywords));
-    body.push(ui::aligned_header(rtl, usual));
+    body.push(view::aligned_header(rtl, usual));
   }
 
   SidePanel panel = SidePanel::make(rtl);

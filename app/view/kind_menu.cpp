@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "app/state/messages/editing.hpp"
-#include "app/ui/kind_labels.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/kind_labels.hpp"
 #include "app/view/tooltip.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/gui/button.hpp"
@@ -54,7 +54,7 @@ gui::Flex element_kind_buttons(const std::vector<std::uint8_t>& kinds, std::size
     const std::uint8_t k = kinds[i];
     if (k > static_cast<std::uint8_t>(BlockKind::Lyric)) continue;  // no such kind
     const bool selected = k == static_cast<std::uint8_t>(current);
-    column.push(menu_row(urdu, ui::kind_name(static_cast<BlockKind>(k), urdu), selected,
+    column.push(menu_row(urdu, view::kind_name(static_cast<BlockKind>(k), urdu), selected,
                          ui::badge(ctrl_hint(std::to_string(first + i + 1))), 12.0f, Message(msg::SetBlockKind{k})));
   }
   return column;

@@ -8,7 +8,7 @@
 #include "app/panels/editor_layers.hpp"
 #include "app/state/messages/editing.hpp"
 #include "app/shell/update.hpp"
-#include "app/ui/kind_labels.hpp"
+#include "app/view/kind_labels.hpp"
 #include "app/view/completion_popup.hpp"
 #include "app/view/title_page_panel.hpp"
 #include "qirt/gui/user_interface.hpp"
@@ -126,7 +126,7 @@ TEST_F(FloatingLayersTest, ElementKindMenuSetsTheKindAndCloses) {
   main::update(app, Message(MessageTag::ToggleElementMenu));
   ASSERT_TRUE(app.element_menu_open);
   testing::ViewHarness view([&] { return view_editor_area(app); }, {1000, 800});
-  const std::string name(ui::kind_name(BlockKind::Transition, false));
+  const std::string name(view::kind_name(BlockKind::Transition, false));
   const gui::RecordingRenderer drawn_row = view.draw();
   const gui::RecordedParagraph* row = testing::paragraph_with(drawn_row, name);
   ASSERT_TRUE(row);
@@ -156,7 +156,7 @@ TEST_F(FloatingLayersTest, ElementKindMenuKeepsToTheStartSideInANarrowArea) {
     testing::ViewHarness view([&] { return view_editor_area(app); }, {700, 800});
     const gui::RecordingRenderer drawn_row = view.draw();
     const gui::RecordedParagraph* row =
-        testing::paragraph_with(drawn_row, std::string(ui::kind_name(BlockKind::Transition, urdu)));
+        testing::paragraph_with(drawn_row, std::string(view::kind_name(BlockKind::Transition, urdu)));
     ASSERT_TRUE(row) << urdu;
     if (urdu) EXPECT_GT(row->origin.x, 700 - 22 - 240) << "Urdu: at the right";
     else EXPECT_LT(row->origin.x, 22 + 240) << "English: at the left";

@@ -4,9 +4,9 @@
 #include "app/state/messages/comments.hpp"
 #include "app/state/messages/find.hpp"
 #include "app/state/messages/notes.hpp"
-#include "app/ui/kind_labels.hpp"
 #include "app/view/ai_menu.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/kind_labels.hpp"
 #include "app/view/menu_icons.hpp"
 
 namespace qirt::view {
@@ -45,7 +45,7 @@ TEST(AiMenu, EntriesFollowTheBlock) {
 
 TEST(MenuIcons, ChangeElementEntriesCarryTheKindIcon) {
   const BlockKind kinds[] = {BlockKind::Action, BlockKind::Dialogue};
-  for (const ContextMenuItem& item : ui::kind_labels(kinds, false, "{kind}")) {
+  for (const ContextMenuItem& item : view::kind_labels(kinds, false, "{kind}")) {
     ASSERT_TRUE(item.icon) << item.label;
     ASSERT_TRUE(item.message) << item.label;
     EXPECT_EQ(item.icon, menu_icon_for_message(*item.message));

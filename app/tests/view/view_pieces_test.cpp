@@ -169,7 +169,7 @@ TEST(ButtonContentTest, BackToThePagesInBothLanguages) {
 }  // namespace
 }  // namespace qirt::view
 
-#include "app/ui/aligned_header.hpp"
+#include "app/view/aligned_header.hpp"
 
 namespace qirt::view {
 namespace {
@@ -177,7 +177,7 @@ namespace {
 TEST(AlignedHeader, StandsAtTheReadingStart) {
   for (bool rtl : {false, true}) {
     ButtonContent c = ButtonContent::make(rtl, ButtonTone::Quiet, "Scenes");
-    testing::ViewHarness h([c, rtl] { return ui::aligned_header(rtl, c); });
+    testing::ViewHarness h([c, rtl] { return view::aligned_header(rtl, c); });
     gui::InspectedWidget button = h.first("Button");
     if (rtl) {
       EXPECT_FLOAT_EQ(button.bounds.right(), 600);

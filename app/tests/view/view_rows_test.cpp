@@ -9,7 +9,7 @@
 #include "app/state/messages/notes.hpp"
 #include "app/state/messages/screens.hpp"
 #include "app/state/messages/structure.hpp"
-#include "app/ui/kind_labels.hpp"
+#include "app/view/kind_labels.hpp"
 #include "app/state/messages/export.hpp"
 #include "app/view/colour_picker.hpp"
 #include "app/view/highlight_chips.hpp"
@@ -245,7 +245,7 @@ TEST(ElementKindMenu, CurrentKindSelectedAndBadgesInAsciiDigits) {
     EXPECT_FLOAT_EQ(h.layout().size.height, 9 * 34);
     gui::RecordingRenderer r = h.draw();
     for (int k = 0; k < 9; ++k) {
-      const std::string_view name = ui::kind_name(static_cast<BlockKind>(k), urdu);
+      const std::string_view name = view::kind_name(static_cast<BlockKind>(k), urdu);
       const gui::RecordedParagraph* p = paragraph_with(r, name);
       const gui::RecordedParagraph* badge = paragraph_with(r, "Ctrl " + std::to_string(k + 1));
       ASSERT_TRUE(p && badge) << k;

@@ -3,8 +3,8 @@
 
 #include "app/view/button_content.hpp"
 
-namespace qirt::ui {
+namespace qirt::view {
 
-gui::Element aligned_header(bool rtl, const view::ButtonContent& header);
+gui::Element aligned_header(bool rtl, const ButtonContent& header);
 
-}  // namespace qirt::ui
+}  // namespace qirt::view

@@ -1,4 +1,4 @@
-#include "app/ui/kind_labels.hpp"
+#include "app/view/kind_labels.hpp"
 
 #include <array>
 #include <string>
@@ -7,7 +7,7 @@
 #include "app/ui/formatters.hpp"
 #include "app/view/menu_icons.hpp"
 
-namespace qirt::ui {
+namespace qirt::view {
 namespace {
 
 constexpr std::array<std::string_view, 9> kEnglish = {"Scene Heading", "Action",     "Character", "Parenthetical", "Dialogue",
@@ -28,11 +28,11 @@ std::vector<ContextMenuItem> kind_labels(std::span<const BlockKind> kinds, bool 
   for (BlockKind kind : kinds) {
     const auto position = static_cast<std::uint8_t>(kind);
     Message message = msg::SetBlockKind{position};
-    std::optional<gui::SvgHandle> icon = view::menu_icon_for_message(message);
+    std::optional<gui::SvgHandle> icon = menu_icon_for_message(message);
     items.push_back(ContextMenuItem{i18n::fill(label_template, "{kind}", kind_name(kind, urdu)), std::move(message),
                                     std::move(icon), "Ctrl " + std::to_string(position + 1)});
   }
   return items;
 }
 
-}  // namespace qirt::ui
+}  // namespace qirt::view
