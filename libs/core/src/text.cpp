@@ -88,6 +88,18 @@ std::string to_valid_utf8(std::string_view s) {
   return out;
 }
 
+std::string to_script_text(std::string_view s) {
+  std::string valid = to_valid_utf8(s);
+  if (valid.find('\0') == std::string::npos) return valid;
+  std::string out;
+  out.reserve(valid.size() + 16);
+  for (const char c : valid) {
+    if (c == '\0') out += "\uFFFD";
+    else out += c;
+  }
+  return out;
+}
+
 std::string_view without_bom(std::string_view s) {
   return s.starts_with("\xEF\xBB\xBF") ? s.substr(3) : s;
 }

@@ -45,6 +45,21 @@ TEST(Text, ValidUtf8ReplacesEachMalformedByte) {
   }
 }
 
+TEST(Text, ScriptTextHasNoNulAndNoMalformedByte) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain", "plain"},
+      {"a\0b"s, "a\uFFFDb"},
+      {"\0\0"s, "\uFFFD\uFFFD"},
+      {"caf\xE9\0"s, "caf\uFFFD\uFFFD"},
+      {"اردو\0"s, "اردو\uFFFD"},
+  };
+  for (const auto& [input, want] : cases) {
+    EXPECT_EQ(to_script_text(input), want);
+    EXPECT_EQ(to_script_text(input).find('\0'), std::string::npos);
+  }
+}
+
 TEST(Text, ByteOrderMarkAndLines) {
   EXPECT_EQ(without_bom("\xEF\xBB\xBFTitle: X"), "Title: X");
   EXPECT_EQ(without_bom("\xEF\xBB\xBF\xEF\xBB\xBF"), "\xEF\xBB\xBF");  // only one

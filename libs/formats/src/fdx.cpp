@@ -141,9 +141,13 @@ std::string position_at(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::variant<XmlElement, FdxError> read_xml(std::string_view text) {
+std::variant<XmlElement, FdxError> read_xml(std::string_view input) {
   static std::once_flag init;
   std::call_once(init, [] { xmlInitParser(); });
+  if (input.size() > static_cast<std::size_t>(INT_MAX)) return FdxError{"the document is too large to read"};
+  // A NUL byte is no XML character: the parser would refuse the whole file
+  // for it. It becomes U+FFFD, as a malformed byte does.
+  const std::string text = text::to_script_text(input);
   if (text.size() > static_cast<std::size_t>(INT_MAX)) {
     return FdxError{"the document is too large to read"};
   }

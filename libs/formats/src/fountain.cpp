@@ -50,11 +50,12 @@ bool mostly_utf8(std::string_view text) {
 // UTF-8 comes from an older editor that saved it in Windows-1252 (which
 // Latin-1 text reads as too): read byte by byte in that set, it keeps every
 // character instead of putting malformed bytes into the script. A UTF-8 text
-// with a few malformed bytes keeps its characters, the bytes becoming U+FFFD.
+// with a few malformed bytes keeps its characters, the bytes becoming U+FFFD;
+// so does a NUL byte in either.
 std::string decoded(std::string_view input) {
   const std::string_view text = text::without_bom(input);
-  if (text::is_valid_utf8(text)) return std::string(text);
-  return mostly_utf8(text) ? text::to_valid_utf8(text) : formats_detail::decode_windows_1252(text);
+  if (text::is_valid_utf8(text) || mostly_utf8(text)) return text::to_script_text(text);
+  return text::to_script_text(formats_detail::decode_windows_1252(text));
 }
 
 // Line ends to "\n": "\r\n" becomes "\n"; a text with carriage returns and no

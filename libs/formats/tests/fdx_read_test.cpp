@@ -151,6 +151,8 @@ TEST(FdxRead, FilesFromOtherTools) {
        "Now STRASSE ends", {Mark{4, 11, bold}}},
       {"an overlong sequence in a character data section",
        "<Paragraph><Text><![CDATA[a\xC0\xAF" "b]]></Text></Paragraph>", "a\uFFFD\uFFFDb", {}},
+      // A NUL is no XML character: the file still opens, the byte a replacement.
+      {"a NUL byte in the text", std::string("<Paragraph><Text>a\0b</Text></Paragraph>", 39), "a\uFFFDb", {}},
   };
   for (const auto& c : cases) {
     const Script script = read(body(c.paragraph));

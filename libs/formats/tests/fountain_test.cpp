@@ -143,11 +143,18 @@ TEST(FountainRead, FilesFromOtherPrograms) {
        {{K::Character, "BOB"}, {K::Dialogue, "Hi."}, {K::Action, "After"}}},
       {"three spaces end it", "\nBOB\nHi.\n   \nAfter", {{K::Character, "BOB"}, {K::Dialogue, "Hi."}, {K::Action, "After"}}},
       {"a forced action keeps its indent", "\n!   THE END", {{K::Action, "   THE END"}}},
+      // A NUL is no character of a script, in UTF-8 or in Windows-1252.
+      {"a NUL byte becomes a replacement character", std::string("\nHe\0 waits.\0", 12),
+       {{K::Action, "He\uFFFD waits.\uFFFD"}}},
+      {"a NUL byte in Windows-1252", std::string("\nCaf\xE9\0", 6), {{K::Action, "Café\uFFFD"}}},
   };
   for (const auto& c : cases) {
     const Script script = parse(c.text);
     EXPECT_EQ(simple(script), c.blocks) << c.name;
-    for (const Block& b : script.blocks) EXPECT_TRUE(text::is_valid_utf8(b.text)) << c.name;
+    for (const Block& b : script.blocks) {
+      EXPECT_TRUE(text::is_valid_utf8(b.text)) << c.name;
+      EXPECT_EQ(b.text.find('\0'), std::string::npos) << c.name;
+    }
   }
 }
 
@@ -474,6 +481,7 @@ TEST(FountainRead, SurvivesRandomText) {
     const Script script = parse(text);
     for (const Block& b : script.blocks) {
       ASSERT_TRUE(text::is_valid_utf8(b.text) && text::is_valid_utf8(b.note)) << text;
+      ASSERT_EQ(b.text.find('\0'), std::string::npos) << text;
       for (const Mark& m : b.marks) {
         ASSERT_LE(m.start, m.end);
         ASSERT_LE(m.end, b.text.size());

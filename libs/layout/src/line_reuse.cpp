@@ -278,7 +278,7 @@ bool styles_change_at(const std::vector<Segment>& segments, std::size_t at) {
 Resolution resolution_of(std::string_view paragraph, bool rtl) {
   Resolution out;
   const auto length = static_cast<int>(paragraph.size());
-  const auto chars = static_cast<std::size_t>(g_utf8_strlen(paragraph.data(), length));
+  const std::size_t chars = text::char_count(paragraph);
   PangoDirection direction = rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
   guint8* levels = pango_log2vis_get_embedding_levels(paragraph.data(), length, &direction);
   out.levels.assign(levels, levels + chars);
@@ -290,7 +290,8 @@ Resolution resolution_of(std::string_view paragraph, bool rtl) {
     const char* to = nullptr;
     PangoScript script = PANGO_SCRIPT_COMMON;
     pango_script_iter_get_range(scripts, &from, &to, &script);
-    out.scripts.insert(out.scripts.end(), static_cast<std::size_t>(g_utf8_strlen(from, to - from)), script);
+    out.scripts.insert(out.scripts.end(), text::char_count(std::string_view(from, static_cast<std::size_t>(to - from))),
+                       script);
   } while (pango_script_iter_next(scripts));
   pango_script_iter_free(scripts);
   return out;
@@ -347,7 +348,7 @@ class ParagraphResolution {
   }
 
   std::size_t char_index(std::size_t s) const {
-    return static_cast<std::size_t>(g_utf8_strlen(text_.data() + start_, static_cast<gssize>(s - start_)));
+    return text::char_count(text_.substr(start_, s - start_));
   }
 
   std::string_view text_;

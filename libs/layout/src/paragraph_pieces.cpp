@@ -82,7 +82,9 @@ constexpr std::size_t join_context_bytes = 64;
 // `start`, and the engine's attributes they come from.
 void chars_of(std::string_view text, std::size_t start, bool rtl, std::vector<CharBounds>& out,
               std::vector<PangoLogAttr>& attrs) {
-  const auto count = static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size()))) + 1;
+  // One record per character of the whole text and one for its end, the
+  // characters counted by the text's length: a NUL does not end the count.
+  const auto count = static_cast<int>(text::char_count(text)) + 1;
   attrs.resize(static_cast<std::size_t>(count));
   pango_get_log_attrs(text.data(), static_cast<int>(text.size()), rtl ? 1 : 0, pango_language_get_default(),
                       attrs.data(), count);
@@ -154,7 +156,7 @@ void append_paragraph_chars(std::string_view whole, std::size_t start, std::size
     std::vector<CharBounds> unused;
     std::vector<PangoLogAttr> around;
     chars_of(text.substr(from, to - from), 0, rtl, unused, around);
-    const auto before = static_cast<std::size_t>(g_utf8_strlen(text.data() + from, static_cast<gssize>(at - from)));
+    const std::size_t before = text::char_count(text.substr(from, at - from));
     (*attrs)[c].is_line_break = around[before].is_line_break;
     (*attrs)[c].is_mandatory_break = around[before].is_mandatory_break;
   }

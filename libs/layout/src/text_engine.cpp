@@ -35,17 +35,18 @@ std::atomic<bool> lay_out_apart{true};
 // Lines aligned at a time on one thread.
 constexpr std::size_t align_lines = 4096;
 
-// Invalid UTF-8 would make the engine rewrite the text and move every offset;
-// each bad byte becomes "?" so offsets stay put.
+// Invalid UTF-8 would make the engine rewrite the text and move every offset,
+// and it ends a text at a NUL, whatever length it is given; each bad byte and
+// each NUL becomes "?" so offsets stay put.
 std::string sanitized(std::string_view s) {
-  if (text::is_valid_utf8(s)) return std::string(s);
+  if (text::is_valid_utf8(s) && s.find('\0') == std::string_view::npos) return std::string(s);
   std::string out;
   out.reserve(s.size());
   std::size_t at = 0;
   while (at < s.size()) {
     const std::size_t from = at;
     const char32_t c = text::decode(s, at);
-    if (c == 0xFFFD && at - from == 1) {  // a malformed byte; a real U+FFFD takes three
+    if ((c == 0xFFFD && at - from == 1) || c == 0) {  // a malformed byte; a real U+FFFD takes three
       out.push_back('?');
     } else {
       out.append(s.substr(from, at - from));

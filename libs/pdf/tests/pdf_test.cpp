@@ -552,6 +552,31 @@ TEST(Pdf, DualPairTallerThanAPageShowsEveryWord) {
   }
 }
 
+// A paragraph longer than 4 KB with NUL bytes in it (a script put together
+// by hand, past every reader) is typeset and exported whole: each NUL holds
+// its place as a character, and the words after it are on the page.
+TEST(Pdf, AParagraphHoldingANulTypesetsAndExportsWhole) {
+  std::string english, urdu;
+  for (int k = 0; english.size() < 6000; ++k) english += (k % 97 == 50 ? std::string(1, '\0') : " ") + ("word" + std::to_string(k));
+  for (int k = 0; urdu.size() < 6000; ++k) urdu += k % 131 == 70 ? std::string("\0کہانی", 11) : std::string(" بارش");
+  Script script;
+  script.settings.language = Language::Bilingual;
+  script.blocks = {Block::make(BlockKind::Action, english), Block::make(BlockKind::Character, "AMNA"),
+                   Block::make(BlockKind::Dialogue, urdu)};
+  const TypesetScript ts = typeset(script);
+  for (std::size_t b : {0u, 2u}) {
+    const ShapedText& layout = *ts.layouts[b];
+    ASSERT_GT(layout.line_count(), 1u);
+    EXPECT_EQ(layout.line(layout.line_count() - 1).end, layout.text.size()) << "every character is laid out";
+  }
+  const std::vector<HighlightRect> none;
+  auto bytes = export_pdf({{std::nullopt, &ts, &none}}, PdfMeta{});
+  ASSERT_TRUE(bytes.ok()) << describe_error(bytes.error());
+  const TempFile pdf(*bytes);
+  const std::string flat = run("pdftotext -q -enc UTF-8 '" + pdf.path.string() + "' -");
+  for (const char* word : {"word49", "word50", "word51", "word500"}) EXPECT_NE(flat.find(word), std::string::npos) << word;
+}
+
 TEST(Pdf, NoncharactersExportAndReadAsTheReplacementCharacter) {
   // Each noncharacter kind, in English and in Urdu text, in the title and in a bookmark.
   struct Case {

@@ -213,6 +213,8 @@ Result<std::string> Statement::text(int column) const {
     return StoreError::sqlite(SQLITE_MISMATCH, std::string("column ") + (name != nullptr ? name : "?") +
                                                    " holds text that is not valid UTF-8");
   }
+  // A NUL in stored text reads as U+FFFD, as in every reader of a script.
+  if (value.find('\0') != std::string::npos) return qirt::text::to_script_text(value);
   return value;
 }
 

@@ -205,5 +205,22 @@ TEST(InvalidText, IsNeverWrittenSoEverySavedFileReopens) {
   EXPECT_TRUE(list_versions(path, 0)->empty());
 }
 
+// A NUL written into a file's text by another program reads as U+FFFD, as
+// in every reader of a script: no NUL reaches the pages.
+TEST(InvalidText, ANulInStoredTextReadsAsAReplacementCharacter) {
+  TempDir dir;
+  const std::string path = dir.file("nul.qirt");
+  ASSERT_TRUE(save_file(path, testing::full_script(), std::nullopt));
+  {
+    RawDb raw(path);
+    raw.exec("UPDATE blocks SET text = 'a' || char(0) || 'b' || char(0) WHERE pos = 0;"
+             "UPDATE title SET value = char(0) || 'T' WHERE pos = 0;");
+  }
+  auto loaded = load_script(path);
+  ASSERT_TRUE(loaded) << loaded.error().text();
+  EXPECT_EQ(loaded->blocks[0].text, "a\uFFFDb\uFFFD");
+  EXPECT_EQ(loaded->title.fields[0].value, "\uFFFDT");
+}
+
 }  // namespace
 }  // namespace qirt::store

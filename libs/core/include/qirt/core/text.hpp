@@ -22,6 +22,10 @@ char32_t decode_before(std::string_view s, std::size_t& at);
 bool is_valid_utf8(std::string_view s);
 // The text with every malformed byte replaced by U+FFFD (as `decode` reads it).
 std::string to_valid_utf8(std::string_view s);
+// Text read from outside (a file, a stored document) as a script holds it:
+// valid UTF-8 in which every malformed byte and every NUL is U+FFFD. A NUL is
+// no character of a script, and every C interface the text reaches stops at it.
+std::string to_script_text(std::string_view s);
 // The text without one leading byte-order mark (U+FEFF), which files and
 // clipboards put in front of the text but is not part of it.
 std::string_view without_bom(std::string_view s);

@@ -44,7 +44,7 @@ inline constexpr std::size_t max_attributes = 1000;
 // The whole text as a tree. Document type declarations are refused, no entity
 // is expanded beyond the predefined ones, nothing is fetched from the network
 // and a start tag with more than `max_attributes` attributes is refused before
-// parsing. Bytes that are not UTF-8 in text or attributes become U+FFFD. A
+// parsing. Bytes that are not UTF-8 and NUL bytes become U+FFFD. A
 // malformed text gives an error with the parser's description and its position.
 std::variant<XmlElement, FdxError> read_xml(std::string_view text);
 

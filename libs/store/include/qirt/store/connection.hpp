@@ -65,7 +65,8 @@ class Statement {
   // Ready for new bindings and another run.
   void reset();
 
-  // Typed column readers, numbered from 0.
+  // Typed column readers, numbered from 0. Text that is not valid UTF-8 is an
+  // error; a NUL in it reads as U+FFFD.
   Result<std::int64_t> integer(int column) const;
   Result<std::optional<std::int64_t>> optional_integer(int column) const;
   Result<std::string> text(int column) const;
