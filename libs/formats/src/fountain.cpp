@@ -419,6 +419,19 @@ std::string each_line(const Block& block, std::string_view open, std::string_vie
   return out;
 }
 
+// A speech's empty line is written as two spaces, as a reader of Fountain
+// takes it: a truly empty line would end the speech there.
+std::string with_speech_gaps(std::string_view m) {
+  std::string out;
+  out.reserve(m.size() + 8);
+  const std::vector<std::string_view> lines = text_lines(m);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (k > 0) out += '\n';
+    out += is_blank(lines[k]) ? std::string_view("  ") : lines[k];
+  }
+  return out;
+}
+
 bool joins(BlockKind kind, std::optional<BlockKind> previous) {
   return script::speaks_under_cue(kind) && previous &&
          (*previous == BlockKind::Character || script::speaks_under_cue(*previous));
@@ -464,8 +477,9 @@ std::string element_line(const Block& block) {
       return each_line(block, "> ", " <");
     case BlockKind::Lyric:
       return each_line(block, "~", "");
-    case BlockKind::Parenthetical:
     case BlockKind::Dialogue:
+      return with_speech_gaps(m);
+    case BlockKind::Parenthetical:
     case BlockKind::Shot:
       break;
   }

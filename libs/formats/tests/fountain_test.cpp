@@ -410,6 +410,26 @@ TEST(FountainRoundTrip, CentredLinesIndentsEmptyLyricsAndTitleValues) {
   EXPECT_EQ(simple(back), (std::vector<B>{{K::Action, "x"}}));
 }
 
+// A speech holding an empty line is written with a line of two spaces there,
+// so Save and reopen keep the whole speech, and what follows it, in place.
+TEST(FountainRoundTrip, SpeechWithAnEmptyLine) {
+  Script script;
+  script.blocks = {block(K::Character, "BOB"), block(K::Dialogue, "Hi.\n\nStill me.\n \nLast."),
+                   block(K::Parenthetical, "(beat)"),
+                   block(K::Dialogue, "Loud\n\nquiet").with_marks({Mark{0, 11, bold}}), block(K::Action, "He goes.")};
+  const std::string written = write(script);
+  EXPECT_EQ(written, "BOB\nHi.\n  \nStill me.\n  \nLast.\n(beat)\n**Loud\n  \nquiet**\n\nHe goes.\n");
+  const Script back = parse(written);
+  EXPECT_EQ(simple(back), (std::vector<B>{{K::Character, "BOB"},
+                                          {K::Dialogue, "Hi.\n\nStill me.\n\nLast."},
+                                          {K::Parenthetical, "(beat)"},
+                                          {K::Dialogue, "Loud\n\nquiet"},
+                                          {K::Action, "He goes."}}))
+      << written;
+  ASSERT_EQ(back.blocks.size(), 5u);
+  EXPECT_EQ(back.blocks[3].marks, (std::vector<Mark>{Mark{0, 11, bold}}));
+}
+
 TEST(FountainRoundTrip, FirstLineLikeATitleKeyStaysInTheBody) {
   const std::vector<Block> cases[] = {
       {block(K::Transition, "CUT TO:"), block(K::Action, "x")},
