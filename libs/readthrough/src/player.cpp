@@ -178,7 +178,8 @@ class PlayLoop {
         events_.send(failed(other("unplayable audio (" + decoded.error().text + ")"), generation, i));
         return After::Idle;
       }
-      queue.append(readthrough::stretch::Stretch::make(decoded->samples, decoded->channels, decoded->rate, speed_));
+      queue.append(
+          readthrough::stretch::Stretch::make(std::move(decoded->samples), decoded->channels, decoded->rate, speed_));
       events_.send(PlayerEvent{Kind::LineStarted, generation, i, 0, {}});
       while (!queue.empty())
         if (auto after = take_commands(queue, poll, next)) return abort(*after);

@@ -89,27 +89,34 @@ std::uint32_t frame_length(std::uint32_t rate) {
   return f < 33 ? 64u : static_cast<std::uint32_t>(2 * f);
 }
 
-Stretch Stretch::make(std::span<const float> samples, std::uint32_t channels, std::uint32_t rate, SpeedCell speed) {
+Stretch Stretch::make(std::vector<float> samples, std::uint32_t channels, std::uint32_t rate, SpeedCell speed) {
   Stretch s;
   s.speed = std::move(speed);
   s.sample_rate = rate;
   s.frame = frame_length(rate);
   s.hop = s.frame / 2;
   const std::size_t c = std::max<std::uint32_t>(channels, 1);
-  const std::size_t frames = (samples.size() + c - 1) / c;
-  s.input.reserve(s.hop + frames + s.frame);
-  s.input.assign(s.hop, 0.0f);
-  if (c == 1) {
-    s.input.insert(s.input.end(), samples.begin(), samples.end());
-  } else {
+  std::size_t frames = samples.size();
+  if (c > 1) {
+    // Mixed down in place: each group's average goes to a place at or before
+    // its own first sample.
+    frames = 0;
     for (std::size_t at = 0; at < samples.size(); at += c) {
       std::size_t group = std::min(c, samples.size() - at);
       float sum = 0;
       for (std::size_t k = 0; k < group; ++k) sum += samples[at + k];
-      s.input.push_back(sum / static_cast<float>(group));
+      samples[frames++] = sum / static_cast<float>(group);
     }
   }
-  s.input.insert(s.input.end(), s.frame, 0.0f);
+  // The clip moves up by N/2 inside its buffer: N/2 zeros before it, N after.
+  const auto clip_end = static_cast<std::ptrdiff_t>(frames);
+  samples.resize(s.hop + frames + s.frame);
+  std::move_backward(samples.begin(), samples.begin() + clip_end, samples.begin() + clip_end + s.hop);
+  std::fill_n(samples.begin(), s.hop, 0.0f);
+  std::fill(samples.begin() + clip_end + s.hop, samples.end(), 0.0f);
+  // A mixed-down clip needs half its buffer or less.
+  if (samples.capacity() / 2 > samples.size()) samples.shrink_to_fit();
+  s.input = std::move(samples);
   s.window.resize(s.frame);
   for (std::uint32_t i = 0; i < s.frame; ++i)
     s.window[i] = 0.5f - 0.5f * std::cos(2.0f * std::numbers::pi_v<float> * static_cast<float>(i) /

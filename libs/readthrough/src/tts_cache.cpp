@@ -70,7 +70,9 @@ std::optional<std::string> load(std::string_view model_id, std::string_view voic
                                 std::string_view text) {
   auto path = key(model_id, voice_id, urdu, text);
   if (!path) return std::nullopt;
-  int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a FIFO or a device at the key would hold the worker for
+  // good. Only a regular file of a clip's size is read.
+  int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> bytes;
   struct stat info{};

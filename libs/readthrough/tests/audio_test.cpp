@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -6,6 +9,7 @@
 
 #include "clips.hpp"
 #include "qirt/readthrough/audio.hpp"
+#include "qirt/readthrough/tts_cache.hpp"
 #include "signal.hpp"
 
 namespace qirt::audio {
@@ -49,6 +53,62 @@ TEST_F(WithClips, SpokenAndToneClipsDecodeAsFloats) {
   auto cut = decode_mp3(clips->truncated);
   ASSERT_TRUE(cut);
   EXPECT_LT(cut->samples.size(), decode_mp3(clips->english)->samples.size());
+}
+
+// A clip is at most as long as the longest line the read-through speaks:
+// one just within it decodes whole, one just past it is refused.
+TEST_F(WithClips, AClipLongerThanAnyLineIsRefused) {
+  auto one = decode_mp3(clips->narrow);
+  ASSERT_TRUE(one) << one.error().text;
+  ASSERT_EQ(one->rate, 8000u);
+  ASSERT_EQ(one->channels, 1u);
+  const std::size_t within = longest_clip_seconds * 8000 / one->samples.size() - 2;
+  auto long_line = decode_mp3(testing::repeated(clips->narrow, within));
+  ASSERT_TRUE(long_line) << long_line.error().text;
+  EXPECT_EQ(long_line->samples.size(), within * one->samples.size());
+  auto too_long = decode_mp3(testing::repeated(clips->narrow, within + 4));
+  ASSERT_FALSE(too_long);
+  EXPECT_EQ(too_long.error().text, "the clip is longer than any line the read-through speaks (1049 s)");
+}
+
+// 16 MiB of the densest MP3 would last 70 minutes, 400 million samples: it
+// is refused from its frames' headers, before its samples take memory. The
+// decoding runs in a child process, whose peak memory is its own.
+TEST_F(WithClips, TheLargestClipIsRefusedWithoutItsMemory) {
+  const std::string bomb = testing::repeated(clips->dense, tts_cache::max_clip_bytes / clips->dense.size());
+  ASSERT_GT(bomb.size(), tts_cache::max_clip_bytes - clips->dense.size());
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto clip = decode_mp3(bomb);
+    ::_exit(clip ? 1 : 0);
+  }
+  int status = 0;
+  rusage used{};
+  ASSERT_EQ(::wait4(child, &status, 0, &used), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "decoded";
+  // Kilobytes: the child's peak beyond what it was born with stays small.
+  EXPECT_LT(used.ru_maxrss, before.ru_maxrss + 64 * 1024);
+}
+
+// Playing a clip takes its decoded samples over: the speed change pads them
+// in their own buffer, which the decoder made large enough.
+TEST_F(WithClips, PlayingADecodedClipKeepsItsBuffer) {
+  for (const std::string* bytes : {&clips->english, &clips->dense}) {
+    auto clip = decode_mp3(*bytes);
+    ASSERT_TRUE(clip);
+    const std::size_t frames = clip->samples.size() / clip->channels;
+    const float* buffer = clip->samples.data();
+    const Stretch moved = Stretch::make(std::move(clip->samples), clip->channels, clip->rate, make_speed_cell(1.0f));
+    EXPECT_EQ(moved.input.size(), frames + 3 * moved.hop);
+    // A stereo clip is mixed down into half its buffer, which is given back.
+    if (clip->channels == 1) {
+      EXPECT_EQ(moved.input.data(), buffer);
+    }
+  }
 }
 
 TEST(Decode, BytesWithoutAudioAreRefused) {

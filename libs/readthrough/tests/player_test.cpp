@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "cache_fixture.hpp"
@@ -201,6 +205,8 @@ TEST_F(PlayerTest, FailuresEndThePlayAtTheirLine) {
   };
   const Case cases[] = {
       {"damaged", clips->random, 200, EK::Other, "unplayable audio ("},
+      {"longer than any line", testing::repeated(clips->dense, 1100), 200, EK::Other,
+       "unplayable audio (the clip is longer than any line"},
       {"bad key", "{\"detail\":{\"status\":\"invalid_api_key\"}}", 401, EK::BadKey, ""},
   };
   std::uint64_t g = 10;
@@ -219,6 +225,27 @@ TEST_F(PlayerTest, FailuresEndThePlayAtTheirLine) {
     EXPECT_TRUE(of_kind(events_for(200ms), Kind::Finished).empty());
     // A clip that does not play is not kept.
     EXPECT_FALSE(tts_cache::is_cached("eleven_v4", "voice2", false, "Broken.")) << c.name;
+  }
+}
+
+// A FIFO at a line's key is a miss: the line is fetched, and the reading
+// goes on.
+TEST_F(PlayerTest, AFifoInTheCacheDoesNotHoldTheReading) {
+  server->route("POST", speech_path, {.body = clips->english});
+  const std::filesystem::path at = *tts_cache::key("eleven_v4", "voice1", false, "Piped.");
+  std::filesystem::create_directories(at.parent_path());
+  ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+  auto& p = started();
+  player::send(p, player::play(key, {line("Piped.")}, 3));
+  auto events = events_until(Kind::Finished, 3);
+  EXPECT_EQ(of_kind(events, Kind::LineStarted), std::vector{started_event(3, 0)});
+  EXPECT_EQ(speech_requests(), 1u);
+  if (!of_kind(events, Kind::Finished).empty()) {
+    EXPECT_EQ(tts_cache::load("eleven_v4", "voice1", false, "Piped."), clips->english);
+  } else {
+    // Let the waiting worker go.
+    const int writer = ::open(at.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
   }
 }
 

@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "qirt/readthrough/tts_cache.hpp"
@@ -66,6 +70,42 @@ TEST_F(InTemporaryCache, OversizedFilesAreMisses) {
   fs::resize_file((std::ofstream(path), path), tts_cache::max_clip_bytes + 1);
   EXPECT_TRUE(tts_cache::is_cached("m", "v", false, "big"));
   EXPECT_FALSE(tts_cache::load("m", "v", false, "big"));
+}
+
+// What stands at a key may be anything: a FIFO or a device is a miss at once,
+// never a read that waits for a writer or never ends, and a new clip takes
+// its place.
+TEST_F(InTemporaryCache, SpecialFilesAtAKeyAreMissesWithoutWaiting) {
+  fs::path dir = cache_root / "qirt" / "read-through";
+  fs::create_directories(dir);
+  fs::path fifo = dir / "elsewhere.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* text;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to a FIFO", [&](const fs::path& p) { fs::create_symlink(fifo, p); }},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = *tts_cache::key("m", "v", false, c.text);
+    c.make(path);
+    auto loading = std::async(std::launch::async, [&] { return tts_cache::load("m", "v", false, c.text); });
+    if (loading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      // Let the waiting open go before failing.
+      const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      ADD_FAILURE() << c.text << ": the look-up waits";
+      loading.wait();
+      if (writer >= 0) ::close(writer);
+      continue;
+    }
+    EXPECT_FALSE(loading.get()) << c.text;
+    EXPECT_FALSE(tts_cache::is_cached("m", "v", false, c.text)) << c.text;
+    tts_cache::store("m", "v", false, c.text, "clip");
+    EXPECT_EQ(tts_cache::load("m", "v", false, c.text), "clip") << c.text;
+  }
 }
 
 TEST_F(InTemporaryCache, AnUnwritableFolderStoresNothingQuietly) {

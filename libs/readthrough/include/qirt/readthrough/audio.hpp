@@ -39,8 +39,20 @@ struct Format {
   bool operator==(const Format&) const = default;
 };
 
+// The longest line the read-through can speak. Every clip it plays is a reply
+// of the speech service or a voice preview, read up to 16 MiB
+// (`tts_cache::max_clip_bytes`), and the read-through asks for 128 kbit/s
+// MP3: 16 MiB hold 1,048.6 s of it, whatever the length of the line's text
+// and however slowly its voice reads. Decoded at the 44.1 kHz in one channel
+// it asks for, that is 46 million samples (185 MB); at most, in stereo at
+// 48 kHz, 100 million (403 MB). The same 16 MiB at 32 kbit/s would last
+// 70 minutes and decode to 400 million.
+inline constexpr std::size_t longest_clip_seconds = 1049;
+
 // Decodes MP3 bytes held in memory; an error with the decoder's text when
-// they hold no playable audio.
+// they hold no playable audio, and one when they last longer than
+// `longest_clip_seconds`, found from the frames' headers before any sample
+// is decoded.
 Result<Clip> decode_mp3(std::string_view bytes);
 
 // A source being played: the stretched clip and the state of its conversion

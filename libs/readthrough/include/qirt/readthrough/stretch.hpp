@@ -54,7 +54,9 @@ struct Stretch {
   bool finished = false;
 
   // `samples` interleaved with `channels` channels (at least 1) at `rate` Hz.
-  static Stretch make(std::span<const float> samples, std::uint32_t channels, std::uint32_t rate, SpeedCell speed);
+  // The clip becomes the input in its own buffer: a clip moved in is not
+  // copied, and with room for the padding its buffer is not even moved.
+  static Stretch make(std::vector<float> samples, std::uint32_t channels, std::uint32_t rate, SpeedCell speed);
   // The candidate wins unless `best` scores strictly higher in the total
   // order of floats, so of equal scores the later offset is kept.
   static Candidate better_offset(Candidate best, Candidate candidate);
