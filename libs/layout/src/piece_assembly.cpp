@@ -210,8 +210,14 @@ class Assembly {
   };
 
   PieceMemory::Key key_of(std::size_t from, std::size_t to, bool ends_inside_word) const {
-    return PieceMemory::Key{from, to, segments_of(segments_, from, to), ends_inside_word,
-                            shaping_context(text_, from, to), {}};
+    return PieceMemory::Key{from,
+                            to,
+                            segments_of(segments_, from, to),
+                            ends_inside_word,
+                            shaping_context(text_, from, to),
+                            {},
+                            -1,
+                            item_cuts(request_, text_, from, to)};
   }
 
   // A window's key: with the embedding levels and hyphen width it is given.

@@ -3,6 +3,7 @@
 #include "engine_units.hpp"
 #include "font_collection_impl.hpp"
 #include "font_metrics.hpp"
+#include "paragraph_pieces.hpp"
 #include "shaping_reuse.hpp"
 
 #include "qirt/core/text.hpp"
@@ -29,6 +30,7 @@ namespace {
 
 std::atomic<bool> by_cluster{true};
 std::atomic<bool> underlines_by_line{true};
+std::atomic<bool> long_items_cut{true};
 
 FontSynthesis synthesis_for(PangoFont* font, const Segment* asked) {
   FontSynthesis out;
@@ -398,6 +400,39 @@ void underline_runs(PangoLayout* layout, const std::vector<Underlined>& stretche
 
 }  // namespace
 
+std::vector<std::size_t> item_cuts(const LayoutRequest& request, std::string_view whole, std::size_t from,
+                                   std::size_t to) {
+  std::vector<std::size_t> cuts;
+  if (!long_items_cut.load(std::memory_order_relaxed) || !std::isfinite(request.width) ||
+      request.width <= long_line_ems * request.size) {
+    return cuts;
+  }
+  // Counted from the start of each paragraph, so that a paragraph is cut
+  // alike wherever it stands in the text and whichever piece holds it.
+  std::size_t paragraph = 0;
+  if (from > 0) {
+    const std::size_t line_end = whole.find_last_of("\n\r", from - 1);
+    if (line_end != std::string_view::npos) paragraph = line_end + 1;
+    const std::size_t separator = whole.rfind("\u2029", from - 1);
+    if (separator != std::string_view::npos) paragraph = std::max(paragraph, separator + 3);
+  }
+  const std::size_t step = longest_item_bytes;
+  while (paragraph < to) {
+    const std::size_t end = paragraph_end(whole, paragraph);
+    auto boundary = [&](std::size_t k) { return text::ceil_boundary(whole, std::min(end, paragraph + k * step)); };
+    const std::size_t first = from > paragraph ? (from - paragraph) / step + 1 : 1;
+    for (std::size_t k = first; paragraph + k * step < std::min(end, to); ++k) {
+      const std::size_t before = boundary(k - 1), cut = boundary(k), after = boundary(k + 1);
+      // Only inside a stretch without a space or the paragraph's end.
+      if (cut <= from || cut >= to || after >= end) continue;
+      if (whole.substr(before, after - before).find(' ') != std::string_view::npos) continue;
+      cuts.push_back(cut - from);
+    }
+    paragraph = end;
+  }
+  return cuts;
+}
+
 void append_chars(std::string_view text, const PangoLogAttr* attrs, int count, std::vector<CharBounds>& out) {
   for (int c = 0, at = 0; c < count; ++c) {
     const PangoLogAttr& a = attrs[c];
@@ -435,6 +470,14 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
     apart->start_index = static_cast<guint>(last);
     apart->end_index = static_cast<guint>(text.size());
     pango_attr_list_insert(attrs, apart);
+  }
+  std::size_t item_start = 0;
+  for (const std::size_t cut : item_cuts(request, whole, from, to)) {
+    PangoAttribute* apart = pango_attr_fallback_new(TRUE);  // what every item has: a boundary alone
+    apart->start_index = static_cast<guint>(item_start);
+    apart->end_index = static_cast<guint>(cut);
+    pango_attr_list_insert(attrs, apart);
+    item_start = cut;
   }
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
@@ -642,5 +685,6 @@ namespace qirt {
 
 void TextEngine::find_carets_by_cluster(bool on) { engine::by_cluster.store(on); }
 void TextEngine::underline_line_by_line(bool on) { engine::underlines_by_line.store(on); }
+void TextEngine::cut_long_items(bool on) { engine::long_items_cut.store(on); }
 
 }  // namespace qirt

@@ -46,6 +46,20 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
                           std::string_view whole, std::size_t from, std::size_t to,
                           const std::vector<Segment>& segments, bool ends_inside_word);
 
+// Where the engine breaks a line inside an item, it measures each place to
+// break near the line's end by shaping the item from its start up to there.
+// At a tiny size a line holds thousands of characters, and a text without a
+// space is one item: each line would cost the square of its length. So when
+// a request's lines are more than `long_line_ems` of its size wide, every
+// stretch without a space is cut into items of about `longest_item_bytes`:
+// the cuts (offsets from `from`) stand at the same places of the whole text
+// for every piece of it, and only inside stretches at least twice as long,
+// which no word is. Text at the sizes of a script is itemized as ever.
+inline constexpr float long_line_ems = 64;
+inline constexpr std::size_t longest_item_bytes = 128;
+std::vector<std::size_t> item_cuts(const LayoutRequest& request, std::string_view whole, std::size_t from,
+                                   std::size_t to);
+
 // Appends the first `lines` lines of a piece, and its characters before
 // `chars_until` (the piece's own offsets), placed with their tops `y` below
 // the text's top (engine units) and their offsets from `start`. Returns the

@@ -23,7 +23,8 @@ const PieceMemory::Piece* PieceMemory::Generation::find(std::size_t hash, std::s
     const Piece& known = it->second;
     if (known.ends_inside_word == key.ends_inside_word && known.context == key.context &&
         known.start >= key.context.before && with_context(*text, known.start, known.length, key.context) == piece &&
-        known.styles == key.styles && known.levels == key.levels && known.hyphen == key.hyphen) {
+        known.styles == key.styles && known.levels == key.levels && known.hyphen == key.hyphen &&
+        known.cuts == key.cuts) {
       return &known;
     }
   }
@@ -98,7 +99,7 @@ PieceMemory::Made PieceMemory::find(const Key& key) {
   if (!known) return nullptr;
   Made made = known->layout;
   current_.add(hash, Piece{key.from, key.to - key.from, key.styles, key.ends_inside_word, key.context, key.levels,
-                           key.hyphen, made});
+                           key.hyphen, key.cuts, made});
   return made;
 }
 
@@ -106,7 +107,7 @@ void PieceMemory::keep(Key key, Made made) {
   const std::string_view piece = std::string_view(*current_.text).substr(key.from, key.to - key.from);
   current_.add(std::hash<std::string_view>{}(piece),
                Piece{key.from, key.to - key.from, std::move(key.styles), key.ends_inside_word, key.context,
-                     std::move(key.levels), key.hyphen, std::move(made)});
+                     std::move(key.levels), key.hyphen, std::move(key.cuts), std::move(made)});
 }
 
 PieceMemory::Made PieceMemory::find_or_make(Key key, const std::function<PieceLayout()>& make) {

@@ -49,6 +49,7 @@ class PieceMemory {
     ContextBytes context;
     std::string levels;
     int hyphen = -1;
+    std::vector<std::size_t> cuts;  // `item_cuts` of the piece
   };
 
   // The layout of a piece, from this layout or the one before, else made by
@@ -85,6 +86,7 @@ class PieceMemory {
     ContextBytes context;
     std::string levels;
     int hyphen = -1;
+    std::vector<std::size_t> cuts;
     Made layout;
   };
   struct Generation {

@@ -2,8 +2,10 @@
 // of long paragraphs) against the engine's layout of the whole text at once.
 
 #include "text_edits.hpp"
+#include "qirt/core/text.hpp"
 #include "typeset_fixture.hpp"
 
+#include "../src/paragraph_pieces.hpp"
 #include "../src/piece_assembly.hpp"
 
 #include "qirt/layout/fonts.hpp"
@@ -55,26 +57,26 @@ std::string first_difference(const std::string& a, const std::string& b) {
 
 void expect_pieces_match_the_whole(const std::vector<Case>& cases, const std::vector<float>& widths,
                                    const FontSetup& setup = fonts::default_font_setup(),
-                                   const std::vector<bool>& directions = {false, true}) {
+                                   const std::vector<bool>& directions = {false, true}, float size = 12) {
   const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
   Typesetter typesetter(fonts, setup, 0);
   for (const Case& c : cases) {
     for (bool rtl : directions) {
       for (float width : widths) {
         TextEngine::lay_out_paragraphs_apart(false);
-        const std::string whole =
-            dump_text(typesetter.build_layout(c.text, c.marks, rtl, width, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+        const std::string whole = dump_text(
+            typesetter.build_layout(c.text, c.marks, rtl, width, LineAlign::Start, size, Rgba{0, 0, 0, 255}));
         TextEngine::lay_out_paragraphs_apart(true);
-        const std::string apart =
-            dump_text(typesetter.build_layout(c.text, c.marks, rtl, width, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+        const std::string apart = dump_text(
+            typesetter.build_layout(c.text, c.marks, rtl, width, LineAlign::Start, size, Rgba{0, 0, 0, 255}));
         ASSERT_EQ(first_difference(apart, whole), "") << c.name << " rtl " << rtl << " width " << width;
         // And with nothing shaped before taken over, which could hide a
         // piece shaped unlike the whole text.
-        const std::string afresh = laid_out_afresh(typesetter, c.text, c.marks, rtl, width);
+        const std::string afresh = laid_out_afresh(typesetter, c.text, c.marks, rtl, width, size);
         ASSERT_EQ(first_difference(afresh, whole), "") << c.name << " afresh, rtl " << rtl << " width " << width;
         // And window after window on this thread, none laid out ahead.
         engine::lay_out_windows_ahead(false);
-        const std::string in_turn = laid_out_afresh(typesetter, c.text, c.marks, rtl, width);
+        const std::string in_turn = laid_out_afresh(typesetter, c.text, c.marks, rtl, width, size);
         engine::lay_out_windows_ahead(true);
         ASSERT_EQ(first_difference(in_turn, whole), "") << c.name << " in turn, rtl " << rtl << " width " << width;
       }
@@ -197,6 +199,82 @@ TEST(LongBlocks, EditsInAWordWithoutSpacesMatchLayingItOutAfresh) {
       engine::lay_out_windows_ahead(true);
       ASSERT_EQ(first_difference(reused, afresh), "") << "edit " << edit << " at " << at << " rtl " << rtl;
     }
+  }
+}
+
+// Texts without spaces at a tiny size, whose lines hold thousands of
+// characters, are cut into items: in windows, apart and after edits they
+// come out as the whole text at once, and each line stays in its width.
+std::vector<Case> tiny_type_cases() {
+  std::mt19937 random(3004);
+  const std::vector<std::string> letters = {"ب", "پ", "ت", "س", "ش", "ل", "م", "ن", "ک", "گ", "ی", "ہ", "ع", "ف"};
+  Case overrides{"overrides and letters", {}, {}};
+  while (overrides.text.size() < 9'000) overrides.text += "\u202E" + letters[random() % letters.size()];
+  Case latin{"latin word", {}, {}};
+  for (int k = 0; latin.text.size() < 8'000; ++k) latin.text += "wordsmith" + std::to_string(k);
+  Case paragraphs{"paragraphs and words", latin.text.substr(0, 3'000) + "\n" + words(300) + "\n" +
+                                              overrides.text.substr(0, 4'000) + "\u2029" + latin.text.substr(77, 2'500), {}};
+  Case marked{"marked word", latin.text.substr(0, 6'000), random_marks(random, latin.text.substr(0, 6'000), 8)};
+  return {overrides, latin, paragraphs, marked};
+}
+
+TEST(LongBlocks, TinyTypeWithoutSpacesMatchesTheWholeTextAtOnce) {
+  expect_pieces_match_the_whole(tiny_type_cases(), {252.0f, 468.0f}, fonts::default_font_setup(), {false, true}, 1.0f);
+}
+
+TEST(LongBlocks, TinyTypeEditedMatchesLayingItOutAfresh) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  Typesetter warm(fonts, fonts::default_font_setup(), 0);
+  std::mt19937 random(3005);
+  for (const Case& c : tiny_type_cases()) {
+    std::string edited = c.text;
+    for (int edit = 0; edit < 4; ++edit) {
+      const std::size_t at = text::floor_boundary(edited, random() % edited.size());
+      if (edit % 2) {
+        edited.erase(at, text::next_char(edited, at) - at);
+      } else {
+        edited.insert(at, edit % 4 ? "\u202Eب" : "x");
+      }
+      const std::string reused =
+          dump_text(warm.build_layout(edited, {}, true, 252, LineAlign::Start, 1, Rgba{0, 0, 0, 255}));
+      ASSERT_EQ(first_difference(reused, laid_out_afresh(warm, edited, {}, true, 252, 1)), "")
+          << c.name << ", edit " << edit << " at " << at;
+    }
+  }
+}
+
+// Cut into items, a tiny text fills its lines as the engine's own items fill
+// them, within a hair (where a line breaks among letters of almost no width
+// may move by a few of them), and every line fits its width.
+TEST(LongBlocks, TinyTypeFillsItsLinesAsTheEngineWould) {
+  const FontCollection fonts = fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR));
+  Typesetter typesetter(fonts, fonts::default_font_setup(), 0);
+  for (const Case& c : tiny_type_cases()) {
+    auto layout = [&] { return typesetter.build_layout(c.text, c.marks, true, 252, LineAlign::Start, 1, Rgba{}); };
+    TextEngine::cut_long_items(false);
+    const ShapedText own = layout();
+    TextEngine::cut_long_items(true);
+    const ShapedText cut = layout();
+    const auto& lines = cut.layout.lines;
+    ASSERT_EQ(lines.size(), own.layout.lines.size()) << c.name;
+    EXPECT_GT(lines.size(), 1u) << c.name;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const float width = lines[k].advance - lines[k].trailing_space;
+      EXPECT_LE(width, 252.0f + 0.01f) << c.name << " line " << k;
+      // A line that does not end its paragraph is full.
+      auto full = [k](const ShapedText& t) {
+        return k + 1 < t.layout.lines.size() && t.layout.lines[k + 1].start == t.layout.lines[k].end;
+      };
+      if (full(cut) && full(own)) {
+        EXPECT_NEAR(width, own.layout.lines[k].advance - own.layout.lines[k].trailing_space, 1.0f)
+            << c.name << " line " << k;
+      }
+      // Each line starts where the one before ends, or after its paragraph's end.
+      const std::size_t before = k > 0 ? lines[k - 1].end : 0;
+      EXPECT_TRUE(lines[k].start == before || engine::paragraph_end(cut.text, before) == lines[k].start)
+          << c.name << " line " << k;
+    }
+    EXPECT_EQ(lines.back().end, cut.text.size()) << c.name;
   }
 }
 

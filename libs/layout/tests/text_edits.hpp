@@ -65,11 +65,11 @@ inline std::vector<Mark> marks_within(const std::vector<Mark>& marks, const std:
 // one thread share its engine, which would take over the piece just laid out
 // for the same text: a layout in another colour first makes it lay out anew.
 inline std::string laid_out_afresh(Typesetter& typesetter, const std::string& text, const std::vector<Mark>& marks,
-                                   bool rtl, float width) {
+                                   bool rtl, float width, float size = 12) {
   TextEngine::reuse_shaping_results(false);
-  typesetter.build_layout("", {}, rtl, width, LineAlign::Start, 12, Rgba{1, 2, 3, 4});
+  typesetter.build_layout("", {}, rtl, width, LineAlign::Start, size, Rgba{1, 2, 3, 4});
   std::string out =
-      dump_text(typesetter.build_layout(text, marks, rtl, width, LineAlign::Start, 12, Rgba{0, 0, 0, 255}));
+      dump_text(typesetter.build_layout(text, marks, rtl, width, LineAlign::Start, size, Rgba{0, 0, 0, 255}));
   TextEngine::reuse_shaping_results(true);
   return out;
 }

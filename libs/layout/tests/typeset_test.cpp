@@ -105,6 +105,61 @@ TEST(Typeset, TitlePageStandardFieldsAndTheFootStack) {
   EXPECT_FALSE(run(s).pages[0].numbered) << "one visible empty field makes a title page";
 }
 
+// Title pages as writers make them come out exactly as the engine itemizes
+// them itself: only a field at a tiny size has its long words cut.
+TEST(Typeset, TitlePagesAtTheirSizesComeOutAsTheEngineItemizesThem) {
+  std::string address = "https://example.com/";
+  while (address.size() < 600) address += "scripts/the-long-night";
+  auto field = [](const char* key, std::string value, std::optional<int> size, std::optional<Align> align) {
+    std::optional<std::uint8_t> points;
+    if (size) points = static_cast<std::uint8_t>(*size);
+    return TitleField{key, std::move(value), {}, points, align, false};
+  };
+  std::vector<Script> pages;
+  for (const int size : {8, 10, 12, 18, 24, 36, 72}) {
+    Script s;
+    s.blocks = {action_lines(1)};
+    s.title.fields = {field("Title", "THE LONG NIGHT", size, Align::Center),
+                      field("Credit", "written by", {}, {}),
+                      field("Author", "سنا میر اور Sana Mir", size, {}),
+                      field("Source", "Based on the novel\nبارش کی رات", {}, Align::Center),
+                      field("Contact", "sana@example.com\n" + address, size, {}),
+                      field("Draft", "First draft " + std::string(300, 'x'), size, Align::End)};
+    pages.push_back(std::move(s));
+  }
+  for (const Script& s : pages) {
+    TextEngine::cut_long_items(false);
+    Typesetter own = make_typesetter();
+    const std::string expected = full_dump(typeset::typeset_script(s, own));
+    TextEngine::cut_long_items(true);
+    Typesetter cut = make_typesetter();
+    EXPECT_EQ(full_dump(typeset::typeset_script(s, cut)), expected) << int(*s.title.fields[0].size);
+  }
+}
+
+// A field at 1 point whose text has no space: every line within the column,
+// the text whole and in order.
+TEST(Typeset, ATinyTitleFieldWithoutSpacesBreaksWithinItsColumn) {
+  const char* const letters[] = {"ب", "پ", "ت", "س", "ل", "م", "ن", "ک"};
+  std::string value;
+  for (unsigned k = 0; k < 8000; ++k) value += "\u202E" + std::string(letters[(k * 2654435761u >> 9) % 8]);
+  for (const char* key : {"Title", "Contact"}) {
+    Script s;
+    s.blocks = {action_lines(1)};
+    s.title.fields = {TitleField{key, value, {}, 1, {}, false}};
+    const auto ts = run(s);
+    ASSERT_EQ(ts.pages[0].items.size(), 1u) << key;
+    const ShapedText& field = *ts.layouts[ts.pages[0].items[0].layout];
+    const float width = std::string_view(key) == "Title" ? 612 - 144 : 252;
+    ASSERT_GT(field.line_count(), 2u) << key;
+    for (std::size_t k = 0; k < field.line_count(); ++k) {
+      EXPECT_LE(field.line(k).advance - field.line(k).trailing_space, width + 0.01f) << key << " line " << k;
+      EXPECT_EQ(field.line(k).start, k ? field.line(k - 1).end : 0u) << key << " line " << k;
+    }
+    EXPECT_EQ(field.line(field.line_count() - 1).end, field.text.size()) << key;
+  }
+}
+
 Script drama_script() {
   Script s;
   s.settings.language = Language::Urdu;

@@ -247,6 +247,14 @@ class TextEngine {
   // to compare against every engine asking fontconfig itself.
   static void share_font_lookups(bool on);
 
+  // At a tiny size a line holds thousands of characters; breaking it, the
+  // engine shapes the line up to each place it may break near its end, so
+  // a text without a space costs the square of the line's length. There the
+  // engine cuts such text into items of a few dozen characters, and the
+  // cost grows with the text. On by default; off only to compare against
+  // the engine's own items.
+  static void cut_long_items(bool on);
+
  private:
   struct State;
   std::unique_ptr<State> state_;
