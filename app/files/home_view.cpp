@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/files/home_icons.hpp"
@@ -136,7 +137,12 @@ std::string card_facts(const App& app, const RecentCard& card, std::int64_t now)
   const auto& t = ui::ui_text(urdu);
   std::vector<std::string> parts;
   if (is_open_document(app, card.path)) parts.push_back(urdu ? "ابھی کھلا ہے" : "Open now");
-  else if (card.stamp) parts.push_back(view::relative_age_label(urdu, static_cast<std::int64_t>(*card.stamp), now));
+  else if (card.stamp) {
+    // A stamp read from the preferences may be any number: past the largest
+    // signed one it is in the far future, as that one is.
+    const auto stamp = static_cast<std::int64_t>(std::min<std::uint64_t>(*card.stamp, INT64_MAX));
+    parts.push_back(view::relative_age_label(urdu, stamp, now));
+  }
   parts.push_back(card.episodes ? i18n::episode_count(t, urdu, static_cast<std::uint32_t>(*card.episodes))
                                 : i18n::word_count(t, urdu, static_cast<std::uint32_t>(card.words)));
   if (auto kind = kind_label(card)) parts.push_back(*kind);
@@ -274,7 +280,10 @@ gui::Element view_recent_section(const App& app, float width) {
 namespace qirt::view {
 
 std::string relative_age_label(bool urdu, std::int64_t stamp, std::int64_t now) {
-  const std::int64_t age = now - stamp;
+  // Stamps come from files: an age that does not fit is as old, or as new, as
+  // one can be.
+  std::int64_t age = 0;
+  if (__builtin_sub_overflow(now, stamp, &age)) age = stamp < 0 ? INT64_MAX : INT64_MIN;
   if (age <= 59) return urdu ? "ابھی ابھی" : "just now";
   struct Unit { std::int64_t upto, seconds; const char* one; const char* many; const char* one_ur; const char* many_ur; };
   static constexpr Unit units[] = {{3599, 60, "min", "min", "منٹ", "منٹ"},

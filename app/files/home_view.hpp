@@ -39,7 +39,8 @@ std::string card_facts(const App& app, const RecentCard& card, std::int64_t now)
 
 namespace qirt::view {
 
-// "just now", "5 min ago", "2 hours ago" … for a stamp `now - stamp` seconds old.
+// "just now", "5 min ago", "2 hours ago" … for a stamp `now - stamp` seconds old;
+// any two stamps give a label, a stamp after `now` "just now".
 std::string relative_age_label(bool urdu, std::int64_t stamp, std::int64_t now);
 
 }  // namespace qirt::view

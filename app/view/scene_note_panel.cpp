@@ -45,7 +45,9 @@ gui::Element story_day_control(const App& app, std::size_t block, const StoryDay
   if (day.own) {
     const std::uint16_t n = *day.own;
     constexpr std::uint16_t last = std::numeric_limits<std::uint16_t>::max();
-    parts.push_back(sized_icon_button(minus_icon(), 2, msg::SetStoryDay{block, std::max<std::uint16_t>(n - 1, 1)}));
+    // A file may store day 0; stepping back never goes below day 1.
+    const std::uint16_t before = n > 1 ? static_cast<std::uint16_t>(n - 1) : 1;
+    parts.push_back(sized_icon_button(minus_icon(), 2, msg::SetStoryDay{block, before}));
     parts.push_back(ui::label(i18n::day_label(t, urdu, n), 13.0f, palette_colour(8), false));
     parts.push_back(
         sized_icon_button(icons::plus(), 2, msg::SetStoryDay{block, n == last ? last : static_cast<std::uint16_t>(n + 1)}));

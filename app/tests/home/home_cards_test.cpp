@@ -187,6 +187,12 @@ TEST(HomeView, ColumnsAgesFoldersAndClipping) {
                        Age{31535999, "12 months ago"}, Age{31536000, "1 year ago"}, Age{-100, "just now"}})
     EXPECT_EQ(view::relative_age_label(false, 1'000'000'000 - a.age, 1'000'000'000), a.text) << a.age;
   EXPECT_EQ(view::relative_age_label(true, 0, 7200), "۲ گھنٹے پہلے");
+  // Stamps from files may be any numbers: an age past the 64 bits is the
+  // oldest, or newest, there is.
+  const std::string oldest = view::relative_age_label(false, 0, INT64_MAX);
+  EXPECT_EQ(oldest, "4,294,967,295 years ago");
+  EXPECT_EQ(view::relative_age_label(false, INT64_MIN, 1'000'000'000), oldest);
+  EXPECT_EQ(view::relative_age_label(false, INT64_MAX, -5), "just now");
 
   ::setenv("HOME", "/home/writer", 1);
   EXPECT_EQ(home::short_folder_text("/home/writer/story.qirt"), "~");
@@ -212,6 +218,12 @@ TEST_F(HomeTest, FactLines) {
   card.words = 1200;
   card.stamp = 1'000'000'000 - 7200;
   EXPECT_EQ(home::card_facts(app, card, 1'000'000'000), "2 hours ago · 1,200 words · Fountain");
+  // An "opened=" stamp of the preferences past the largest signed number is
+  // in the far future.
+  for (const std::uint64_t stamp : {std::uint64_t{1} << 63, UINT64_MAX}) {
+    card.stamp = stamp;
+    EXPECT_EQ(home::card_facts(app, card, 1'000'000'000), "just now · 1,200 words · Fountain") << stamp;
+  }
   card.episodes = 3;
   card.path = (folder.path / "drama.qirt").string();
   app.path = card.path;

@@ -107,6 +107,24 @@ TEST(SceneNotePanel, DayButtonsStayWithinTheDaysAndMirrorInUrdu) {
   }
 }
 
+// A file may store day 0, which the buttons never give: "−" steps to day 1,
+// never round to the last day, and "+" to day 1 as well.
+TEST(SceneNotePanel, AStoredDayZeroStepsToDayOne) {
+  for (const std::size_t button : {0u, 1u}) {
+    testing::ManualClock clock;
+    App app = script_app(clock, false);
+    app.editor.script.blocks[3].story_day = 0;
+    app.scene_note_block = 3;
+    ViewHarness h([&app] { return view_scene_note_panel(app); }, {1280, 800});
+    const std::vector<gui::Rectangle> buttons = icons_of_size(h.draw(), 15.0f);
+    ASSERT_EQ(buttons.size(), 3u);
+    h.click(centre(buttons[button]));
+    ASSERT_EQ(h.messages.size(), 1u);
+    main::update(app, h.messages[0]);
+    EXPECT_EQ(app.editor.script.blocks[3].story_day, std::optional<std::uint16_t>(1)) << (button ? "+" : "−");
+  }
+}
+
 TEST(SceneNotePanel, AnUndatedSceneProposesADayAndAGoneHeadingLeavesTheBackdrop) {
   testing::ManualClock clock;
   App app = script_app(clock, false);

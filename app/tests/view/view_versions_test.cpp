@@ -144,6 +144,13 @@ TEST(VersionDetails, TimeAgeAndLength) {
   for (const Case& c : cases) EXPECT_EQ(version_details(c.urdu, c.v, c.words, july_15_noon), c.details) << c.v.id;
   const std::string urdu = version_details(true, version(5, 1721030700, "e"), 0, july_15_noon);
   EXPECT_EQ(urdu.substr(0, urdu.find("\u060C")), "۹:۰۵");
+  // A creation time is read from the file as any 64-bit number: the oldest
+  // is as many years ago as can be told, the newest just now.
+  const std::string oldest = version_details(false, version(6, INT64_MIN, "f"), 0, july_15_noon);
+  EXPECT_TRUE(oldest.ends_with("  ·  " + relative_age_label(false, 0, INT64_MAX))) << oldest;
+  EXPECT_TRUE(oldest.ends_with(" years ago")) << oldest;
+  const std::string newest = version_details(false, version(7, INT64_MAX, "g"), 0, july_15_noon);
+  EXPECT_TRUE(newest.ends_with("  ·  just now")) << newest;
 }
 
 TEST_F(VersionsView, TheTitleNamesTheEpisodeOnlyInASerialOfSeveral) {
