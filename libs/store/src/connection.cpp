@@ -203,6 +203,12 @@ Result<std::optional<std::int64_t>> Statement::optional_integer(int column) cons
 }
 
 Result<std::string> Statement::text(int column) const {
+  STORE_TRY_ASSIGN(std::string value, stored_text(column));
+  if (value.find('\0') != std::string::npos) return qirt::text::to_script_text(value);
+  return value;
+}
+
+Result<std::string> Statement::stored_text(int column) const {
   const int type = sqlite3_column_type(stmt_, column);
   if (type != SQLITE_TEXT) return column_error(column, type, "text");
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
@@ -213,8 +219,6 @@ Result<std::string> Statement::text(int column) const {
     return StoreError::sqlite(SQLITE_MISMATCH, std::string("column ") + (name != nullptr ? name : "?") +
                                                    " holds text that is not valid UTF-8");
   }
-  // A NUL in stored text reads as U+FFFD, as in every reader of a script.
-  if (value.find('\0') != std::string::npos) return qirt::text::to_script_text(value);
   return value;
 }
 

@@ -73,9 +73,9 @@ Result<TitlePage> read_title(const Connection& db) {
     if (!row) break;
     TitleField f;
     STORE_TRY_ASSIGN(f.key, q.text(0));
-    STORE_TRY_ASSIGN(f.value, q.text(1));
+    STORE_TRY_ASSIGN(f.value, q.stored_text(1));
     STORE_TRY_ASSIGN(const auto marks, q.text(2));
-    f.marks = fit_marks(marks_from_text(marks), f.value);
+    f.marks = fit_script_text(f.value, marks_from_text(marks));
     STORE_TRY_ASSIGN(const auto size, q.optional_integer(3));
     if (size) f.size = in_range<std::uint8_t>(*size, 0, 255);
     STORE_TRY_ASSIGN(const auto align, q.optional_text(4));
@@ -94,10 +94,11 @@ Result<std::vector<Block>> read_blocks(const Connection& db) {
     STORE_TRY_ASSIGN(const bool row, q.step());
     if (!row) break;
     STORE_TRY_ASSIGN(const auto kind, q.text(0));
-    STORE_TRY_ASSIGN(auto text, q.text(1));
-    Block b = Block::make(block_kind_from_key(kind).value_or(BlockKind::Action), std::move(text));
+    STORE_TRY_ASSIGN(auto text, q.stored_text(1));
     STORE_TRY_ASSIGN(const auto marks, q.text(2));
-    b.marks = fit_marks(marks_from_text(marks), b.text);
+    std::vector<Mark> fitted = fit_script_text(text, marks_from_text(marks));
+    Block b = Block::make(block_kind_from_key(kind).value_or(BlockKind::Action), std::move(text));
+    b.marks = std::move(fitted);
     STORE_TRY_ASSIGN(const auto dual, q.integer(3));
     b.dual = dual != 0;
     STORE_TRY_ASSIGN(const auto page_break, q.integer(4));
@@ -182,11 +183,11 @@ Status read_block_tables(const Connection& db, std::vector<Block>& blocks) {
                            [&](Statement& q, At at) -> Status {
                              STORE_TRY_ASSIGN(const auto ord, q.integer(1));
                              Alternate a;
-                             STORE_TRY_ASSIGN(a.text, q.text(2));
+                             STORE_TRY_ASSIGN(a.text, q.stored_text(2));
                              STORE_TRY_ASSIGN(const auto marks, q.text(3));
                              if (!at) return {};
                              Block& b = blocks[*at];
-                             a.marks = fit_marks(marks_from_text(marks), a.text);
+                             a.marks = fit_script_text(a.text, marks_from_text(marks));
                              auto& gap = gaps[*at];
                              if (!gap && ord >= 0 && static_cast<std::uint64_t>(b.alternates.size()) < static_cast<std::uint64_t>(ord))
                                gap = b.alternates.size();

@@ -1,5 +1,7 @@
 #include "qirt/store/schema.hpp"
 
+#include <algorithm>
+
 #include <array>
 #include <map>
 #include <limits>
@@ -374,6 +376,22 @@ std::vector<Mark> fit_marks(std::vector<Mark> marks, std::string_view text) {
     kept.push_back(m);
   }
   return kept;
+}
+
+std::vector<Mark> fit_script_text(std::string& text, std::vector<Mark> marks) {
+  marks = fit_marks(std::move(marks), text);
+  std::vector<std::size_t> nuls;
+  for (std::size_t at = text.find('\0'); at != std::string::npos; at = text.find('\0', at + 1)) nuls.push_back(at);
+  if (nuls.empty()) return marks;
+  auto moved = [&](std::size_t at) {
+    return at + 2 * static_cast<std::size_t>(std::lower_bound(nuls.begin(), nuls.end(), at) - nuls.begin());
+  };
+  for (Mark& m : marks) {
+    m.start = moved(m.start);
+    m.end = moved(m.end);
+  }
+  text = qirt::text::to_script_text(text);
+  return marks;
 }
 
 // ---- alternates ----

@@ -206,20 +206,24 @@ TEST(InvalidText, IsNeverWrittenSoEverySavedFileReopens) {
 }
 
 // A NUL written into a file's text by another program reads as U+FFFD, as
-// in every reader of a script: no NUL reaches the pages.
+// in every reader of a script: no NUL reaches the pages, and emphasis stays
+// on the characters it was on.
 TEST(InvalidText, ANulInStoredTextReadsAsAReplacementCharacter) {
   TempDir dir;
   const std::string path = dir.file("nul.qirt");
   ASSERT_TRUE(save_file(path, testing::full_script(), std::nullopt));
   {
     RawDb raw(path);
-    raw.exec("UPDATE blocks SET text = 'a' || char(0) || 'b' || char(0) WHERE pos = 0;"
-             "UPDATE title SET value = char(0) || 'T' WHERE pos = 0;");
+    raw.exec("UPDATE blocks SET text = 'a' || char(0) || 'bc' || char(0) || 'd', marks = '2-4:b;1-5:i' WHERE pos = 0;"
+             "UPDATE title SET value = char(0) || 'T', marks = '1-2:u' WHERE pos = 0;");
   }
   auto loaded = load_script(path);
   ASSERT_TRUE(loaded) << loaded.error().text();
-  EXPECT_EQ(loaded->blocks[0].text, "a\uFFFDb\uFFFD");
+  EXPECT_EQ(loaded->blocks[0].text, "a\uFFFDbc\uFFFDd");
+  EXPECT_EQ(loaded->blocks[0].marks, (std::vector<Mark>{Mark{4, 6, Emphasis{true, false, false}},
+                                                        Mark{1, 9, Emphasis{false, true, false}}}));
   EXPECT_EQ(loaded->title.fields[0].value, "\uFFFDT");
+  EXPECT_EQ(loaded->title.fields[0].marks, (std::vector<Mark>{Mark{3, 4, Emphasis{false, false, true}}}));
 }
 
 }  // namespace

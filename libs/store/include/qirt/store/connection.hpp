@@ -66,10 +66,12 @@ class Statement {
   void reset();
 
   // Typed column readers, numbered from 0. Text that is not valid UTF-8 is an
-  // error; a NUL in it reads as U+FFFD.
+  // error; `text` reads a NUL in it as U+FFFD, as every reader of a script
+  // does (see text::to_script_text), `stored_text` as it is stored.
   Result<std::int64_t> integer(int column) const;
   Result<std::optional<std::int64_t>> optional_integer(int column) const;
   Result<std::string> text(int column) const;
+  Result<std::string> stored_text(int column) const;
   Result<std::optional<std::string>> optional_text(int column) const;
   Result<std::vector<std::uint8_t>> blob(int column) const;
 

@@ -71,6 +71,10 @@ std::optional<Mark> parse_mark(std::string_view entry);
 // The marks as a loaded text may carry them: clipped to the text and widened
 // to character boundaries; reversed marks and marks wholly outside are dropped.
 std::vector<Mark> fit_marks(std::vector<Mark> marks, std::string_view text);
+// A marked text as stored, made what a script holds: its marks fitted, then
+// each NUL made U+FFFD (as `Statement::text` reads it) with the marks after
+// it moved along, a NUL being one byte and U+FFFD three.
+std::vector<Mark> fit_script_text(std::string& text, std::vector<Mark> marks);
 
 // ---- numbers as stored ----
 
