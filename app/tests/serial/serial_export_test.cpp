@@ -65,6 +65,25 @@ TEST_F(SerialTest, AFolderExportWritesOneFileAnEpisodeAndSaysSo) {
   EXPECT_EQ(app.toast->kind, ToastKind::Success);
 }
 
+// An episode with a paragraph of over 4 KB holding NUL bytes exports like
+// any other: the job once overflowed the layout's arrays and stopped the
+// whole program.
+TEST_F(SerialTest, AnEpisodeWithANulInALongParagraphExports) {
+  testing::TempFolder folder("qirt-serial-nul");
+  make_serial(2);
+  std::string paragraph;
+  for (int k = 0; paragraph.size() < 6000; ++k) paragraph += (k % 40 == 20 ? std::string(1, '\0') : " ") + ("rain" + std::to_string(k));
+  app.editor.script.blocks.push_back(Block::make(BlockKind::Action, paragraph));
+  app.path = folder.path / "Drama.qirt";
+  app.export_format = 0;
+  auto messages = testing::emitted(serial::export_episodes_to_folder(app, folder.path));
+  ASSERT_EQ(messages.size(), 1u);
+  main::update(app, messages[0]);
+  EXPECT_EQ(names_in(folder.path), (std::vector<std::string>{"Drama - Episode 01.pdf", "Drama - Episode 02.pdf"}));
+  ASSERT_TRUE(app.toast);
+  EXPECT_EQ(app.toast->kind, ToastKind::Success) << app.toast->text;
+}
+
 TEST_F(SerialTest, AnUnreadableEpisodeFailsTheExportInsteadOfWritingItEmpty) {
   testing::TempFolder folder("qirt-serial-unreadable");
   make_serial(1);

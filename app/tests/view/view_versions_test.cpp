@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "app/files/home_view.hpp"
 #include "app/view/versions_panel_view.hpp"
 #include "../support/fixture.hpp"
 #include "view_harness.hpp"
