@@ -82,6 +82,12 @@ TEST_F(SerialTest, AnEpisodeWithANulInALongParagraphExports) {
   EXPECT_EQ(names_in(folder.path), (std::vector<std::string>{"Drama - Episode 01.pdf", "Drama - Episode 02.pdf"}));
   ASSERT_TRUE(app.toast);
   EXPECT_EQ(app.toast->kind, ToastKind::Success) << app.toast->text;
+  // The paragraph fills more than a page of its own.
+  const std::string pdf = read_all(folder.path / "Drama - Episode 02.pdf");
+  std::size_t pages = 0;
+  for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+  EXPECT_GE(pages, 3u);
 }
 
 TEST_F(SerialTest, AnUnreadableEpisodeFailsTheExportInsteadOfWritingItEmpty) {
