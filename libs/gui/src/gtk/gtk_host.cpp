@@ -38,6 +38,10 @@ Host::~Host() {
     if (t.source) g_source_remove(t.source);
   timers_.clear();
   if (frame_source_) g_source_remove(frame_source_);
+  if (frame_clock_) {
+    g_signal_handlers_disconnect_by_data(frame_clock_, this);
+    g_object_unref(frame_clock_);
+  }
   clipboard_.reset();
   if (im_) {
     g_signal_handlers_disconnect_by_data(im_, this);
@@ -138,6 +142,13 @@ Result<void> Host::open(std::unique_ptr<AnyProgram> program, HostHooks hooks) {
   runtime_->start();
   gtk_window_present(GTK_WINDOW(window_));
   gtk_widget_grab_focus(area_);
+  if (frame_log_.on())
+    if (GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window_))) {
+      frame_clock_ = GDK_FRAME_CLOCK(g_object_ref(gdk_surface_get_frame_clock(surface)));
+      g_signal_connect(frame_clock_, "after-paint", gcb(+[](GdkFrameClock*, gpointer self) {
+                         static_cast<Host*>(self)->frame_log_.presented();
+                       }), this);
+    }
   if (hooks.started) hooks.started(*this);
   return {};
 }
@@ -218,6 +229,7 @@ void Host::request_frame(RedrawRequest request) {
 void Host::draw(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer self) {
   auto* h = static_cast<Host*>(self);
   if (!h->runtime_ || !h->area_) return;
+  const int64_t began = h->frame_log_.on() ? g_get_monotonic_time() : 0;
   h->runtime_->redraw(Clock::now());
   if (!h->area_) return;  // the redraw closed the window
   float device = static_cast<float>(gtk_widget_get_scale_factor(h->area_));
@@ -233,6 +245,7 @@ void Host::draw(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer se
   cairo_set_source_surface(cr, h->frame_.surface(), 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
+  h->frame_log_.drawn(began);
 }
 
 gboolean Host::on_close_request(GtkWindow*, gpointer self) {

@@ -89,6 +89,7 @@ bool Host::handle_key(GdkEvent* event, bool pressed) {
   if (taken_by_im && !key_commit_) return true;  // the input method is composing
   KeyPressed k = gtk_keys::key_press(keyval, keycode, state, altgr_, repeat, key_commit_);
   key_commit_.reset();
+  frame_log_.key();
   dispatch(k);
   return true;
 }

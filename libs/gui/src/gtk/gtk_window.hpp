@@ -20,6 +20,7 @@
 #include "qirt/gui/cairo/cairo_renderer.hpp"
 #include "qirt/gui/cairo/retained_frame.hpp"
 #include "qirt/gui/keyboard.hpp"
+#include "gtk_frame_log.hpp"
 
 #include <map>
 
@@ -189,6 +190,8 @@ class Host final : public GtkHost, public Backend, public Platform {
   CairoCache cache_;
   RetainedFrame frame_;
   std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
+  FrameLog frame_log_;
+  GdkFrameClock* frame_clock_ = nullptr;  // watched for the frame log only
 
   guint frame_source_ = 0;
   ClockInstant frame_at_{};
