@@ -39,7 +39,7 @@ function(qirt_library name)
         QIRT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         QIRT_FONTS_DIR="${PROJECT_SOURCE_DIR}/assets/fonts")
       gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS ${name})
+        PROPERTIES LABELS ${name} ENVIRONMENT QIRT_LOOPBACK_ONLY=1)
     endif()
   endif()
 endfunction()

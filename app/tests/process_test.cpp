@@ -148,7 +148,7 @@ TEST(Process, OpensAQirtFileAndEndsOnCloseAndOnSigterm) {
       "DISPLAY=" + x.display, "HOME=" + home.path.string(), "XDG_CONFIG_HOME=" + (home.path / "config").string(),
       "XDG_DATA_HOME=" + (home.path / "data").string(), "XDG_CACHE_HOME=" + (home.path / "cache").string(),
       "XDG_RUNTIME_DIR=" + home.path.string(), "GDK_BACKEND=x11", "NO_AT_BRIDGE=1", "GSK_RENDERER=cairo",
-      "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin")};
+      "QIRT_LOOPBACK_ONLY=1", "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin")};
   Display* d = XOpenDisplay(x.display.c_str());
   ASSERT_NE(d, nullptr);
 
@@ -182,7 +182,8 @@ TEST(Process, SigtermWritesTheUnsavedTextBeforeEnding) {
   const std::vector<std::string> env = {
       "DISPLAY=" + x.display, "HOME=" + home.path.string(), "XDG_CONFIG_HOME=" + (home.path / "config").string(),
       "XDG_DATA_HOME=" + (home.path / "data").string(), "XDG_CACHE_HOME=" + (home.path / "cache").string(),
-      "XDG_RUNTIME_DIR=" + home.path.string(), "GDK_BACKEND=x11", "NO_AT_BRIDGE=1", "GSK_RENDERER=cairo", path};
+      "XDG_RUNTIME_DIR=" + home.path.string(), "GDK_BACKEND=x11", "NO_AT_BRIDGE=1", "GSK_RENDERER=cairo",
+      "QIRT_LOOPBACK_ONLY=1", path};
   Display* d = XOpenDisplay(x.display.c_str());
   ASSERT_NE(d, nullptr);
   pid_t qirt = spawn({QIRT_EXECUTABLE, file.string()}, env);

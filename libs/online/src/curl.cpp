@@ -5,6 +5,7 @@
 
 #include "qirt/core/text.hpp"
 #include "qirt/online/endpoints.hpp"
+#include "qirt/online/loopback.hpp"
 #include "qirt/online/process.hpp"
 
 namespace qirt {
@@ -119,11 +120,14 @@ Result<HttpReply, Failure> perform(const ServiceProfile& profile, std::string_vi
   if (!profile.key_rule(request.key)) return failure(FailureKind::BadKey, {});
   auto config = config_text(profile, base, request);
   if (!config) return failure(FailureKind::Other, "the request holds a control character");
+  const bool loopback = online::loopback_only();
+  if (loopback && !online::is_loopback_address(base)) return failure(FailureKind::NoConnection, online::loopback_refusal(base));
   const auto program = process::find_program("curl");
   if (!program) return failure(FailureKind::Other, curl_missing());
 
   ProcessSpec spec;
   spec.argv = {*program, "-q", "--config", "-"};
+  if (loopback) *config += "connect-to = \"::127.0.0.1:\"\n";
   spec.input = std::move(*config);
   // The status line after the body: a line feed and at most five digits.
   spec.stdout_cap = request.max_reply_bytes + 6;
@@ -151,10 +155,15 @@ Result<std::string, Failure> get(std::string_view address, const GetOptions& opt
   if (!address.starts_with("https://") || !config_quote(address)) {
     return failure(FailureKind::Other, "not an https address");
   }
+  const bool loopback = online::loopback_only();
+  if (loopback && !online::is_loopback_address(address))
+    return failure(FailureKind::NoConnection, online::loopback_refusal(address));
   const auto program = process::find_program("curl");
   if (!program) return failure(FailureKind::Other, curl_missing());
   ProcessSpec spec;
   spec.argv = {*program, "-q", "--fail", "--silent"};
+  // Whatever a reply redirects to, the connection stays on this machine.
+  if (loopback) spec.argv.insert(spec.argv.end(), {"--connect-to", "::127.0.0.1:"});
   if (options.show_error) spec.argv.push_back("--show-error");
   for (const char* a : {"--location", "--proto", "=https", "--proto-redir", "=https", "--max-time"}) {
     spec.argv.push_back(a);

@@ -11,6 +11,8 @@
 #include "online_fixture.hpp"
 #include "qirt/online/eleven.hpp"
 #include "qirt/online/gemini.hpp"
+#include "qirt/online/loopback.hpp"
+#include "qirt/online/updates.hpp"
 #include "qirt/online/process.hpp"
 
 namespace qirt {
@@ -301,6 +303,42 @@ TEST_F(CurlOnServer, DownloadsFollowOnlyHttpsRedirects) {
   // A redirect is not followed by the API runner: it is an error status.
   const auto api = eleven::request(at, CurlRequest{eleven_test_key, "/to-http", std::nullopt, 20});
   EXPECT_EQ(api.error(), (ElevenError{ElevenError::Kind::Other, "HTTP 302"}));
+}
+
+TEST(Loopback, WhichAddressesAreThisMachine) {
+  struct Case {
+    const char* address;
+    bool loopback;
+  };
+  const Case cases[] = {
+      {"https://127.0.0.1:8443/v1/x", true},  {"https://127.0.0.1", true},       {"https://127.1.2.3/", true},
+      {"https://localhost:9/x?q", true},      {"https://[::1]:443/x", true},      {"https://[::1]", true},
+      {"https://qirt.app/downloads", false},  {"http://127.0.0.1/", false},       {"https://127.0.0.1.evil.io/", false},
+      {"https://127.0.0.1@evil.io/", false},  {"https://evil.io/127.0.0.1", false}, {"https://128.0.0.1/", false},
+      {"https://127.0.0.256/", false},        {"https://127.0.0/", false},        {"https://[::2]/", false},
+      {"https://[::1]evil/", false},          {"https://localhost.evil.io/", false}, {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(online::is_loopback_address(c.address), c.loopback) << c.address;
+}
+
+// A run marked loopback-only (every test and benchmark) refuses the real
+// services before starting curl, and still reaches the local server.
+TEST_F(CurlOnServer, LoopbackOnlyRunsReachNothingButThisMachine) {
+  server->route("GET", "/sample.mp3", {.body = "local"});
+  ScopedEnv only("QIRT_LOOPBACK_ONLY", std::string("1"));
+  const auto local = eleven::download(server->base() + "/sample.mp3");
+  ASSERT_TRUE(local) << local.error();
+  EXPECT_EQ(*local, "local");
+  {
+    ScopedEnv path("PATH", std::string("/nonexistent-qirt-folder"));  // curl could not even start
+    const auto feed = updates::fetch_feed(Endpoints{}.release_feed);
+    ASSERT_FALSE(feed);
+    EXPECT_NE(feed.error().text.find("QIRT_LOOPBACK_ONLY"), std::string::npos) << feed.error().text;
+    const auto api = eleven::request(Endpoints{}, CurlRequest{eleven_test_key, "/v1/voices", std::nullopt, 20});
+    ASSERT_FALSE(api);
+    EXPECT_EQ(api.error().kind, ElevenError::Kind::NoConnection);
+  }
+  EXPECT_EQ(server->requests().size(), 1u);
 }
 
 TEST_F(CurlOnServer, WithoutCurlOnThePath) {
