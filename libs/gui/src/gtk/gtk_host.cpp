@@ -3,6 +3,40 @@
 
 #include "gtk_window.hpp"
 
+// The window's one widget: it draws the program's frame as tiles and tells
+// the host its size.
+struct QirtCanvas {
+  GtkWidget parent;
+  qirt::gui::gtk_window::Host* host;
+  int width, height;
+};
+struct QirtCanvasClass {
+  GtkWidgetClass parent;
+};
+G_DEFINE_TYPE(QirtCanvas, qirt_canvas, GTK_TYPE_WIDGET)
+
+static void qirt_canvas_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
+  auto* canvas = reinterpret_cast<QirtCanvas*>(widget);
+  if (canvas->host) canvas->host->snapshot(snapshot);
+}
+
+static void qirt_canvas_size_allocate(GtkWidget* widget, int width, int height, int) {
+  auto* canvas = reinterpret_cast<QirtCanvas*>(widget);
+  if (width == canvas->width && height == canvas->height) return;
+  canvas->width = width, canvas->height = height;
+  if (canvas->host) canvas->host->resized(width, height);
+}
+
+static void qirt_canvas_class_init(QirtCanvasClass* klass) {
+  GTK_WIDGET_CLASS(klass)->snapshot = qirt_canvas_snapshot;
+  GTK_WIDGET_CLASS(klass)->size_allocate = qirt_canvas_size_allocate;
+}
+
+static void qirt_canvas_init(QirtCanvas* canvas) {
+  canvas->host = nullptr;
+  canvas->width = canvas->height = -1;
+}
+
 namespace qirt::gui {
 namespace gtk_window {
 
@@ -67,14 +101,14 @@ Result<void> Host::open(std::unique_ptr<AnyProgram> program, HostHooks hooks) {
                               static_cast<int>(window_settings_.size.height));
   gtk_window_set_decorated(GTK_WINDOW(window_), window_settings_.decorations);
   gtk_window_set_resizable(GTK_WINDOW(window_), window_settings_.resizable);
-  area_ = gtk_drawing_area_new();
+  area_ = GTK_WIDGET(g_object_new(qirt_canvas_get_type(), nullptr));
+  reinterpret_cast<QirtCanvas*>(area_)->host = this;
   gtk_widget_set_size_request(area_, static_cast<int>(window_settings_.min_size.width),
                               static_cast<int>(window_settings_.min_size.height));
   gtk_widget_set_hexpand(area_, TRUE);
   gtk_widget_set_vexpand(area_, TRUE);
   gtk_widget_set_focusable(area_, TRUE);
   gtk_window_set_child(GTK_WINDOW(window_), area_);
-  gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), &Host::draw, this, nullptr);
   if (window_settings_.icon) install_icon(*window_settings_.icon);
 
   GtkEventController* legacy = gtk_event_controller_legacy_new();
@@ -87,9 +121,6 @@ Result<void> Host::open(std::unique_ptr<AnyProgram> program, HostHooks hooks) {
                      bool active = gtk_window_is_active(GTK_WINDOW(w));
                      if (active) h->clipboard_->refresh();
                      h->dispatch(active ? Event(WindowFocused{}) : Event(WindowUnfocused{}));
-                   }), this);
-  g_signal_connect(area_, "resize", gcb(+[](GtkDrawingArea*, int w, int h, gpointer self) {
-                     static_cast<Host*>(self)->dispatch(WindowResized{{static_cast<float>(w), static_cast<float>(h)}});
                    }), this);
   reported_light_ = system_is_light();  // the start; the program asks for it itself
   if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
@@ -171,7 +202,7 @@ void Host::release_window(GtkWidget* w) {
   g_signal_handlers_disconnect_by_data(w, this);
   if (GtkWidget* child = gtk_window_get_child(GTK_WINDOW(w))) {
     g_signal_handlers_disconnect_by_data(child, this);
-    if (GTK_IS_DRAWING_AREA(child)) gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(child), nullptr, nullptr, nullptr);
+    if (G_TYPE_CHECK_INSTANCE_TYPE(child, qirt_canvas_get_type())) reinterpret_cast<QirtCanvas*>(child)->host = nullptr;
   }
   GListModel* controllers = gtk_widget_observe_controllers(w);
   for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
@@ -226,26 +257,23 @@ void Host::request_frame(RedrawRequest request) {
   }, this);
 }
 
-void Host::draw(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer self) {
-  auto* h = static_cast<Host*>(self);
-  if (!h->runtime_ || !h->area_) return;
-  const int64_t began = h->frame_log_.on() ? g_get_monotonic_time() : 0;
-  h->runtime_->redraw(Clock::now());
-  if (!h->area_) return;  // the redraw closed the window
-  float device = static_cast<float>(gtk_widget_get_scale_factor(h->area_));
-  // The kept frame draws again only what changed; GTK takes the whole of it.
-  h->frame_.draw(static_cast<int>(std::lround(double(width) * device)), static_cast<int>(std::lround(double(height) * device)),
-                 device * h->runtime_->interface_scale(), h->cache_,
-                 [h](WidgetRenderer& renderer) { h->runtime_->draw(renderer); });
-  h->cache_.end_frame();
-  if (!h->frame_.surface()) return;
-  cairo_save(cr);
-  cairo_scale(cr, 1.0 / device, 1.0 / device);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, h->frame_.surface(), 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  h->frame_log_.drawn(began);
+void Host::snapshot(GtkSnapshot* snapshot) {
+  if (!runtime_ || !area_) return;
+  const int64_t began = frame_log_.on() ? g_get_monotonic_time() : 0;
+  runtime_->redraw(Clock::now());
+  if (!area_) return;  // the redraw closed the window
+  const float device = static_cast<float>(gtk_widget_get_scale_factor(area_));
+  const int width = static_cast<int>(std::lround(double(gtk_widget_get_width(area_)) * device));
+  const int height = static_cast<int>(std::lround(double(gtk_widget_get_height(area_)) * device));
+  // The kept frame draws again only what changed, and GTK is handed only the
+  // tiles that holds.
+  frame_.draw(width, height, device * runtime_->interface_scale(), cache_,
+              [this](WidgetRenderer& renderer) { runtime_->draw(renderer); });
+  cache_.end_frame();
+  GskRenderer* renderer = window_ ? gtk_native_get_renderer(GTK_NATIVE(window_)) : nullptr;
+  tiles_.update(frame_.surface(), width, height, frame_.last_damage(), !renderer || !GSK_IS_CAIRO_RENDERER(renderer));
+  tiles_.append(snapshot, device);
+  frame_log_.drawn(began);
 }
 
 gboolean Host::on_close_request(GtkWindow*, gpointer self) {

@@ -21,6 +21,7 @@
 #include "qirt/gui/cairo/retained_frame.hpp"
 #include "qirt/gui/keyboard.hpp"
 #include "gtk_frame_log.hpp"
+#include "gtk_tiles.hpp"
 
 #include <map>
 
@@ -145,6 +146,12 @@ class Host final : public GtkHost, public Backend, public Platform {
 
   void set_window_colors(WindowColors colors) override;
 
+  // The canvas widget's: a frame is wanted, and its new size.
+  void snapshot(GtkSnapshot* snapshot);
+  void resized(int width, int height) {
+    dispatch(WindowResized{{static_cast<float>(width), static_cast<float>(height)}});
+  }
+
  private:
   static void on_appearance_setting(GObject*, GParamSpec*, gpointer self);
   // Tells the program when the system's appearance changed (a new theme name
@@ -155,7 +162,6 @@ class Host final : public GtkHost, public Backend, public Platform {
     reported_light_ = light;
     dispatch(AppearanceChanged{light});
   }
-  static void draw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self);
   static gboolean on_event(GtkEventControllerLegacy*, GdkEvent* event, gpointer self);
   static gboolean on_close_request(GtkWindow*, gpointer self);
   bool handle_key(GdkEvent* event, bool pressed);
@@ -189,6 +195,7 @@ class Host final : public GtkHost, public Backend, public Platform {
   std::unique_ptr<ClipboardCache> clipboard_;
   CairoCache cache_;
   RetainedFrame frame_;
+  FrameTiles tiles_;
   std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
   FrameLog frame_log_;
   GdkFrameClock* frame_clock_ = nullptr;  // watched for the frame log only
