@@ -17,6 +17,11 @@ FrameLog::~FrameLog() {
   if (file_) std::fclose(file_);
 }
 
+void FrameLog::mark(const char* name) {
+  if (!file_) return;
+  std::fprintf(file_, "mark %" PRId64 " %s\n", g_get_monotonic_time(), name);
+}
+
 void FrameLog::key() {
   if (!file_) return;
   ++keys_;

@@ -6,6 +6,7 @@
 // clock a measuring program beside it reads too):
 //   key <time> <presses so far>
 //   frame <time> <presses drawn> <microseconds in our drawing>
+//   mark <time> <name>        (the steps of opening the window)
 // Without the variable nothing is kept and nothing is written.
 
 #include <cstdint>
@@ -21,6 +22,8 @@ class FrameLog {
   FrameLog& operator=(const FrameLog&) = delete;
 
   bool on() const { return file_ != nullptr; }
+  // A step of start-up reached.
+  void mark(const char* name);
   // A key press handed to the program.
   void key();
   // Our drawing of a frame, from `began` (monotonic microseconds) to now.

@@ -3,6 +3,10 @@
 
 #include "gtk_window.hpp"
 
+#include <string>
+#include <string_view>
+#include <thread>
+
 // The window's one widget: it draws the program's frame as tiles and tells
 // the host its size.
 struct QirtCanvas {
@@ -89,9 +93,27 @@ Host::~Host() {
   }
 }
 
+// GTK 4.8 on X11 sets GL up when it opens the display, to pick a visual, even
+// when the cairo renderer is asked for and GL will draw nothing; with a
+// software GL that loads a compiler and starts a thread per core. Under the
+// cairo renderer GL stays off (flags of the user's own for GL stand). A
+// software GL's rasterizer keeps to four threads unless told otherwise.
+void settle_gl_before_gtk() {
+  const char* renderer = std::getenv("GSK_RENDERER");
+  const std::string debug = std::getenv("GDK_DEBUG") ? std::getenv("GDK_DEBUG") : "";
+  if (renderer && std::string_view(renderer) == "cairo" && debug.find("gl") == std::string::npos)
+    setenv("GDK_DEBUG", debug.empty() ? "gl-disable" : (debug + ",gl-disable").c_str(), 1);
+  if (!std::getenv("LP_NUM_THREADS"))
+    setenv("LP_NUM_THREADS", std::to_string(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)).c_str(), 1);
+}
+
 Result<void> Host::open(std::unique_ptr<AnyProgram> program, HostHooks hooks) {
+  frame_log_.mark("open");
+  settle_gl_before_gtk();
   if (!gtk_init_check()) return Error{"no display: the window cannot be opened"};
+  frame_log_.mark("display");
   auto text = TextSystem::create(settings_.text_settings());
+  frame_log_.mark("fonts");
   if (!text) return text.error();
   text_ = text.value();
   loop_ = g_main_loop_new(nullptr, FALSE);
@@ -170,7 +192,9 @@ Result<void> Host::open(std::unique_ptr<AnyProgram> program, HostHooks hooks) {
 
   clipboard_ = std::make_unique<ClipboardCache>(gtk_widget_get_clipboard(window_), alive_);
   runtime_ = std::make_unique<Runtime>(std::move(program), *this, text_, window_settings_.size);
+  frame_log_.mark("window");
   runtime_->start();
+  frame_log_.mark("booted");
   gtk_window_present(GTK_WINDOW(window_));
   gtk_widget_grab_focus(area_);
   if (frame_log_.on())
