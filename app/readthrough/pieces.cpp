@@ -15,8 +15,11 @@
 namespace qirt::readthrough {
 
 std::string estimate_text(const App& app, std::span<const ReadingLine> lines) {
+  return estimate_text(app, lines, estimate_characters(app.readthrough, app.editor.script, lines));
+}
+
+std::string estimate_text(const App& app, std::span<const ReadingLine> lines, std::optional<std::uint64_t> count) {
   const auto& t = ui::ui_text(app.ui_urdu);
-  auto count = estimate_characters(app.readthrough, app.editor.script, lines);
   if (!count) return std::string(t[ui::slot::getting_your_voices]);
   std::uint64_t spoken = 0;
   for (const ReadingLine& line : lines) spoken += text::char_count(line.text);

@@ -21,6 +21,9 @@ namespace qirt::readthrough {
 // The reading time, then the characters the service will count, "already
 // heard: free", or "Getting your voices…" while the lines have no voices.
 std::string estimate_text(const App& app, std::span<const ReadingLine> lines);
+// The same, with the characters already counted by `estimate_characters`
+// (counting walks every line and its voice).
+std::string estimate_text(const App& app, std::span<const ReadingLine> lines, std::optional<std::uint64_t> count);
 // "12 · " and the place of the scene holding `block`, isolated; none before
 // the first scene.
 std::optional<std::string> scene_label(const App& app, std::size_t block);

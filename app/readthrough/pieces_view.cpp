@@ -36,7 +36,7 @@ gui::Element start_row(const App& app, std::string_view label, std::uint8_t kind
   if (count) button.press(msg::StartReading{kind});
   std::vector<gui::Element> parts;
   parts.push_back(view::button_content(button));
-  parts.push_back(coloured(estimate_text(app, lines), 12.0f, over_budget ? 21 : 10));
+  parts.push_back(coloured(estimate_text(app, lines, count), 12.0f, over_budget ? 21 : 10));
   return mirrored_row(app.ui_urdu, 10.0f, std::move(parts));
 }
 

@@ -226,6 +226,50 @@ std::shared_ptr<const std::vector<PlaceScenes>> shared_scenes_by_place(const Scr
   return kept.places;
 }
 
+std::shared_ptr<const std::vector<CharacterStats>> shared_per_character(const Script& script) {
+  // What `per_character` reads of a block: a cue's name, the words under it,
+  // a parenthetical (which keeps the speech going), or any other kind (which
+  // ends it).
+  struct Read {
+    char what = 'O';
+    std::size_t words = 0;
+    std::string cue;
+  };
+  auto what_of = [](BlockKind kind) {
+    switch (kind) {
+      case BlockKind::Character: return 'C';
+      case BlockKind::Dialogue:
+      case BlockKind::Lyric: return 'D';
+      case BlockKind::Parenthetical: return 'P';
+      default: return 'O';
+    }
+  };
+  auto read_of = [&](const detail::BlockFacts& b) {
+    const char what = what_of(b.kind);
+    return Read{what, what == 'D' ? b.words : 0, what == 'C' ? b.cue : std::string()};
+  };
+  auto reads_as = [&](const Read& k, const detail::BlockFacts& b) {
+    const char what = what_of(b.kind);
+    return k.what == what && (what != 'D' || k.words == b.words) && (what != 'C' || k.cue == b.cue);
+  };
+  struct Kept {
+    std::vector<Read> blocks;
+    std::vector<Profile> profiles;
+    std::shared_ptr<const std::vector<CharacterStats>> stats;
+  };
+  thread_local Kept kept;
+  const std::vector<detail::BlockFacts>& facts = detail::block_facts(script.blocks, nullptr);
+  bool same = kept.stats && kept.blocks.size() == facts.size() && kept.profiles == script.profiles;
+  for (std::size_t i = 0; i < facts.size() && same; ++i) same = reads_as(kept.blocks[i], facts[i]);
+  if (same) return kept.stats;
+  kept.blocks.clear();
+  kept.blocks.reserve(facts.size());
+  for (const detail::BlockFacts& b : facts) kept.blocks.push_back(read_of(b));
+  kept.profiles = script.profiles;
+  kept.stats = std::make_shared<const std::vector<CharacterStats>>(per_character(script));
+  return kept.stats;
+}
+
 std::ostream& operator<<(std::ostream& out, const CharacterStats& c) {
   out << "CharacterStats { name: \"" << c.name << "\", cue_blocks: ";
   print_list(out, c.cue_blocks);

@@ -1,6 +1,7 @@
 #include "qirt/core/stats.hpp"
 
 #include "qirt/core/script.hpp"
+#include "qirt/core/shared_summaries.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,37 @@ TEST(PerCharacter, OrderIsCuesThenWordsThenFirstAppearance) {
   for (const auto& s : stats) names.push_back(s.name);
   EXPECT_EQ(names, (std::vector<std::string>{"D", "C", "A", "B"}));
   EXPECT_TRUE(per_character(Script{}).empty());
+}
+
+// The sidebar asks for the characters after every keystroke: an edit that
+// changes nothing the list is made of hands back the same list, built once.
+TEST(SharedPerCharacter, TheSameListUntilWhatItIsMadeOfChanges) {
+  const Script base = script_of({heading("INT. ROOM - DAY"), action("Rain."), cue("AMINA"), line("one two"),
+                                 cue("BILAL"), paren("(quiet)"), line("three")});
+  struct Case {
+    const char* edit;
+    void (*apply)(Script&);
+    bool same;
+  };
+  const Case cases[] = {
+      {"action typed into", [](Script& s) { s.blocks[1].text += " More rain."; }, true},
+      {"heading typed into", [](Script& s) { s.blocks[0].text += "X"; }, true},
+      {"a letter of dialogue, same words", [](Script& s) { s.blocks[3].text = "one too"; }, true},
+      {"a word of dialogue", [](Script& s) { s.blocks[3].text += " four"; }, false},
+      {"a cue renamed", [](Script& s) { s.blocks[4].text = "KAMRAN"; }, false},
+      {"action between cue and line", [](Script& s) { s.blocks[5].kind = BlockKind::Action; }, false},
+      {"a block added", [](Script& s) { s.blocks.push_back(action("End.")); }, false},
+      {"a profile spelling", [](Script& s) { s.profiles.push_back(Profile{"AMINA", "", {"BILAL"}, std::nullopt}); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    const auto before = shared_per_character(base);
+    Script edited = base;
+    c.apply(edited);
+    const auto after = shared_per_character(edited);
+    EXPECT_EQ(after == before, c.same);
+    EXPECT_EQ(*after, per_character(edited));
+  }
 }
 
 TEST(Speeches, CollectTheLinesUnderEachCue) {

@@ -210,8 +210,7 @@ std::uint64_t word_count(const Editor& editor) {
 SharedCharacterStats character_stats(const Editor& editor) {
   auto& cache = editor.stats_cache;
   if (!cache || cache->first != editor.revision)
-    cache = std::pair{editor.revision, std::make_shared<const std::vector<stats::CharacterStats>>(
-                                           stats::per_character(editor.script))};
+    cache = std::pair{editor.revision, stats::shared_per_character(editor.script)};
   return cache->second;
 }
 

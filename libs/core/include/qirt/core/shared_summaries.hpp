@@ -14,4 +14,10 @@ namespace qirt::stats {
 // keeps its block and its place.
 std::shared_ptr<const std::vector<PlaceScenes>> shared_scenes_by_place(const Script& script);
 
+// `per_character(script)`, the same list while the profiles and every block it
+// reads keep what it reads of them: a cue's name, the words of the dialogue
+// and lyrics, and which blocks end a speech. Typing in action or a heading
+// builds nothing.
+std::shared_ptr<const std::vector<CharacterStats>> shared_per_character(const Script& script);
+
 }  // namespace qirt::stats
