@@ -50,6 +50,8 @@ namespace qirt::main {
 namespace {
 
 constexpr std::size_t max_band_updates = 64;
+// Pages either side of those on screen that keep their images.
+constexpr std::size_t pages_kept_around = 2;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -343,9 +345,14 @@ void render_visible_pages(App& app) {
   const float scale = raster_scale(app);
   const auto [width, height] = image_size(app.layout, scale);
   for (std::size_t i = range.first; i <= range.last; ++i) render_page(app, i, scale, width, height);
-  // Spares serve the pages being edited on screen only.
-  for (std::size_t i = 0; i < app.pages.size(); ++i)
+  for (std::size_t i = 0; i < app.pages.size(); ++i) {
+    // Spares serve the pages being edited on screen only.
     if (i < range.first || i > range.last) app.pages[i].spare.reset();
+    // A page image is some 14 MB at the usual zoom: a script scrolled through
+    // keeps those on screen and a few either side, not every page it showed.
+    // One let go is drawn whole when it comes back into view.
+    if (i + pages_kept_around < range.first || i > range.last + pages_kept_around) app.pages[i].raster.reset();
+  }
 }
 
 void invalidate_page_rasters(App& app) {

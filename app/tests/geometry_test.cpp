@@ -186,6 +186,30 @@ TEST_F(RasterTest, DirtyBandsRedrawnCopyOnWriteAndListCapped) {
   EXPECT_EQ(r.oldest_version, r.updates.front().version - 1) << "the dropped update's generation";
 }
 
+// Scrolling through a long script keeps the images of the pages on screen
+// and two either side; the rest are let go and drawn whole when scrolled back to.
+TEST_F(RasterTest, ScrollingThroughKeepsOnlyPagesNearTheScreen) {
+  const float stride = main::page_stride(app);
+  ASSERT_GT(app.pages.size(), 6u);
+  for (std::size_t at = 0; at < app.pages.size(); ++at) {
+    app.scroll_y = stride * static_cast<float>(at);
+    main::render_visible_pages(app);
+  }
+  const main::PageRange range = main::visible_pages(app.scroll_y, 800, stride, app.pages.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < app.pages.size(); ++i) {
+    if (!app.pages[i].raster) continue;
+    ++kept;
+    EXPECT_TRUE(i + 2 >= range.first && i <= range.last + 2) << "page " << i << " far from the screen kept its image";
+  }
+  EXPECT_LE(kept, range.last - range.first + 1 + 4);
+  for (std::size_t i = range.first; i <= range.last; ++i) EXPECT_TRUE(app.pages[i].raster) << i;
+  app.scroll_y = 0;
+  main::render_visible_pages(app);
+  ASSERT_TRUE(app.pages[0].raster);
+  EXPECT_TRUE(app.pages[0].raster->updates.empty()) << "drawn whole again";
+}
+
 TEST_F(RasterTest, ZoomRedrawsWholePagesAtTheNewSize) {
   const std::uint32_t width = app.pages[0].raster->width;
   (void)main::set_zoom(app, 2.0f);
