@@ -52,6 +52,8 @@ namespace {
 constexpr std::size_t max_band_updates = 64;
 // Pages either side of those on screen that keep their images.
 constexpr std::size_t pages_kept_around = 2;
+// A page keeps its spare while its image is this many band drawings from the newest.
+constexpr std::uint64_t spare_generations = 2 * bands_per_page;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -237,6 +239,7 @@ void render_page(App& app, std::size_t index, float scale, std::uint32_t width, 
   }
   auto image = render::render_page(app.renderer, app.layout, index, scale);
   entry.dirty_bands.fill(false);
+  entry.spare.reset();
   if (!image) {
     spdlog::warn("page {} not drawn: {}", index, image.error().text);
     entry.raster.reset();
@@ -244,7 +247,6 @@ void render_page(App& app, std::size_t index, float scale, std::uint32_t width, 
   }
   ++app.raster_generation;
   entry.raster = std::make_shared<gui::PageRaster>(to_raster(std::move(*image), app.raster_generation));
-  entry.spare.reset();
 }
 
 }  // namespace
@@ -346,8 +348,12 @@ void render_visible_pages(App& app) {
   const auto [width, height] = image_size(app.layout, scale);
   for (std::size_t i = range.first; i <= range.last; ++i) render_page(app, i, scale, width, height);
   for (std::size_t i = 0; i < app.pages.size(); ++i) {
-    // Spares serve the pages being edited on screen only.
-    if (i < range.first || i > range.last) app.pages[i].spare.reset();
+    // Spares (a page's worth of pixels each) serve the pages being edited on
+    // screen: one whose bands were last drawn a few keystrokes ago gives its up.
+    PageEntry& entry = app.pages[i];
+    if (i < range.first || i > range.last || !entry.raster ||
+        app.raster_generation - entry.raster->version > spare_generations)
+      entry.spare.reset();
     // A page image is some 14 MB at the usual zoom: a script scrolled through
     // keeps those on screen and a few either side, not every page it showed.
     // One let go is drawn whole when it comes back into view.

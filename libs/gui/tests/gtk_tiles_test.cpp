@@ -69,6 +69,9 @@ void expect_shows(const FrameTiles& tiles, cairo_surface_t* frame) {
 }
 
 TEST(FrameTiles, OnlyTheTilesTheDamageMeetsAreNewAndEveryTileShowsTheFrame) {
+  // GTK registers its node types when it starts; no display is needed here.
+  g_type_ensure(gsk_texture_node_get_type());
+  g_type_ensure(gsk_cairo_node_get_type());
   for (bool textures : {true, false}) {
     SCOPED_TRACE(textures ? "textures (GL)" : "cairo nodes");
     const int w = 2 * T + 44, h = T + 72;  // 3 × 2 tiles, the last column and row cut short
