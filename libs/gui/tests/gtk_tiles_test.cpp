@@ -74,7 +74,8 @@ TEST(FrameTiles, OnlyTheTilesTheDamageMeetsAreNewAndEveryTileShowsTheFrame) {
   g_type_ensure(gsk_cairo_node_get_type());
   for (bool textures : {true, false}) {
     SCOPED_TRACE(textures ? "textures (GL)" : "cairo nodes");
-    const int w = 2 * T + 44, h = T + 72;  // 3 × 2 tiles, the last column and row cut short
+    const int W = textures ? FrameTiles::kTextureWidth : T;  // a tile's width
+    const int w = 2 * W + 44, h = T + 72;  // 3 × 2 tiles, the last column and row cut short
     cairo_surface_t* first = patterned(w, h, 0);
     FrameTiles tiles;
     tiles.update(first, w, h, {}, textures);
@@ -89,10 +90,10 @@ TEST(FrameTiles, OnlyTheTilesTheDamageMeetsAreNewAndEveryTileShowsTheFrame) {
     };
     const Case cases[] = {
         {"nothing changed", {}, {}},
-        {"a caret inside one tile", {{T + 10, 20, T + 12, 40}}, {1}},
-        {"across a column edge", {{T - 1, 5, T + 1, 9}}, {0, 1}},
+        {"a caret inside one tile", {{W + 10, 20, W + 12, 40}}, {1}},
+        {"across a column edge", {{W - 1, 5, W + 1, 9}}, {0, 1}},
         {"the short corner tile", {{w - 3, h - 3, w, h}}, {5}},
-        {"two boxes far apart", {{0, 0, 4, 4}, {2 * T + 1, T + 1, 2 * T + 2, T + 2}}, {0, 5}},
+        {"two boxes far apart", {{0, 0, 4, 4}, {2 * W + 1, T + 1, 2 * W + 2, T + 2}}, {0, 5}},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
@@ -109,8 +110,8 @@ TEST(FrameTiles, OnlyTheTilesTheDamageMeetsAreNewAndEveryTileShowsTheFrame) {
       cairo_surface_destroy(next);
     }
     // A new size makes every tile anew, and they show the new frame.
-    cairo_surface_t* wider = patterned(w + T, h, 2);
-    tiles.update(wider, w + T, h, {}, textures);
+    cairo_surface_t* wider = patterned(w + W, h, 2);
+    tiles.update(wider, w + W, h, {}, textures);
     EXPECT_EQ(tiles.remade(), 8u);
     expect_shows(tiles, wider);
     cairo_surface_destroy(wider);

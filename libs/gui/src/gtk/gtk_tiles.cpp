@@ -59,11 +59,12 @@ void FrameTiles::update(cairo_surface_t* frame, int width, int height, const std
   if (fresh) {
     clear();
     width_ = width, height_ = height, textures_ = textures;
-    columns_ = (width + kSize - 1) / kSize, rows_ = (height + kSize - 1) / kSize;
+    const int across = textures ? kTextureWidth : kSize;
+    columns_ = (width + across - 1) / across, rows_ = (height + kSize - 1) / kSize;
     nodes_.assign(size_t(columns_) * rows_, nullptr);
     for (int r = 0; r < rows_; ++r)
       for (int c = 0; c < columns_; ++c)
-        boxes_.push_back({c * kSize, r * kSize, std::min(width, (c + 1) * kSize), std::min(height, (r + 1) * kSize)});
+        boxes_.push_back({c * across, r * kSize, std::min(width, (c + 1) * across), std::min(height, (r + 1) * kSize)});
   }
   cairo_surface_flush(frame);
   for (size_t i = 0; i < nodes_.size(); ++i) {

@@ -33,7 +33,11 @@ class FrameTiles {
   const std::vector<GskRenderNode*>& nodes() const { return nodes_; }
   void clear();
 
-  static constexpr int kSize = 128;  // device pixels
+  // Device pixels. GL's tiles are wider than the 256 pixels up to which GTK's
+  // GL renderer packs a texture into a shared atlas, which would keep every
+  // tile ever made until it compacts the atlas (a quarter of a gigabyte).
+  static constexpr int kSize = 128;
+  static constexpr int kTextureWidth = 512;
 
  private:
   GskRenderNode* make(cairo_surface_t* frame, const DeviceBox& box) const;
