@@ -151,8 +151,8 @@ TEST_P(RetainedFrames, DrawingWhatChangedGivesTheWholeFrame) {
   struct Step {
     std::string name;
     std::function<void(Headless&)> act;
-    // Small enough to be drawn in part at device scale 2, where pages are copied
-    // pixel for pixel (at scale 1 they are sampled, and so drawn whole).
+    // Small enough to be drawn in part: at device scale 2 pages are copied pixel
+    // for pixel, at scale 1 sampled from two raster pixels to one, evenly.
     bool partial;
   };
   auto message = [](const Msg& m) { return [m](Headless& host) { host.runtime().deliver(m); }; };
@@ -196,7 +196,7 @@ TEST_P(RetainedFrames, DrawingWhatChangedGivesTheWholeFrame) {
     int64_t drawn = 0;
     for (const DeviceBox& b : h->retained_frame().last_damage()) drawn += b.area();
     const int64_t all = int64_t{partial.width} * partial.height;
-    if (step.partial && scale == 2) {
+    if (step.partial) {
       EXPECT_LT(drawn, all) << step.name << ": " << drawn << " of " << all << " pixels drawn";
     }
   }

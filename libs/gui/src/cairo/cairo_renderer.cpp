@@ -480,10 +480,19 @@ void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRast
   cairo_matrix_t m;
   cairo_get_matrix(cr_, &m);
   bool axis_aligned = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+  const long evenly = axis_aligned ? page_sampled_evenly(std::lround(dw), std::lround(dh), r.width, r.height) : 0;
   if (axis_aligned && page_copied_as_is(std::lround(dw), std::lround(dh), r.width, r.height)) {
     cairo_identity_matrix(cr_);
     cairo_set_source_surface(cr_, page.surface, std::round(dx), std::round(dy));
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+  } else if (evenly) {
+    // At exactly 1/k, from the box's whole device pixel: the same under any clip.
+    cairo_identity_matrix(cr_);
+    cairo_translate(cr_, std::round(dx), std::round(dy));
+    cairo_scale(cr_, 1.0 / double(evenly), 1.0 / double(evenly));
+    cairo_set_source_surface(cr_, page.surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
   } else {
     cairo_translate(cr_, box.x, box.y);
     cairo_scale(cr_, box.width / static_cast<float>(r.width), box.height / static_cast<float>(r.height));

@@ -272,6 +272,16 @@ void DamageRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRas
                       whole_pixel(left) && whole_pixel(top) && whole_pixel(right) && whole_pixel(bottom) &&
                       (st.x0 <= left || whole_pixel(st.x0)) && (st.y0 <= top || whole_pixel(st.y0)) &&
                       (st.x1 >= right || whole_pixel(st.x1)) && (st.y1 >= bottom || whole_pixel(st.y1));
+  // A page sampled down by a whole number of raster pixels to the device pixel,
+  // placed and cut at whole pixels, reads the same raster pixels for a device
+  // pixel under any clip (the step between samples is exact): like a copied
+  // page it is drawn in part, where a keystroke's bands or a caret's blink are.
+  const bool evenly = !copied &&
+                      page_sampled_evenly(std::lround(double(snapped.width) * scale_),
+                                          std::lround(double(snapped.height) * scale_), r.width, r.height) &&
+                      whole_pixel(left) && whole_pixel(top) && whole_pixel(right) && whole_pixel(bottom) &&
+                      (st.x0 <= left || whole_pixel(st.x0)) && (st.y0 <= top || whole_pixel(st.y0)) &&
+                      (st.x1 >= right || whole_pixel(st.x1)) && (st.y1 >= bottom || whole_pixel(st.y1));
   // Sampled pages are read between pixels: a changed row reaches its neighbours.
   DeviceBox box = device_box(snapped.x, snapped.y, snapped.right(), snapped.bottom(), copied ? 0 : 2);
   int page = -1;
@@ -292,7 +302,7 @@ void DamageRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRas
     }
   }
   if (ops_ && !box.is_empty()) ops_->push_back({op::Page{key, raster, bounds}, box});
-  if (take(place, signature, box, !copied, page)) target_->draw_page(key, raster, bounds);
+  if (take(place, signature, box, !copied && !evenly, page)) target_->draw_page(key, raster, bounds);
   else if (!record_ && cache_) cache_->keep_page(key);  // still on screen: its surface stays
 }
 

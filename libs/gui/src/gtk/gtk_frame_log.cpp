@@ -28,19 +28,22 @@ void FrameLog::key() {
   std::fprintf(file_, "key %" PRId64 " %" PRIu64 "\n", g_get_monotonic_time(), keys_);
 }
 
-void FrameLog::drawn(int64_t began) {
+void FrameLog::drawn(int64_t began, int64_t pixels, size_t tiles) {
   if (!file_) return;
   pending_ = true;
   drawn_keys_ = keys_;
   draw_us_ += g_get_monotonic_time() - began;
+  pixels_ += pixels, tiles_ += tiles;
 }
 
 void FrameLog::presented() {
   if (!file_ || !pending_) return;
-  std::fprintf(file_, "frame %" PRId64 " %" PRIu64 " %" PRId64 "\n", g_get_monotonic_time(), drawn_keys_, draw_us_);
+  std::fprintf(file_, "frame %" PRId64 " %" PRIu64 " %" PRId64 " %" PRId64 " %zu\n", g_get_monotonic_time(), drawn_keys_,
+               draw_us_, pixels_, tiles_);
   std::fflush(file_);
   pending_ = false;
-  draw_us_ = 0;
+  draw_us_ = pixels_ = 0;
+  tiles_ = 0;
 }
 
 }  // namespace qirt::gui::gtk_window

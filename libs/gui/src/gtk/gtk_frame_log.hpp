@@ -5,10 +5,11 @@
 // stamped with the monotonic clock in microseconds (CLOCK_MONOTONIC, the
 // clock a measuring program beside it reads too):
 //   key <time> <presses so far>
-//   frame <time> <presses drawn> <microseconds in our drawing>
+//   frame <time> <presses drawn> <microseconds in our drawing> <pixels drawn again> <tiles made>
 //   mark <time> <name>        (the steps of opening the window)
 // Without the variable nothing is kept and nothing is written.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -27,7 +28,7 @@ class FrameLog {
   // A key press handed to the program.
   void key();
   // Our drawing of a frame, from `began` (monotonic microseconds) to now.
-  void drawn(int64_t began);
+  void drawn(int64_t began, int64_t pixels, size_t tiles);
   // The frame clock finished painting: a frame drawn since reached the screen.
   void presented();
 
@@ -36,7 +37,8 @@ class FrameLog {
   uint64_t keys_ = 0;
   bool pending_ = false;
   uint64_t drawn_keys_ = 0;
-  int64_t draw_us_ = 0;
+  int64_t draw_us_ = 0, pixels_ = 0;
+  size_t tiles_ = 0;
 };
 
 }  // namespace qirt::gui::gtk_window

@@ -297,7 +297,11 @@ void Host::snapshot(GtkSnapshot* snapshot) {
   GskRenderer* renderer = window_ ? gtk_native_get_renderer(GTK_NATIVE(window_)) : nullptr;
   tiles_.update(frame_.surface(), width, height, frame_.last_damage(), !renderer || !GSK_IS_CAIRO_RENDERER(renderer));
   tiles_.append(snapshot, device);
-  frame_log_.drawn(began);
+  if (frame_log_.on()) {
+    int64_t pixels = 0;
+    for (const DeviceBox& b : frame_.last_damage()) pixels += b.area();
+    frame_log_.drawn(began, pixels, tiles_.remade());
+  }
 }
 
 gboolean Host::on_close_request(GtkWindow*, gpointer self) {
