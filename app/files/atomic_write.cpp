@@ -80,7 +80,13 @@ std::filesystem::path resolve_links(const std::filesystem::path& path) {
   return current;
 }
 
-Status write_file_atomically(const std::filesystem::path& target_path, std::string_view bytes) {
+Status write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+  if (auto written = write_file_atomically_marked(target, bytes); !written) return written.error();
+  return {};
+}
+
+Result<store::FileMark> write_file_atomically_marked(const std::filesystem::path& target_path, std::string_view bytes,
+                                                     std::optional<unsigned> new_mode) {
   const std::filesystem::path target = resolve_links(target_path);
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
@@ -93,7 +99,7 @@ Status write_file_atomically(const std::filesystem::path& target_path, std::stri
   // The rename would replace a file the folder's owner may replace but this
   // user was not given to write: its owner's protection holds.
   if (existed)
-    if (Status writable = check_file_writable(target); !writable) return writable;
+    if (Status writable = check_file_writable(target); !writable) return writable.error();
 
   const int fault = injected_fault.load();
   if (fault != 0 && fault != ENOSPC) return system_error("Couldn’t create a file in the folder", fault);
@@ -101,7 +107,7 @@ Status write_file_atomically(const std::filesystem::path& target_path, std::stri
   const int fd = create_temporary(folder, name, temporary);
   if (fd < 0) return system_error("Couldn’t create a file in the folder", errno);
 
-  auto fail = [&](const std::string& what, int code) -> Status {
+  auto fail = [&](const std::string& what, int code) -> Error {
     if (fd >= 0) ::close(fd);
     ::unlink(temporary.c_str());
     return system_error(what, code);
@@ -109,7 +115,11 @@ Status write_file_atomically(const std::filesystem::path& target_path, std::stri
   if (fault == ENOSPC) return fail("Couldn’t write the file", fault);
   if (!write_all(fd, bytes)) return fail("Couldn’t write the file", errno);
   if (::fsync(fd) != 0) return fail("Couldn’t write the file", errno);
-  if (::fchmod(fd, existed ? (old.st_mode & 07777) : new_file_mode()) != 0) return fail("Couldn’t set the file’s mode", errno);
+  const mode_t mode = existed ? (old.st_mode & 07777) : new_mode ? static_cast<mode_t>(*new_mode) : new_file_mode();
+  if (::fchmod(fd, mode) != 0) return fail("Couldn’t set the file’s mode", errno);
+  // The file that takes the name, as it is now: renaming changes neither its identity nor its time.
+  struct stat written {};
+  if (::fstat(fd, &written) != 0) return fail("Couldn’t write the file", errno);
   if (::close(fd) != 0) {
     const int code = errno;
     ::unlink(temporary.c_str());
@@ -126,7 +136,12 @@ Status write_file_atomically(const std::filesystem::path& target_path, std::stri
     ::fsync(dir);
     ::close(dir);
   }
-  return {};
+  store::FileMark mark;
+  mark.device = static_cast<std::uint64_t>(written.st_dev);
+  mark.inode = static_cast<std::uint64_t>(written.st_ino);
+  mark.size = static_cast<std::int64_t>(written.st_size);
+  mark.modified_ns = static_cast<std::int64_t>(written.st_mtim.tv_sec) * 1000000000 + written.st_mtim.tv_nsec;
+  return mark;
 }
 
 }  // namespace qirt::files

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "qirt/core/result.hpp"
+#include "qirt/store/mark.hpp"
 
 namespace qirt::files {
 
@@ -16,6 +17,10 @@ namespace qirt::files {
 // renames it over the target and flushes the folder. On failure the temporary
 // is removed and the target is left as it was; the error is the system's text.
 Status write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+// The same, giving the mark of the file it put in place. A new file gets
+// `new_mode` when one is given, else the mode the umask leaves.
+Result<store::FileMark> write_file_atomically_marked(const std::filesystem::path& target, std::string_view bytes,
+                                                     std::optional<unsigned> new_mode = std::nullopt);
 
 // An existing file this user may not write (marked read-only, or another
 // user's) is refused rather than replaced by a rename beside it; a path that

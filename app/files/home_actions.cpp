@@ -117,8 +117,7 @@ Task apply_recent_action(App& app, const std::string& path, RecentAction action)
   if (app.home) app.home->menu.reset();
   switch (action) {
     case RecentAction::ShowInFolder:
-      files::reveal_in_explorer(path);
-      return Task::none();
+      return files::show_in_folder(path);
     case RecentAction::Duplicate: {
       const std::string pattern = app.ui_urdu ? "{name} (نقل)" : "{name} copy";
       return jobs::executor_job(

@@ -74,6 +74,8 @@ void install_opened_document(App& app, Script script, std::optional<std::filesys
     }
   }
   app.path = std::move(path);
+  app.known_file = std::make_shared<files::KnownFile>();
+  app.file_conflict.reset();
   app.scroll_y = 0;
   app.completions.reset();
   retypeset(app);
@@ -111,6 +113,8 @@ void reset_document_state(App& app) {
   ++app.document_generation;
   app.last_background_save.reset();
   app.path.reset();
+  app.known_file = std::make_shared<files::KnownFile>();
+  app.file_conflict.reset();
   app.scroll_y = 0;
   retypeset(app);
   serial::refresh_after_edit(app);

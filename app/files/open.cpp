@@ -2,11 +2,11 @@
 #include "app/files/open.hpp"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include "app/editing/caret_scroll.hpp"
+#include "app/files/document_file.hpp"
 #include "app/files/prefs_file.hpp"
+#include "app/files/regular_file.hpp"
 #include "app/files/unix_time.hpp"
 #include "app/reports/goals.hpp"
 #include "app/files/install_document.hpp"
@@ -23,16 +23,9 @@ namespace qirt::files {
 
 namespace {
 
-Result<std::string> read_bytes(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return make_error(std::make_error_code(std::errc::is_a_directory).message());
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return make_error(std::error_code(errno, std::generic_category()).message());
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) return make_error(std::error_code(errno, std::generic_category()).message());
-  return buf.str();
-}
+// Only a regular file of a script's size is read: a FIFO or a device named
+// like a script never blocks the window nor streams without end.
+Result<FileBytes> read_bytes(const std::filesystem::path& path) { return read_regular_file(path, script_file_limit); }
 
 std::string valid_utf8(std::string bytes) {
   if (text::is_valid_utf8(bytes)) return bytes;
@@ -87,21 +80,22 @@ Result<OpenedScript> open_script_file(const std::filesystem::path& path) {
     }
     auto loaded = store::load_serial(path.string());
     if (!loaded) return make_error(loaded.error().text());
-    return OpenedScript{std::move(loaded->script), std::move(loaded->serial)};
+    return OpenedScript{std::move(loaded->script), std::move(loaded->serial), loaded->mark};
   }
-  auto bytes = read_bytes(path);
-  if (!bytes) return bytes.error();
+  auto read = read_bytes(path);
+  if (!read) return read.error();
+  std::string& bytes = read->bytes;
   if (kind == FileKind::Fdx) {
-    auto script = fdx::parse(valid_utf8(std::move(*bytes)));
+    auto script = fdx::parse(valid_utf8(std::move(bytes)));
     if (!script) return script.error().error();
-    return OpenedScript{std::move(*script), std::nullopt};
+    return OpenedScript{std::move(*script), std::nullopt, read->mark};
   }
   if (kind == FileKind::InPage) {
-    auto lines = inpage::extract_text(*bytes);
+    auto lines = inpage::extract_text(bytes);
     if (!lines) return make_error("no InPage text found: open the file in InPage, then copy the text or save it as text");
-    return OpenedScript{inpage::lines_to_blocks(*lines), std::nullopt};
+    return OpenedScript{inpage::lines_to_blocks(*lines), std::nullopt, read->mark};
   }
-  return OpenedScript{fountain::parse(valid_utf8(std::move(*bytes))), std::nullopt};
+  return OpenedScript{fountain::parse(valid_utf8(std::move(bytes))), std::nullopt, read->mark};
 }
 
 Task open_path(App& app, const std::filesystem::path& path) {
@@ -118,6 +112,7 @@ Task open_path(App& app, const std::filesystem::path& path) {
   home::push_recent_file(app.recent, path_string);
   home::stamp_opened(app.opened, app.recent, path_string, unix_seconds());
   main::install_opened_document(app, std::move(opened->script), path, serial::from_parts(std::move(opened->serial)));
+  adopt_document_file(app, opened->mark);
   goals::tally_words_this_hour(app);
   if (inpage)
     main::show_toast(app, inpage_note(unmapped, app.ui_urdu), unmapped == 0 ? ToastKind::Success : ToastKind::Problem);

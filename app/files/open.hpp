@@ -11,6 +11,7 @@
 #include "qirt/core/model.hpp"
 #include "qirt/core/result.hpp"
 #include "qirt/store/file.hpp"
+#include "qirt/store/mark.hpp"
 
 namespace qirt {
 
@@ -21,6 +22,7 @@ enum class FileKind : std::uint8_t { Qirt = 0, Fountain = 1, Fdx = 2, Docx = 3, 
 struct OpenedScript {
   Script script;
   std::optional<store::StoredSerial> serial;
+  std::optional<store::FileMark> mark;  // the file as it was read
 };
 
 namespace files {

@@ -2,14 +2,17 @@
 
 #include "app/files/atomic_write.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
+
+#include "app/files/regular_file.hpp"
 
 #include "app/state/path_text.hpp"
 #include "qirt/core/text.hpp"
@@ -19,6 +22,10 @@ namespace qirt::prefs {
 namespace {
 
 constexpr std::size_t max_list = 12;
+
+// Far more than the program ever writes (a few kilobytes); a larger file, or
+// anything that is not a plain file (a FIFO, /dev/zero), is not read at all.
+constexpr std::size_t prefs_limit = std::size_t{1} << 20;
 
 std::optional<float> parse_float(std::string_view s) {
   float v = 0;
@@ -250,25 +257,16 @@ Prefs parse_prefs(std::string_view file, bool system_urdu) {
 }
 
 Prefs load_prefs(const std::filesystem::path& path, bool system_urdu) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return default_prefs(system_urdu);
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) return default_prefs(system_urdu);
-  return parse_prefs(buf.str(), system_urdu);
+  auto read = files::read_regular_file(path, prefs_limit);
+  if (!read) return default_prefs(system_urdu);
+  return parse_prefs(read->bytes, system_urdu);
 }
 
 bool prefs_file_unreadable(const std::filesystem::path& path) {
-  std::error_code error;
-  const bool exists = std::filesystem::exists(path, error);
-  if (error) return true;
-  if (!exists) return false;
-  if (!std::filesystem::is_regular_file(path, error)) return true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  return in.bad() || !text::is_valid_utf8(buf.str());
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno != ENOENT;
+  auto read = files::read_regular_file(path, prefs_limit);
+  return !read || !text::is_valid_utf8(read->bytes);
 }
 
 std::string format_prefs(const Prefs& p) {

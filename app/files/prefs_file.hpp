@@ -20,12 +20,14 @@ std::optional<std::filesystem::path> prefs_path();
 Prefs default_prefs(bool system_urdu);
 
 // Never fails: an unreadable or non-UTF-8 file gives the defaults, a bad value
-// its key's fallback.
+// its key's fallback. Only a regular file of at most 1 MB is read: a FIFO, a
+// device or a huge file gives the defaults at once.
 Prefs load_prefs(const std::filesystem::path& path, bool system_urdu);
 Prefs parse_prefs(std::string_view text, bool system_urdu);
 
-// A file that exists but cannot be read or is not UTF-8: the run keeps the defaults and
-// writes nothing over it, so the writer's settings are not lost to a glitch.
+// A file that exists but cannot be read (or is no plain file, or too large) or is
+// not UTF-8: the run keeps the defaults and writes nothing over it, so the
+// writer's settings are not lost to a glitch.
 bool prefs_file_unreadable(const std::filesystem::path& path);
 
 // The file's text, in the file's order.

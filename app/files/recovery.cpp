@@ -1,6 +1,7 @@
 #include "app/files/session_lock.hpp"
 #include "app/files/recovery.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,6 +28,7 @@ std::optional<std::filesystem::path> new_session_path() {
   std::error_code ec;
   std::filesystem::create_directories(*folder, ec);
   if (!std::filesystem::is_directory(*folder, ec)) return std::nullopt;
+  make_private(*folder, true);
   const auto since = std::chrono::system_clock::now().time_since_epoch();
   const long long seconds = since.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::seconds>(since).count();
   auto copy = *folder / ("session-" + std::to_string(seconds) + "-" + std::to_string(::getpid()) + ".qirt");
@@ -47,6 +49,8 @@ std::optional<std::filesystem::path> find_leftover_session(const std::optional<s
     if (ec) break;
     const auto& path = it->path();
     if (file_kind(path) != FileKind::Qirt) continue;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     if (exclude && prefs::same_path(path.string(), exclude->string())) continue;
     if (session_is_live(path)) continue;  // another running instance's copy
     std::error_code time_ec;
@@ -68,5 +72,21 @@ void remove_recovery_copy(const std::filesystem::path& path) {
   sidecar.replace_extension("origin");
   std::filesystem::remove(sidecar, ec);
 }
+
+void set_aside_recovery_copy(const std::filesystem::path& path) {
+  const std::filesystem::path refused = path.parent_path() / "refused";
+  std::error_code ec;
+  std::filesystem::create_directories(refused, ec);
+  make_private(refused, true);
+  std::filesystem::path sidecar = path;
+  sidecar.replace_extension("origin");
+  std::filesystem::rename(path, refused / path.filename(), ec);
+  // A copy that cannot be moved aside goes, or it would be offered at every start.
+  if (ec) std::filesystem::remove(path, ec);
+  std::filesystem::rename(sidecar, refused / sidecar.filename(), ec);
+  if (ec) std::filesystem::remove(sidecar, ec);
+}
+
+void make_private(const std::filesystem::path& path, bool folder) { ::chmod(path.c_str(), folder ? 0700 : 0600); }
 
 }  // namespace qirt::files

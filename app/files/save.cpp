@@ -2,6 +2,8 @@
 #include "app/files/save.hpp"
 #include "app/files/save_failure.hpp"
 
+#include "app/files/autosave.hpp"
+#include "app/files/document_file.hpp"
 #include "app/files/open.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/recovery.hpp"
@@ -11,11 +13,13 @@
 #include "app/files/write.hpp"
 #include "app/files/write_ticket.hpp"
 #include "app/reports/goals.hpp"
-#include "app/state/document.hpp"
+#include "app/files/install_document.hpp"
 #include "app/state/jobs.hpp"
 #include "app/state/messages/saving.hpp"
 #include "app/state/path_text.hpp"
 #include "app/state/toast.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/texts.hpp"
 
 // GCC 12 reports moving the pending action's variant as maybe-uninitialized; it is not.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -86,7 +90,19 @@ Task save_as_to_keep_versions(App& app) {
   return open_save_as_dialog(app, PendingAction{pending::SaveVersion{}});
 }
 
-bool save_to_path(App& app, const std::filesystem::path& path) {
+namespace {
+
+// What a write over a changed ".qirt" file keeps of the text it replaces.
+std::optional<store::KeptVersion> replaced_text_version(const App& app, const std::filesystem::path& path) {
+  if (file_kind(path) != FileKind::Qirt || !store::status_mark(path.string())) return std::nullopt;
+  const std::string label = i18n::fill(ui::ui_text(app.ui_urdu)[ui::slot::changed_elsewhere_version], "{date}",
+                                     versions::today_label(app.ui_urdu));
+  return store::KeptVersion{versions::current_episode(app), label, store::VersionKind::Named, std::nullopt};
+}
+
+}  // namespace
+
+bool save_to_path(App& app, const std::filesystem::path& path, SaveCheck check) {
   const std::string name = main::path_text(path.filename());
   const FileKind kind = file_kind(path);
   if (serial_has_several_episodes(app) && kind != FileKind::Qirt) {
@@ -100,18 +116,40 @@ bool save_to_path(App& app, const std::filesystem::path& path) {
   }
   // Today's tally first, so the file written holds it (a serial's counts every episode).
   goals::tally_words_this_hour(app);
-  // The day's first save of the open ".qirt" file keeps the text it replaces as a version.
-  if (kind == FileKind::Qirt)
-    if (auto request = versions::daily_version_request(app, path)) versions::add_daily_version(*request);
   const WriteTarget target = same_file(app.path, path) ? WriteTarget::OwnFile : WriteTarget::OtherFile;
+  CommitGuard guard;
+  // The document's own file is checked against what this window knows of it;
+  // another path becomes a file of its own to know.
+  guard.known = target == WriteTarget::OwnFile ? app.known_file : std::make_shared<KnownFile>();
+  guard.unchecked = check == SaveCheck::WriteOver;
+  if (guard.unchecked) {
+    guard.keep = replaced_text_version(app, path);
+  } else if (kind == FileKind::Qirt) {
+    // The day's first save of the open ".qirt" file keeps the text it replaces as a version.
+    if (auto request = versions::daily_version_request(app, path))
+      guard.keep = store::KeptVersion{request->episode, request->label, store::VersionKind::Daily, request->since};
+  }
   // Waits for an autosave of the same file in flight; its older text never lands after this.
-  const auto written = commit_document(path, app.editor.script, serial::stored_parts(app), target, take_write_ticket());
+  const auto written =
+      commit_document(path, app.editor.script, serial::stored_parts(app), target, take_write_ticket(), guard);
+  if (written && *written == CommitOutcome::ChangedElsewhere) {
+    // Someone else's file is never written over unasked: the text waits in the copy.
+    if (auto kept = keep_in_recovery_copy(app); !kept)
+      main::show_toast(app, save_failure_text(app.ui_urdu, kept.error().text), ToastKind::Problem);
+    app.queued_tasks.push_back(ask_about_changed_file(app));
+    return false;
+  }
   if (!written) {
     main::show_toast(app, save_failure_text(app.ui_urdu, written.error().text), ToastKind::Problem);
     return false;
   }
   app.editor.saved_revision = app.editor.revision;
-  app.path = path;
+  if (target == WriteTarget::OtherFile) {
+    app.path = path;
+    app.known_file = guard.known;
+    adopt_document_file(app, guard.known->mark());
+  }
+  app.file_conflict.reset();
   const std::string path_string = path.string();
   home::push_recent_file(app.recent, path_string);
   home::stamp_opened(app.opened, app.recent, path_string, unix_seconds());

@@ -29,7 +29,13 @@ Task save_as_chosen(App& app, const std::optional<std::filesystem::path>& path, 
 // The versions toast's "Save as .qirt…": Save As, then a named version in the new file.
 Task save_as_to_keep_versions(App& app);
 
-// Writes the open script to `path`; true when it was written. Shows the toast either way.
-bool save_to_path(App& app, const std::filesystem::path& path);
+// Whether a save in place first checks the file is still the one this
+// window last read or wrote, or writes over it (the writer said so).
+enum class SaveCheck : std::uint8_t { Checked = 0, WriteOver = 1 };
+
+// Writes the open script to `path`; true when it was written. Shows the toast
+// either way; a file changed elsewhere keeps the text in the recovery copy
+// and asks the writer instead.
+bool save_to_path(App& app, const std::filesystem::path& path, SaveCheck check = SaveCheck::Checked);
 
 }  // namespace qirt::files

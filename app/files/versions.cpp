@@ -6,6 +6,7 @@
 #include "app/files/open.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/unix_time.hpp"
+#include "app/files/write_ticket.hpp"
 #include "app/files/install_document.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/toast.hpp"
@@ -20,7 +21,6 @@ namespace {
 
 std::int64_t now_seconds() { return static_cast<std::int64_t>(files::unix_seconds()); }
 std::string today() { return view::local_date(now_seconds()); }
-std::string today_label(bool urdu) { return view::date_label(urdu, today(), today()); }
 
 void show_save_failure(App& app, const std::string& error) {
   main::show_toast(app, files::save_failure_text(app.ui_urdu, error), ToastKind::Problem);
@@ -36,6 +36,8 @@ void show_staying_toast(App& app, std::string text, ToastAction action) {
 }
 
 }  // namespace
+
+std::string today_label(bool urdu) { return view::date_label(urdu, today(), today()); }
 
 std::optional<std::filesystem::path> store_path(const App& app) {
   if (!app.path || files::file_kind(*app.path) != FileKind::Qirt) return std::nullopt;
@@ -81,10 +83,6 @@ std::optional<DailyVersionRequest> daily_version_request(App& app, const std::fi
   return std::move(due->first);
 }
 
-void add_daily_version(const DailyVersionRequest& request) {
-  (void)store::add_daily_version(request.path, request.episode, request.label, request.since);
-}
-
 void refresh_version_list(App& app, const std::filesystem::path& path) {
   if (!app.versions_panel) return;
   auto listed = store::list_versions(path.string(), current_episode(app));
@@ -97,7 +95,9 @@ void record_export_version(App& app, const std::string& format_name) {
   const std::string date = today_label(app.ui_urdu);
   const std::string label =
       app.ui_urdu ? "\u200F" + format_name + " برآمد · " + date : "Exported " + format_name + " · " + date;
-  (void)store::add_version(path->string(), app.editor.script, label, current_episode(app), store::VersionKind::Export);
+  files::keep_known_across(*path, *app.known_file, [&] {
+    (void)store::add_version(path->string(), app.editor.script, label, current_episode(app), store::VersionKind::Export);
+  });
   refresh_version_list(app, *path);
 }
 
@@ -117,7 +117,9 @@ Task save_named_version(App& app) {
     for (const auto& entry : *listed) named += entry.kind == store::VersionKind::Named ? 1 : 0;
   const std::string label = (app.ui_urdu ? "مسودہ " : "Draft ") + i18n::format_count(app.ui_urdu, named + 1) + " · " +
                             today_label(app.ui_urdu);
-  auto added = store::add_named_version(path->string(), app.editor.script, label, episode);
+  store::Result<std::int64_t> added = store::StoreError::not_a_script();
+  files::keep_known_across(*path, *app.known_file,
+                           [&] { added = store::add_named_version(path->string(), app.editor.script, label, episode); });
   if (!added) {
     show_save_failure(app, added.error().text());
     return Task::none();
@@ -132,7 +134,8 @@ Task save_named_version(App& app) {
 Task delete_version(App& app, std::int64_t id) {
   const auto path = store_path(app);
   if (!path) return Task::none();
-  auto deleted = store::delete_version(path->string(), id);
+  store::Result<store::StoredVersion> deleted = store::StoreError::not_a_script();
+  files::keep_known_across(*path, *app.known_file, [&] { deleted = store::delete_version(path->string(), id); });
   if (!deleted) {
     show_save_failure(app, deleted.error().text());
     return Task::none();
@@ -154,7 +157,8 @@ Task undo_delete_version(App& app) {
   const auto path = store_path(app);
   if (!path) return Task::none();
   const Status put = [&]() -> Status {
-    auto result = store::put_version(path->string(), version);
+    store::Status result;
+    files::keep_known_across(*path, *app.known_file, [&] { result = store::put_version(path->string(), version); });
     if (!result) return result.error().to_error();
     return {};
   }();
@@ -176,9 +180,12 @@ Task restore_version(App& app, std::int64_t id) {
     return Task::none();
   }
   const std::int64_t episode = current_episode(app);
-  auto safety = store::add_version(path->string(), app.editor.script,
-                                   app.ui_urdu ? "“" + label + "” بحال کرنے سے پہلے" : "Before restoring “" + label + "”",
-                                   episode, store::VersionKind::Restore);
+  store::Result<std::optional<std::int64_t>> safety = store::StoreError::not_a_script();
+  files::keep_known_across(*path, *app.known_file, [&] {
+    safety = store::add_version(path->string(), app.editor.script,
+                                app.ui_urdu ? "“" + label + "” بحال کرنے سے پہلے" : "Before restoring “" + label + "”",
+                                episode, store::VersionKind::Restore);
+  });
   if (!safety) {
     show_save_failure(app, safety.error().text());
     return Task::none();
@@ -200,7 +207,12 @@ Task restore_version(App& app, std::int64_t id) {
     serial->summaries.erase(serial->current_id);
     serial->summary_cache.reset();
   }
+  // The same file stays open: what this window knows of it stays too.
+  auto known = app.known_file;
+  auto conflict = app.file_conflict;
   main::install_opened_document(app, std::move(restored), app.path, std::move(serial));
+  app.known_file = std::move(known);
+  app.file_conflict = std::move(conflict);
   if (!kept_pending.empty()) app.pending_episode = kept_pending.front();
   app.versions_panel = versions_panel;
   const std::string day = today();

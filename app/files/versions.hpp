@@ -11,7 +11,7 @@
 
 namespace qirt::versions {
 
-// What a save hands the store before it overwrites the file.
+// What a save asks the store to keep of the text it overwrites.
 struct DailyVersionRequest {
   std::string path;
   std::string label;
@@ -24,13 +24,13 @@ struct DailyVersionRequest {
 std::optional<std::filesystem::path> store_path(const App& app);
 // The open serial's episode, else 0.
 std::int64_t current_episode(const App& app);
+// Today's date as version labels write it.
+std::string today_label(bool urdu);
 
 // The first request for the file, episode and local day in this run; none afterwards.
 std::optional<DailyVersionRequest> daily_version_request(App& app, const std::filesystem::path& path);
 // The same request without marking it made (the last write before the program ends).
 std::optional<DailyVersionRequest> daily_version_due(const App& app, const std::filesystem::path& path);
-// Hands the request to the store; its failure is dropped (the save goes on).
-void add_daily_version(const DailyVersionRequest& request);
 
 // An automatic "Exported" version after an export; a failure is dropped.
 void record_export_version(App& app, const std::string& format_name);

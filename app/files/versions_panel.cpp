@@ -1,5 +1,7 @@
 #include "app/files/versions_panel.hpp"
 
+#include "app/files/write_ticket.hpp"
+
 #include <unistd.h>
 
 #include "app/files/save_failure.hpp"
@@ -64,8 +66,9 @@ Task rename_version(App& app) {
   const auto path = store_path(app);
   const std::string name(text::trim(text::strip_control_chars(edited)));
   if (!path || name.empty()) return Task::none();
-  if (auto renamed = store::rename_version(path->string(), *id, name); !renamed)
-    main::show_toast(app, files::save_failure_text(app.ui_urdu, renamed.error().text()), ToastKind::Problem);
+  store::Status renamed;
+  files::keep_known_across(*path, *app.known_file, [&] { renamed = store::rename_version(path->string(), *id, name); });
+  if (!renamed) main::show_toast(app, files::save_failure_text(app.ui_urdu, renamed.error().text()), ToastKind::Problem);
   refresh_version_list(app, *path);
   return Task::none();
 }

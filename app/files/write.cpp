@@ -70,23 +70,32 @@ void inject_write_pause(std::function<void(const std::filesystem::path&)> pause)
   write_pause = pause ? std::make_shared<const WritePause>(std::move(pause)) : nullptr;
 }
 
-Status write_document(const std::filesystem::path& path, const Script& script,
-                      const std::optional<store::StoredSerial>& serial, WriteTarget target) {
+Result<Written> write_document(const std::filesystem::path& path, const Script& script,
+                               const std::optional<store::StoredSerial>& serial, WriteTarget target,
+                               const WriteChecks& checks) {
   if (const auto pause = current_write_pause()) (*pause)(path);
   const FileKind kind = file_kind(path);
   if (kind == FileKind::Fountain || kind == FileKind::Fdx || kind == FileKind::Docx) {
+    // Another program's rewrite, a move or a delete since the window read the file: nothing is written.
+    if (checks.expected && store::status_mark(path.string()) != checks.expected) return Written{std::nullopt, true};
     Result<std::string> bytes = write_export(kind, script, nullptr);
     if (!bytes) return bytes.error();
-    return write_file_atomically(path, *bytes);
+    auto mark = write_file_atomically_marked(path, *bytes);
+    if (!mark) return mark.error();
+    return Written{*mark, false};
   }
   // Save As replaces the file whole, so its protection is checked here; the
   // document's own file refuses a write by itself.
   if (target == WriteTarget::OtherFile)
-    if (Status writable = check_file_writable(path); !writable) return writable;
-  const store::Status stored = target == WriteTarget::OwnFile ? store::save_file(path.string(), script, serial)
-                                                              : store::save_file_as(path.string(), script, serial);
-  if (!stored) return stored.error().to_error();
-  return {};
+    if (Status writable = check_file_writable(path); !writable) return writable.error();
+  const auto stored = target == WriteTarget::OwnFile
+                          ? store::save_in_place(path.string(), script, serial, {checks.expected, checks.keep})
+                          : store::save_replacing(path.string(), script, serial);
+  if (!stored) {
+    if (stored.error().kind == store::StoreError::Kind::ChangedElsewhere) return Written{std::nullopt, true};
+    return stored.error().to_error();
+  }
+  return Written{*stored, false};
 }
 
 Result<std::string> write_export(FileKind kind, const Script& script, const TypesetScript* pages) {

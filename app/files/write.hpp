@@ -14,6 +14,7 @@
 #include "qirt/core/result.hpp"
 #include "qirt/layout/typeset.hpp"
 #include "qirt/store/file.hpp"
+#include "qirt/store/mark.hpp"
 
 namespace qirt::files {
 
@@ -21,10 +22,28 @@ namespace qirt::files {
 // (its saved versions stay); any other path is replaced whole.
 enum class WriteTarget : std::uint8_t { OwnFile = 0, OtherFile = 1 };
 
+// What a write checks first and keeps.
+struct WriteChecks {
+  // The file must still be this one (else nothing is written): the mark of
+  // the document's file as the window last read or wrote it.
+  std::optional<store::FileMark> expected;
+  // A version of the text being replaced, kept by the same write (".qirt" only).
+  std::optional<store::KeptVersion> keep;
+};
+
+// What a write left: the mark of the file it wrote, or word that the file
+// was not the one expected and nothing was written.
+struct Written {
+  std::optional<store::FileMark> mark;
+  bool changed_elsewhere = false;
+  bool operator==(const Written&) const = default;
+};
+
 // Fountain and Final Draft paths get their text; Word fails (a save has no
 // laid-out pages); every other kind is a document-store file, with the serial.
-Status write_document(const std::filesystem::path& path, const Script& script,
-                      const std::optional<store::StoredSerial>& serial, WriteTarget target);
+Result<Written> write_document(const std::filesystem::path& path, const Script& script,
+                               const std::optional<store::StoredSerial>& serial, WriteTarget target,
+                               const WriteChecks& checks = {});
 
 // For tests of writes that overlap: while set, every `write_document` calls
 // it first, on the writing thread, with the path (a test makes the write slow

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "app/files/document_file.hpp"
 #include "app/files/recovery.hpp"
 
 namespace qirt::files {
@@ -15,8 +15,12 @@ namespace qirt::files {
 namespace {
 
 struct PathLock {
-  std::timed_mutex writing;
+  std::mutex writing;  // one write of the file at a time
+  // Guarded by `state`: the tickets that may no longer write, and the write in flight.
+  std::mutex state;
   std::uint64_t last_committed = 0;
+  std::uint64_t retired = 0;  // the ticket of the last retirement, 0 for none
+  bool in_flight = false;
 };
 
 std::atomic<std::uint64_t> next_ticket{1};
@@ -39,22 +43,50 @@ WriteTicket take_write_ticket() { return WriteTicket{next_ticket.fetch_add(1)}; 
 
 Result<CommitOutcome> commit_document(const std::filesystem::path& path, const Script& script,
                                       const std::optional<store::StoredSerial>& serial, WriteTarget target,
-                                      WriteTicket ticket) {
+                                      WriteTicket ticket, const CommitGuard& guard) {
   const std::shared_ptr<PathLock> lock = lock_for(path);
-  std::lock_guard guard(lock->writing);
-  if (ticket.number < lock->last_committed) return CommitOutcome::Superseded;
-  const Status written = write_document(path, script, serial, target);
+  std::lock_guard writing(lock->writing);
+  {
+    std::lock_guard state(lock->state);
+    if (ticket.number < lock->last_committed) return CommitOutcome::Superseded;
+    lock->in_flight = true;
+  }
+  if (guard.first) guard.first();
+  WriteChecks checks;
+  if (guard.known && target == WriteTarget::OwnFile && !guard.unchecked) checks.expected = guard.known->mark();
+  checks.keep = guard.keep;
+  const Result<Written> written = write_document(path, script, serial, target, checks);
+  std::lock_guard state(lock->state);
+  lock->in_flight = false;
+  // Retired while it was written: what it wrote is no longer wanted.
+  if (lock->retired > ticket.number) {
+    remove_recovery_copy(path);
+    return CommitOutcome::Superseded;
+  }
   if (!written) return written.error();
-  lock->last_committed = ticket.number;
+  if (written->changed_elsewhere) return CommitOutcome::ChangedElsewhere;
+  if (guard.known) guard.known->set_mark(written->mark);
+  lock->last_committed = std::max(lock->last_committed, ticket.number);
   return CommitOutcome::Written;
+}
+
+void keep_known_across(const std::filesystem::path& path, KnownFile& known, const std::function<void()>& write) {
+  const std::shared_ptr<PathLock> lock = lock_for(path);
+  std::lock_guard writing(lock->writing);
+  const auto before = known.mark();
+  const bool unchanged = before && current_mark(path) == before;
+  write();
+  if (unchanged) known.set_mark(current_mark(path));
 }
 
 void retire_recovery_copy(const std::filesystem::path& copy) {
   const std::shared_ptr<PathLock> lock = lock_for(copy);
-  const bool locked = lock->writing.try_lock_for(std::chrono::seconds(5));
-  lock->last_committed = std::max(lock->last_committed, take_write_ticket().number);
-  remove_recovery_copy(copy);
-  if (locked) lock->writing.unlock();
+  std::lock_guard state(lock->state);
+  const std::uint64_t now = take_write_ticket().number;
+  lock->retired = now;
+  lock->last_committed = std::max(lock->last_committed, now);
+  // A write in flight deletes the copy itself when it ends.
+  if (!lock->in_flight) remove_recovery_copy(copy);
 }
 
 }  // namespace qirt::files

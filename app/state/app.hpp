@@ -20,6 +20,7 @@
 #include "app/state/comparison.hpp"
 #include "app/state/goals.hpp"
 #include "app/state/home_cards.hpp"
+#include "app/state/known_file.hpp"
 #include "app/state/message.hpp"
 #include "app/state/prefs.hpp"
 #include "app/state/raster_cache.hpp"
@@ -87,6 +88,11 @@ struct App {
   TypesetScript layout;
   Renderer renderer;
   std::optional<std::filesystem::path> path;
+  // The document's file as this window last read or wrote it; a fresh record
+  // with each document, shared with the write jobs of that document.
+  std::shared_ptr<files::KnownFile> known_file = std::make_shared<files::KnownFile>();
+  // The file changed elsewhere: the text goes to the recovery copy until the writer says what to do.
+  std::optional<files::FileConflict> file_conflict;
   std::optional<serial::PendingEpisode> pending_episode;  // the episode cut last
   std::uint64_t document_generation = 0;
   std::optional<std::uint64_t> last_background_save;

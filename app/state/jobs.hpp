@@ -3,7 +3,8 @@
 //  - thread job: blocking work (network, downloads) on a thread of its own,
 //    its one reply through a one-shot channel; a thread that ends without
 //    replying, or cannot be started, delivers the fallback message;
-//  - executor job: work on the toolkit's executor (saves, exports, cards);
+//  - executor job: work on the toolkit's executor (exports, cards);
+//  - writer job: a save, on the executor's worker apart;
 //  - dialog job: a native file, folder or message dialog.
 // Each job owns copies of what it works on.
 
@@ -37,6 +38,17 @@ Task executor_job(Work work, Map map, Message fallback) {
         }
       },
       [](Message m) { return m; });
+}
+
+// The same on the executor's worker apart, which the pool's jobs (a home
+// screen reading slow files, a long export) never keep waiting: the writes
+// that keep the writer's text safe.
+template <class Work, class Map>
+Task writer_job(Work work, Map map, Message fallback) {
+  return gui::task::perform<Message>([work = std::move(work), map = std::move(map)]() -> Message { return map(work()); },
+                                     [](Message m) { return m; },
+                                     [fallback = std::move(fallback)](std::string) { return fallback; },
+                                     gui::task::Lane::Apart);
 }
 
 using PathMap = std::function<Message(std::optional<std::filesystem::path>)>;

@@ -143,6 +143,7 @@ TEST_F(AutosaveTest, OlderWritesYieldToNewerOnes) {
 TEST_F(AutosaveTest, RestoreOpensUnderTheOriginalPathAndStaysProtected) {
   const auto leftover = recovery / "session-50-3.qirt";
   const auto fountain_path = folder.path / "dhoop.fountain";
+  std::ofstream(fountain_path) << "EXT. ROOF - DAY\n";  // the file, older than the copy
   Script earlier = fountain::parse("EXT. ROOF - DAY\n\nDhoop on the roof.\n");
   ASSERT_TRUE(store::save_file(leftover.string(), earlier, std::nullopt).ok());
   std::ofstream(files::sidecar_path(leftover)) << fountain_path.string();
@@ -171,7 +172,9 @@ TEST_F(AutosaveTest, RestoreOfBadCopiesAndSidecars) {
   (void)files::recover_session(app, leftover);
   ASSERT_TRUE(app.toast);
   EXPECT_TRUE(app.toast->text.starts_with("Couldn’t open that file: ")) << app.toast->text;
-  EXPECT_TRUE(std::filesystem::exists(leftover));
+  // Kept aside, where no later start offers it again.
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_TRUE(std::filesystem::exists(recovery / "refused" / leftover.filename()));
 
   const std::string sidecars[] = {"relative/path.fountain", "/a.fountain\n/b.fountain", "", "/bad%escape"};
   for (const std::string& text : sidecars) {
@@ -307,6 +310,7 @@ TEST_F(AutosaveTest, RestoreKeepsTheCopysSettings) {
   earlier.settings.language = Language::Urdu;
   earlier.settings.numerals = Numerals::Urdu;
   ASSERT_NE(app.editor.script.settings, earlier.settings);
+  std::ofstream(folder.path / "dhoop.fountain") << "EXT. ROOF - DAY\n";
   ASSERT_TRUE(store::save_file(leftover.string(), earlier, std::nullopt).ok());
   std::ofstream(files::sidecar_path(leftover)) << (folder.path / "dhoop.fountain").string();
   (void)files::recover_session(app, leftover);

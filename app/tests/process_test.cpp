@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -219,6 +221,72 @@ TEST(Process, SigtermWritesTheUnsavedTextBeforeEnding) {
   EXPECT_EQ(script->blocks.front().text, "HelloSteam rises.");
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "the Fountain file stays as it was";
+}
+
+// The window's title ending in " — Qirt", whatever the document: waiting up to `limit`.
+std::optional<Window> find_any_window(Display* d, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    std::optional<Window> found;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+      for (unsigned int k = 0; k < n && !found; ++k)
+        if (window_name(d, children[k]).ends_with(" — Qirt")) found = children[k];
+      if (children) XFree(children);
+    }
+    if (found) return found;
+    std::this_thread::sleep_for(50ms);
+  }
+  return std::nullopt;
+}
+
+// The most memory the process has held so far, in MB (VmHWM).
+long peak_megabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+  return -1;
+}
+
+// prefs.txt as a FIFO no one writes, a link to /dev/zero, or 200 MB: the
+// window comes up as with no preferences, in bounded memory.
+TEST(Process, StartsWhateverPrefsTxtIs) {
+  XServer x;
+  if (!x.start(145)) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
+  Display* d = XOpenDisplay(x.display.c_str());
+  ASSERT_NE(d, nullptr);
+  for (const char* kind : {"fifo", "dev-zero", "huge"}) {
+    SCOPED_TRACE(kind);
+    testing::TempFolder home(std::string("qirt-process-prefs-") + kind);
+    const auto prefs = home.path / "config" / "qirt" / "prefs.txt";
+    std::filesystem::create_directories(prefs.parent_path());
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(::mkfifo(prefs.c_str(), 0600), 0);
+    } else if (std::string(kind) == "dev-zero") {
+      std::filesystem::create_symlink("/dev/zero", prefs);
+    } else {
+      { std::ofstream(prefs) << "zoom=2\n"; }
+      std::filesystem::resize_file(prefs, 200u << 20);
+    }
+    const std::vector<std::string> env = {
+        "DISPLAY=" + x.display, "HOME=" + home.path.string(), "XDG_CONFIG_HOME=" + (home.path / "config").string(),
+        "XDG_DATA_HOME=" + (home.path / "data").string(), "XDG_CACHE_HOME=" + (home.path / "cache").string(),
+        "XDG_RUNTIME_DIR=" + home.path.string(), "GDK_BACKEND=x11", "NO_AT_BRIDGE=1", "GSK_RENDERER=cairo",
+        "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin")};
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t qirt = spawn({QIRT_EXECUTABLE}, env);
+    ASSERT_GT(qirt, 0);
+    const auto window = find_any_window(d, 30s);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const long peak = peak_megabytes(qirt);
+    std::cout << kind << ": window after " << waited.count() << " ms, peak " << peak << " MB\n";
+    EXPECT_TRUE(window) << "no window came up";
+    EXPECT_LT(peak, 600) << "memory while starting";
+    kill(qirt, SIGTERM);
+    EXPECT_EQ(wait_exit(qirt, 20s), 0);
+  }
+  XCloseDisplay(d);
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ TEST(RecoverSession, RestoresTheCopyUnderItsOriginAndKeepsItUnsaved) {
   testing::ManualClock clock;
   testing::TempFolder folder("qirt-recover");
   const auto copy = folder.path / "session-5-5.qirt";
-  ASSERT_TRUE(store::save_file(copy.string(), fountain::parse("INT. KEPT - NIGHT\n\nUnsaved words.\n"), std::nullopt).ok());
   const auto origin = folder.path / "draft.fountain";
+  { std::ofstream(origin) << "INT. KEPT - NIGHT\n"; }  // unchanged since the copy was made
+  ASSERT_TRUE(store::save_file(copy.string(), fountain::parse("INT. KEPT - NIGHT\n\nUnsaved words.\n"), std::nullopt).ok());
   { std::ofstream(folder.path / "session-5-5.origin") << origin.string(); }
   App app = testing::app_with_script(clock);
   app.toast = Toast{"Qirt found unsaved changes from your last session.", toast_action::RecoverSession{copy.string()}, std::nullopt};
@@ -31,7 +32,7 @@ TEST(RecoverSession, RestoresTheCopyUnderItsOriginAndKeepsItUnsaved) {
   EXPECT_FALSE(app.toast);
 }
 
-TEST(RecoverSession, AnUnreadableCopyStaysAndSaysWhy) {
+TEST(RecoverSession, AnUnreadableCopyIsSetAsideAndSaysWhy) {
   testing::ManualClock clock;
   testing::TempFolder folder("qirt-recover-bad");
   const auto copy = folder.path / "session-6-6.qirt";
@@ -41,7 +42,8 @@ TEST(RecoverSession, AnUnreadableCopyStaysAndSaysWhy) {
   (void)main::update(app, msg::RecoverSession{{copy.string(), 0}});
   ASSERT_TRUE(app.toast);
   EXPECT_EQ(app.toast->text.rfind("Couldn’t open that file: ", 0), 0u);
-  EXPECT_TRUE(std::filesystem::exists(copy));
+  EXPECT_FALSE(std::filesystem::exists(copy)) << "never offered again";
+  EXPECT_TRUE(std::filesystem::exists(folder.path / "refused" / copy.filename())) << "but kept";
   EXPECT_EQ(app.document_generation, generation);
 }
 

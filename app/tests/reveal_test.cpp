@@ -1,9 +1,10 @@
 // Show in Folder as the desktop meets it: the file manager is asked over the
 // session bus (org.freedesktop.FileManager1.ShowItems, the file's URI and an
-// empty start-up id). The test runs a private bus with a stand-in file
-// manager that reports what it was asked; the asking is done by this test
-// binary started again on that bus, so no file manager of the machine is
-// ever reached.
+// empty start-up id), without the window waiting for its answer. The test
+// runs a private bus with a stand-in file manager that reports what it was
+// asked and answers only once the asking has returned; the asking is done by
+// this test binary started again on that bus, so no file manager of the
+// machine is ever reached.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/files/reveal.hpp"
+#include "app/state/messages/saving.hpp"
+#include "app/shell/update.hpp"
+#include "support/dialogs.hpp"
 #include "support/fixture.hpp"
 #include "support/spawn.hpp"
 
@@ -43,24 +46,29 @@ constexpr const char* file_manager_xml =
     "<arg type='s' name='startup_id' direction='in'/></method>"
     "</interface></node>";
 
-// What the stand-in file manager was asked, one line per call.
+// What the stand-in file manager was asked, one line per call; it answers
+// the calls it holds once `may_answer` is set.
 struct Asked {
   std::mutex lock;
   std::string lines;
-  std::atomic<bool> answered{false};
+  std::vector<GDBusMethodInvocation*> held;
+  std::atomic<bool> may_answer{false};
 };
 
 void on_method(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant* parameters,
                GDBusMethodInvocation* invocation, gpointer data) {
   auto* asked = static_cast<Asked*>(data);
-  {
-    std::lock_guard guard(asked->lock);
-    gchar* printed = g_variant_print(parameters, FALSE);
-    asked->lines += std::string(method) + " " + printed + "\n";
-    g_free(printed);
-  }
-  g_dbus_method_invocation_return_value(invocation, nullptr);
-  asked->answered = true;
+  std::lock_guard guard(asked->lock);
+  gchar* printed = g_variant_print(parameters, FALSE);
+  asked->lines += std::string(method) + " " + printed + "\n";
+  g_free(printed);
+  asked->held.push_back(invocation);
+}
+
+void answer_held(Asked& asked) {
+  std::lock_guard guard(asked.lock);
+  for (GDBusMethodInvocation* invocation : asked.held) g_dbus_method_invocation_return_value(invocation, nullptr);
+  asked.held.clear();
 }
 
 // ---- the driver
@@ -69,6 +77,8 @@ TEST(RevealDriver, AsksTheFileManagerWhenStartedAsTheDriver) {
   const char* file = std::getenv("QIRT_REVEAL_FILE");
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (!file || !address) return;
+  testing::ManualClock clock;
+  auto app = std::make_unique<App>(testing::app_with_script(clock));
   Asked asked;
   std::promise<bool> ready;
   std::atomic<bool> stop{false};
@@ -92,7 +102,11 @@ TEST(RevealDriver, AsksTheFileManagerWhenStartedAsTheDriver) {
                              : nullptr;
     ready.set_value(owned != nullptr);
     if (owned) g_variant_unref(owned);
-    while (!stop) g_main_context_iteration(context, FALSE), std::this_thread::sleep_for(1ms);
+    while (!stop) {
+      g_main_context_iteration(context, FALSE);
+      if (asked.may_answer) answer_held(asked);
+      std::this_thread::sleep_for(1ms);
+    }
     if (error) g_error_free(error);
     if (node) g_dbus_node_info_unref(node);
     if (bus) g_object_unref(bus);
@@ -100,12 +114,33 @@ TEST(RevealDriver, AsksTheFileManagerWhenStartedAsTheDriver) {
     g_main_context_unref(context);
   });
   const bool serving = ready.get_future().get();
-  if (serving) files::reveal_in_explorer(file);
+  std::optional<std::vector<Message>> shown;
+  if (serving) {
+    // Started as the window starts it; the answer comes back through this thread's main loop.
+    const Task task = main::update(*app, msg::ShowInFolder{msg::FileChoice{file, 1}});
+    std::vector<Message> messages;
+    bool ended = false;
+    testing::DialogContext context;
+    task.start(context, [&messages](Message m) { messages.push_back(std::move(m)); }, [&ended] { ended = true; });
+    // The asking has returned; only now may the file manager answer.
+    std::cout << "RETURNED " << (ended ? "with its answer" : "at once") << "\n";
+    asked.may_answer = true;
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (!ended && std::chrono::steady_clock::now() < until) g_main_context_iteration(nullptr, FALSE);
+    if (ended) shown = messages;
+  }
   stop = true;
   manager.join();
   ASSERT_TRUE(serving) << "the stand-in file manager could not start";
   std::lock_guard guard(asked.lock);
-  std::cout << "ASKED " << asked.lines << std::flush;
+  std::cout << "ASKED " << asked.lines;
+  ASSERT_TRUE(shown) << "no answer came back";
+  ASSERT_EQ(shown->size(), 1u);
+  const auto* folder = shown->front().get<msg::FolderShown>();
+  ASSERT_NE(folder, nullptr);
+  std::cout << "SHOWN " << (folder->error ? *folder->error : "yes") << "\n";
+  (void)main::update(*app, shown->front());
+  std::cout << std::flush;
 }
 
 // ---- the test
@@ -168,6 +203,8 @@ TEST(ShowInFolder, AsksTheFileManagerOverTheSessionBus) {
   ASSERT_GT(driver, 0);
   const std::string expected = "ASKED ShowItems (['" + uri_of(file) + "'], '')\n";
   EXPECT_NE(out.find(expected), std::string::npos) << out;
+  EXPECT_NE(out.find("RETURNED at once\n"), std::string::npos) << "the window waited for the file manager: " << out;
+  EXPECT_NE(out.find("SHOWN yes\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -83,6 +83,42 @@ TEST(SessionLock, DeadRunsTemporariesAndLocksGoAtStart) {
   EXPECT_TRUE(std::filesystem::exists(folder.path / ".session-300-3.qirt.saving-3-1-456"));
 }
 
+// A document file open in one window is seen as open by the next, of this
+// program or another; the last to let go takes the lock file away, and what
+// no one holds goes at the next start.
+TEST(SessionLock, AFileHeldOpenInOneWindowIsSeenByTheNext) {
+  testing::TempFolder folder("qirt-open-hold");
+  const store::FileMark file{7, 42, 0, 0, 0}, other{7, 43, 0, 0, 0};
+  const auto first = files::hold_open_file(folder.path, file);
+  ASSERT_GE(first.descriptor, 0);
+  EXPECT_FALSE(first.elsewhere);
+  const auto second = files::hold_open_file(folder.path, file);
+  ASSERT_GE(second.descriptor, 0);
+  EXPECT_TRUE(second.elsewhere);
+  const auto third = files::hold_open_file(folder.path, other);
+  EXPECT_FALSE(third.elsewhere) << "another file";
+  // Another process sees it too.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(files::hold_open_file(folder.path, file).elsewhere ? 0 : 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  files::release_open_file(first);
+  EXPECT_TRUE(std::filesystem::exists(first.lock)) << "the second window still holds it";
+  files::release_open_file(second);
+  EXPECT_FALSE(std::filesystem::exists(first.lock));
+  const auto again = files::hold_open_file(folder.path, file);
+  EXPECT_FALSE(again.elsewhere) << "free again";
+  files::release_open_file(again);
+  // A lock file left with no holder (a killed run's) goes at the next start.
+  touch(folder.path / "open-7-99.lock");
+  files::remove_dead_temporaries(folder.path);
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "open-7-99.lock"));
+  EXPECT_TRUE(std::filesystem::exists(third.lock)) << "still held";
+  files::release_open_file(third);
+}
+
 TEST(SessionLock, ThisRunHoldsItsOwnLock) {
   testing::TempFolder folder("qirt-session-own");
   const auto copy = folder.path / "session-500-5.qirt";

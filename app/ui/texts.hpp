@@ -1,5 +1,5 @@
 #pragma once
-// The interface texts: 770 slots in English and in Urdu with the same layout.
+// The interface texts: 784 slots in English and in Urdu with the same layout.
 // A slot holds a whole text, a piece that stands around a value (pieces keep
 // their own spaces and may be empty), or a template with named placeholders
 // such as "{n}". Slot names follow the English text.
@@ -10,7 +10,7 @@
 
 namespace qirt::ui {
 
-inline constexpr std::size_t kTextSlots = 770;
+inline constexpr std::size_t kTextSlots = 784;
 using UiText = std::array<std::string_view, kTextSlots>;
 
 // The table of the interface language.
@@ -787,6 +787,20 @@ inline constexpr std::size_t scene_766 = 766;
 inline constexpr std::size_t omitted_the_others_keep_their = 767;
 inline constexpr std::size_t scene_768 = 768;
 inline constexpr std::size_t deleted_z_brings_it_back = 769;
+inline constexpr std::size_t name_was_changed_elsewhere = 770;
+inline constexpr std::size_t name_was_moved_or_deleted = 771;
+inline constexpr std::size_t your_changes_are_safe_keep_both = 772;
+inline constexpr std::size_t your_changes_are_safe_save_again = 773;
+inline constexpr std::size_t keep_both = 774;
+inline constexpr std::size_t reload_theirs = 775;
+inline constexpr std::size_t write_over_it = 776;
+inline constexpr std::size_t save_here_again = 777;
+inline constexpr std::size_t not_now = 778;
+inline constexpr std::size_t name_is_open_in_another_window = 779;
+inline constexpr std::size_t name_changed_since_the_copy = 780;
+inline constexpr std::size_t name_is_gone_since_the_copy = 781;
+inline constexpr std::size_t changed_elsewhere_version = 782;
+inline constexpr std::size_t older_unsaved_changes_too = 783;
 }  // namespace slot
 
 }  // namespace qirt::ui

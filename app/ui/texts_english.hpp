@@ -776,6 +776,20 @@ inline constexpr UiText kEnglishText = {
     /* 767 */ " omitted; the others keep their numbers. ⌘Z brings it back.",
     /* 768 */ "Scene ",
     /* 769 */ " deleted. ⌘Z brings it back.",
+    /* 770 */ "“{name}” was changed by another program or window",
+    /* 771 */ "“{name}” was moved or deleted",
+    /* 772 */ "Your changes are safe in a recovery copy. Keep both to save yours under another name, reload to open the file as it is now, or write yours over it.",
+    /* 773 */ "Your changes are safe in a recovery copy. Save them under a name you choose, or save them here again.",
+    /* 774 */ "Keep Both…",
+    /* 775 */ "Reload Theirs",
+    /* 776 */ "Write Over It",
+    /* 777 */ "Save Here Again",
+    /* 778 */ "Not Now",
+    /* 779 */ "“{name}” is open in another Qirt window too. Qirt asks before one writes over the other.",
+    /* 780 */ "“{name}”, which this copy came from, has changed since, so the restored text is untitled: save it where you want it.",
+    /* 781 */ "“{name}”, which this copy came from, is no longer there, so the restored text is untitled: save it where you want it.",
+    /* 782 */ "Changed elsewhere · {date}",
+    /* 783 */ "Qirt found older unsaved changes too.",
 };
 
 }  // namespace qirt::ui

@@ -2,6 +2,7 @@
 // here with the file commands; the prompt guards closing and new scripts.
 
 #include "app/files/autosave.hpp"
+#include "app/files/document_file.hpp"
 #include "app/files/export.hpp"
 #include "app/files/pdf_export.hpp"
 #include "app/files/reveal.hpp"
@@ -44,7 +45,11 @@ Task saving(App& app, Message& message) {
       return files::autosave(app);
     case MessageTag::BackgroundSaveFinished:
       if (const auto* m = message.get<msg::BackgroundSaveFinished>())
-        files::finish_autosave(app, m->document_generation, m->saved_revision, m->copy == 1, m->error);
+        return files::finish_autosave(app, m->document_generation, m->saved_revision, m->copy, m->error);
+      return Task::none();
+    case MessageTag::FileConflictAnswered:
+      if (const auto* m = message.get<msg::FileConflictAnswered>(); m && m->choice <= 3)
+        return files::answer_changed_file(app, m->generation, static_cast<files::ConflictChoice>(m->choice));
       return Task::none();
     case MessageTag::RecoverSession:
       // Restoring replaces the open document, so its unsaved changes are asked about first.
@@ -86,9 +91,12 @@ Task saving(App& app, Message& message) {
       return Task::none();
     case MessageTag::ShowInFolder:
       if (const auto* m = message.get<msg::ShowInFolder>()) {
-        files::reveal_in_explorer(m->file.path);
         app.toast.reset();
+        return files::show_in_folder(m->file.path);
       }
+      return Task::none();
+    case MessageTag::FolderShown:
+      if (const auto* m = message.get<msg::FolderShown>()) files::note_folder_shown(m->path, m->error);
       return Task::none();
     default:
       return Task::none();

@@ -254,10 +254,11 @@ std::string engine_path(std::string_view path) {
   return name;
 }
 
-Result<Connection> open_for_write(const std::string& path) {
-  STORE_TRY_ASSIGN(Connection db, open_with(engine_path(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+Result<Connection> open_writable(const std::string& path, bool create) {
+  STORE_TRY_ASSIGN(Connection db,
+                   open_with(engine_path(path), SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)));
   sqlite3_busy_timeout(db.raw(), busy_timeout_ms);
-  // Never write script tables into another program's database.
+  // Never write script tables into another program's database, nor change its journal.
   {
     STORE_TRY_ASSIGN(auto count, Statement::prepare(db, "SELECT count(*) FROM sqlite_master"));
     STORE_TRY_ASSIGN(const bool row, count.step());
@@ -271,16 +272,29 @@ Result<Connection> open_for_write(const std::string& path) {
       STORE_TRY(check_shape(db));
     }
   }
-  STORE_TRY(apply_file_schema(db));
+  STORE_TRY(apply_file_pragmas(db));
+  return db;
+}
+
+Status prepare_tables(const Connection& db) {
+  STORE_TRY(create_file_tables(db));
   // All upgrade steps or none: a file left with some of its new columns would
   // no longer load.
-  STORE_TRY(in_transaction(db, [&] { return migrate(db); }));
+  return migrate(db);
+}
+
+Result<Connection> open_for_write(const std::string& path) {
+  STORE_TRY_ASSIGN(Connection db, open_writable(path, true));
+  STORE_TRY(in_transaction(db, [&] { return prepare_tables(db); }));
   return db;
 }
 
 Result<Connection> open_script(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return StoreError::not_a_script();
+  // A FIFO or a device would block the engine's first read, or stream
+  // without end (a folder the engine refuses by itself).
+  if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return StoreError::not_a_script();
   const std::string name = engine_path(path);
   auto opened = open_with(name, SQLITE_OPEN_READWRITE);
   if (!opened) opened = open_with(name, SQLITE_OPEN_READONLY);

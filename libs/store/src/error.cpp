@@ -23,6 +23,12 @@ StoreError StoreError::not_a_script() {
   return e;
 }
 
+StoreError StoreError::changed_elsewhere() {
+  StoreError e;
+  e.kind = Kind::ChangedElsewhere;
+  return e;
+}
+
 std::string StoreError::text() const {
   switch (kind) {
     case Kind::Sqlite:
@@ -31,6 +37,8 @@ std::string StoreError::text() const {
       return "this file was made by a newer version of Qirt (format " + std::to_string(format) + ")";
     case Kind::NotAScript:
       return "this is not a Qirt script";
+    case Kind::ChangedElsewhere:
+      return "the file was changed, moved or deleted since Qirt last read it";
   }
   return message;
 }

@@ -192,6 +192,13 @@ Result<bool> copy_over_database(const std::string& source, const std::string& ta
   return true;
 }
 
+// The file a save has just left at the path.
+Result<FileMark> mark_of_saved(const std::string& path) {
+  STORE_TRY_ASSIGN(const auto mark, document_mark(path));
+  if (!mark) return os_error("cannot find " + path + " after saving it", ENOENT);
+  return *mark;
+}
+
 void sync_folder(const std::filesystem::path& target) {
   const auto dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -222,12 +229,46 @@ bool EpisodeImage::operator==(const EpisodeImage& other) const {
   return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
+Result<FileMark> save_in_place(const std::string& path, const Script& script, const std::optional<StoredSerial>& serial,
+                               const SaveGuard& guard) {
+  if (guard.expected) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return StoreError::changed_elsewhere();
+  }
+  STORE_TRY_ASSIGN(Connection db, open_writable(path, !guard.expected));
+  // One transaction from the check to the last row: nothing another writer
+  // does can come between, and a new file is made at one flush.
+  STORE_TRY_ASSIGN(const FileMark before, in_transaction(db, [&]() -> Result<FileMark> {
+                     STORE_TRY_ASSIGN(const FileMark found, connection_mark(db, path));
+                     if (guard.expected && found != *guard.expected) return StoreError::changed_elsewhere();
+                     STORE_TRY(prepare_tables(db));
+                     if (guard.keep) STORE_TRY(keep_version(db, *guard.keep));
+                     STORE_TRY(write_document(db, script, serial));
+                     return found;
+                   }));
+  STORE_TRY_ASSIGN(FileMark after, in_read_transaction(db, [&]() -> Result<FileMark> {
+                     STORE_TRY(exec(db, "SELECT count(*) FROM sqlite_master"));
+                     return connection_mark(db, path);
+                   }));
+  // The commit raised the counter by one. A count past that is another
+  // writer's, come in since: the mark keeps this save's count, so that the
+  // next check finds the file changed.
+  after.changes = before.changes + 1;
+  return after;
+}
+
 Status save_file(const std::string& path, const Script& script, const std::optional<StoredSerial>& serial) {
-  STORE_TRY_ASSIGN(Connection db, open_for_write(path));
-  return in_transaction(db, [&] { return write_document(db, script, serial); });
+  STORE_TRY(save_in_place(path, script, serial));
+  return {};
 }
 
 Status save_file_as(const std::string& path, const Script& script, const std::optional<StoredSerial>& serial) {
+  STORE_TRY(save_replacing(path, script, serial));
+  return {};
+}
+
+Result<FileMark> save_replacing(const std::string& path, const Script& script,
+                                const std::optional<StoredSerial>& serial) {
   const std::filesystem::path target(path);
   remove_stale_temporaries(target);
   STORE_TRY_ASSIGN(const std::string temporary, create_temporary_beside(target));
@@ -236,7 +277,7 @@ Status save_file_as(const std::string& path, const Script& script, const std::op
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(temporary.c_str(), old.st_mode & 07777);
   if (auto saved = save_file(temporary, script, serial); !saved) {
     remove_quietly(temporary);
-    return saved;
+    return saved.error();
   }
   // A database at the path may be open in another process, in the middle of
   // a save: its content is replaced under SQLite's locking, never renamed
@@ -244,7 +285,7 @@ Status save_file_as(const std::string& path, const Script& script, const std::op
   if (auto copied = copy_over_database(temporary, path); !copied || *copied) {
     remove_quietly(temporary);
     if (!copied) return copied.error();
-    return {};
+    return mark_of_saved(path);
   }
   settle_journal(path);
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -253,7 +294,7 @@ Status save_file_as(const std::string& path, const Script& script, const std::op
     return os_error("cannot replace " + path, err);
   }
   sync_folder(target);
-  return {};
+  return mark_of_saved(path);
 }
 
 namespace {
@@ -351,7 +392,12 @@ Result<LoadedDocument> read_document(const Connection& db) {
 
 Result<LoadedDocument> load_serial(const std::string& path) {
   STORE_TRY_ASSIGN(Connection db, open_script(path));
-  return in_read_transaction(db, [&] { return read_document(db); });
+  return in_read_transaction(db, [&]() -> Result<LoadedDocument> {
+    STORE_TRY_ASSIGN(LoadedDocument doc, read_document(db));
+    // Read under the same lock: the mark names exactly the state loaded.
+    STORE_TRY_ASSIGN(doc.mark, connection_mark(db, path));
+    return doc;
+  });
 }
 
 Result<Script> load_script(const std::string& path) {

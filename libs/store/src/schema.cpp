@@ -47,8 +47,10 @@ constexpr std::array<std::string_view, 2> file_only_tables = {
     "hash INTEGER NOT NULL DEFAULT 0)",
 };
 
-std::string build_file_schema() {
-  std::string sql = "PRAGMA journal_mode = DELETE;\nPRAGMA synchronous = FULL;\n";
+constexpr std::string_view file_pragmas_text = "PRAGMA journal_mode = DELETE;\nPRAGMA synchronous = FULL;\n";
+
+std::string build_file_tables() {
+  std::string sql;
   for (auto t : script_tables) sql.append("CREATE TABLE IF NOT EXISTS ").append(t).append(";\n");
   for (auto t : file_only_tables) sql.append("CREATE TABLE IF NOT EXISTS ").append(t).append(";\n");
   return sql;
@@ -60,7 +62,8 @@ std::string build_image_schema() {
   return sql;
 }
 
-const std::string file_schema_text = build_file_schema();
+const std::string file_tables_text = build_file_tables();
+const std::string file_schema_text = std::string(file_pragmas_text) + file_tables_text;
 const std::string image_schema_text = build_image_schema();
 
 struct Migration {
@@ -108,6 +111,10 @@ const std::string_view file_schema = file_schema_text;
 const std::string_view image_schema = image_schema_text;
 
 Status apply_file_schema(const Connection& db) { return exec(db, file_schema); }
+
+Status apply_file_pragmas(const Connection& db) { return exec(db, file_pragmas_text); }
+
+Status create_file_tables(const Connection& db) { return exec(db, file_tables_text); }
 
 Status migrate(const Connection& db) {
   for (const auto& m : migrations) {

@@ -106,10 +106,10 @@ Result<std::vector<VersionInfo>> read_list(const Connection& db, std::int64_t ep
 
 // The script the day's version records: the file's current episode from its
 // tables, another episode from its stored image. None when there is no such episode.
-Result<std::optional<Script>> read_episode(const Connection& db, std::int64_t episode, std::int64_t since,
-                                           bool& already) {
+Result<std::optional<Script>> read_episode(const Connection& db, std::int64_t episode,
+                                           std::optional<std::int64_t> since, bool& already) {
   STORE_TRY_ASSIGN(const bool has_kind, column_exists(db, "snapshots", "kind"));
-  if (has_kind) {
+  if (has_kind && since) {
     // Kinds came one migration before episodes: without the episode column
     // every version is episode 0's, as listing reads it.
     STORE_TRY_ASSIGN(const bool has_episode, column_exists(db, "snapshots", "episode"));
@@ -119,7 +119,7 @@ Result<std::optional<Script>> read_episode(const Connection& db, std::int64_t ep
                                                         : "SELECT EXISTS(SELECT 1 FROM snapshots\n"
                                                           "                     WHERE ?1 = 0 AND kind = 'daily' AND created >= ?2)"));
     STORE_TRY(q.bind(1, episode));
-    STORE_TRY(q.bind(2, since));
+    STORE_TRY(q.bind(2, *since));
     STORE_TRY_ASSIGN(const bool row, q.step());
     if (!row) return no_row_error();
     STORE_TRY_ASSIGN(const auto exists, q.integer(0));
@@ -254,6 +254,14 @@ Result<StoredVersion> delete_version(const std::string& path, std::int64_t id) {
     STORE_TRY(del.run());
     return v;
   });
+}
+
+Result<std::optional<std::int64_t>> keep_version(const Connection& db, const KeptVersion& keep) {
+  bool already = false;
+  STORE_TRY_ASSIGN(const auto script, read_episode(db, keep.episode, keep.unless_daily_since, already));
+  if (already || !script) return std::optional<std::int64_t>{};
+  const auto hash = static_cast<std::int64_t>(content_hash(*script));
+  return insert_version(db, *script, keep.label, keep.episode, keep.kind, hash);
 }
 
 Status put_version(const std::string& path, const StoredVersion& v) {

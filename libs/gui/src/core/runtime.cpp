@@ -77,6 +77,7 @@ Runtime::~Runtime() {
   for (auto& [_, c] : channels_) c->closed = true;
   alive_.reset();
   executor_.reset();  // waits for running executor jobs
+  apart_.reset();
 }
 
 Poster Runtime::poster() {
@@ -90,6 +91,11 @@ Poster Runtime::poster() {
 void Runtime::execute(std::function<void()> work) {
   if (!executor_) executor_ = std::make_unique<Executor>(2);
   executor_->execute(std::move(work));
+}
+
+void Runtime::execute_apart(std::function<void()> work) {
+  if (!apart_) apart_ = std::make_unique<Executor>(1);
+  apart_->execute(std::move(work));
 }
 
 void Runtime::operate(std::function<std::unique_ptr<Operation>()> make, std::function<void(std::any)> done) {

@@ -161,6 +161,7 @@ class Runtime final : public TaskContext {
   // TaskContext
   Poster poster() override;
   void execute(std::function<void()> work) override;
+  void execute_apart(std::function<void()> work) override;
   void operate(std::function<std::unique_ptr<Operation>()> make, std::function<void(std::any)> done) override;
   Platform& platform() override { return backend_.platform(); }
 
@@ -201,6 +202,7 @@ class Runtime final : public TaskContext {
   std::map<std::string, Timer> timers_;
   std::map<std::string, std::shared_ptr<detail::ChannelLink>> channels_;
   std::unique_ptr<Executor> executor_;
+  std::unique_ptr<Executor> apart_;  // one worker, never behind the pool's work
   std::shared_ptr<bool> alive_;
 };
 

@@ -30,6 +30,9 @@ class TaskContext {
   virtual Poster poster() = 0;
   // Runs work on the executor's worker pool.
   virtual void execute(std::function<void()> work) = 0;
+  // Runs short work that must never wait behind the pool's (a save): on a
+  // worker of its own. A context without one runs it as `execute` does.
+  virtual void execute_apart(std::function<void()> work) { execute(std::move(work)); }
   // Runs an operation on the widgets after the next layout; gives its output.
   virtual void operate(std::function<std::unique_ptr<Operation>()> make, std::function<void(std::any)> done) = 0;
   virtual Platform& platform() = 0;
@@ -186,15 +189,18 @@ class Sender {
 
 namespace task {
 
-// An executor job: `work` runs on the worker pool, `map` turns its result into
-// the output. When either throws, the failure is logged and `on_failure` makes
-// the output from its text.
+// Where an executor job runs: the shared pool, or the worker kept apart.
+enum class Lane : std::uint8_t { Pool, Apart };
+
+// An executor job: `work` runs on the worker pool (or the worker apart), `map`
+// turns its result into the output. When either throws, the failure is
+// logged and `on_failure` makes the output from its text.
 template <class T, class W, class M, class F>
-Task<T> perform(W work, M map, F on_failure) {
-  return Task<T>([work = std::move(work), map = std::move(map), on_failure = std::move(on_failure)](
+Task<T> perform(W work, M map, F on_failure, Lane lane = Lane::Pool) {
+  return Task<T>([work = std::move(work), map = std::move(map), on_failure = std::move(on_failure), lane](
                      TaskContext& ctx, typename Task<T>::Emit emit, typename Task<T>::Done done) {
     Poster post = ctx.poster();
-    ctx.execute([work, map, on_failure, emit, done, post] {
+    auto job = [work, map, on_failure, emit, done, post] {
       auto result = std::make_shared<std::optional<T>>();
       auto failure = std::make_shared<std::optional<std::string>>();
       try {
@@ -207,7 +213,9 @@ Task<T> perform(W work, M map, F on_failure) {
         else if (*failure) emit(on_failure(std::move(**failure)));
         done();
       });
-    });
+    };
+    if (lane == Lane::Apart) ctx.execute_apart(std::move(job));
+    else ctx.execute(std::move(job));
   });
 }
 

@@ -93,11 +93,20 @@ StoreError no_row_error();
 std::string engine_path(std::string_view path);
 
 // A file opened for writing: created when missing, the file schema and its
-// migrations run. An existing database that is not a script (it has tables
-// but lacks meta or blocks) is refused with NotAScript and left unchanged.
+// migrations run in one transaction. An existing database that is not a
+// script (it has tables but lacks meta or blocks) is refused with NotAScript
+// and left unchanged.
 Result<Connection> open_for_write(const std::string& path);
+// The first half of that: the connection, created when `create` is set and
+// the file is missing, with another program's database refused and the
+// file's pragmas set; no table made yet.
+Result<Connection> open_writable(const std::string& path, bool create);
+// The second half, inside the caller's write transaction: the tables a file
+// lacks, then the migrations.
+Status prepare_tables(const Connection& db);
 // An existing script file, read-write when possible, else read-only. No
-// pragma, no schema, no migration: opening never changes the file.
+// pragma, no schema, no migration: opening never changes the file. A FIFO
+// or a device is refused (NotAScript) without being opened.
 Result<Connection> open_script(const std::string& path);
 // An existing SQLite database opened read-write so that its whole content
 // can be replaced (Save As), with whatever a crashed writer left in its

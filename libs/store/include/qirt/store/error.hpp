@@ -1,6 +1,6 @@
 #pragma once
 // The one error of the document store and the result type its operations
-// return. The texts of NewerFormat and NotAScript are shown to the writer as
+// return. The texts of NewerFormat, NotAScript and ChangedElsewhere are shown to the writer as
 // they are; an engine error keeps the engine's own words.
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 namespace qirt::store {
 
 struct StoreError {
-  enum class Kind : std::uint8_t { Sqlite, NewerFormat, NotAScript };
+  enum class Kind : std::uint8_t { Sqlite, NewerFormat, NotAScript, ChangedElsewhere };
 
   Kind kind = Kind::Sqlite;
   int code = 0;              // SQLite's extended result code (Sqlite only; 0 when not SQLite's)
@@ -22,6 +22,8 @@ struct StoreError {
   static StoreError sqlite(int code, std::string message);
   static StoreError newer_format(std::int64_t format);
   static StoreError not_a_script();
+  // A save that had to find the file as it was last seen found it changed or gone.
+  static StoreError changed_elsewhere();
 
   // The display form callers build their messages around.
   std::string text() const;

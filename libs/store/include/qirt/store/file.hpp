@@ -13,6 +13,8 @@
 #include "qirt/core/model.hpp"
 #include "qirt/store/connection.hpp"
 #include "qirt/store/image.hpp"
+#include "qirt/store/mark.hpp"
+#include "qirt/store/versions.hpp"
 
 namespace qirt::store {
 
@@ -40,11 +42,26 @@ struct StoredSerial {
 struct LoadedDocument {
   Script script;
   std::optional<StoredSerial> serial;  // none for a single script
+  FileMark mark;                       // the file as it was read
 };
 
-// Saves into the document's own file, in place, in one transaction; creates
-// the file when it does not exist. Saved versions already in the file stay.
-// A database that is not a script is refused (NotAScript) and left unchanged.
+// What an in-place save checks and keeps besides the text.
+struct SaveGuard {
+  // The file must still be this one, unchanged (else ChangedElsewhere and
+  // nothing written); a file that is gone is never made anew then.
+  std::optional<FileMark> expected;
+  // A version of the text being replaced, made in the same transaction.
+  std::optional<KeptVersion> keep;
+};
+
+// Saves into the document's own file, in place, in one transaction (the
+// tables a new or older file lacks included); creates the file when it does
+// not exist and nothing is expected of it. Saved versions already in the file
+// stay. A database that is not a script is refused (NotAScript) and left
+// unchanged. Gives the mark of the file as this save left it.
+Result<FileMark> save_in_place(const std::string& path, const Script& script, const std::optional<StoredSerial>& serial,
+                               const SaveGuard& guard = {});
+// The same without a guard or a mark.
 Status save_file(const std::string& path, const Script& script, const std::optional<StoredSerial>& serial);
 
 // Saves to a path that is not the document's own file (Save As): a fresh
@@ -55,6 +72,9 @@ Status save_file(const std::string& path, const Script& script, const std::optio
 // locking, since another process may be saving into it; anything else has
 // the temporary renamed over it. On failure the target is untouched.
 Status save_file_as(const std::string& path, const Script& script, const std::optional<StoredSerial>& serial);
+// The same, giving the mark of the file it left at the path.
+Result<FileMark> save_replacing(const std::string& path, const Script& script,
+                                const std::optional<StoredSerial>& serial);
 
 // Opens an existing file; never changes it.
 Result<LoadedDocument> load_serial(const std::string& path);

@@ -26,6 +26,10 @@ extern const std::string_view image_schema;
 
 // The file schema batch, then the migrations, each run only when its column is missing.
 Status apply_file_schema(const Connection& db);
+// The schema's two halves: the connection's pragmas (outside a transaction),
+// and the tables a file lacks (inside one, so a new file is made at one flush).
+Status apply_file_pragmas(const Connection& db);
+Status create_file_tables(const Connection& db);
 Status migrate(const Connection& db);
 
 // Refuses, with a text that names what it found, a database that holds what

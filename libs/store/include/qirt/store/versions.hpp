@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qirt/core/model.hpp"
+#include "qirt/store/connection.hpp"
 #include "qirt/store/error.hpp"
 #include "qirt/store/image.hpp"
 
@@ -65,5 +66,19 @@ Status rename_version(const std::string& path, std::int64_t id, const std::strin
 // Returns the deleted row, so that it can be put back.
 Result<StoredVersion> delete_version(const std::string& path, std::int64_t id);
 Status put_version(const std::string& path, const StoredVersion& version);
+
+// A version of the text a save is about to replace, made by the save itself.
+struct KeptVersion {
+  std::int64_t episode = 0;
+  std::string label;
+  VersionKind kind = VersionKind::Daily;
+  // Skipped when the episode has a daily version created at or after this
+  // time (the day's first save keeps one, later ones none).
+  std::optional<std::int64_t> unless_daily_since;
+  bool operator==(const KeptVersion&) const = default;
+};
+// Inside the save's write transaction on `db`: stores the episode's text as
+// the file holds it now; no id when it was skipped or the episode is not there.
+Result<std::optional<std::int64_t>> keep_version(const Connection& db, const KeptVersion& keep);
 
 }  // namespace qirt::store
