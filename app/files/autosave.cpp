@@ -288,6 +288,7 @@ Task recover_session(App& app, const std::filesystem::path& copy) {
   // The copy is a store file: its settings are the writer's, whatever the origin's format.
   main::install_opened_document(app, std::move(loaded->script), path, serial::from_parts(std::move(loaded->serial)),
                                 main::SettingsOrigin::Script);
+  app.toast.reset();  // the offer; what follows may say more
   if (into_origin) adopt_document_file(app, now);
   goals::tally_words_this_hour(app);
   app.editor.saved_revision = std::numeric_limits<std::uint64_t>::max();
@@ -309,7 +310,6 @@ Task recover_session(App& app, const std::filesystem::path& copy) {
       remove_recovery_copy(copy);
     }
   }
-  app.toast.reset();
   if (origin && !into_origin)
     main::show_toast(app, restored_untitled_text(app.ui_urdu, origin->path, !now), ToastKind::Problem);
   return main::scroll_pages_to(0);

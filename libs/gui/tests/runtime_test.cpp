@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <future>
+
 #include "app.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
@@ -228,6 +231,34 @@ TEST(Tasks, ThreadJobGivesItsReplyOrItsFallback) {
     ASSERT_TRUE(h->wait_until([&] { return log_of(*h).size() == before + 2; })) << m;
   }
   EXPECT_THAT(log_of(*h), ElementsAre("reply", "got 7", "silent", "fallback", "throws", "fallback", "perform", "got 42"));
+}
+
+// The pool's two workers both held (say, by reads that do not end): a job
+// kept apart still runs, and its answer comes back.
+TEST(Tasks, WorkApartRunsWhileThePoolIsHeld) {
+  auto held = std::make_shared<std::promise<void>>();
+  std::shared_future<void> release = held->get_future().share();
+  auto h = launch({[](const AppState&) -> Element { return text("t"); }, [release](AppState&, const Msg& m) {
+                     auto hold = [release] {
+                       release.wait();
+                       return 0;
+                     };
+                     auto map = [](int v) { return "got " + std::to_string(v); };
+                     if (m == "hold") return task::perform<Msg>(hold, map);
+                     if (m == "apart")
+                       return task::perform<Msg>([] { return 7; }, map, [](std::string) { return Msg("failed"); },
+                                                 task::Lane::Apart);
+                     return Task<Msg>::none();
+                   }});
+  h->runtime().deliver(Msg("hold"));
+  h->runtime().deliver(Msg("hold"));
+  h->runtime().deliver(Msg("apart"));
+  EXPECT_TRUE(h->wait_until([&] {
+    const auto& log = log_of(*h);
+    return std::find(log.begin(), log.end(), "got 7") != log.end();
+  })) << "the job apart waited for the pool";
+  held->set_value();
+  EXPECT_TRUE(h->wait_until([&] { return std::count(log_of(*h).begin(), log_of(*h).end(), "got 0") == 2; }));
 }
 
 TEST(Tasks, BatchChainThenAndWindowTasks) {
