@@ -249,26 +249,45 @@ long peak_megabytes(pid_t pid) {
   return -1;
 }
 
-// prefs.txt as a FIFO no one writes, a link to /dev/zero, or 200 MB: the
-// window comes up as with no preferences, in bounded memory.
-TEST(Process, StartsWhateverPrefsTxtIs) {
+// prefs.txt as a FIFO no one writes, a link to /dev/zero, or 200 MB, and a
+// recovery copy or its sidecar left as a FIFO or a link to /dev/zero: the
+// window comes up as without them, in bounded memory.
+TEST(Process, StartsWhateverItFindsInItsFiles) {
   XServer x;
   if (!x.start(145)) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
   Display* d = XOpenDisplay(x.display.c_str());
   ASSERT_NE(d, nullptr);
-  for (const char* kind : {"fifo", "dev-zero", "huge"}) {
-    SCOPED_TRACE(kind);
-    testing::TempFolder home(std::string("qirt-process-prefs-") + kind);
-    const auto prefs = home.path / "config" / "qirt" / "prefs.txt";
-    std::filesystem::create_directories(prefs.parent_path());
-    if (std::string(kind) == "fifo") {
-      ASSERT_EQ(::mkfifo(prefs.c_str(), 0600), 0);
-    } else if (std::string(kind) == "dev-zero") {
-      std::filesystem::create_symlink("/dev/zero", prefs);
+  enum class Put { Fifo, DevZero, Huge };
+  struct Case {
+    const char* name;
+    const char* file;  // under the home folder
+    Put put;
+  };
+  const Case cases[] = {
+      {"prefs.txt as a FIFO", "config/qirt/prefs.txt", Put::Fifo},
+      {"prefs.txt as a link to /dev/zero", "config/qirt/prefs.txt", Put::DevZero},
+      {"prefs.txt of 200 MB", "config/qirt/prefs.txt", Put::Huge},
+      {"a recovery copy as a FIFO", "data/qirt/recovery/session-5-5.qirt", Put::Fifo},
+      {"a recovery copy as a link to /dev/zero", "data/qirt/recovery/session-5-5.qirt", Put::DevZero},
+      {"a sidecar as a FIFO", "data/qirt/recovery/session-5-5.origin", Put::Fifo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder home("qirt-process-files");
+    const auto file = home.path / c.file;
+    std::filesystem::create_directories(file.parent_path());
+    if (c.put == Put::Fifo) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    } else if (c.put == Put::DevZero) {
+      std::filesystem::create_symlink("/dev/zero", file);
     } else {
-      { std::ofstream(prefs) << "zoom=2\n"; }
-      std::filesystem::resize_file(prefs, 200u << 20);
+      { std::ofstream(file) << "zoom=2\n"; }
+      std::filesystem::resize_file(file, 200u << 20);
     }
+    // A sidecar beside a copy that would be offered.
+    if (file.extension() == ".origin")
+      ASSERT_TRUE(store::save_file((file.parent_path() / "session-5-5.qirt").string(),
+                                   fountain::parse("INT. KEPT - NIGHT\n"), std::nullopt).ok());
     const std::vector<std::string> env = {
         "DISPLAY=" + x.display, "HOME=" + home.path.string(), "XDG_CONFIG_HOME=" + (home.path / "config").string(),
         "XDG_DATA_HOME=" + (home.path / "data").string(), "XDG_CACHE_HOME=" + (home.path / "cache").string(),
@@ -280,7 +299,7 @@ TEST(Process, StartsWhateverPrefsTxtIs) {
     const auto window = find_any_window(d, 30s);
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     const long peak = peak_megabytes(qirt);
-    std::cout << kind << ": window after " << waited.count() << " ms, peak " << peak << " MB\n";
+    std::cout << c.name << ": window after " << waited.count() << " ms, peak " << peak << " MB\n";
     EXPECT_TRUE(window) << "no window came up";
     EXPECT_LT(peak, 600) << "memory while starting";
     kill(qirt, SIGTERM);
