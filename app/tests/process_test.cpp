@@ -285,9 +285,10 @@ TEST(Process, StartsWhateverItFindsInItsFiles) {
       std::filesystem::resize_file(file, 200u << 20);
     }
     // A sidecar beside a copy that would be offered.
-    if (file.extension() == ".origin")
+    if (file.extension() == ".origin") {
       ASSERT_TRUE(store::save_file((file.parent_path() / "session-5-5.qirt").string(),
                                    fountain::parse("INT. KEPT - NIGHT\n"), std::nullopt).ok());
+    }
     const std::vector<std::string> env = {
         "DISPLAY=" + x.display, "HOME=" + home.path.string(), "XDG_CONFIG_HOME=" + (home.path / "config").string(),
         "XDG_DATA_HOME=" + (home.path / "data").string(), "XDG_CACHE_HOME=" + (home.path / "cache").string(),
