@@ -25,6 +25,11 @@ Task open_home(App& app, Message& message) {
         return files::prompt_save_changes(app, PendingAction{pending::Open{std::move(m->file.path), m->file.kind}});
       }
       return Task::none();
+    case MessageTag::ShowStartingPoints:
+      main::close_overlays(app);
+      app.starting_points_open = true;
+      app.starting_point_cursor = 0;
+      return Task::none();
     case MessageTag::NewFromTemplate:
       if (const auto* m = message.get<msg::NewFromTemplate>()) {
         main::close_overlays(app);
