@@ -22,7 +22,7 @@ bool blank(std::string_view s) {
 
 bool keyboard_taken(const App& app) {
   return app.command_query || app.versions_panel || app.keywords_open || app.scene_note_block ||
-         app.profile_character || app.comment_composer || app.rename_box || app.export_open ||
+         app.profile_character || app.comment_composer || app.rename_box || app.export_open || app.ai_settings_open ||
          app.shortcuts_open || app.guide_open || app.starting_points_open || (app.find_mode != 2 && app.find_focused);
 }
 

@@ -11,7 +11,8 @@
 
 namespace qirt::editing {
 
-// True while a box or panel takes typed text away from the script.
+// True while a box or panel with a text field takes typed text, and the input
+// method's composition, away from the script.
 bool keyboard_taken(const App& app);
 
 // Committed or typed text at the caret, control characters removed.

@@ -5,6 +5,7 @@
 
 #include "app/editing/caret_scroll.hpp"
 #include "app/editing/context.hpp"
+#include "app/editing/typing.hpp"
 #include "app/panels/bottom_bar.hpp"
 #include "app/panels/find_bar.hpp"
 #include "app/readthrough/panel.hpp"
@@ -35,7 +36,9 @@ namespace qirt::view {
 gui::Element input_method_layer(const App& app, const PagesGeometry& g) {
   PageImeTarget target([](std::string t) -> Message { return msg::TypedText{std::move(t)}; },
                        [](std::string t) -> Message { return msg::PreeditChanged{std::move(t)}; });
-  target.active(!caret_hidden_by_panels(app));
+  // A text field elsewhere (a comment, a profile note, a key) keeps the
+  // composition: the pages' target would otherwise show it at the page caret.
+  target.active(!caret_hidden_by_panels(app) && !editing::keyboard_taken(app));
   const std::optional<CaretRect> box = caret_box(app);
   if (!box) return target;
   const float x = pages_left_edge(app.window_width, g.page_width) + box->x * g.scale;

@@ -14,6 +14,9 @@ Task typing(App& app, Message& message) {
     case MessageTag::TypedText:
       if (const auto* m = message.get<msg::TypedText>()) return editing::insert_text(app, m->text);
       return Task::none();
+    case MessageTag::PreeditChanged:
+      if (auto* m = message.get<msg::PreeditChanged>()) app.ime_preedit = std::move(m->text);
+      return Task::none();
     case MessageTag::SetFindEveryEpisode:
       if (const auto* m = message.get<msg::SetFindEveryEpisode>(); m && find::is_open(app)) {
         app.find_every_episode = m->on;
