@@ -1,4 +1,5 @@
-// Undo and redo, block kinds, emphasis, completions and pasted text.
+// Undo and redo, block kinds, emphasis, completions, pasted text, the break
+// line and the "This script" settings.
 
 #include "app/editing/after_edit.hpp"
 #include "app/editing/typing.hpp"
@@ -6,7 +7,9 @@
 #include "app/panels/overlays.hpp"
 #include "app/shell/arms.hpp"
 #include "app/shell/common_steps.hpp"
+#include "app/state/document.hpp"
 #include "app/state/messages/editing.hpp"
+#include "qirt/editor/structure.hpp"
 
 namespace qirt::arms {
 
@@ -15,6 +18,31 @@ namespace {
 // A box over the pages, or the find field, keeps Undo and Redo for its own text.
 bool history_blocked(const App& app) {
   return main::is_overlay_open(app) || (app.find_mode != 2 && app.find_focused);
+}
+
+// A "This script" setting: the script counts as changed (no undo record is
+// made) and every page is typeset again.
+template <class T>
+Task change_setting(App& app, T ScriptSettings::*field, T value) {
+  ++app.editor.revision;
+  app.editor.script.settings.*field = value;
+  main::retypeset(app);
+  return Task::none();
+}
+// A choice by its number; one past the setting's last choice changes nothing.
+template <class E>
+Task change_setting(App& app, E ScriptSettings::*field, std::uint8_t value, E last) {
+  if (value > static_cast<std::uint8_t>(last)) return Task::none();
+  return change_setting(app, field, static_cast<E>(value));
+}
+
+// The break line reads Urdu in an Urdu script, or where the caret's line is Urdu.
+Task insert_break(App& app) {
+  const Script& script = app.editor.script;
+  const std::size_t b = app.editor.caret.block;
+  const bool urdu = script.settings.language == Language::Urdu ||
+                    (b < script.blocks.size() && script.blocks[b].is_rtl(script.settings.language));
+  return main::edit_bracket(app, [text = urdu ? "وقفہ" : "BREAK"](Editor& e) { qirt::structure::insert_break(e, text); });
 }
 
 }  // namespace
@@ -57,6 +85,42 @@ Task editing(App& app, Message& message) {
       return Task::none();
     case MessageTag::PasteText:
       if (const auto* m = message.get<msg::PasteText>()) return editing::paste_text(app, m->text);
+      return Task::none();
+    case MessageTag::InsertBreak:
+      return insert_break(app);
+    case MessageTag::SetPaper:
+      if (const auto* m = message.get<msg::SetPaper>()) return change_setting(app, &ScriptSettings::paper, m->paper, Paper::A4);
+      return Task::none();
+    case MessageTag::SetNumerals:
+      if (const auto* m = message.get<msg::SetNumerals>())
+        return change_setting(app, &ScriptSettings::numerals, m->numerals, Numerals::Urdu);
+      return Task::none();
+    case MessageTag::SetUrduFace:
+      if (const auto* m = message.get<msg::SetUrduFace>())
+        return change_setting(app, &ScriptSettings::urdu_face, m->face, UrduFace::NotoNastaliq);
+      return Task::none();
+    case MessageTag::SetScriptFormat:
+      if (const auto* m = message.get<msg::SetScriptFormat>())
+        return change_setting(app, &ScriptSettings::urdu_format, m->format, Format::Drama);
+      return Task::none();
+    case MessageTag::SetUrduSpacing:
+      if (const auto* m = message.get<msg::SetUrduSpacing>())
+        return change_setting(app, &ScriptSettings::urdu_spacing, m->spacing, Spacing::Looser);
+      return Task::none();
+    case MessageTag::SetScriptLanguage:
+      if (const auto* m = message.get<msg::SetScriptLanguage>())
+        return change_setting(app, &ScriptSettings::language, m->language, Language::Bilingual);
+      return Task::none();
+    case MessageTag::SetSceneNumbers:
+      if (const auto* m = message.get<msg::SetSceneNumbers>()) return change_setting(app, &ScriptSettings::scene_numbers, m->on);
+      return Task::none();
+    case MessageTag::SetEpisodeHeader:
+      if (const auto* m = message.get<msg::SetEpisodeHeader>())
+        return change_setting(app, &ScriptSettings::episode_header, m->on);
+      return Task::none();
+    case MessageTag::SetScenePerPage:
+      if (const auto* m = message.get<msg::SetScenePerPage>())
+        return change_setting(app, &ScriptSettings::scene_per_page, m->on);
       return Task::none();
     default:
       return Task::none();
