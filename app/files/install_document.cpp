@@ -67,6 +67,7 @@ void install_opened_document(App& app, Script script, std::optional<std::filesys
   app.title_editing.reset();
   ++app.document_generation;
   app.last_background_save.reset();
+  app.ai.request.reset();  // its answer belongs to the text left behind
   for (std::size_t i = 0; i < app.editor.script.blocks.size(); ++i) {
     if (app.editor.script.blocks[i].kind == BlockKind::SceneHeading) {
       app.editor.anchor = app.editor.caret = TextPos{i, 0};
@@ -112,6 +113,7 @@ void reset_document_state(App& app) {
   app.pending_episode.reset();
   ++app.document_generation;
   app.last_background_save.reset();
+  app.ai.request.reset();
   app.path.reset();
   app.known_file = std::make_shared<files::KnownFile>();
   app.file_conflict.reset();

@@ -118,6 +118,7 @@ void open_episode_script(App& app, Script script, std::optional<Caret> caret, bo
   app.editor = Editor(std::move(script));
   ++app.document_generation;
   app.last_background_save.reset();
+  app.ai.request.reset();  // its answer belongs to the episode left behind
   if (app.serial) app.serial->edit_images.clear();
   editor::move_caret_to(app.editor, place.block, place.offset, false);
   if (mark_unsaved) app.editor.saved_revision = std::numeric_limits<std::uint64_t>::max();

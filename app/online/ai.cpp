@@ -1,5 +1,7 @@
 #include "app/online/ai.hpp"
 
+#include "app/editing/after_edit.hpp"
+#include "app/editing/typing.hpp"
 #include "app/online/jobs.hpp"
 #include "app/state/toast.hpp"
 #include "app/online/texts.hpp"
@@ -8,6 +10,7 @@
 #include "app/ui/texts.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"
+#include "qirt/editor/structure.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/online/keys.hpp"
 
@@ -184,7 +187,7 @@ Task run_action(App& app, Message& message) {
     }
     app.ai.request = AiRequest{sent, start.block, from, to, action};
     success(app, online_text::slot(urdu, ui::slot::gemini_is_writing));
-    return online_jobs::ai_request(app.online.endpoints, *key, model->id, std::move(prompt));
+    return online_jobs::ai_request(app.online.endpoints, *key, model->id, std::move(prompt), *app.ai.request);
   }
   if (std::holds_alternative<ModelsNotLoaded>(app.ai.models)) return ai::fetch_models(app, action);
   if (std::holds_alternative<ModelsChecking>(app.ai.models)) {
@@ -197,9 +200,9 @@ Task run_action(App& app, Message& message) {
 
 Task answer_ready(App& app, Message& message) {
   auto* p = message.get<msg::AiAnswerReady>();
-  if (!p) return Task::none();
+  // An answer to a request dropped since leaves the one waiting now alone.
+  if (!p || !app.ai.request || p->request != *app.ai.request) return Task::none();
   std::optional<AiRequest> request = std::exchange(app.ai.request, std::nullopt);
-  if (!request) return Task::none();
   const bool urdu = app.ui_urdu;
   if (!p->result) {
     if (p->result.error().kind == GeminiError::Kind::BadKey) app.ai.models = ModelsFailed{p->result.error()};
@@ -223,21 +226,19 @@ Task answer_ready(App& app, Message& message) {
     problem(app, online_text::slot(urdu, ui::slot::the_text_changed_while_gemini));
     return Task::none();
   }
+  const editing::EditMark before = editing::mark(app);
   if (request->action == AiAction::Continue) {
-    std::vector<Block> blocks = fountain::parse(*p->result).blocks;
+    std::vector<Block> blocks = editing::blocks_from_fountain(*p->result);
     if (blocks.empty()) {
       problem(app, no_answer);
       return Task::none();
     }
-    const std::size_t after = request->block + 1;
-    const std::size_t last = after + blocks.size() - 1;
-    const std::size_t caret = blocks.back().text.size();
-    editor::replace_blocks(app.editor, after, after, std::move(blocks), last, caret, EditKind::Structure);
+    qirt::structure::insert_blocks_after(app.editor, request->block, std::move(blocks));
   } else {
     editor::replace_in_block(app.editor, request->block, request->start, request->end, answer);
   }
   success(app, online_text::done(urdu));
-  return Task::none();
+  return editing::after_edit(app, before);
 }
 
 }  // namespace qirt::ai_arms

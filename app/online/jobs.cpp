@@ -17,22 +17,24 @@ Task job(Body body, Map map, Message fallback) {
 
 }  // namespace
 
+GeminiError lost_connection() { return GeminiError{GeminiError::Kind::NoConnection, {}}; }
+
 Task list_models(const Endpoints& at, std::string key) {
   using Models = GeminiResult<std::vector<GeminiModel>>;
   return job<Models>(
       [at, key = std::move(key)](gui::Sender<Models> reply) { reply.send(gemini::fetch_models(at, key)); },
       [](Models r) { return Message(msg::AiModelsLoaded{std::move(r)}); },
-      Message(msg::AiModelsLoaded{GeminiError{GeminiError::Kind::Other, stopped}}));
+      Message(msg::AiModelsLoaded{lost_connection()}));
 }
 
-Task ai_request(const Endpoints& at, std::string key, std::string model_id, AiPrompt prompt) {
+Task ai_request(const Endpoints& at, std::string key, std::string model_id, AiPrompt prompt, AiRequest request) {
   using Answer = GeminiResult<std::string>;
   return job<Answer>(
       [at, key = std::move(key), model_id = std::move(model_id), prompt = std::move(prompt)](gui::Sender<Answer> reply) {
         reply.send(gemini::generate(at, key, model_id, ai::SYSTEM_INSTRUCTION, prompt.text, prompt.temperature));
       },
-      [](Answer r) { return Message(msg::AiAnswerReady{std::move(r)}); },
-      Message(msg::AiAnswerReady{GeminiError{GeminiError::Kind::Other, stopped}}));
+      [request](Answer r) { return Message(msg::AiAnswerReady{std::move(r), request}); },
+      Message(msg::AiAnswerReady{lost_connection(), request}));
 }
 
 Task update_check(const Endpoints& at, std::uint8_t manual) {

@@ -184,12 +184,13 @@ TEST_F(AiArms, KeyFieldAndSettings) {
   EXPECT_EQ(app.ai.key_note, "The key couldn’t be kept: not kept in a QA run");
   (void)main::update(app, msg::SetAiModel{1});
   EXPECT_EQ(app.ai.model_choice, ModelChoice::Best);
-  app.ai.request = AiRequest{"x", 0, 0, 1, AiAction::Improve};
+  const AiRequest forgotten{"x", 0, 0, 1, AiAction::Improve};
+  app.ai.request = forgotten;
   (void)main::update(app, Message(MessageTag::ForgetAiKey));
   EXPECT_EQ(app.ai.key, KeySlot(KeyAbsent{}));
   EXPECT_FALSE(app.ai.request);
   // An answer for a forgotten request changes nothing.
-  (void)main::update(app, msg::AiAnswerReady{std::string("text")});
+  (void)main::update(app, msg::AiAnswerReady{std::string("text"), forgotten});
   EXPECT_EQ(text_of(3), "kahan thay tum");
   std::vector<std::string> opened;
   app.online.open_url = [&](const std::string& a) { opened.push_back(a); };
