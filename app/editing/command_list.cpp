@@ -7,6 +7,8 @@
 
 #include "app/editing/command_actions.hpp"
 #include "app/editing/palette.hpp"
+#include "app/files/path_escape.hpp"
+#include "app/files/serial_summary.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/texts.hpp"
@@ -191,9 +193,14 @@ void push_serial(Rows& r, const App& app) {
   const std::size_t before = app.serial->before.size(), after = app.serial->after.size();
   if (before > 0) r.add(r.text(s::previous_episode), step(52, -1), "previous episode back serial", "⌥[");
   if (after > 0) r.add(r.text(s::next_episode), step(52, 1), "next episode forward serial", "⌥]");
-  // The first scene heading of each episode joins its row with the serial's episode summaries.
-  for (std::size_t p = 0; p < before + 1 + after; ++p)
-    if (p != before) r.add(i18n::episode_label(r.t, r.urdu, count32(p + 1)), with_number(51, p), "episode serial go");
+  // Each other episode by its number and, from its stored summary, its first scene heading.
+  for (const serial::EpisodeRow& row : serial::episode_rows(app)) {
+    if (row.is_open) continue;
+    std::string label = i18n::episode_label(r.t, r.urdu, count32(row.position + 1));
+    if (row.summary && !row.summary->headings.empty() && !row.summary->headings.front().empty())
+      label += " · " + row.summary->headings.front();
+    r.add(std::move(label), with_number(51, row.position), "episode serial go");
+  }
   if (before + after > 0) {
     r.add(r.text(s::cut_this_episode), act(53), "cut delete remove episode serial");
     if (before > 0) r.add(r.text(s::move_episode_earlier), step(54, -1), "move episode earlier reorder up serial");
@@ -275,7 +282,7 @@ void push_recent_file_commands(std::vector<CommandEntry>& list, const App& app, 
   for (std::size_t i = 0; i < app.recent.size(); ++i) {
     if (!files::is_not_open_file(app, app.recent[i])) continue;
     const std::filesystem::path path(app.recent[i]);
-    const std::string name = path.has_filename() ? path.filename().string() : app.recent[i];
+    const std::string name = files::shown_path(path.has_filename() ? path.filename() : path);
     CommandAction a = act(69);
     a.recent = i;
     r.add(r.pair(s::open_recent, name), a, "recent open file history");

@@ -41,6 +41,10 @@ std::string escape_path(const std::filesystem::path& path) {
   return out;
 }
 
+std::string shown_path(const std::filesystem::path& path) {
+  return text::is_valid_utf8(path.native()) ? path.native() : escape_path(path);
+}
+
 std::optional<std::filesystem::path> unescape_path(std::string_view text) {
   std::string bytes;
   for (std::size_t at = 0; at < text.size(); ++at) {

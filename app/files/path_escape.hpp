@@ -10,6 +10,9 @@
 namespace qirt::files {
 
 std::string escape_path(const std::filesystem::path& path);
+// A path as the writer reads it: unchanged when it is UTF-8 text, else escaped
+// as above, so a name that is not text still shows every byte it has.
+std::string shown_path(const std::filesystem::path& path);
 // None when a "%" is not followed by two hex digits.
 std::optional<std::filesystem::path> unescape_path(std::string_view text);
 
