@@ -81,12 +81,16 @@ void print_script(App& app) {
   if (!folder) return show_export_failure(app, folder.error().text);
   const std::filesystem::path file = *folder / (files::file_stem_for_title(document_display_name(app)) + ".pdf");
   if (auto written = write_pdf(app, file); !written) return show_export_failure(app, written.error().text);
-  if (auto opened = files::open_with_default_program(file); !opened)
+  if (auto opened = files::open_with_default_program(file); !opened) {
     spdlog::warn("could not open {}: {}", file.string(), opened.error().text);
-  show_toast(app,
-             app.ui_urdu ? "پرنٹ کے لیے پی ڈی ایف کھل رہی ہے: جیسی برآمد ہوتی ہے ویسی ہی چھپے گی۔"
-                         : "Opening the PDF to print: it prints as it exports.",
-             ToastKind::Success);
+    // The PDF is written all the same: Show finds it in its folder.
+    show_toast(app,
+               (app.ui_urdu ? "پرنٹ کے لیے پی ڈی ایف نہیں کھل سکی: " : "Couldn’t open the PDF to print: ") +
+                   opened.error().text,
+               ToastKind::Problem, file.string());
+    return;
+  }
+  show_toast(app, std::string(ui::ui_text(app.ui_urdu)[ui::slot::opening_the_pdf_to_print]), ToastKind::Success);
 }
 
 }  // namespace qirt::main

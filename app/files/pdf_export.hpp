@@ -15,7 +15,8 @@ Status write_pdf(App& app, const std::filesystem::path& path);
 Task choose_pdf_path(const App& app);
 // After the PDF dialog: writes, keeps a "PDF" export version and toasts.
 void export_pdf_to_path(App& app, const std::filesystem::path& path);
-// "{stem}.pdf" in this run's own temporary folder, opened in the default viewer.
+// "{stem}.pdf" in this run's own temporary folder, opened in the default
+// viewer; when no viewer can be started the writer is told, with Show for the file.
 void print_script(App& app);
 
 }  // namespace qirt::main

@@ -35,7 +35,7 @@ inline constexpr UiText kEnglishText = {
     /* 26 */ "Export PDF",
     /* 27 */ "Export",
     /* 28 */ "Print…",
-    /* 29 */ "Opening the PDF in your viewer: print it from there.",
+    /* 29 */ "Opening the PDF to print: it prints as it exports.",
     /* 30 */ "Export ",
     /* 31 */ "",
     /* 32 */ "PDF",
