@@ -8,6 +8,7 @@
 #include "app/shell/update.hpp"
 #include "qirt/gui/headless.hpp"
 #include "qirt/store/file.hpp"
+#include "support/boot_options.hpp"
 #include "support/fixture.hpp"
 
 namespace qirt {
@@ -16,15 +17,7 @@ namespace {
 struct BootTest : ::testing::Test {
   testing::TempFolder folder{"qirt-boot"};
   testing::ManualClock clock;
-  main::BootOptions options() {
-    main::BootOptions o;
-    o.fonts = QIRT_FONTS_DIR;
-    o.clock = clock.function();
-    o.unix_now = [] { return std::int64_t{1'800'000'000}; };
-    o.recovery_folder = folder.path / "recovery";
-    o.recovery_path = folder.path / "recovery" / "session-1-1.qirt";
-    return o;
-  }
+  main::BootOptions options() { return testing::boot_options(folder.path, clock); }
   std::filesystem::path write(const std::string& name, const std::string& text) {
     auto path = folder.path / name;
     std::ofstream(path, std::ios::binary) << text;

@@ -6,11 +6,10 @@
 
 #include <fstream>
 
-#include "app/shell/boot.hpp"
 #include "app/shell/messages/comments.hpp"
 #include "app/shell/startup.hpp"
 #include "qirt/gui/headless.hpp"
-#include "support/fixture.hpp"
+#include "support/boot_options.hpp"
 
 namespace qirt {
 namespace {
@@ -23,12 +22,7 @@ struct ComposingText : ::testing::Test {
   void SetUp() override {
     const auto script = folder.path / "stall.fountain";
     std::ofstream(script, std::ios::binary) << "INT. TEA STALL - NIGHT\n\nAhmed pours tea.\n\nAHMED\nOne more cup.\n";
-    main::BootOptions o;
-    o.fonts = QIRT_FONTS_DIR;
-    o.clock = clock.function();
-    o.unix_now = [] { return std::int64_t{1'800'000'000}; };
-    o.recovery_folder = folder.path / "recovery";
-    o.recovery_path = folder.path / "recovery" / "session-1-1.qirt";
+    main::BootOptions o = testing::boot_options(folder.path, clock);
     o.prefs_path = folder.path / "cfg" / "prefs.txt";
     o.args = {script.string()};
     auto started = gui::Headless::start(main::program(std::move(o)), main::toolkit_settings(QIRT_FONTS_DIR),

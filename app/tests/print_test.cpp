@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -63,16 +62,7 @@ struct Print : ::testing::Test {
     const pid_t driver = testing::spawn_process(
         {.args = {self, "--gtest_filter=PrintDriver.PrintsWhenStartedAsTheDriver"}, .env = env, .stdout_fd = out[1]});
     ::close(out[1]);
-    std::string text;
-    const auto until = std::chrono::steady_clock::now() + 60s;
-    for (char buffer[4096]; std::chrono::steady_clock::now() < until;) {
-      pollfd p{out[0], POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-      if (n <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(out[0]);
+    const std::string text = testing::read_until_closed(out[0], 60s);
     if (driver > 0) {
       ::kill(driver, SIGKILL);
       ::waitpid(driver, nullptr, 0);

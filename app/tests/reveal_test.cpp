@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <gio/gio.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -183,16 +182,7 @@ TEST(ShowInFolder, AsksTheFileManagerOverTheSessionBus) {
   const pid_t driver = spawn({self, "--gtest_filter=RevealDriver.AsksTheFileManagerWhenStartedAsTheDriver"}, env,
                              pipe_fds[1]);
   ::close(pipe_fds[1]);
-  std::string out;
-  const auto until = std::chrono::steady_clock::now() + 30s;
-  for (char buffer[4096]; std::chrono::steady_clock::now() < until;) {
-    pollfd p{pipe_fds[0], POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) continue;
-    const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(pipe_fds[0]);
+  const std::string out = testing::read_until_closed(pipe_fds[0], 30s);
   int status = 0;
   if (driver > 0) {
     ::kill(driver, SIGKILL);
