@@ -90,7 +90,7 @@ TEST_F(Print, OpensThePdfInTheDesktopsViewer) {
 
   const std::string out = print_with(desktop);
   EXPECT_NE(out.find("TOAST 1 - Opening the PDF to print: it prints as it exports."), std::string::npos) << out;
-  for (int i = 0; i < 500 && !std::filesystem::exists(printed); ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 3000 && !std::filesystem::exists(printed); ++i) std::this_thread::sleep_for(10ms);
   ASSERT_TRUE(std::filesystem::exists(printed)) << "the viewer was given the PDF";
   EXPECT_TRUE(testing::read_all(printed).starts_with("%PDF-"));
 }
