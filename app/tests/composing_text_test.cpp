@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "app/shell/messages/comments.hpp"
 #include "app/shell/startup.hpp"
+#include "app/state/messages/comments.hpp"
 #include "qirt/gui/headless.hpp"
 #include "support/boot_options.hpp"
 

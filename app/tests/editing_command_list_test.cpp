@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "app/editing/palette.hpp"
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/episodes.hpp"
-#include "app/shell/messages/settings.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/episodes.hpp"
+#include "app/state/messages/settings.hpp"
 #include "qirt/core/text.hpp"
 #include "serial/serial_fixture.hpp"
 

@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "app/shell/messages/editing.hpp"
-#include "app/shell/messages/open_home.hpp"
-#include "app/shell/messages/settings.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/open_home.hpp"
+#include "app/state/messages/settings.hpp"
 #include "qirt/editor/editor.hpp"
 #include "qirt/layout/page_model.hpp"
 #include "qirt/store/file.hpp"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/messages/settings.hpp"
+#include "app/state/messages/settings.hpp"
 #include "support/fixture.hpp"
 #include "support/window.hpp"
 

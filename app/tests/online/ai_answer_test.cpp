@@ -10,10 +10,10 @@
 #include "../serial/serial_fixture.hpp"
 #include "app/online/ai.hpp"
 #include "app/online/jobs.hpp"
-#include "app/shell/messages/ai.hpp"
-#include "app/shell/messages/episodes.hpp"
-#include "app/shell/messages/find.hpp"
-#include "app/shell/messages/open_home.hpp"
+#include "app/state/messages/ai.hpp"
+#include "app/state/messages/episodes.hpp"
+#include "app/state/messages/find.hpp"
+#include "app/state/messages/open_home.hpp"
 #include "qirt/editor/editor.hpp"
 
 namespace qirt {
