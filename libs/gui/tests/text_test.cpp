@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -134,6 +135,19 @@ TEST(Paragraph, RightToLeftClustersHaveOddLevels) {
   EXPECT_EQ(clusters.back().start, 0u);
 }
 
+TEST(Paragraph, AtMostTheLinesAskedForTheLastOneEllipsized) {
+  ParagraphSpec s = ParagraphSpec::plain("one two three four five six seven eight nine ten eleven twelve", Font{}, 16);
+  s.bounds.width = 90;
+  const auto all = fonts()->layout(s);
+  ASSERT_GT(all->line_count(), 2u);
+  s.max_lines = 2;
+  const auto two = fonts()->layout(s);
+  EXPECT_EQ(two->line_count(), 2u);
+  EXPECT_LT(two->min_height(), all->min_height());
+  EXPECT_LE(two->min_width(), 90.5f);
+  EXPECT_EQ(two->text(), all->text()) << "the text itself is kept";
+}
+
 TEST(Paragraph, VisualLinesCoverTheText) {
   ParagraphSpec s = ParagraphSpec::plain("one two three four five six seven", Font{}, 16);
   s.bounds.width = 80;
@@ -204,6 +218,52 @@ TEST(TextRendering, LeftMeansLeftForRightToLeftText) {
     if (a == Alignment::Start) EXPECT_LT(band->first, 10);
     else EXPECT_GT(band->second, 390);
   }
+}
+
+// The rows of a frame dark in every column of [x0, x1): a line drawn across.
+std::vector<int> dark_lines(const Screenshot& s, int x0, int x1) {
+  std::vector<int> rows;
+  for (int y = 0; y < static_cast<int>(s.height); ++y) {
+    bool all = true;
+    for (int x = x0; x < x1 && all; ++x) all = Headless::pixel(s, static_cast<float>(x), static_cast<float>(y)).r < 0.5f;
+    if (all) rows.push_back(y);
+  }
+  return rows;
+}
+
+// A span's lines under, through and behind its text are drawn with it: across
+// a run of letters with gaps between them, where no glyph alone draws a line.
+TEST(TextRendering, SpansDrawTheirUnderlineStrikeThroughAndBackground) {
+  const Color red = Color::rgb8(255, 0, 0);
+  auto shot = [](Span marked) {
+    marked.text = "oooo";
+    return render([marked] {
+      RichText line = rich_text({Span{"a "}, marked, Span{" b"}});
+      line.size(24);
+      return Element(container(std::move(line)).padding(Padding{20, 0, 0, 20}));
+    });
+  };
+  const int start = 20 + static_cast<int>(std::ceil(fonts()->measure("a ", Font{}, 24).width)) + 2;
+  const int end = 20 + static_cast<int>(fonts()->measure("a oooo", Font{}, 24).width) - 2;
+  ASSERT_LT(start + 20, end);
+  EXPECT_TRUE(dark_lines(shot(Span{}), start, end).empty()) << "letters alone leave gaps";
+  Span struck;
+  struck.strikethrough = true;
+  const std::vector<int> through = dark_lines(shot(struck), start, end);
+  Span under;
+  under.underline = Underline::Low;
+  const std::vector<int> below = dark_lines(shot(under), start, end);
+  ASSERT_FALSE(through.empty()) << "strike-through";
+  ASSERT_FALSE(below.empty()) << "underline";
+  EXPECT_GT(below.front(), through.back()) << "the underline lies below the line through the text";
+  EXPECT_GT(through.front(), 20 + 8) << "the strike-through crosses the letters' middle, not their top";
+  Span behind;
+  behind.background = red;
+  const Screenshot tinted = shot(behind);
+  int red_columns = 0;
+  for (int x = start; x < end; ++x) red_columns += testing::near(Headless::pixel(tinted, float(x), 22), red, 0.05f);
+  EXPECT_EQ(red_columns, end - start) << "behind the letters, above the glyphs";
+  EXPECT_FALSE(testing::near(Headless::pixel(tinted, float(end + 40), 22), red, 0.05f)) << "only behind its own span";
 }
 
 }  // namespace

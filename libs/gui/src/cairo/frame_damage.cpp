@@ -87,10 +87,12 @@ uint64_t spec_hash(const ParagraphSpec& s) {
     if (span.font) h.add(*span.font);
     if (span.size) h.add(*span.size);
     if (span.color) h.add(*span.color);
+    h.add(uint64_t(span.underline) | uint64_t(span.strikethrough) << 8).add(span.background.has_value());
+    if (span.background) h.add(*span.background);
   }
   h.add(s.font).add(s.size).add(s.line_height.absolute).add(s.line_height.value);
   h.add(s.bounds.width).add(s.bounds.height);
-  h.add(uint64_t(s.horizontal) | uint64_t(s.vertical) << 8 | uint64_t(s.wrapping) << 16);
+  h.add(uint64_t(s.horizontal) | uint64_t(s.vertical) << 8 | uint64_t(s.wrapping) << 16).add(uint64_t{s.max_lines});
   return h.value();
 }
 
@@ -183,8 +185,15 @@ void DamageRenderer::fill_paragraph(const Paragraph& p, Point origin, Color colo
   const Size text = p.min_bounds();
   const double em = p.spec().size;
   if (double(clip.width) * clip.height > 4 * (text.width + 4 * em) * (text.height + 4 * em)) {
-    PangoRectangle ink;
-    pango_layout_get_pixel_extents(p.pango_layout(), &ink, nullptr);
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(p.pango_layout(), &ink, &logical);
+    // A span's background fills its lines' logical height, which the ink need not reach.
+    if (std::any_of(p.spec().spans.begin(), p.spec().spans.end(), [](const Span& s) { return s.background.has_value(); })) {
+      const int right = std::max(ink.x + ink.width, logical.x + logical.width);
+      const int bottom = std::max(ink.y + ink.height, logical.y + logical.height);
+      ink.x = std::min(ink.x, logical.x), ink.y = std::min(ink.y, logical.y);
+      ink.width = right - ink.x, ink.height = bottom - ink.y;
+    }
     if (ink.width <= 0 || ink.height <= 0) return;
     // Hinting and antialiasing may reach a little past the outlines' ink.
     constexpr double slack = 2;

@@ -71,6 +71,10 @@ void append_float(std::string& key, float f) {
   key.append(bytes, sizeof f);
 }
 
+void append_color(std::string& key, const Color& c) {
+  append_float(key, c.r), append_float(key, c.g), append_float(key, c.b), append_float(key, c.a);
+}
+
 std::string cache_key(const ParagraphSpec& s) {
   std::string key;
   key.reserve(64);
@@ -81,10 +85,11 @@ std::string cache_key(const ParagraphSpec& s) {
     key += '\x1f';
     if (span.size) append_float(key, *span.size);
     key += '\x1f';
-    if (span.color) {
-      append_float(key, span.color->r), append_float(key, span.color->g);
-      append_float(key, span.color->b), append_float(key, span.color->a);
-    }
+    if (span.color) append_color(key, *span.color);
+    key += '\x1f';
+    key += static_cast<char>('0' + static_cast<int>(span.underline));
+    key += span.strikethrough ? '1' : '0';
+    if (span.background) append_color(key, *span.background);
     key += '\x1d';
   }
   append_key(key, s.font);
@@ -96,6 +101,7 @@ std::string cache_key(const ParagraphSpec& s) {
   key += static_cast<char>('0' + static_cast<int>(s.horizontal));
   key += static_cast<char>('0' + static_cast<int>(s.vertical));
   key += static_cast<char>('0' + static_cast<int>(s.wrapping));
+  key += std::to_string(s.max_lines);
   return key;
 }
 
@@ -360,6 +366,13 @@ std::shared_ptr<const Paragraph> TextSystem::layout(const ParagraphSpec& spec) {
       add(pango_attr_foreground_new(color16(s.color->r), color16(s.color->g), color16(s.color->b)));
       add(pango_attr_foreground_alpha_new(color16(s.color->a)));
     }
+    if (s.underline != Underline::None)
+      add(pango_attr_underline_new(s.underline == Underline::Low ? PANGO_UNDERLINE_LOW : PANGO_UNDERLINE_SINGLE));
+    if (s.strikethrough) add(pango_attr_strikethrough_new(TRUE));
+    if (s.background) {
+      add(pango_attr_background_new(color16(s.background->r), color16(s.background->g), color16(s.background->b)));
+      add(pango_attr_background_alpha_new(color16(s.background->a)));
+    }
     offset = end;
   }
   pango_layout_set_attributes(layout, attrs);
@@ -371,6 +384,11 @@ std::shared_ptr<const Paragraph> TextSystem::layout(const ParagraphSpec& spec) {
     pango_layout_set_wrap(layout, spec.wrapping == Wrapping::Word    ? PANGO_WRAP_WORD
                                   : spec.wrapping == Wrapping::Glyph ? PANGO_WRAP_CHAR
                                                                      : PANGO_WRAP_WORD_CHAR);
+    if (spec.max_lines > 0) {
+      // A negative height counts lines; the last one shown is ellipsized.
+      pango_layout_set_height(layout, -static_cast<int>(std::min<std::size_t>(spec.max_lines, 1'000'000)));
+      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    }
   }
   pango_layout_set_alignment(layout, spec.horizontal == Alignment::Start    ? PANGO_ALIGN_LEFT
                                      : spec.horizontal == Alignment::Center ? PANGO_ALIGN_CENTER

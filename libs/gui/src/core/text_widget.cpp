@@ -11,6 +11,7 @@ ParagraphSpec Text::spec(TextSystem& text, Size bounds) const {
   s.horizontal = align_x_;
   s.vertical = align_y_;
   s.wrapping = wrapping_;
+  s.max_lines = max_lines_;
   return s;
 }
 

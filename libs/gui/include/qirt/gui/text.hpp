@@ -22,11 +22,21 @@ typedef struct _PangoContext PangoContext;
 
 namespace qirt::gui {
 
+// A line under a span's text: where the font puts it, or below the ink of
+// every glyph (for scripts whose letters reach far under the baseline).
+enum class Underline : uint8_t { None, Single, Low };
+
+// A stretch of a paragraph. What a span leaves unset it takes from the
+// paragraph; lines under, through and behind it are drawn in its colour (the
+// paragraph's when it has none), the background as given.
 struct Span {
   std::string text;
   std::optional<Font> font;
   std::optional<float> size;
   std::optional<Color> color;
+  Underline underline = Underline::None;
+  bool strikethrough = false;
+  std::optional<Color> background;
   bool operator==(const Span&) const = default;
 };
 
@@ -39,6 +49,9 @@ struct ParagraphSpec {
   Alignment horizontal = Alignment::Start;  // absolute: Start is the left for either direction
   Alignment vertical = Alignment::Start;
   Wrapping wrapping = Wrapping::Word;
+  // At most this many lines when the text wraps, the last ending in "…"
+  // where the text goes on; 0 for every line the text needs.
+  std::size_t max_lines = 0;
   bool operator==(const ParagraphSpec&) const = default;
 
   static ParagraphSpec plain(std::string text, Font font, float size);

@@ -17,6 +17,8 @@ class Text : public Widget {
   Text& align_x(Alignment a) { align_x_ = a; return *this; }
   Text& align_y(Alignment a) { align_y_ = a; return *this; }
   Text& wrapping(Wrapping w) { wrapping_ = w; return *this; }
+  // At most `n` wrapped lines, the last ending in "…" where the text goes on.
+  Text& max_lines(std::size_t n) { max_lines_ = n; return *this; }
 
   Sizing size() const override { return {width_, height_}; }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
@@ -34,6 +36,7 @@ class Text : public Widget {
   Length width_ = Length::shrink(), height_ = Length::shrink();
   Alignment align_x_ = Alignment::Start, align_y_ = Alignment::Start;
   Wrapping wrapping_ = Wrapping::Word;
+  std::size_t max_lines_ = 0;
   std::shared_ptr<const Paragraph> paragraph_;
 };
 
