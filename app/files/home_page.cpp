@@ -5,6 +5,7 @@
 #include "app/files/home_icons.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
+#include "app/ui/style.hpp"
 #include "app/ui/theme.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/pieces.hpp"
@@ -21,16 +22,6 @@ namespace {
 
 constexpr float kPadTop = kSheetWidth * 0.09f, kPadSide = kSheetWidth * 0.13f;
 constexpr float kTextWidth = kSheetWidth - 2 * kPadSide;
-
-struct Paperness {
-  gui::Color paper, ink;
-};
-
-Paperness paper_colours() {
-  if (theme::palette_variant() == static_cast<std::uint8_t>(theme::Variant::Sepia))
-    return {gui::Color{0.97255f, 0.94118f, 0.87059f, 1}, gui::Color{0.18039f, 0.13725f, 0.090196f, 1}};
-  return {gui::Color{1, 1, 1, 1}, gui::Color{0.10588f, 0.12157f, 0.15294f, 1}};
-}
 
 gui::Color faded(gui::Color c, float opacity) { return gui::Color{c.r, c.g, c.b, c.a * opacity}; }
 
@@ -56,13 +47,7 @@ gui::Element sheet(gui::Element content, Paper paper, gui::Color colour) {
   gui::Container c(std::move(content));
   c.width(gui::Length::fixed(kSheetWidth)).height(gui::Length::fixed(sheet_height(paper)));
   c.padding(gui::Padding{kPadTop, kPadSide, kPadTop, kPadSide}).clip(true);
-  c.style([colour](const gui::Theme&) {
-    gui::ContainerStyle s;
-    s.background = colour;
-    s.border.radius = 2;
-    s.shadow = gui::Shadow{gui::Color{0, 0, 0, 0.12f}, gui::Vector{0, 1}, 3};
-    return s;
-  });
+  c.style(style::paper_sheet(colour, 0.12f, 3));
   return c;
 }
 
@@ -109,7 +94,7 @@ gui::Element card_preview_lines(const std::vector<PreviewLine>& lines, float wid
 }
 
 gui::Element card_page(bool urdu, const RecentCard& card) {
-  const Paperness colours = paper_colours();
+  const theme::PaperColours colours = theme::miniature_paper();
   const float height = sheet_height(card.paper);
   gui::Element content = gui::space(gui::Length::shrink(), gui::Length::shrink());
   if (const auto* titled = std::get_if<card_content::Titled>(&card.content)) {

@@ -146,11 +146,6 @@ TEST_F(StyleTest, RowFillMovesSunkenTowardsHoverWhenSelected) {
   EXPECT_EQ(style::row_fill_colour(true, true, true), ui::LIGHT.pressed);
   EXPECT_EQ(style::row_fill_colour(false, true, true), ui::LIGHT.hover);
   EXPECT_EQ(style::row_fill_colour(false, false, false), ui::LIGHT.sunken);
-  const auto fade = style::row_fade(false, true, false, true)(theme_);
-  ASSERT_EQ(fade.background.kind, gui::Background::Kind::Gradient);
-  EXPECT_LT(fade.background.gradient.angle, 0.0f);
-  EXPECT_EQ(fade.background.gradient.stops.back().color, ui::LIGHT.hover);
-  EXPECT_EQ(fade.background.gradient.stops.front().color.a, 0.0f);
 }
 
 TEST_F(StyleTest, CapturedIndexOutsideTheListGivesNoFill) {

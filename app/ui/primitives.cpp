@@ -112,16 +112,19 @@ ThumbnailBar thumbnail_bar(const ThumbnailLine& line, float width, float pitch, 
 }
 
 gui::Element thumbnail_lines(const std::vector<ThumbnailLine>& lines, gui::Color colour, float width, float pitch,
-                             float left_offset) {
+                             float left_offset, float spacing) {
   std::vector<gui::Element> items;
   for (const ThumbnailLine& line : lines) {
     const ThumbnailBar bar = thumbnail_bar(line, width, pitch, left_offset);
-    items.push_back(gui::fixed_space(0, bar.gap));
-    items.push_back(gui::row(gui::elements(gui::fixed_space(std::max(bar.left, 0.0f), bar.height),
-                                           filled_box(gui::Length::fixed(bar.width), gui::Length::fixed(bar.height),
-                                                      style::colour_fill(colour.with_alpha(bar.alpha))))));
+    gui::Element placed = gui::row(gui::elements(gui::fixed_space(std::max(bar.left, 0.0f), bar.height),
+                                                 filled_box(gui::Length::fixed(bar.width), gui::Length::fixed(bar.height),
+                                                            style::colour_fill(colour.with_alpha(bar.alpha)))));
+    items.push_back(bar.gap > 0 ? gui::Element(gui::column(gui::elements(gui::fixed_space(0, bar.gap), std::move(placed))))
+                                : std::move(placed));
   }
-  return gui::column(std::move(items));
+  gui::Flex column = gui::column(std::move(items));
+  column.spacing(spacing);
+  return column;
 }
 
 }  // namespace qirt::ui

@@ -56,7 +56,8 @@ struct ThumbnailBar {
   bool operator==(const ThumbnailBar&) const = default;
 };
 ThumbnailBar thumbnail_bar(const ThumbnailLine& line, float width, float pitch, float left_offset);
+// The bars one under another, `spacing` apart, each below its own gap.
 gui::Element thumbnail_lines(const std::vector<ThumbnailLine>& lines, gui::Color colour, float width, float pitch,
-                             float left_offset);
+                             float left_offset, float spacing);
 
 }  // namespace qirt::ui

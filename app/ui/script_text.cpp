@@ -60,6 +60,7 @@ gui::Text setting_text(const TextSetting& s) {
 gui::RichText rich(const MixedSetting& s, gui::Wrapping wrapping) {
   gui::RichText t(s.spans);
   t.line_height(gui::LineHeight::relative(s.line_height)).wrapping(wrapping);
+  if (s.size > 0) t.size(s.size);
   return t;
 }
 
@@ -149,9 +150,9 @@ MixedSetting mixed_setting(std::string_view content, float size, std::optional<g
                            const gui::Font& base) {
   std::string shown(content);
   if (starts_with_arabic_letter(content)) shown = std::string(kThinSpace) + shown;
-  MixedSetting m{spans_of(script_runs(shown, size, base), colour), 1.3f};
+  MixedSetting m{spans_of(script_runs(shown, size, base), colour), 1.3f, size};
   for (const gui::Span& s : m.spans)
-    if (s.font == noto_sans_arabic()) m.line_height = 1.75f;
+    if (s.font == noto_sans_arabic()) m.line_height = 1.75f, m.size = arabic_size(size);
   return m;
 }
 
@@ -173,7 +174,7 @@ MixedSetting script_face_setting(std::string_view content, float size, std::opti
     any_urdu = true;
   }
   const float line_height = !any_urdu ? 1.25f : nastaliq ? 2.3f : 1.75f;
-  return {spans_of(runs, colour), line_height};
+  return {spans_of(runs, colour), line_height, any_urdu ? std::round(size * 1.25f) : size};
 }
 
 std::string wrap_rtl_lines(std::string_view content, float width, float size) {
@@ -292,7 +293,10 @@ gui::Element label_figtree(std::string_view content, float size, gui::Color colo
 
 gui::RichText script_face_text(std::string_view content, float size, gui::Color colour, bool bold, bool nastaliq,
                                bool pre_break, float width) {
-  return rich(script_face_setting(content, size, colour, bold, nastaliq, pre_break, width), gui::Wrapping::Word);
+  gui::RichText t = rich(script_face_setting(content, size, colour, bold, nastaliq, pre_break, width), gui::Wrapping::Word);
+  // A right-to-left paragraph's lines end at the right, its short last line too.
+  if (is_rtl(content)) t.align_x(gui::Alignment::End);
+  return t;
 }
 
 gui::Node NudgeWrapper::layout(gui::Tree& tree, gui::TextSystem& text, const gui::Limits& limits) {

@@ -64,10 +64,13 @@ std::ostream& operator<<(std::ostream&, const ScriptRun&);
 // "Noto Sans Arabic" at the Arabic size, others in `base` at `size`.
 std::vector<ScriptRun> script_runs(std::string_view text, float size, const gui::Font& base);
 
-// Spans and line height of `ui::mixed_text`.
+// Spans and line height of `ui::mixed_text`; the line height counts in
+// `size`, the size of the paragraph's tallest script (its Arabic-script
+// spans' when it has any), so lines sit as close as the text's own size asks.
 struct MixedSetting {
   std::vector<gui::Span> spans;
   float line_height = 1.3f;
+  float size = 0;
   bool operator==(const MixedSetting&) const = default;
 };
 MixedSetting mixed_setting(std::string_view text, float size, std::optional<gui::Color> colour, const gui::Font& base);

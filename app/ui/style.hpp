@@ -51,7 +51,6 @@ ContainerStyle menu_panel(const Theme&);
 ContainerStyle modal_sheet(const Theme&);
 ContainerStyle floating_bar(const Theme&);
 ContainerStyle key_cap(const Theme&);
-ContainerStyle page_paper(const Theme&);
 ContainerStyle window_background(const Theme&);
 ContainerStyle sunken_panel(const Theme&);
 ContainerStyle sunken_text_panel(const Theme&);
@@ -67,8 +66,9 @@ ContainerStyle accent_fill_soft(const Theme&);
 gui::ContainerStyleFn callout(std::uint8_t kind);
 gui::ContainerStyleFn board_card(bool selected, bool hovered, bool marked);
 gui::ContainerStyleFn list_item_fill(bool selected, bool hovered, bool highlighted);
-// `reversed`: the fade runs the other way (angle -pi/2).
-gui::ContainerStyleFn row_fade(bool pressed, bool hovered, bool selected, bool reversed);
+// A miniature sheet of paper: its colour, corner radius 2 and a soft black
+// shadow 1 px down.
+gui::ContainerStyleFn paper_sheet(gui::Color paper, float shadow_alpha, float blur);
 gui::ContainerStyleFn count_pill(bool on);
 gui::ContainerStyleFn pill_label(bool selected);
 gui::ContainerStyleFn tag_dot(std::optional<ui::TagColour> tag);

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "app/ui/style.hpp"
 
@@ -63,10 +62,6 @@ ContainerStyle key_cap(const Theme&) {
   const ui::Palette& p = palette();
   return box(p.text_secondary, p.sunken, line(p.border_strong, 1, 6), Shadow{p.border_strong, {0, 1}, 0});
 }
-ContainerStyle page_paper(const Theme&) {
-  const ui::PageShadow& s = palette().page_shadow;
-  return box(std::nullopt, Color::white, {}, Shadow{s.color, {s.offset_x, s.offset_y}, s.blur});
-}
 ContainerStyle window_background(const Theme&) { return box(std::nullopt, palette().background); }
 ContainerStyle sunken_panel(const Theme&) { return box(std::nullopt, palette().sunken, clear(8)); }
 ContainerStyle sunken_text_panel(const Theme&) { return box(palette().text, palette().sunken); }
@@ -114,12 +109,8 @@ gui::ContainerStyleFn list_item_fill(bool selected, bool hovered, bool highlight
   };
 }
 
-gui::ContainerStyleFn row_fade(bool pressed, bool hovered, bool selected, bool reversed) {
-  return [=](const Theme&) {
-    const Color row = row_fill_colour(pressed, hovered, selected);
-    const float angle = (reversed ? -1.0f : 1.0f) * std::numbers::pi_v<float> / 2.0f;
-    return box(std::nullopt, gui::Gradient{angle, {{0.0f, row.with_alpha(0.0f)}, {1.0f, row}}});
-  };
+gui::ContainerStyleFn paper_sheet(Color paper, float shadow_alpha, float blur) {
+  return [=](const Theme&) { return box(std::nullopt, paper, clear(2), Shadow{Color{0, 0, 0, shadow_alpha}, {0, 1}, blur}); };
 }
 
 gui::ContainerStyleFn count_pill(bool on) {

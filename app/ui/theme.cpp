@@ -91,6 +91,12 @@ std::uint8_t g_interface_language = 0;
 }  // namespace
 
 std::uint8_t palette_variant() { return g_palette_variant; }
+
+PaperColours miniature_paper() {
+  if (g_palette_variant == static_cast<std::uint8_t>(Variant::Sepia))
+    return {gui::Color::rgb8(248, 240, 222), gui::Color::rgb8(46, 35, 23)};
+  return {gui::Color::white, gui::Color::rgb8(27, 31, 39)};
+}
 void set_palette_variant(std::uint8_t variant) { g_palette_variant = variant; }
 std::uint8_t high_contrast() { return g_high_contrast; }
 void set_high_contrast(std::uint8_t on) { g_high_contrast = on; }

@@ -69,4 +69,13 @@ std::uint8_t palette_variant_for(std::uint8_t appearance, bool system_light);
 // The toolkit theme of the current variant and contrast.
 gui::Theme toolkit_theme();
 
+// Miniature pages (home cards, template cards) are always paper: cream with
+// brown ink in the sepia look, white with near-black ink otherwise, the dark
+// look included.
+struct PaperColours {
+  gui::Color paper, ink;
+  bool operator==(const PaperColours&) const = default;
+};
+PaperColours miniature_paper();
+
 }  // namespace qirt::theme

@@ -6,6 +6,7 @@
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
+#include "app/ui/theme.hpp"
 #include "app/view/icons.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
@@ -80,11 +81,20 @@ std::vector<ui::ThumbnailLine> template_thumbnail_lines(TemplateKind kind) {
 }
 
 gui::Element template_thumbnail(TemplateKind kind, float width) {
-  // A letter-shaped page; the gaps are given for a page 78 px wide.
-  const float margin = width * 0.14f, text_width = width - 2 * margin;
-  gui::Container page(ui::thumbnail_lines(template_thumbnail_lines(kind), gui::Color::black, text_width, width / 78.0f, 0));
-  page.width(gui::Length::fixed(width)).height(gui::Length::fixed(width * 1.29f)).padding(margin);
-  page.style(style::page_paper).clip(true);
+  // The gaps, thicknesses and spacing are given for a page 78 px wide.
+  const float unit = width / 78.0f;
+  const bool right_to_left = kind == TemplateKind::UrduScript || kind == TemplateKind::UrduDramaSerial;
+  const bool a4 = kind == TemplateKind::UrduScript || kind == TemplateKind::UrduDramaSerial ||
+                  kind == TemplateKind::BilingualScript;
+  // The wider margin is the binding's, on the side a page starts from.
+  const float binding = 0.18f * width, outer = 0.11f * width;
+  const float text_width = width - binding - outer;
+  const theme::PaperColours colours = theme::miniature_paper();
+  gui::Container page(ui::thumbnail_lines(template_thumbnail_lines(kind), colours.ink, text_width, unit,
+                                          right_to_left ? outer : binding, 2.5f * unit));
+  page.width(gui::Length::fixed(width)).height(gui::Length::fixed(width * (a4 ? 1.4142857f : 22.0f / 17.0f)));
+  page.padding(gui::Padding{0.1f * width, 0, 0, 0}).clip(true);
+  page.style(style::paper_sheet(colours.paper, 0.18f, 4));
   return page;
 }
 

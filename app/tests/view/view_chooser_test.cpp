@@ -51,5 +51,56 @@ TEST(Chooser, RowsReadFromTheRightInUrduAndCardsSendTheirTemplate) {
   }
 }
 
+// A template's miniature is its paper: Letter or A4, the binding margin on the
+// side its lines start from, the bars 2.5 units apart under their gaps, and
+// paper and ink by the look (cream and brown in sepia, white otherwise).
+TEST(Chooser, ThumbnailPageShapeMarginsAndInk) {
+  constexpr float w = 78, line = w * 0.71f, inset = 10;
+  struct Case {
+    TemplateKind kind;
+    float height, first_left, first_width, first_gap, second_gap;
+  };
+  const Case cases[] = {
+      {TemplateKind::Screenplay, w * 22 / 17, 0.18f * w, 0.5f * line, 0, 5},
+      {TemplateKind::TvSeries, w * 22 / 17, 0.18f * w + 0.4f * line, 0.2f * line, 0, 6},
+      {TemplateKind::UrduScript, w * 1.4142857f, 0.11f * w + 0.5f * line, 0.5f * line, 0, 5},
+      {TemplateKind::UrduDramaSerial, w * 1.4142857f, 0.11f * w + 0.3f * line, 0.4f * line, 26, 8},
+      {TemplateKind::BilingualScript, w * 1.4142857f, 0.18f * w, 0.5f * line, 0, 5},
+  };
+  struct Look {
+    theme::Variant variant;
+    gui::Color paper, ink;
+  };
+  const Look looks[] = {{theme::Variant::Light, gui::Color::white, gui::Color::rgb8(27, 31, 39)},
+                        {theme::Variant::Dark, gui::Color::white, gui::Color::rgb8(27, 31, 39)},
+                        {theme::Variant::Sepia, gui::Color::rgb8(248, 240, 222), gui::Color::rgb8(46, 35, 23)}};
+  for (const Look& look : looks)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(int(look.variant)) + " " + std::to_string(int(c.kind)));
+      theme::set_palette_variant(static_cast<std::uint8_t>(look.variant));
+      testing::ViewHarness h([&] {
+        gui::Container placed(template_thumbnail(c.kind, w));
+        placed.padding(inset);
+        return gui::Element(std::move(placed));
+      }, {200, 200});
+      const gui::RecordingRenderer r = h.draw();
+      ASSERT_GE(r.quads().size(), 3u);
+      const gui::RecordedQuad& page = r.quads()[0];
+      EXPECT_FLOAT_EQ(page.bounds.width, w);
+      EXPECT_NEAR(page.bounds.height, c.height, 0.01f);
+      EXPECT_TRUE(testing::same_colour(page.background.color, look.paper));
+      const gui::RecordedQuad& first = r.quads()[1];
+      const gui::RecordedQuad& second = r.quads()[2];
+      EXPECT_NEAR(first.bounds.x - inset, c.first_left, 0.01f);
+      EXPECT_NEAR(first.bounds.width, c.first_width, 0.01f);
+      EXPECT_NEAR(first.bounds.y - inset, 0.1f * w + c.first_gap, 0.01f) << "the page's top margin";
+      EXPECT_NEAR(second.bounds.y - first.bounds.bottom(), 2.5f + c.second_gap, 0.01f) << "a unit is 1 px at 78";
+      EXPECT_TRUE(testing::same_colour(first.background.color, look.ink.with_alpha(0.72f)));
+      const bool right_to_left = c.kind == TemplateKind::UrduScript || c.kind == TemplateKind::UrduDramaSerial;
+      EXPECT_LE(first.bounds.right(), inset + w - (right_to_left ? 0.18f : 0.11f) * w + 0.01f) << "the binding side";
+    }
+  theme::set_palette_variant(static_cast<std::uint8_t>(theme::Variant::Dark));
+}
+
 }  // namespace
 }  // namespace qirt::view

@@ -195,5 +195,52 @@ TEST(HomeMiniature, SheetsFollowThePaperAndASerialShowsTwo) {
   EXPECT_NEAR(serial.height, 180.37f, 0.5f);
 }
 
+// The opening lines are laid out at the miniature's own scale: each line's
+// text stands below the one before it, with the indent of its kind, in
+// English and in Urdu (the Urdu lines from the right).
+TEST(HomeMiniature, OpeningLinesStackAtTheirIndentsWithoutMeeting) {
+  constexpr float width = 91.76f;
+  struct Line {
+    BlockKind kind;
+    const char* english;
+    const char* urdu;
+    float indent, fraction;
+  };
+  const Line lines[] = {
+      {BlockKind::SceneHeading, "INT. TEA STALL - NIGHT", "اندرونی۔ چائے خانہ۔ رات", 0, 1.0f},
+      {BlockKind::Action, "Ahmed pours tea for the last customer of the night.", "زارا بینچ پر بیٹھی ٹرین کا انتظار کر رہی ہے۔", 0, 1.0f},
+      {BlockKind::Character, "AHMED", "زارا", 0.38f, 0.6f},
+      {BlockKind::Parenthetical, "(quietly)", "(آہستہ سے)", 0.28f, 0.5f},
+      {BlockKind::Dialogue, "One more cup, and then we close for the night.", "میں کل آؤں گی، وعدہ ہے۔", 0.17f, 0.62f},
+      {BlockKind::Transition, "CUT TO:", "کٹ ٹو:", 0.62f, 0.38f},
+  };
+  for (const bool urdu : {false, true})
+    for (const UrduFace face : {UrduFace::Gulzar, UrduFace::NotoNastaliq}) {
+      SCOPED_TRACE(std::string(urdu ? "Urdu " : "English ") + (face == UrduFace::NotoNastaliq ? "Nastaliq" : "Gulzar"));
+      home::RecentCard card;
+      card.path = "/scripts/tea.qirt";
+      card.paper = urdu ? Paper::A4 : Paper::UsLetter;
+      card.urdu_face = face;
+      std::vector<home::PreviewLine> preview;
+      for (const Line& l : lines) preview.push_back({l.kind, urdu ? l.urdu : l.english});
+      card.content = home::card_content::Opening{preview};
+      testing::ViewHarness h([&] { return home::card_page(urdu, card); }, {200, 400});
+      const gui::RecordingRenderer r = h.draw();
+      ASSERT_EQ(r.paragraphs().size(), std::size(lines));
+      const float side = 0.13f * home::kSheetWidth;
+      for (std::size_t i = 0; i < std::size(lines); ++i) {
+        const gui::RecordedParagraph& p = r.paragraphs()[i];
+        if (p.ink.y >= p.clip.bottom()) continue;  // below the sheet's end
+        if (i > 0) EXPECT_GE(p.ink.y, r.paragraphs()[i - 1].ink.bottom() - 0.5f) << "line " << i << " meets the one above";
+        // Each line stays in its kind's box: from its indent on its starting side, at most its width.
+        const float start = (urdu ? home::kSheetWidth - p.ink.right() : p.ink.x) - side;
+        EXPECT_GE(start, lines[i].indent * width - 2) << i;
+        EXPECT_LE(start + p.ink.width, (lines[i].indent + lines[i].fraction) * width + 2) << i;
+      }
+      if (face == UrduFace::Gulzar)
+        EXPECT_LE(r.paragraphs().back().ink.bottom(), r.paragraphs().back().clip.bottom()) << "all six lines show";
+    }
+}
+
 }  // namespace
 }  // namespace qirt
