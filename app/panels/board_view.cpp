@@ -126,7 +126,9 @@ gui::Element heading_box(const App& app, const Block& heading, const CardFit& fi
     shown = ui::colored_text(ui::ui_text(app.ui_urdu)[ui::slot::scene_without_a_heading], 13, view::palette_colour(10));
   } else {
     rtl = reads_rtl(text);
-    shown = ui::script_face_text(text, 13, view::palette_colour(8), true, nastaliq, false, text_width);
+    gui::RichText lines = ui::script_face_text(text, 13, view::palette_colour(8), true, nastaliq, false, text_width);
+    lines.max_lines(fit.heading_lines);
+    shown = std::move(lines);
   }
   gui::Container box{rtl_aligned(rtl, std::move(shown))};
   box.width(gui::Length::fill())
@@ -143,9 +145,12 @@ gui::Element body_box(const App& app, const Block& heading, const stats::SceneCa
   const std::string shortened = fit.body_lines == 0 ? std::string() : view::shorten_at_word(body, fit.body_characters);
   if (shortened.empty()) return gui::fixed_space(1, height);
   const bool nastaliq = app.editor.script.settings.urdu_face == UrduFace::NotoNastaliq;
-  gui::Element text =
+  // The estimate by characters may leave a word too many for the lines; the
+  // text then ends on its last whole line, never in half of one.
+  gui::RichText text =
       ui::script_face_text(shortened, 12, view::palette_colour(note.empty() ? 10 : 9), false, nastaliq, false, text_width);
-  gui::Container box{rtl_aligned(reads_rtl(shortened), std::move(text))};
+  text.max_lines(fit.body_lines);
+  gui::Container box{rtl_aligned(reads_rtl(shortened), gui::Element(std::move(text)))};
   box.width(gui::Length::fill()).height(gui::Length::fixed(height)).clip(true);
   return box;
 }
@@ -242,7 +247,7 @@ std::string card_heading(std::string_view text) {
   return out;
 }
 
-std::string card_length(bool urdu, float pages) { return i18n::progress_fraction(urdu, pages); }
+std::string card_length(bool urdu, float pages) { return i18n::page_length_label(urdu, pages); }
 
 gui::Element view_board(const App& app, const BoardLayout& layout, const std::vector<float>& lengths) {
   const Cards c = gather(app, lengths);

@@ -81,6 +81,12 @@ std::string progress_fraction(bool urdu, float pages) {
   return format_count(urdu, whole) + (urdu ? "\u2002" : " ") + fraction;
 }
 
+std::string page_length_label(bool urdu, float pages) {
+  std::string text = progress_fraction(urdu, pages);
+  if (const std::size_t space = text.find(' '); space != std::string::npos) text.replace(space, 1, "\u2002");
+  return text;
+}
+
 std::string hour_label(bool urdu, std::uint32_t hour) {
   const std::uint32_t h = hour % 24;
   const std::uint32_t clock = h % 12 == 0 ? 12 : h % 12;

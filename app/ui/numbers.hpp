@@ -24,6 +24,10 @@ std::string format_percent(bool urdu, std::uint32_t percent);
 std::string speed_label(bool urdu, float factor);
 // Whole pages and eighths of a page: "3/8", "1 3/8", "2"; never less than 1/8.
 std::string progress_fraction(bool urdu, float pages);
+// The same as a label shows it among other small text: the whole pages and
+// the eighths an en space apart in English too, so that "1 5/8" cannot be
+// read as fifteen eighths.
+std::string page_length_label(bool urdu, float pages);
 // "9 am", "noon", "midnight"; Urdu "صبح ۹ بجے" with the part of the day first.
 std::string hour_label(bool urdu, std::uint32_t hour);
 

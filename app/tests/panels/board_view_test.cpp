@@ -22,6 +22,8 @@ TEST(BoardCards, HeadingKeepsTheTimeOfDayWithItsDash) {
   EXPECT_EQ(card_heading("   "), "");
 }
 
+// A length of whole pages and eighths keeps its two parts an en space apart,
+// so "1 3/8" never reads as thirteen eighths.
 TEST(BoardCards, LengthsInEighths) {
   struct Case {
     float pages;
@@ -29,7 +31,7 @@ TEST(BoardCards, LengthsInEighths) {
     const char* text;
   };
   const Case cases[] = {
-      {0.01f, false, "1/8"}, {1.0f, false, "1"},  {1.4f, false, "1 3/8"}, {0.0f, false, "1/8"},
+      {0.01f, false, "1/8"}, {1.0f, false, "1"},  {1.4f, false, "1\u20023/8"}, {0.0f, false, "1/8"},
       {1.4f, true, "\u06F1\u2002\u06F3/\u06F8"},    {2.0f, true, "\u06F2"},
   };
   for (const Case& c : cases) EXPECT_EQ(card_length(c.urdu, c.pages), c.text) << c.pages << " " << c.urdu;
@@ -54,6 +56,46 @@ TEST(BoardCards, TextFitsByCharacterCounts) {
   for (const Case& c : cases)
     EXPECT_EQ(fit_card(c.width, c.heading_chars, c.heading_rtl, c.body_rtl, c.nastaliq), c.fit)
         << c.width << " " << c.heading_chars << " " << c.heading_rtl << c.nastaliq;
+}
+
+// A card's heading and summary show whole lines: the box each sits in holds
+// the lines its text is laid out in, at the card's line heights, so no line
+// is cut through, in English and in both Urdu faces, at every card width.
+TEST(BoardCards, HeadingAndSummaryAreCutAtALineNeverThroughOne) {
+  const std::string english =
+      "Ahmed pours tea for the last customer of the night while the radio plays an old song about the monsoon, the rain "
+      "that never came, and the boy who waited for it by the well until the well ran dry.";
+  const std::string urdu = "زارا بینچ پر بیٹھی ٹرین کا انتظار کر رہی ہے۔ پلیٹ فارم پر کوئی نہیں، صرف ایک پرانی گھڑی "
+                           "جو ہر گھنٹے بجتی ہے اور ایک چائے والا جو سو رہا ہے۔";
+  struct Case {
+    const char* heading;
+    const std::string* synopsis;
+    UrduFace face;
+  };
+  const Case cases[] = {
+      {"INT. AHMED'S TEA STALL BESIDE THE OLD GRAND TRUNK ROAD - NIGHT", &english, UrduFace::Gulzar},
+      {"INT. TEA STALL - NIGHT", &english, UrduFace::Gulzar},
+      {"اندرونی۔ اسٹیشن۔ رات", &urdu, UrduFace::Gulzar},
+      {"اندرونی۔ اسٹیشن۔ رات", &urdu, UrduFace::NotoNastaliq},
+  };
+  for (const Case& c : cases)
+    for (const float width : {300.0f, 560.0f, 1000.0f}) {
+      SCOPED_TRACE(std::string(c.heading) + " at " + std::to_string(int(width)));
+      testing::ManualClock clock;
+      App app = testing::app_with_script(clock, "INT. X - DAY\n\nY.\n");
+      app.editor.script.blocks = {Block{BlockKind::SceneHeading, c.heading}, Block{BlockKind::Action, *c.synopsis}};
+      app.editor.script.settings.urdu_face = c.face;
+      app.board_scope = 0;
+      testing::ViewHarness h([&] { return board_area(app); }, {width, 400});
+      const gui::RecordingRenderer r = h.draw();
+      const std::string start = c.synopsis->substr(0, 12);
+      for (const gui::RecordedParagraph& p : r.paragraphs()) {
+        const bool body = p.text.find(start) != std::string::npos, heading = p.text.find("INT.") == 0 || p.text.find("اندرونی") != std::string::npos;
+        if (!body && !heading) continue;
+        // Glyphs may reach past their line a little; a line too many would lose half its height or more.
+        EXPECT_LE(p.ink.bottom(), p.clip.bottom() + 4) << p.text;
+      }
+    }
 }
 
 std::string four_scenes() {
