@@ -1,5 +1,7 @@
 #include "app/reports/compare_rows.hpp"
 
+#include <algorithm>
+
 #include "app/state/messages/screens.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
@@ -76,17 +78,18 @@ float kind_indent(BlockKind kind) {
 RunLook run_look(diff::SegmentKind kind, BoxMode mode, bool urdu) {
   RunLook look;
   if (kind == diff::SegmentKind::Removed) {
+    look.struck = !urdu;
     if (mode == BoxMode::Cut) {
       look.colour = 9;
-      look.struck = !urdu;
     } else {
       look.colour = 21;
-      look.struck = !urdu;
+      look.underlined = urdu;
       if (!urdu) look.tint = std::pair{std::size_t{21}, 0.14f};
     }
   } else if (kind == diff::SegmentKind::Added && mode == BoxMode::Rewritten) {
     if (urdu) {
       look.colour = 19;
+      look.underlined = true;
     } else {
       look.tint = std::pair{std::size_t{11}, 0.32f};
     }
@@ -94,29 +97,44 @@ RunLook run_look(diff::SegmentKind kind, BoxMode mode, bool urdu) {
   return look;
 }
 
+namespace {
+
+// The run's word in its look; the white space after it stays plain, so
+// neither the strike nor the tint runs on into the next, unchanged word.
+void push_run(std::vector<gui::Span>& spans, std::string_view shown, const RunLook& look, const gui::Font& base) {
+  const std::string_view word = text::trim_end(shown);
+  const auto styled = [&](std::string_view part, bool marked) {
+    for (const ui::ScriptRun& piece : ui::script_runs(part, 13.0f, base)) {
+      gui::Span span{piece.text, piece.font, piece.size, palette_colour(look.colour)};
+      if (marked) {
+        span.strikethrough = look.struck;
+        span.underline = look.underlined ? gui::Underline::Low : gui::Underline::None;
+        if (look.tint) span.background = palette_colour(look.tint->first).with_alpha(look.tint->second);
+      }
+      spans.push_back(std::move(span));
+    }
+  };
+  if (!word.empty()) styled(word, true);
+  if (word.size() < shown.size()) styled(shown.substr(word.size()), false);
+}
+
+}  // namespace
+
 gui::Element line_box(const Block& block, const std::vector<diff::WordSegment>& runs, BoxMode mode) {
   const bool urdu = is_urdu_text(block.text);
   const bool semibold = block.kind == BlockKind::SceneHeading || block.kind == BlockKind::Character;
   const gui::Font base = ui::figtree(semibold ? gui::Font::Weight::Semibold : gui::Font::Weight::Normal);
   std::vector<gui::Span> spans;
-  bool arabic_face = false;
-  std::string whole;
   for (const diff::WordSegment& run : runs) {
     const std::string shown = shown_upper(block.kind) ? text::to_upper(run.text) : run.text;
-    whole += shown;
-    // The toolkit's spans carry a colour only: struck runs show by their
-    // colour, and an added run whose tint cannot be drawn takes the accent
-    // text colour so that it still stands out from the words around it.
-    const RunLook look = run_look(run.kind, mode, urdu);
-    const std::size_t colour = look.tint && run.kind == diff::SegmentKind::Added ? 19 : look.colour;
-    for (const ui::ScriptRun& piece : ui::script_runs(shown, 13.0f, base)) {
-      arabic_face = arabic_face || piece.font.family != base.family;
-      spans.push_back(gui::Span{piece.text, piece.font, piece.size, palette_colour(colour)});
-    }
+    push_run(spans, shown, run_look(run.kind, mode, urdu), base);
   }
+  const bool arabic_face =
+      std::any_of(spans.begin(), spans.end(), [&](const gui::Span& s) { return s.font && s.font->family != base.family; });
   const bool rtl = lang::base_direction(block.text) == BaseDirection::RightToLeft;
   gui::RichText paragraph(std::move(spans));
   paragraph.line_height(gui::LineHeight::relative(arabic_face ? 1.75f : 1.5f)).width(gui::Length::fill());
+  paragraph.size(arabic_face ? ui::arabic_size(13.0f) : 13.0f);
   paragraph.align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
   gui::Container placed{gui::Element(std::move(paragraph))};
   placed.width(gui::Length::fill());

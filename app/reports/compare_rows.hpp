@@ -17,11 +17,15 @@ namespace qirt::compare {
 // 0 a rewritten block, 1 a placeholder, 2 a cut block, 3 a new block.
 enum class BoxMode : std::uint8_t { Rewritten = 0, Placeholder = 1, Cut = 2, New = 3 };
 
-// A run's look: palette slot, struck through, tinted (slot and alpha; none for no tint).
+// A run's look: palette slot, struck through, tinted (slot and alpha; none
+// for no tint), and underlined below its ink: an Urdu word takes neither the
+// strike nor the tint, which would cover its dots, so a changed one is marked
+// by more than its colour with a line beneath it.
 struct RunLook {
   std::size_t colour = 8;
   bool struck = false;
   std::optional<std::pair<std::size_t, float>> tint;
+  bool underlined = false;
   bool operator==(const RunLook&) const = default;
 };
 RunLook run_look(diff::SegmentKind kind, BoxMode mode, bool urdu_block);

@@ -1,4 +1,4 @@
-// The comparison's rows drawn over the shipped fonts: run colours by change,
+// The comparison's rows drawn over the shipped fonts: run looks by change,
 // placeholders, sides swapped in Urdu, the Urdu line at the right with its
 // indent, and the Now side's press.
 
@@ -20,11 +20,11 @@ using testing::ViewHarness;
 using testing::same_colour;
 using testing::sized;
 
-// The colour of the span holding `text` among the drawn paragraphs.
-std::optional<gui::Color> span_colour(const gui::RecordingRenderer& r, std::string_view text) {
+// The drawn span holding `text`, or none.
+std::optional<gui::Span> span_with(const gui::RecordingRenderer& r, std::string_view text) {
   for (const gui::RecordedParagraph& p : r.paragraphs())
     for (const gui::Span& s : p.spans)
-      if (s.text.find(text) != std::string::npos && s.color) return s.color;
+      if (s.text.find(text) != std::string::npos && s.color) return s;
   return std::nullopt;
 }
 
@@ -35,14 +35,14 @@ TEST(CompareRows, RunLooksByChangeModeAndScript) {
     bool urdu;
     compare::RunLook look;
   } cases[] = {
-      {SegmentKind::Same, BoxMode::Rewritten, false, {8, false, std::nullopt}},
-      {SegmentKind::Removed, BoxMode::Rewritten, false, {21, true, std::pair{std::size_t{21}, 0.14f}}},
-      {SegmentKind::Removed, BoxMode::Rewritten, true, {21, false, std::nullopt}},
-      {SegmentKind::Added, BoxMode::Rewritten, false, {8, false, std::pair{std::size_t{11}, 0.32f}}},
-      {SegmentKind::Added, BoxMode::Rewritten, true, {19, false, std::nullopt}},
-      {SegmentKind::Removed, BoxMode::Cut, false, {9, true, std::nullopt}},
-      {SegmentKind::Removed, BoxMode::Cut, true, {9, false, std::nullopt}},
-      {SegmentKind::Added, BoxMode::New, false, {8, false, std::nullopt}},
+      {SegmentKind::Same, BoxMode::Rewritten, false, {8, false, std::nullopt, false}},
+      {SegmentKind::Removed, BoxMode::Rewritten, false, {21, true, std::pair{std::size_t{21}, 0.14f}, false}},
+      {SegmentKind::Removed, BoxMode::Rewritten, true, {21, false, std::nullopt, true}},
+      {SegmentKind::Added, BoxMode::Rewritten, false, {8, false, std::pair{std::size_t{11}, 0.32f}, false}},
+      {SegmentKind::Added, BoxMode::Rewritten, true, {19, false, std::nullopt, true}},
+      {SegmentKind::Removed, BoxMode::Cut, false, {9, true, std::nullopt, false}},
+      {SegmentKind::Removed, BoxMode::Cut, true, {9, false, std::nullopt, false}},
+      {SegmentKind::Added, BoxMode::New, false, {8, false, std::nullopt, false}},
   };
   for (const Case& c : cases) EXPECT_EQ(compare::run_look(c.kind, c.mode, c.urdu), c.look) << int(c.kind) << int(c.mode);
   EXPECT_TRUE(compare::is_urdu_text("Ali نے کہا"));
@@ -53,17 +53,26 @@ TEST(CompareRows, RunLooksByChangeModeAndScript) {
   EXPECT_EQ(compare::kind_indent(BlockKind::Action), 0);
 }
 
-TEST(CompareRows, RewrittenEnglishActionShowsTheChangedWords) {
+TEST(CompareRows, RewrittenEnglishActionStrikesTheOldWordAndHighlightsTheNew) {
   Script old_script, current;
   old_script.blocks = {Block{BlockKind::Action, "Ahmed pours the tea."}};
   current.blocks = {Block{BlockKind::Action, "Ahmed spills the tea."}};
   const diff::BlockChange change = diff::BlockChange::Changed{0, 0};
   ViewHarness h([&] { return sized(compare::change_row(false, old_script, current, change), 800); }, {800, 200});
   const gui::RecordingRenderer r = h.draw();
-  ASSERT_TRUE(span_colour(r, "pours") && span_colour(r, "spills") && span_colour(r, "Ahmed"));
-  EXPECT_TRUE(same_colour(*span_colour(r, "pours"), view::palette_colour(21)));
-  EXPECT_TRUE(same_colour(*span_colour(r, "spills"), view::palette_colour(19)));
-  EXPECT_TRUE(same_colour(*span_colour(r, "Ahmed"), view::palette_colour(8)));
+  const auto pours = span_with(r, "pours"), spills = span_with(r, "spills"), ahmed = span_with(r, "Ahmed");
+  ASSERT_TRUE(pours && spills && ahmed);
+  EXPECT_EQ(pours->text, "pours") << "the space after the word stays unmarked";
+  EXPECT_TRUE(same_colour(*pours->color, view::palette_colour(21)));
+  EXPECT_TRUE(pours->strikethrough);
+  ASSERT_TRUE(pours->background);
+  EXPECT_TRUE(same_colour(*pours->background, view::palette_colour(21).with_alpha(0.14f)));
+  EXPECT_TRUE(same_colour(*spills->color, view::palette_colour(8)));
+  EXPECT_FALSE(spills->strikethrough);
+  ASSERT_TRUE(spills->background);
+  EXPECT_TRUE(same_colour(*spills->background, view::palette_colour(11).with_alpha(0.32f)));
+  EXPECT_TRUE(same_colour(*ahmed->color, view::palette_colour(8)));
+  EXPECT_FALSE(ahmed->strikethrough || ahmed->background || ahmed->underline != gui::Underline::None);
   const gui::RecordedParagraph* then_side = testing::paragraph_with(r, "pours");
   const gui::RecordedParagraph* now_side = testing::paragraph_with(r, "spills");
   EXPECT_LT(then_side->origin.x, now_side->origin.x) << "Then on the left";
@@ -80,9 +89,14 @@ TEST(CompareRows, UrduSpeechSitsRightWithItsIndentAndSidesSwap) {
   InterfaceLanguage language(true);
   ViewHarness h([&] { return sized(compare::change_row(true, old_script, current, change), 800); }, {800, 200});
   const gui::RecordingRenderer r = h.draw();
-  ASSERT_TRUE(span_colour(r, "کل") && span_colour(r, "آج"));
-  EXPECT_TRUE(same_colour(*span_colour(r, "کل"), view::palette_colour(21)));
-  EXPECT_TRUE(same_colour(*span_colour(r, "آج"), view::palette_colour(19)));
+  const auto removed = span_with(r, "کل"), added = span_with(r, "آج");
+  ASSERT_TRUE(removed && added);
+  EXPECT_TRUE(same_colour(*removed->color, view::palette_colour(21)));
+  EXPECT_TRUE(same_colour(*added->color, view::palette_colour(19)));
+  for (const gui::Span& s : {*removed, *added}) {
+    EXPECT_FALSE(s.strikethrough || s.background) << "nothing over the letters' dots";
+    EXPECT_EQ(s.underline, gui::Underline::Low) << "marked below the ink, not by colour alone";
+  }
   const gui::RecordedParagraph* then_side = testing::paragraph_with(r, "کل");
   const gui::RecordedParagraph* now_side = testing::paragraph_with(r, "آج");
   EXPECT_GT(then_side->origin.x, now_side->origin.x) << "Then on the right in Urdu";
@@ -109,6 +123,10 @@ TEST(CompareRows, CutAndNewBlocksFaceAPlaceholder) {
     ViewHarness h([&] { return sized(compare::change_row(false, old_script, current, c.change), 800); }, {800, 200});
     const gui::RecordingRenderer r = h.draw();
     ASSERT_TRUE(testing::paragraph_with(r, c.text)) << c.text;
+    const auto line_span = span_with(r, c.text);
+    ASSERT_TRUE(line_span);
+    EXPECT_EQ(line_span->strikethrough, !c.presses) << "a cut line is struck through, a new one is not";
+    EXPECT_TRUE(same_colour(*line_span->color, view::palette_colour(c.presses ? 8 : 9))) << c.text;
     ASSERT_TRUE(testing::paragraph_with(r, c.placeholder)) << c.placeholder;
     const gui::RecordedParagraph* line = testing::paragraph_with(r, c.text);
     h.click({line->origin.x + 5, line->origin.y + 5});
