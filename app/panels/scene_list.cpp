@@ -1,17 +1,14 @@
 #include "app/panels/scene_list.hpp"
 
 #include <algorithm>
-#include <ostream>
 
 #include "app/panels/board.hpp"
-#include "app/panels/scene_menu.hpp"
 #include "app/panels/scene_rows.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/view/collectors.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/messages/scene_list.hpp"
 #include "app/ui/formatters.hpp"
-#include "app/ui/measure.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
@@ -68,47 +65,6 @@ struct RowFlags {
   bool highlighted = false, hovered = false, dragged = false, read_aloud = false, picker = false;
 };
 
-// The scene menu's buttons, when the row shows them, follow the details line.
-struct RowActions {
-  std::uint64_t scene = 0, heading = 0, scenes = 0;
-  std::optional<ui::TagColour> tag;
-};
-
-gui::Element row_body(const App& app, const SceneRowText& text, const Block& heading, float width,
-                      std::optional<RowActions> actions) {
-  const bool urdu = app.ui_urdu;
-  gui::Flex lines(gui::Axis::Vertical, {});
-  lines.width(gui::Length::fill());
-  lines.push(ui::fitted_label(urdu, text.title, 13, palette_colour(text.title_colour), false, width));
-  if (actions) {
-    // One line beside the buttons, cut at its end when the buttons leave it too little room.
-    std::vector<gui::Element> second;
-    gui::Element line_text = ui::label(text.details_line, 11, palette_colour(10), false);
-    if (!ui::is_mixed(text.details_line)) {
-      gui::Text plain = ui::colored_text(text.details_line, 11, palette_colour(10));
-      plain.wrapping(gui::Wrapping::None);
-      line_text = std::move(plain);
-    }
-    gui::Container details{std::move(line_text)};
-    details.width(gui::Length::fill()).height(gui::Length::fixed(22)).center_y().clip(true);
-    details.align_x(text.rtl ? gui::Alignment::End : gui::Alignment::Start);
-    second.push_back(gui::Element(std::move(details)));
-    second.push_back(view_scene_menu(app, actions->scene, actions->heading, actions->tag, actions->scenes));
-    gui::Flex line = ui::mirrored_fill_row(urdu, 4, std::move(second));
-    line.height(gui::Length::fixed(22));
-    lines.push(std::move(line));
-  } else {
-    lines.push(ui::fitted_label(urdu, text.details_line, 11, palette_colour(10), false, width));
-  }
-  std::vector<gui::Element> parts;
-  parts.push_back(std::move(lines));
-  if (heading.bookmark)
-    parts.push_back(tinted_icon(*menu_icon_for_message(Message(MessageTag::ToggleBookmark)), 12, 11));
-  if (!text::trim(heading.note).empty())
-    parts.push_back(tinted_icon(*menu_icon_for_message(Message(MessageTag::OpenSceneNote)), 12, 10));
-  return ui::mirrored_fill_row(urdu, 6, std::move(parts));
-}
-
 // `position` counts the scenes from 0 (a SceneRef's ordinal counts from 1).
 gui::Element scene_row(const App& app, const SceneRef& scene, std::uint64_t position, const std::string& number,
                        float pages, float height, std::uint64_t scenes, RowFlags f) {
@@ -118,19 +74,25 @@ gui::Element scene_row(const App& app, const SceneRef& scene, std::uint64_t posi
   const SceneRowText text = scene_row_text(app, scene.index, pages, f.highlighted);
   std::optional<ui::TagColour> tag;
   if (heading.tag) tag = static_cast<ui::TagColour>(static_cast<std::uint8_t>(*heading.tag));
+  SceneRowRecord record{&app, text};
+  record.bold = f.highlighted && !text.fallback_title;
+  record.row = RowState{f.dragged, f.highlighted, f.hovered || f.picker};
+  record.scene = position, record.scenes = scenes, record.heading_block = scene.index, record.tag = tag;
+  record.urdu = urdu, record.bookmark = heading.bookmark, record.note = !text::trim(heading.note).empty();
+  record.actions = f.hovered && !f.dragged;
   std::vector<gui::Element> parts;
   parts.push_back(colour_stripe(tag, height - 16));
   parts.push_back(caption_text(urdu, number, f.highlighted));
-  const float body_width = std::max(app.rail_width - 16 - 4 - 20 - 40 - 3 * 8, 40.0f);
-  std::optional<RowActions> actions;
-  if (f.hovered && !f.dragged) actions = RowActions{position, scene.index, scenes, tag};
-  parts.push_back(row_body(app, text, heading, body_width, actions));
+  parts.push_back(gui::responsive([record = std::move(record)](gui::Size offered) {
+    return scene_row_view(record, offered.width);
+  }));
   if (f.read_aloud)
     parts.push_back(with_tooltip(urdu, tinted_icon(*menu_icon_for_message(Message(MessageTag::ReadAloudFromHere)), 13, 19),
                                  t[ui::slot::being_read_aloud], std::nullopt, TooltipPosition::Top));
   const auto label = typeset::page_label_of_block(app.layout, scene.index);
   parts.push_back(ui::colored_text(i18n::page_short(t, urdu, label ? *label : "1"), 11, palette_colour(10)));
   gui::Flex row = ui::mirrored_fill_row(urdu, 8, std::move(parts));
+  row.height(gui::Length::fill());
   gui::Container row_box{gui::Element(std::move(row))};
   row_box.width(gui::Length::fill()).height(gui::Length::fixed(height)).clip(true);
   gui::Element content = std::move(row_box);
@@ -157,10 +119,6 @@ gui::Element scene_row(const App& app, const SceneRef& scene, std::uint64_t posi
 
 }  // namespace
 
-std::ostream& operator<<(std::ostream& os, const SceneRowText& r) {
-  return os << "SceneRowText{" << r.title << " | " << r.details_line << (r.rtl ? " rtl" : "") << "}";
-}
-
 SceneRowText scene_row_text(const App& app, std::size_t heading_block, float pages, bool highlighted) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
@@ -179,7 +137,7 @@ SceneRowText scene_row_text(const App& app, std::size_t heading_block, float pag
   }
   r.rtl = lang::base_direction(heading.text) == BaseDirection::RightToLeft;
   r.separator = r.rtl ? "، " : "  ·  ";
-  r.length = i18n::progress_fraction(urdu, pages);
+  r.length = i18n::page_length_label(urdu, pages);
   if (r.rtl) r.length = isolated_length(r.length);
   std::vector<std::string> details;
   if (heading.story_day) details.push_back(std::string(t[ui::slot::day_595]) + i18n::format_count(urdu, *heading.story_day));
@@ -255,6 +213,7 @@ gui::Element view_scene_list(const App& app) {
                           .on_move([](gui::Point p) -> Message { return msg::SceneListPointerMoved{p}; })
                           .on_exit(Message(MessageTag::DragPointerLeft));
   return thin_scroll(std::move(area))
+      .id(gui::WidgetId(scene_list_id))
       .height(gui::Length::fill())
       .on_scroll([](gui::Viewport v) -> Message { return msg::SceneListScrolled{v}; });
 }

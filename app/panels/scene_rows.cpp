@@ -1,5 +1,7 @@
 #include "app/panels/scene_rows.hpp"
 
+#include <algorithm>
+
 #include "app/view/collectors.hpp"
 #include "qirt/layout/locate.hpp"
 
@@ -17,6 +19,18 @@ std::vector<float> scene_drop_heights(const App& app) {
     ++ordinal;
   }
   return heights;
+}
+
+std::optional<float> scene_row_into_view(const std::vector<float>& heights, std::size_t row, float offset,
+                                         float viewport) {
+  if (row >= heights.size() || !(viewport > 0)) return std::nullopt;
+  // Each row has its drop marker above it; the marker shows with the row.
+  float top = 0;
+  for (std::size_t i = 0; i < row; ++i) top += scene_row_gap + heights[i];
+  const float bottom = top + scene_row_gap + heights[row];
+  if (top < offset) return top;
+  if (bottom > offset + viewport) return std::max(std::min(top, bottom + scene_row_gap - viewport), 0.0f);
+  return std::nullopt;
 }
 
 std::size_t scene_drop_slot(const std::vector<float>& heights, float y) {

@@ -11,10 +11,17 @@
 namespace qirt::view {
 
 inline constexpr float scene_row_gap = 4, colour_picker_room = 32;
+inline constexpr const char* scene_list_id = "scene-list";
 
 // The rows' heights (view::scene_row_heights) with the colour picker's room
 // below the row whose picker is open.
 std::vector<float> scene_drop_heights(const App& app);
+// The scroll offset at which the scene list shows row `row` whole, from the
+// list's offset and visible height; none when it shows it already or has
+// not reported its height yet.
+std::optional<float> scene_row_into_view(const std::vector<float>& heights, std::size_t row, float offset,
+                                         float viewport);
+
 // The first row whose middle lies below y, or the row count.
 std::size_t scene_drop_slot(const std::vector<float>& heights, float y);
 

@@ -54,24 +54,31 @@ TEST_F(Measure, MeasuredWidthIsTheDrawnWidth) {
   EXPECT_NEAR(mixed, laid_out_width(ui::label("INT. گھر", 13.0f, gui::Color::black, false)), 1.0f);
 }
 
-TEST_F(Measure, FittedLabelWrapsOnlyWhenTooNarrow) {
-  const float w = ui::text_width("Line spacing", 13.0f, false);
-  gui::Element fits = ui::fitted_label(false, "Line spacing", 13.0f, gui::Color::black, false, w);
-  EXPECT_NE(dynamic_cast<gui::Container*>(&fits.widget()), nullptr);  // the one-line label, aligned
-  gui::Element narrow = ui::fitted_label(false, "Line spacing", 13.0f, gui::Color::black, false, w - 1);
-  auto* wrapping = dynamic_cast<gui::Text*>(&narrow.widget());
-  ASSERT_NE(wrapping, nullptr);
-  EXPECT_EQ(wrapping->size().width, gui::Length::fill());
-}
-
-TEST_F(Measure, UrduThatDoesNotFitIsRightAlignedEvenInAnEnglishLayout) {
-  gui::Element narrow = ui::fitted_label(false, "سطروں کا فاصلہ", 13.0f, gui::Color::black, false, 5);
-  gui::Tree tree = gui::Tree::of(narrow.widget());
-  narrow->layout(tree, fonts_.system(), gui::Limits(gui::Size{0, 0}, gui::Size{200, 1e6f}));
-  auto* t = dynamic_cast<gui::Text*>(&narrow.widget());
-  ASSERT_NE(t, nullptr);
-  ASSERT_NE(t->paragraph(), nullptr);
-  EXPECT_EQ(t->paragraph()->spec().horizontal, gui::Alignment::End);
+// A label that fits is itself; one that does not is cut to its room, showing
+// its start and reporting the end it was cut at: the right of English, the
+// left of Urdu, whichever the interface.
+TEST_F(Measure, FittedLabelCutsToItsRoomAndSaysWhere) {
+  struct Case {
+    const char* text;
+    float room;  // less than the text's width by this much; 0: exactly its width
+    bool fitted, cut_at_left;
+  };
+  const Case cases[] = {
+      {"Line spacing", 0, true, false}, {"Line spacing", 1, false, false},
+      {"سطروں کا فاصلہ", 0, true, false}, {"سطروں کا فاصلہ", 20, false, true},
+      {"INT. گھر", 10, false, false},
+  };
+  for (const Case& c : cases) {
+    const float width = ui::text_width(c.text, 13.0f, false);
+    ui::FittedLine line = ui::fitted_label(c.text, 13.0f, gui::Color::black, false, width - c.room);
+    EXPECT_EQ(line.fitted, c.fitted) << c.text;
+    EXPECT_EQ(line.cut_at_left, c.cut_at_left) << c.text;
+    gui::Tree tree = gui::Tree::of(line.element.widget());
+    const gui::Node node = line.element->layout(tree, fonts_.system(), gui::Limits(gui::Size{0, 0}, gui::Size{1e6f, 1e6f}));
+    if (c.fitted) EXPECT_NEAR(node.size.width, width, 0.01f) << c.text;
+    else EXPECT_FLOAT_EQ(node.size.width, width - c.room) << "cut to its room: " << c.text;
+    EXPECT_LT(node.size.height, 13.0f * 2) << "one line: " << c.text;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/ui/measure.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "qirt/core/lang.hpp"
+#include "qirt/gui/container.hpp"
 
 namespace qirt::ui {
 namespace {
@@ -61,20 +63,23 @@ float text_width(std::string_view content, float size, bool bold) {
 std::size_t text_width_cache_size() { return g_text_width_cache.size(); }
 void clear_text_width_cache() { g_text_width_cache.clear(); }
 
-gui::Element fitted_label(bool rtl_layout, std::string_view content, float size, gui::Color colour, bool bold,
-                          float available) {
-  const BaseDirection direction = lang::base_direction(content);
-  if (available >= text_width(content, size, bold)) return align_to_start(rtl_layout, label(content, size, colour, bold));
-  const gui::Alignment side =
-      direction == BaseDirection::RightToLeft ? gui::Alignment::End : gui::Alignment::Start;
+FittedLine fitted_label(std::string_view content, float size, gui::Color colour, bool bold, float available) {
+  if (available >= text_width(content, size, bold)) return {label(content, size, colour, bold), true, false};
+  const bool rtl = lang::base_direction(content) == BaseDirection::RightToLeft;
+  const gui::Alignment side = rtl ? gui::Alignment::End : gui::Alignment::Start;
+  gui::Element line;
   if (is_mixed(content)) {
-    gui::RichText t = mixed_text(content, size, colour, base_face(bold), gui::Wrapping::Word);
+    gui::RichText t = mixed_text(content, size, colour, base_face(bold), gui::Wrapping::None);
     t.width(gui::Length::fill()).align_x(side);
-    return t;
+    line = std::move(t);
+  } else {
+    gui::Text t = bold ? strong_text_str(content, size, colour) : colored_text(content, size, colour);
+    t.width(gui::Length::fill()).align_x(side).wrapping(gui::Wrapping::None);
+    line = std::move(t);
   }
-  gui::Text t = bold ? strong_text_str(content, size, colour) : colored_text(content, size, colour);
-  t.width(gui::Length::fill()).align_x(side).wrapping(gui::Wrapping::Word);
-  return t;
+  gui::Container box(std::move(line));
+  box.width(gui::Length::fixed(std::max(available, 0.0f))).clip(true);
+  return {gui::Element(std::move(box)), false, rtl};
 }
 
 }  // namespace qirt::ui

@@ -1,7 +1,7 @@
 #pragma once
 // Single-line widths of interface text, measured as `ui::mixed_text` sets it
 // (same runs, faces, sizes and leading thin space) through the running
-// window's text system, and labels that wrap when they do not fit.
+// window's text system, and one-line labels cut to the room they have.
 
 #include <cstddef>
 #include <string_view>
@@ -17,9 +17,15 @@ float text_width(std::string_view text, float size, bool bold);
 std::size_t text_width_cache_size();
 void clear_text_width_cache();
 
-// The one-line label when `available` holds it, else a text that fills the
-// width and wraps, aligned to the side of its own direction.
-gui::Element fitted_label(bool rtl_layout, std::string_view text, float size, gui::Color colour, bool bold,
-                          float available);
+// A label kept to one line. When `available` holds it, the label itself,
+// fitted; otherwise the label cut to a box `available` wide, showing its
+// start (the left of left-to-right text, the right of right-to-left text)
+// and cut at its end, which `cut_at_left` names.
+struct FittedLine {
+  gui::Element element;
+  bool fitted = true;
+  bool cut_at_left = false;
+};
+FittedLine fitted_label(std::string_view text, float size, gui::Color colour, bool bold, float available);
 
 }  // namespace qirt::ui

@@ -7,6 +7,7 @@
 #include "app/editing/caret_scroll.hpp"
 #include "app/panels/board.hpp"
 #include "app/panels/overlays.hpp"
+#include "app/panels/scene_rows.hpp"
 #include "qirt/editor/caret.hpp"
 #include "app/shell/arms.hpp"
 #include "app/state/geometry.hpp"
@@ -17,12 +18,27 @@ namespace qirt::arms {
 
 namespace {
 
+// When the pages scroll into another scene, the scene list brings that
+// scene's row into view, so the list follows the writer.
+Task follow_in_scene_list(App& app, std::optional<std::size_t> before) {
+  if (!app.rail_shown || app.focus_mode || app.rail_tab != 0 || board::board_shown(app)) return Task::none();
+  const std::optional<std::size_t> now = main::highlighted_scene(app);
+  if (!now || now == before) return Task::none();
+  const std::optional<float> to = view::scene_row_into_view(view::scene_drop_heights(app), *now,
+                                                            app.scene_list_scroll.offset,
+                                                            app.scene_list_scroll.viewport_height);
+  if (!to) return Task::none();
+  app.scene_list_scroll.offset = *to;
+  return gui::task::scroll_to<Message>(gui::WidgetId(view::scene_list_id), gui::AbsoluteOffset{std::nullopt, *to});
+}
+
 Task pages_scrolled(App& app, const gui::Viewport& v) {
   const float room = std::max(v.content_bounds.height - v.bounds.height, 0.0f);
   const float y = std::min(room, std::max(v.absolute.y, 0.0f));
   if (std::fabs(y - app.scroll_y) > 0.5f) app.context_menu.reset();
   const int side_before = main::caret_offscreen_side(app);
   const float zoom_before = main::effective_zoom(app);
+  const std::optional<std::size_t> scene_before = main::highlighted_scene(app);
   app.scroll_y = y;
   app.viewport_height = v.bounds.height;
   app.window_width = v.bounds.width;
@@ -32,7 +48,7 @@ Task pages_scrolled(App& app, const gui::Viewport& v) {
     if (side_before == 2 && main::caret_offscreen_side(app) != 2) app.caret_left_view = app.editor.caret;
     Task t = main::rescale_scroll(app, zoom_before);
     main::render_visible_pages(app);
-    return t;
+    return batch({std::move(t), follow_in_scene_list(app, scene_before)});
   }
   (void)main::rescale_scroll(app, zoom_before);
   return main::scroll_caret_to_fraction(app, *fraction);

@@ -102,7 +102,7 @@ TEST(SceneRowText, TitleDetailsAndLength) {
   };
   const Case cases[] = {
       {0, 0.375f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  3/8", 9, false},
-      {0, 1.4f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  1 3/8", 9, false},
+      {0, 1.4f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  1\u20023/8", 9, false},
       {0, 0.01f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  1/8", 9, false},
       {1, 1.0f, false, "گھر", "اندرونی، رات، \u20661\u2069", 9, true},
       {1, 1.4f, true, "گھر", "اندرونی، رات، \u2066\u06F1\u2002\u06F3/\u06F8\u2069", 9, true},

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "../ui_support/fonts.hpp"
@@ -20,6 +21,7 @@
 #include "qirt/gui/headless.hpp"
 #include "qirt/gui/operation.hpp"
 #include "qirt/gui/recording.hpp"
+#include "qirt/gui/task.hpp"
 #include "qirt/gui/user_interface.hpp"
 
 namespace qirt::testing {
@@ -48,6 +50,26 @@ class ViewHarness {
     ui_.update(e, gui::Cursor::at(pointer_), clipboard_, shell);
     for (std::any& m : shell.messages()) messages.push_back(std::any_cast<Message>(m));
     ui_.rebuild(build_());  // a new view pass, as after every event
+    ui_.relayout(window_);
+  }
+
+  // Runs a task's widget operations (a scroll, a focus) on this view, as the
+  // window would after its next layout; what it emits is collected.
+  void run(const gui::Task<Message>& task) {
+    struct Context final : gui::TaskContext {
+      gui::UserInterface& ui;
+      explicit Context(gui::UserInterface& u) : ui(u) {}
+      gui::Poster poster() override {
+        return [](std::function<void()> f) { f(); };
+      }
+      void execute(std::function<void()> work) override { work(); }
+      void operate(std::function<std::unique_ptr<gui::Operation>()> make, std::function<void(std::any)> done) override {
+        std::unique_ptr<gui::Operation> operation = make();
+        done(ui.operate(*operation));
+      }
+      gui::Platform& platform() override { throw std::logic_error("no platform in a view harness"); }
+    } context(ui_);
+    task.start(context, [this](Message m) { messages.push_back(std::move(m)); }, [] {});
     ui_.relayout(window_);
   }
 
@@ -89,6 +111,8 @@ class ViewHarness {
     root->operate(tree, gui::Layout(node), fonts_.system(), collector);
     return collector.ids;
   }
+  // The pointer's shape over `p`.
+  gui::Interaction interaction_at(gui::Point p) const { return ui_.mouse_interaction(gui::Cursor::at(p)); }
   const gui::Node& layout() const { return ui_.layout(); }
   bool has_overlay() const { return ui_.has_overlay(); }
   gui::Rectangle overlay_bounds() const { return ui_.overlay_bounds(); }

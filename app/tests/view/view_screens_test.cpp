@@ -14,6 +14,7 @@
 #include "app/view/view.hpp"
 #include "../support/fixture.hpp"
 #include "qirt/formats/fountain.hpp"
+#include "gallery.hpp"
 #include "view_harness.hpp"
 
 namespace qirt::view {
@@ -213,7 +214,7 @@ TEST(ScreensGallery, TextInkStaysInsideItsClip) {
           if (p.clip.width <= 0 || p.clip.height <= 0) continue;
           // Text clipped on purpose (a scrolled list, a faded label) lies outside; only visible ink counts.
           if (p.ink.right() <= p.clip.x || p.ink.x >= p.clip.right() || p.ink.bottom() <= p.clip.y ||
-              p.ink.y >= p.clip.bottom())
+              p.ink.y >= p.clip.bottom() || testing::fades_where_cut(r, p))
             continue;
           EXPECT_GE(p.ink.x, p.clip.x - 0.5f) << screen.name << " " << urdu << ": " << p.text;
           EXPECT_LE(p.ink.right(), p.clip.right() + 0.5f) << screen.name << " " << urdu << ": " << p.text;
