@@ -25,6 +25,7 @@ EpisodeSummary summarize_episode(const Script& script) {
   for (const CharacterRow& row : report::character_rows(script, scenes))
     out.characters.push_back(CharacterWords{row.name, row.words, row.cues});
   out.words = script.word_count();
+  if (!script.blocks.empty()) out.opening = script.blocks.front().text;
   return out;
 }
 

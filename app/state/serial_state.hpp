@@ -29,6 +29,7 @@ struct EpisodeSummary {
   std::vector<std::string> headings;       // scene-heading texts, in script order
   std::vector<CharacterWords> characters;  // in the character report's order
   std::uint64_t words = 0;
+  std::string opening;  // the first paragraph's text, which titles the episode
   bool operator==(const EpisodeSummary&) const = default;
 };
 using SharedSummary = std::shared_ptr<const EpisodeSummary>;

@@ -2,28 +2,19 @@
 
 #include <algorithm>
 
-#include "app/state/messages/comments.hpp"
 #include "app/ui/formatters.hpp"
-#include "app/ui/numbers.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/bounded_list.hpp"
-#include "app/view/button_content.hpp"
 #include "app/view/comment_cards.hpp"
-#include "app/view/icon_buttons.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/overlay_backdrop.hpp"
 #include "app/view/panel_frame.hpp"
-#include "app/view/pieces.hpp"
-#include "app/view/settings_rows.hpp"
 #include "app/view/side_panel.hpp"
-#include "qirt/core/lang.hpp"
+#include "app/view/switch_lists.hpp"
 #include "qirt/core/script.hpp"
-#include "qirt/gui/container.hpp"
-#include "qirt/gui/flex.hpp"
-#include "qirt/gui/mouse_area.hpp"
 #include "qirt/gui/space.hpp"
 #include "qirt/gui/stack.hpp"
 
@@ -41,46 +32,6 @@ const gui::SvgHandle& alternates_icon() {
 
 bool speech_line(BlockKind kind) {
   return kind == BlockKind::Parenthetical || kind == BlockKind::Dialogue || kind == BlockKind::Lyric;
-}
-
-gui::Element wording_card(const App& app, std::size_t block, std::size_t index, const Alternate& wording,
-                          bool in_use) {
-  const bool urdu = app.ui_urdu;
-  const ui::UiText& t = ui::ui_text(urdu);
-  std::vector<gui::Element> header;
-  header.push_back(ui::label(i18n::format_count(urdu, static_cast<std::uint32_t>(index + 1)), 11.0f,
-                             palette_colour(10), false));
-  header.push_back(gui::horizontal_space());
-  if (in_use) {
-    header.push_back(pill_label(t[s::in_use], false));
-  } else {
-    ButtonContent use = ButtonContent::make(urdu, ButtonTone::Secondary, t[s::use_this]);
-    use.large = false;
-    header.push_back(button_content(use.press(msg::UseAlternate{block, index})));
-    header.push_back(danger_icon_button(urdu, icons::waste_bin(), t[s::delete_text], msg::DeleteAlternate{block, index}));
-  }
-  gui::Flex header_row = ui::mirrored_fill_row(urdu, 4.0f, std::move(header));
-  header_row.height(gui::Length::fixed(30));
-
-  const bool rtl = lang::base_direction(wording.text) == BaseDirection::RightToLeft;
-  // The panel's width less its padding, the card's and the list's scroll bar.
-  constexpr float text_width = 380 - 2 * 18 - 2 * 12 - 12;
-  gui::Container text(gui::Element(ui::script_face_text(wording.text, 13.0f, palette_colour(8), false, false, false, text_width)));
-  text.width(gui::Length::fill()).align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
-
-  gui::Flex column = gui::column();
-  column.spacing(6.0f).width(gui::Length::fill());
-  column.push(std::move(header_row)).push(std::move(text));
-  gui::Container card(std::move(column));
-  card.width(gui::Length::fill()).padding(gui::Padding{10, 12, 10, 12});
-  if (in_use) {
-    card.style(style::card_selected);
-    return card;
-  }
-  card.style(style::card);
-  gui::MouseArea<Message> area{gui::Element(std::move(card))};
-  area.on_press(Message(msg::UseAlternate{block, index}));
-  return area;
 }
 
 gui::Element hint(bool urdu, std::string_view text) {
@@ -110,10 +61,9 @@ gui::Element view_alternates_panel(const App& app) {
   const ui::UiText& t = ui::ui_text(urdu);
   const std::vector<Alternate> wordings = b.versions();
   const std::size_t in_use = wording_in_use(b);
-  std::vector<gui::Element> cards;
-  for (std::size_t i = 0; i < wordings.size(); ++i) cards.push_back(wording_card(app, block, i, wordings[i], i == in_use));
-
   SidePanel panel = SidePanel::make(urdu);
+  // The panel's width less its padding, the card's and the list's scroll bar.
+  std::vector<gui::Element> cards = alternate_cards(urdu, block, wordings, in_use, panel.width - 2 * 18 - 2 * 12 - 12);
   panel.spacing = 12;
   panel.title = std::string(t[s::alternates_of_this_line]);
   panel.header_icon = alternates_icon();

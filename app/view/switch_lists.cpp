@@ -51,7 +51,7 @@ gui::Element episode_button(bool urdu, std::uint64_t position, bool open, const 
 }  // namespace
 
 std::vector<gui::Element> alternate_cards(bool urdu, std::uint64_t block, const std::vector<Alternate>& wordings,
-                                          std::size_t in_use) {
+                                          std::size_t in_use, float text_width) {
   const ui::UiText& t = ui::ui_text(urdu);
   std::vector<gui::Element> cards;
   for (std::size_t n = 0; n < wordings.size(); ++n) {
@@ -74,9 +74,10 @@ std::vector<gui::Element> alternate_cards(bool urdu, std::uint64_t block, const 
     }
     gui::Flex header_row = ui::mirrored_fill_row(urdu, 4, std::move(header));
     header_row.height(gui::Length::fixed(30));
+    const bool rtl = lang::base_direction(wordings[n].text) == BaseDirection::RightToLeft;
     gui::Flex column(gui::Axis::Vertical, {});
     column.push(std::move(header_row))
-        .push(ui::align_to_start(urdu, ui::label(wordings[n].text, 13.0f, palette_colour(used ? 8 : 9), false)));
+        .push(ui::align_to_start(rtl, ui::label_figtree(wordings[n].text, 13.0f, palette_colour(used ? 8 : 9), text_width)));
     column.spacing(6).width(gui::Length::fill());
     gui::Container card{gui::Element(std::move(column))};
     card.width(gui::Length::fill()).padding(gui::Padding{10, 12, 10, 12});
@@ -108,11 +109,8 @@ std::string episode_detail_text(bool urdu, std::string_view place, std::uint64_t
   return words == 0 ? std::string(t[slot::not_written_yet]) : count;
 }
 
-std::string first_scene_place(const serial::EpisodeSummary& summary, const Vocabulary& vocabulary) {
-  if (summary.headings.empty()) return {};
-  const auto parts = heading::parse(summary.headings.front(), &vocabulary);
-  if (!parts) return {};
-  return text::to_upper(text::trim(parts->place));
+std::string episode_title(const serial::EpisodeSummary& summary, const Vocabulary& vocabulary) {
+  return scene_row_title(summary.opening, vocabulary);
 }
 
 std::vector<gui::Element> episode_rows(bool urdu, const std::vector<std::pair<std::uint64_t, Script>>& episodes,
@@ -127,7 +125,7 @@ gui::Element episode_row(bool urdu, const serial::EpisodeRow& row, const Vocabul
   static const serial::EpisodeSummary nothing;
   const serial::EpisodeSummary& summary = row.summary ? *row.summary : nothing;
   return episode_button(urdu, row.position, row.is_open,
-                        episode_detail_text(urdu, first_scene_place(summary, vocabulary), summary.words));
+                        episode_detail_text(urdu, episode_title(summary, vocabulary), summary.words));
 }
 
 }  // namespace qirt::view

@@ -15,9 +15,10 @@
 namespace qirt::view {
 
 // One card per wording of `block`; the one in use marked, the others offering
-// "Use this" and delete, and pressable as a whole.
+// "Use this" and delete, and pressable as a whole. A wording wraps at
+// `text_width`, aligned to the side it reads from.
 std::vector<gui::Element> alternate_cards(bool urdu, std::uint64_t block, const std::vector<Alternate>& wordings,
-                                          std::size_t in_use);
+                                          std::size_t in_use, float text_width);
 
 // The episode's first paragraph as a heading's place, else its trimmed text;
 // upper-cased; empty for none.
@@ -25,8 +26,8 @@ std::string episode_title(const Script& episode, const Vocabulary& vocabulary);
 // Title, separator and word count; the words alone, or "Not written yet" for none.
 std::string episode_detail(bool urdu, const Script& episode, const Vocabulary& vocabulary);
 std::string episode_detail_text(bool urdu, std::string_view place, std::uint64_t words);
-// The upper-cased place of the episode's first scene heading; empty without one.
-std::string first_scene_place(const serial::EpisodeSummary& summary, const Vocabulary& vocabulary);
+// The same title from an episode's summary.
+std::string episode_title(const serial::EpisodeSummary& summary, const Vocabulary& vocabulary);
 // One row per episode (position, script); the one being edited raised, and
 // its press closes the panel; the others switch to their episode.
 std::vector<gui::Element> episode_rows(bool urdu, const std::vector<std::pair<std::uint64_t, Script>>& episodes,

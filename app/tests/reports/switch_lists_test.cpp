@@ -6,7 +6,9 @@
 #include "app/state/messages/episodes.hpp"
 #include "app/tests/view/view_harness.hpp"
 #include "app/view/icons.hpp"
+#include "app/view/alternates_panel.hpp"
 #include "app/view/switch_lists.hpp"
+#include "../support/fixture.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 
@@ -22,28 +24,59 @@ gui::Element stacked(std::vector<gui::Element> elements) {
   return column;
 }
 
-TEST(AlternateCards, TheWordingInUseIsMarkedAndTheOthersOfferThemselves) {
+// The panel's cards: the wording in use stands apart (accent border, text in
+// the text colour, the "In use" pill, no buttons) and does nothing when
+// pressed; the others show a hand and are kept with one press.
+TEST(AlternateCards, TheWordingInUseStandsApartAndTheOthersOfferThemselves) {
   const std::vector<Alternate> wordings = {{"I will come.", {}}, {"I'll be there.", {}}};
-  ViewHarness h([&] { return stacked(alternate_cards(false, 7, wordings, 0)); }, {400, 300});
+  ViewHarness h([&] { return stacked(alternate_cards(false, 7, wordings, 0, 300)); }, {400, 300});
   const gui::RecordingRenderer r = h.draw();
   EXPECT_TRUE(testing::paragraph_with(r, "In use"));
   EXPECT_TRUE(testing::paragraph_with(r, "Use this"));
   const gui::RecordedParagraph* in_use = testing::paragraph_with(r, "I will come.");
   const gui::RecordedParagraph* other = testing::paragraph_with(r, "I'll be there.");
   ASSERT_TRUE(in_use && other);
+  EXPECT_TRUE(testing::same_colour(in_use->color, palette_colour(8)));
+  EXPECT_TRUE(testing::same_colour(other->color, palette_colour(9)));
+  // The card borders: the accent around the wording in use, the plain border around the other.
+  std::vector<gui::Color> borders;
+  for (const gui::RecordedQuad& q : r.quads())
+    if (q.bounds.width > 300 && q.border.width > 0) borders.push_back(q.border.color);
+  ASSERT_EQ(borders.size(), 2u);
+  EXPECT_TRUE(testing::same_colour(borders[0], palette_colour(11)));
+  EXPECT_FALSE(testing::same_colour(borders[1], palette_colour(11)));
+  EXPECT_NE(h.interaction_at({in_use->origin.x + 4, in_use->origin.y + 4}), gui::Interaction::Pointer);
+  EXPECT_EQ(h.interaction_at({other->origin.x + 4, other->origin.y + 4}), gui::Interaction::Pointer);
   h.click({in_use->origin.x + 4, in_use->origin.y + 4});
   EXPECT_TRUE(h.messages.empty()) << "the wording in use does nothing";
   h.click({other->origin.x + 4, other->origin.y + 4});
   ASSERT_EQ(h.messages.size(), 1u);
   EXPECT_EQ(h.messages[0], Message(msg::UseAlternate{7, 1}));
   InterfaceLanguage language(true);
-  ViewHarness urdu([&] { return stacked(alternate_cards(true, 7, wordings, 1)); }, {400, 300});
+  ViewHarness urdu([&] { return stacked(alternate_cards(true, 7, wordings, 1, 300)); }, {400, 300});
   const gui::RecordingRenderer u = urdu.draw();
   const gui::RecordedParagraph* one = testing::paragraph_with(u, "۱");
   const gui::RecordedParagraph* keep = testing::paragraph_with(u, "یہ رکھیں");
   ASSERT_TRUE(one && keep);
   EXPECT_GT(one->origin.x, keep->origin.x) << "the number at the right";
   EXPECT_TRUE(testing::paragraph_with(u, "زیرِ استعمال"));
+}
+
+// The window's panel draws these cards: a long wording wraps inside its card.
+TEST(AlternateCards, ThePanelShowsTheCardsAndWrapsALongWording) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock);
+  const std::string long_line = "Just one more cup, and then we close the stall and walk home along the canal road.";
+  app.editor.script.blocks[3].alternates = {{long_line, {}}};
+  app.alternates_block = 3;
+  ViewHarness h([&] { return view_alternates_panel(app); }, {1200, 800});
+  const gui::RecordingRenderer r = h.draw();
+  EXPECT_TRUE(testing::paragraph_with(r, "In use"));
+  const gui::RecordedParagraph* wrapped = testing::paragraph_with(r, "canal road.");
+  ASSERT_TRUE(wrapped);
+  EXPECT_LE(wrapped->ink.right(), wrapped->clip.right() + 0.5f);
+  EXPECT_GT(wrapped->ink.height, 20) << "on more than one line";
+  EXPECT_EQ(h.interaction_at({wrapped->ink.x + 4, wrapped->ink.y + 4}), gui::Interaction::Pointer);
 }
 
 TEST(EpisodeRows, DetailsAndPresses) {

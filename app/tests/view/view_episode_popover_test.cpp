@@ -17,8 +17,10 @@ namespace {
 
 using testing::ViewHarness;
 
-serial::SharedSummary summary(std::vector<std::string> headings, std::uint64_t words) {
-  return std::make_shared<const serial::EpisodeSummary>(serial::EpisodeSummary{std::move(headings), {}, words});
+// An episode that opens with its first heading, or with `opening` when given.
+serial::SharedSummary summary(std::vector<std::string> headings, std::uint64_t words, std::string opening = {}) {
+  if (opening.empty() && !headings.empty()) opening = headings.front();
+  return std::make_shared<const serial::EpisodeSummary>(serial::EpisodeSummary{std::move(headings), {}, words, opening});
 }
 
 struct EpisodePopover : ::testing::Test {
@@ -53,8 +55,17 @@ TEST(EpisodeDetail, PlaceAndLengthOrWhatThereIs) {
   };
   for (const Case& c : cases) EXPECT_EQ(episode_detail_text(c.urdu, c.place, c.words), c.detail) << c.detail;
   const Vocabulary vocabulary;
-  EXPECT_EQ(first_scene_place(*summary({"ext. river bank - day"}, 0), vocabulary), "RIVER BANK");
-  EXPECT_EQ(first_scene_place(*summary({}, 0), vocabulary), "");
+  struct Title {
+    serial::SharedSummary summary;
+    const char* title;
+  };
+  const Title titles[] = {
+      {summary({"ext. river bank - day"}, 0), "RIVER BANK"},
+      {summary({"INT. HOUSE - DAY"}, 9, "  Rain on the tin roof. "), "RAIN ON THE TIN ROOF."},
+      {summary({}, 9, "THE OLD HOUSE"), "THE OLD HOUSE"},
+      {summary({}, 0), ""},
+  };
+  for (const Title& t : titles) EXPECT_EQ(episode_title(*t.summary, vocabulary), t.title) << t.title;
 }
 
 TEST(EpisodeList, HeightLimit) {
