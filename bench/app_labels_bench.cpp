@@ -45,7 +45,7 @@ void BM_FittedLabelsWarm(benchmark::State& state) {
   for (const auto& l : all) qirt::ui::text_width(l, 13.0f, false);
   for (auto _ : state) {
     for (const auto& l : all) {
-      auto e = qirt::ui::fitted_label(false, l, 13.0f, qirt::gui::Color::black, false, 160.0f);
+      auto e = qirt::ui::fitted_label(l, 13.0f, qirt::gui::Color::black, false, 160.0f);
       benchmark::DoNotOptimize(e);
     }
   }

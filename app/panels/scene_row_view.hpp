@@ -37,9 +37,9 @@ struct SceneRowRecord {
   const App* app = nullptr;  // for the scene's buttons
   SceneRowText text;
   bool bold = false;  // the current scene, titled by its own heading
-  RowState row;
+  RowState row{};
   std::uint64_t scene = 0, scenes = 0, heading_block = 0;
-  std::optional<ui::TagColour> tag;
+  std::optional<ui::TagColour> tag = std::nullopt;
   bool urdu = false, bookmark = false, note = false, actions = false;
 };
 

@@ -11,7 +11,7 @@
 
 #include "app/files/home_cards.hpp"
 #include "app/reports/comparison.hpp"
-#include "app/shell/document.hpp"
+#include "app/files/install_document.hpp"
 #include "app/view/view.hpp"
 #include "../support/fixture.hpp"
 #include "view_harness.hpp"

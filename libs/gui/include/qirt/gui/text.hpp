@@ -31,12 +31,12 @@ enum class Underline : uint8_t { None, Single, Low };
 // paragraph's when it has none), the background as given.
 struct Span {
   std::string text;
-  std::optional<Font> font;
-  std::optional<float> size;
-  std::optional<Color> color;
+  std::optional<Font> font = std::nullopt;
+  std::optional<float> size = std::nullopt;
+  std::optional<Color> color = std::nullopt;
   Underline underline = Underline::None;
   bool strikethrough = false;
-  std::optional<Color> background;
+  std::optional<Color> background = std::nullopt;
   bool operator==(const Span&) const = default;
 };
 
