@@ -231,14 +231,17 @@ TEST(HomeMiniature, OpeningLinesStackAtTheirIndentsWithoutMeeting) {
       for (std::size_t i = 0; i < std::size(lines); ++i) {
         const gui::RecordedParagraph& p = r.paragraphs()[i];
         if (p.ink.y >= p.clip.bottom()) continue;  // below the sheet's end
-        if (i > 0) EXPECT_GE(p.ink.y, r.paragraphs()[i - 1].ink.bottom() - 0.5f) << "line " << i << " meets the one above";
+        if (i > 0) {
+          EXPECT_GE(p.ink.y, r.paragraphs()[i - 1].ink.bottom() - 0.5f) << "line " << i << " meets the one above";
+        }
         // Each line stays in its kind's box: from its indent on its starting side, at most its width.
         const float start = (urdu ? home::kSheetWidth - p.ink.right() : p.ink.x) - side;
         EXPECT_GE(start, lines[i].indent * width - 2) << i;
         EXPECT_LE(start + p.ink.width, (lines[i].indent + lines[i].fraction) * width + 2) << i;
       }
-      if (face == UrduFace::Gulzar)
+      if (face == UrduFace::Gulzar) {
         EXPECT_LE(r.paragraphs().back().ink.bottom(), r.paragraphs().back().clip.bottom()) << "all six lines show";
+      }
     }
 }
 
