@@ -37,14 +37,6 @@ namespace {
 // Rows within this many pixels of the visible part are built.
 constexpr float build_margin = 600;
 
-// Spaces become en spaces and the text is isolated left to right, so the
-// fraction keeps its order inside right-to-left text.
-std::string isolated_length(std::string text) {
-  std::string out = "\u2066";
-  for (char c : text) out += c == ' ' ? std::string("\u2002") : std::string(1, c);
-  return out + "\u2069";
-}
-
 std::optional<std::size_t> read_aloud_scene(const App& app) {
   const auto& session = app.readthrough.session;
   if (!session || session->status.kind != ReadingStatus::Kind::Playing || !session->status.current_line) return {};
@@ -138,7 +130,6 @@ SceneRowText scene_row_text(const App& app, std::size_t heading_block, float pag
   r.rtl = lang::base_direction(heading.text) == BaseDirection::RightToLeft;
   r.separator = r.rtl ? "، " : "  ·  ";
   r.length = i18n::page_length_label(urdu, pages);
-  if (r.rtl) r.length = isolated_length(r.length);
   std::vector<std::string> details;
   if (heading.story_day) details.push_back(std::string(t[ui::slot::day_595]) + i18n::format_count(urdu, *heading.story_day));
   if (parts && !parts->prefix.empty()) details.push_back(parts->prefix);

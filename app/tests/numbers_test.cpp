@@ -71,10 +71,11 @@ TEST(Numbers, PageLengthsInEighths) {
                  Case{inf, false, "536,870,911 7/8"}}) {
     EXPECT_EQ(i18n::progress_fraction(c.urdu, c.pages), c.want) << c.pages;
   }
-  // Shown among small text, the whole pages stand an en space from the eighths in English too.
-  EXPECT_EQ(i18n::page_length_label(false, 1.625f), "1\u20025/8");
-  EXPECT_EQ(i18n::page_length_label(false, 0.625f), "5/8");
-  EXPECT_EQ(i18n::page_length_label(true, 1.625f), "۱\u2002۵/۸");
+  // Shown among small text, the whole pages stand an en space from the eighths in English too,
+  // and the label keeps that order in right-to-left text.
+  EXPECT_EQ(i18n::page_length_label(false, 1.625f), "\u20661\u20025/8\u2069");
+  EXPECT_EQ(i18n::page_length_label(false, 0.625f), "\u20665/8\u2069");
+  EXPECT_EQ(i18n::page_length_label(true, 1.625f), "\u2066۱\u2002۵/۸\u2069");
 }
 
 TEST(Numbers, HourLabels) {

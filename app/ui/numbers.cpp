@@ -84,7 +84,7 @@ std::string progress_fraction(bool urdu, float pages) {
 std::string page_length_label(bool urdu, float pages) {
   std::string text = progress_fraction(urdu, pages);
   if (const std::size_t space = text.find(' '); space != std::string::npos) text.replace(space, 1, "\u2002");
-  return text;
+  return "\u2066" + text + "\u2069";
 }
 
 std::string hour_label(bool urdu, std::uint32_t hour) {

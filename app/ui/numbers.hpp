@@ -26,7 +26,9 @@ std::string speed_label(bool urdu, float factor);
 std::string progress_fraction(bool urdu, float pages);
 // The same as a label shows it among other small text: the whole pages and
 // the eighths an en space apart in English too, so that "1 5/8" cannot be
-// read as fifteen eighths.
+// read as fifteen eighths, and isolated left to right, so that the whole
+// pages stand before the eighths in right-to-left text and in a label of
+// Urdu digits alone, as they do in English.
 std::string page_length_label(bool urdu, float pages);
 // "9 am", "noon", "midnight"; Urdu "صبح ۹ بجے" with the part of the day first.
 std::string hour_label(bool urdu, std::uint32_t hour);

@@ -25,7 +25,10 @@ bool any_char(std::string_view s, F&& f) {
   return false;
 }
 
-bool is_digit_filler(char32_t c) { return text::is_white_space(c) || c == U'%' || c == U',' || c == U'.' || c == 0x066A; }
+// The directional isolates are invisible: a number wrapped in one is still a number.
+bool is_digit_filler(char32_t c) {
+  return text::is_white_space(c) || c == U'%' || c == U',' || c == U'.' || c == 0x066A || (c >= 0x2066 && c <= 0x2069);
+}
 
 // Contains an Arabic digit and nothing but Arabic digits and fillers.
 bool is_urdu_digit_text(std::string_view s) {

@@ -31,10 +31,33 @@ TEST(BoardCards, LengthsInEighths) {
     const char* text;
   };
   const Case cases[] = {
-      {0.01f, false, "1/8"}, {1.0f, false, "1"},  {1.4f, false, "1\u20023/8"}, {0.0f, false, "1/8"},
-      {1.4f, true, "\u06F1\u2002\u06F3/\u06F8"},    {2.0f, true, "\u06F2"},
+      {0.01f, false, "\u20661/8\u2069"}, {1.0f, false, "\u20661\u2069"}, {1.4f, false, "\u20661\u20023/8\u2069"},
+      {0.0f, false, "\u20661/8\u2069"},  {1.4f, true, "\u2066\u06F1\u2002\u06F3/\u06F8\u2069"},
+      {2.0f, true, "\u2066\u06F2\u2069"},
   };
   for (const Case& c : cases) EXPECT_EQ(card_length(c.urdu, c.pages), c.text) << c.pages << " " << c.urdu;
+}
+
+// On the card the whole pages stand left of the eighths in either interface
+// (alone among Urdu digits the length once turned round: 6/8 1).
+TEST(BoardCards, ALengthOfPagesAndEighthsReadsWholePagesFirst) {
+  std::string text = "INT. ROAD - DAY\n\n";
+  for (int i = 0; i < 34; ++i) text += "They walk on beside the canal, past the brick kiln and the shuttered school.\n\n";
+  for (const bool urdu : {false, true}) {
+    SCOPED_TRACE(urdu ? "Urdu" : "English");
+    testing::InterfaceLanguage language(urdu);
+    testing::ManualClock clock;
+    App app = testing::app_with_script(clock, text);
+    app.ui_urdu = urdu;
+    app.board_scope = 0;
+    testing::ViewHarness h([&] { return board_area(app); }, {600, 400});
+    const gui::RecordingRenderer r = h.draw();
+    const gui::RecordedParagraph* length = nullptr;
+    for (const gui::RecordedParagraph& p : r.paragraphs())
+      if (p.text.find("\u2002") != std::string::npos && p.text.find('/') != std::string::npos) length = &p;
+    ASSERT_TRUE(length) << "a length of whole pages and eighths";
+    EXPECT_TRUE(testing::whole_pages_first(*length)) << length->text;
+  }
 }
 
 TEST(BoardCards, TextFitsByCharacterCounts) {

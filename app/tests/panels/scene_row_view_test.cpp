@@ -90,7 +90,7 @@ TEST(SceneRows, OnlyTheDetailsShortenAndTheButtonsKeepTheirRoom) {
   const gui::RecordingRenderer r = h.draw();
   const gui::RecordedParagraph* details = testing::paragraph_with(r, "Day 12");
   // The length stands on its own after the shortened details (a whole line holds it otherwise).
-  const gui::RecordedParagraph* length = r.paragraph("1/8");
+  const gui::RecordedParagraph* length = r.paragraph("\u20661/8\u2069");
   ASSERT_TRUE(details && length);
   EXPECT_GT(details->ink.right(), details->clip.right()) << "the details are cut";
   EXPECT_LE(length->ink.right(), length->clip.right()) << "the length is whole";
@@ -110,6 +110,41 @@ TEST(SceneRows, OnlyTheDetailsShortenAndTheButtonsKeepTheirRoom) {
   const gui::RecordedParagraph* whole = testing::paragraph_with(rest.draw(), "Day 12");
   ASSERT_TRUE(whole);
   EXPECT_LE(whole->ink.right(), whole->clip.right());
+}
+
+// A length of whole pages and eighths reads the same way in every row: the
+// whole pages at the left, in either interface, under a heading of either
+// direction, and whether the details line is whole or split beside the
+// hovered row's buttons (a lone length of Urdu digits once turned round).
+TEST(SceneRows, ALengthOfPagesAndEighthsKeepsItsOrderInEveryRow) {
+  for (const bool urdu : {false, true})
+    for (const std::size_t heading : {std::size_t{0}, std::size_t{2}})
+    for (const bool hovered : {false, true}) {
+      SCOPED_TRACE(std::string(urdu ? "Urdu" : "English") + (heading ? ", Urdu heading" : "") + (hovered ? ", hovered" : ""));
+      testing::InterfaceLanguage language(urdu);
+      testing::ManualClock clock;
+      App app = testing::app_with_script(clock, "EXT. ROAD - DAWN\n\nDust.\n");
+      app.editor.script.blocks = {Block{BlockKind::SceneHeading, "EXT. ROAD BESIDE THE CANAL - DAWN"},
+                                  Block{BlockKind::Action, "Dust."},
+                                  Block{BlockKind::SceneHeading, "بیرونی۔ نہر کے کنارے سڑک۔ صبح"},
+                                  Block{BlockKind::Action, "گرد۔"}};
+      app.editor.script.blocks[0].story_day = 12;
+      app.editor.script.blocks[2].story_day = 12;
+      app.ui_urdu = urdu;
+      testing::ViewHarness h(
+          [&] {
+            SceneRowRecord r;
+            r.app = &app;
+            r.text = scene_row_text(app, heading, 1.75f, false);
+            r.urdu = urdu, r.scenes = 2, r.actions = hovered;
+            return scene_row_view(r, 220);
+          },
+          {220, 60});
+      const gui::RecordingRenderer drawn = h.draw();
+      const gui::RecordedParagraph* length = testing::paragraph_with(drawn, urdu ? "\u06F6/\u06F8" : "6/8");
+      ASSERT_TRUE(length);
+      EXPECT_TRUE(testing::whole_pages_first(*length)) << length->text;
+    }
 }
 
 // As the pages scroll into another scene the list brings that scene's row

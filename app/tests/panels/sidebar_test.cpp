@@ -101,12 +101,12 @@ TEST(SceneRowText, TitleDetailsAndLength) {
     bool rtl;
   };
   const Case cases[] = {
-      {0, 0.375f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  3/8", 9, false},
-      {0, 1.4f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  1\u20023/8", 9, false},
-      {0, 0.01f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  1/8", 9, false},
+      {0, 0.375f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  \u20663/8\u2069", 9, false},
+      {0, 1.4f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  \u20661\u20023/8\u2069", 9, false},
+      {0, 0.01f, false, "ROOF", "Day 2  ·  EXT.  ·  NIGHT  ·  \u20661/8\u2069", 9, false},
       {1, 1.0f, false, "گھر", "اندرونی، رات، \u20661\u2069", 9, true},
       {1, 1.4f, true, "گھر", "اندرونی، رات، \u2066\u06F1\u2002\u06F3/\u06F8\u2069", 9, true},
-      {2, 0.5f, false, "EPISODE TWO", "4/8", 10, false},
+      {2, 0.5f, false, "EPISODE TWO", "\u20664/8\u2069", 10, false},
   };
   for (const Case& c : cases) {
     app.ui_urdu = c.urdu_ui;

@@ -148,6 +148,25 @@ inline const gui::RecordedParagraph* paragraph_with(const gui::RecordingRenderer
   return nullptr;
 }
 
+// Whether the paragraph's whole pages stand left of its eighths, as laid out
+// from its recorded text: the digit before the en space against the one after.
+inline bool whole_pages_first(const gui::RecordedParagraph& p) {
+  gui::ParagraphSpec spec = gui::ParagraphSpec::plain(p.text, p.font, p.size);
+  if (!p.spans.empty()) spec.spans = p.spans;
+  spec.wrapping = gui::Wrapping::None;
+  const auto laid = gui::TextSystem::current()->layout(spec);
+  const std::size_t space = p.text.find("\u2002");
+  if (space == std::string::npos || space == 0) return false;
+  std::size_t whole = space - 1;  // the last digit's first byte
+  while (whole > 0 && (static_cast<unsigned char>(p.text[whole]) & 0xC0) == 0x80) --whole;
+  const auto x_of = [&](std::size_t byte) {
+    for (const gui::Cluster& c : laid->first_line_clusters())
+      if (c.start <= byte && byte < c.end) return c.x;
+    return -1.0f;
+  };
+  return x_of(whole) >= 0 && x_of(whole) < x_of(space + 3);
+}
+
 // A frame of the element rendered by the headless host; with `png`, also written there.
 inline gui::Screenshot render(std::function<gui::Element()> build, gui::Size window,
                               const std::filesystem::path& png = {}) {
