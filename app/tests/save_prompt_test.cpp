@@ -8,6 +8,7 @@
 #include "app/state/messages/open_home.hpp"
 #include "app/state/messages/saving.hpp"
 #include "app/state/messages/updates.hpp"
+#include "support/dialogs.hpp"
 #include "support/fixture.hpp"
 
 // GCC 12 reports moving the pending action's variant as maybe-uninitialized; it is not.
@@ -16,46 +17,9 @@
 namespace qirt {
 namespace {
 
-// A platform that records what the tasks asked of it and answers dialogs as told.
-struct RecordingPlatform final : gui::Platform {
-  std::vector<std::string> asked;
-  std::vector<std::string> buttons;  // of the last message dialog
-  gui::MessageAnswer answer = gui::MessageAnswer::Dismissed;
-  std::optional<std::uint64_t> latest_window() override { return 1; }
-  void begin_move(std::uint64_t) override { asked.push_back("move"); }
-  void toggle_maximize(std::uint64_t) override { asked.push_back("maximize"); }
-  void set_mode(std::uint64_t, gui::WindowMode) override {}
-  void screenshot(std::uint64_t, std::function<void(gui::Screenshot)>) override {}
-  void close(std::uint64_t w) override { asked.push_back("close " + std::to_string(w)); }
-  void read_clipboard(std::function<void(std::optional<std::string>)> done) override { done(std::nullopt); }
-  void write_clipboard(std::string) override {}
-  void open_file(gui::OpenFileDialog, std::function<void(std::optional<std::filesystem::path>)> done) override {
-    asked.push_back("open dialog");
-    done(std::nullopt);
-  }
-  void save_file(gui::SaveFileDialog, std::function<void(std::optional<std::filesystem::path>)> done) override { done(std::nullopt); }
-  void pick_folder(gui::FolderDialog, std::function<void(std::optional<std::filesystem::path>)> done) override { done(std::nullopt); }
-  void message(gui::MessageDialog d, std::function<void(gui::MessageAnswer)> done) override {
-    asked.push_back("prompt: " + d.title);
-    buttons = d.buttons;
-    done(answer);
-  }
-  bool system_is_light() override { return true; }
-};
+using Context = testing::DialogContext;
 
-struct Context final : gui::TaskContext {
-  RecordingPlatform platform_;
-  gui::Poster poster() override { return [](std::function<void()> f) { f(); }; }
-  void execute(std::function<void()> work) override { work(); }
-  void operate(std::function<std::unique_ptr<gui::Operation>()>, std::function<void(std::any)> done) override { done({}); }
-  gui::Platform& platform() override { return platform_; }
-};
-
-std::vector<Message> run(Context& ctx, const Task& t) {
-  std::vector<Message> out;
-  t.start(ctx, [&out](Message m) { out.push_back(std::move(m)); }, [] {});
-  return out;
-}
+std::vector<Message> run(Context& ctx, const Task& t) { return ctx.run(t); }
 
 TEST(SavePrompt, CloseWithoutChangesClosesAndDropsThisRunsCopy) {
   testing::ManualClock clock;
@@ -65,7 +29,7 @@ TEST(SavePrompt, CloseWithoutChangesClosesAndDropsThisRunsCopy) {
   { std::ofstream(*app.recovery_path) << "copy"; }
   Context ctx;
   run(ctx, main::update(app, msg::CloseRequested{7}));
-  EXPECT_EQ(ctx.platform_.asked, std::vector<std::string>{"close 7"});
+  EXPECT_EQ(ctx.desk.asked, std::vector<std::string>{"close 7"});
   EXPECT_FALSE(std::filesystem::exists(*app.recovery_path));
 }
 
@@ -74,19 +38,19 @@ TEST(SavePrompt, CloseWithUnsavedChangesAsksFirstAndCancelKeepsTheWindow) {
   App app = testing::app_with_script(clock, "Title: Tea\n\nINT. STALL - NIGHT\n");
   app.editor.revision = app.editor.saved_revision + 1;
   Context ctx;
-  ctx.platform_.answer = gui::MessageAnswer::Third;
+  ctx.desk.answer = gui::MessageAnswer::Third;
   auto answered = run(ctx, main::update(app, msg::CloseRequested{7}));
-  EXPECT_EQ(ctx.platform_.asked, std::vector<std::string>{"prompt: Save changes to “Tea”?"});
+  EXPECT_EQ(ctx.desk.asked, std::vector<std::string>{"prompt: Save changes to “Tea”?"});
   ASSERT_EQ(answered.size(), 1u);
   const auto* a = answered[0].get<msg::SaveChangesAnswered>();
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->answer, 2);
   EXPECT_EQ(a->action, (PendingAction{pending::Close{7}}));
   run(ctx, main::update(app, answered[0]));
-  EXPECT_EQ(ctx.platform_.asked.size(), 1u) << "Cancel: the window stays";
+  EXPECT_EQ(ctx.desk.asked.size(), 1u) << "Cancel: the window stays";
   // Don't Save closes.
   run(ctx, main::update(app, msg::SaveChangesAnswered{PendingAction{pending::Close{7}}, 1}));
-  EXPECT_EQ(ctx.platform_.asked.back(), "close 7");
+  EXPECT_EQ(ctx.desk.asked.back(), "close 7");
 }
 
 TEST(SavePrompt, NewFromTemplateAndOpenWithoutChangesHappenAtOnce) {
@@ -94,11 +58,11 @@ TEST(SavePrompt, NewFromTemplateAndOpenWithoutChangesHappenAtOnce) {
   App app = testing::app_with_script(clock);
   Context ctx;
   run(ctx, main::update(app, msg::NewFromTemplate{1}));
-  EXPECT_TRUE(ctx.platform_.asked.empty());
+  EXPECT_TRUE(ctx.desk.asked.empty());
   ASSERT_EQ(app.editor.script.blocks.size(), 3u);
   EXPECT_EQ(app.editor.caret.block, 1u) << "on the empty scene heading between FADE IN: and FADE OUT.";
   run(ctx, main::update(app, MessageTag::OpenFile));
-  EXPECT_EQ(ctx.platform_.asked, std::vector<std::string>{"open dialog"});
+  EXPECT_EQ(ctx.desk.asked, std::vector<std::string>{"open dialog"});
 }
 
 // Every way of replacing or closing the document: at once without changes,
@@ -128,14 +92,14 @@ TEST(SavePrompt, EveryActionThatReplacesTheDocumentAsksFirst) {
     App app = testing::app_with_script(clock, "Title: Tea\n\nINT. STALL - NIGHT\n");
     Context ctx;
     (void)run(ctx, main::update(app, c.message));
-    for (const std::string& asked : ctx.platform_.asked) EXPECT_FALSE(asked.starts_with("prompt")) << asked;
+    for (const std::string& asked : ctx.desk.asked) EXPECT_FALSE(asked.starts_with("prompt")) << asked;
 
     app = testing::app_with_script(clock, "Title: Tea\n\nINT. STALL - NIGHT\n");
     app.editor.revision = app.editor.saved_revision + 1;
     Context asking;
-    asking.platform_.answer = gui::MessageAnswer::Third;
+    asking.desk.answer = gui::MessageAnswer::Third;
     const auto answered = run(asking, main::update(app, c.message));
-    ASSERT_EQ(asking.platform_.asked, std::vector<std::string>{"prompt: Save changes to “Tea”?"});
+    ASSERT_EQ(asking.desk.asked, std::vector<std::string>{"prompt: Save changes to “Tea”?"});
     ASSERT_EQ(answered.size(), 1u);
     const auto* a = answered[0].get<msg::SaveChangesAnswered>();
     ASSERT_NE(a, nullptr);
@@ -170,13 +134,13 @@ TEST(SavePrompt, AnswersToTheClosePrompt) {
     App app = testing::app_with_script(clock, "Title: Tea\n\nINT. STALL - NIGHT\n", path);
     app.editor.revision = app.editor.saved_revision + 1;
     Context ctx;
-    ctx.platform_.answer = c.answer;
+    ctx.desk.answer = c.answer;
     auto answered = run(ctx, main::update(app, msg::CloseRequested{7}));
     ASSERT_EQ(answered.size(), 1u);
     auto follow = run(ctx, main::update(app, answered[0]));
     // An untitled Save goes through Save As, whose cancel comes back as a message.
     for (const Message& m : follow) (void)run(ctx, main::update(app, m));
-    const bool closed = ctx.platform_.asked.back() == "close 7";
+    const bool closed = ctx.desk.asked.back() == "close 7";
     EXPECT_EQ(closed, c.closes);
     EXPECT_EQ(path && std::filesystem::exists(*path), c.saved);
     EXPECT_EQ(app.editor.revision == app.editor.saved_revision, c.saved);
@@ -193,12 +157,12 @@ TEST(SavePrompt, UrduLabelsAndOnePromptAtATime) {
   app.ui_urdu = true;
   app.editor.revision = app.editor.saved_revision + 1;
   Context ctx;
-  ctx.platform_.answer = gui::MessageAnswer::Second;
+  ctx.desk.answer = gui::MessageAnswer::Second;
   const auto first = run(ctx, main::update(app, Message(MessageTag::NewScript)));
-  EXPECT_EQ(ctx.platform_.asked, std::vector<std::string>{"prompt: «چائے» میں تبدیلیاں محفوظ کریں؟"});
+  EXPECT_EQ(ctx.desk.asked, std::vector<std::string>{"prompt: «چائے» میں تبدیلیاں محفوظ کریں؟"});
   // A second request while the first prompt waits asks nothing.
   EXPECT_TRUE(run(ctx, main::update(app, msg::CloseRequested{7})).empty());
-  EXPECT_EQ(ctx.platform_.asked.size(), 1u);
+  EXPECT_EQ(ctx.desk.asked.size(), 1u);
   ASSERT_EQ(first.size(), 1u);
   const auto* a = first[0].get<msg::SaveChangesAnswered>();
   ASSERT_NE(a, nullptr);
@@ -208,7 +172,7 @@ TEST(SavePrompt, UrduLabelsAndOnePromptAtATime) {
   // Answered: the next one asks again.
   app.editor.revision = app.editor.saved_revision + 1;
   (void)run(ctx, main::update(app, msg::CloseRequested{7}));
-  EXPECT_EQ(ctx.platform_.asked.size(), 2u);
+  EXPECT_EQ(ctx.desk.asked.size(), 2u);
 }
 
 // Close from the command bar asks as the window's close button does, with
@@ -230,16 +194,16 @@ TEST(SavePrompt, TheCommandBarsCloseAsksInBothLanguages) {
     app.ui_urdu = c.urdu;
     app.editor.revision = app.editor.saved_revision + 1;
     Context ctx;
-    ctx.platform_.answer = gui::MessageAnswer::Second;
+    ctx.desk.answer = gui::MessageAnswer::Second;
     const auto requested = run(ctx, main::update(app, msg::RunCommand{CommandItem{command_item::CloseWindow{}}}));
     ASSERT_EQ(requested.size(), 1u);
     ASSERT_NE(requested[0].get<msg::CloseRequested>(), nullptr);
     const auto answered = run(ctx, main::update(app, requested[0]));
-    ASSERT_EQ(ctx.platform_.asked, std::vector<std::string>{c.title});
-    EXPECT_EQ(ctx.platform_.buttons, c.buttons);
+    ASSERT_EQ(ctx.desk.asked, std::vector<std::string>{c.title});
+    EXPECT_EQ(ctx.desk.dialogs.back().buttons, c.buttons);
     ASSERT_EQ(answered.size(), 1u);
     (void)run(ctx, main::update(app, answered[0]));
-    EXPECT_EQ(ctx.platform_.asked.back(), "close 1");
+    EXPECT_EQ(ctx.desk.asked.back(), "close 1");
   }
 }
 
