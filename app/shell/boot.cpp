@@ -83,8 +83,11 @@ std::pair<App, Task> boot(BootOptions options) {
   if (options.qa_folder) app.qa = std::make_unique<QaRun>(qa::fresh_run(*options.qa_folder));
   app.ui_urdu = options.system_urdu;
   app.position_stamp = app.clock();
-  // 9: the sample is the open document unless a file replaces it.
-  install_opened_document(app, fountain::parse(sample_script()), std::nullopt, std::nullopt);
+  // 9: the sample is the open document unless a file replaces it. It is typeset
+  // and drawn only once it is known to stay: a script opened at start-up would
+  // otherwise wait for the sample's pages, twice over (the preferences' zoom).
+  Script sample = fountain::parse(sample_script());
+  bool sample_stays = true;
 
   std::vector<Task> tasks;
   if (!app.qa) {
@@ -93,7 +96,6 @@ std::pair<App, Task> boot(BootOptions options) {
       Prefs p = prefs::load_prefs(*options.prefs_path, options.system_urdu);
       apply_prefs(app, p);
       apply_page_tint(app);
-      invalidate_page_rasters(app);
       if (!prefs::prefs_file_unreadable(*options.prefs_path)) app.prefs_path = options.prefs_path;
       app.saved_prefs = std::move(p);
       std::optional<std::filesystem::path> first;
@@ -101,10 +103,12 @@ std::pair<App, Task> boot(BootOptions options) {
       else if (!app.recent.empty() && is_regular_file(app.recent.front())) first = app.recent.front();
       if (first) {
         tasks.push_back(files::open_path(app, *first));
+        sample_stays = !app.path;  // a file that could not be opened leaves the sample
       } else {
         const std::uint8_t kind = new_document_from_template(app, app.ui_urdu ? 3 : 0);
         app.starting_points_open = true;
         app.starting_point_cursor = kind;
+        sample_stays = false;
       }
     }
     // 12: the recovery prompt for unsaved work of an earlier run.
@@ -118,6 +122,7 @@ std::pair<App, Task> boot(BootOptions options) {
     // 13: the daily update check.
     if (updates::daily_check_due(app)) tasks.push_back(updates::start_update_check(app, 0));
   }
+  if (sample_stays) install_opened_document(app, std::move(sample), std::nullopt, std::nullopt);
   // 14: the system's colour mode.
   tasks.push_back(gui::appearance::system_is_light().map(system_theme_message));
   return {std::move(app), batch(std::move(tasks))};

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/files/open.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/shell/boot.hpp"
 #include "app/shell/startup.hpp"
@@ -89,6 +90,38 @@ TEST_F(BootTest, OpensTheFirstArgumentBeforeTheRecentFile) {
   EXPECT_EQ(*second.path, recent);
   EXPECT_EQ(main::title(second), "recent — Qirt");
   EXPECT_EQ(second.editor.script.blocks.front().text, "INT. ELSEWHERE - DAY");
+}
+
+// The sample is set aside while a file is opened at start-up: the file must
+// come out as if opened over it, and one that cannot be opened leaves it.
+TEST_F(BootTest, AFileOpenedAtStartUpIsAsIfOpenedOverTheSample) {
+  const std::string urdu = "INT. CHAI - NIGHT\n\nZARA\nچائے ٹھنڈی ہو گئی۔\n\nAHMED\nپھر سے بناتے ہیں۔\n";
+  for (const std::string& text : {std::string("INT. HOUSE - DAY\n\nA door opens.\n"), urdu}) {
+    auto script = write("start.fountain", text);
+    main::BootOptions o = options();
+    o.prefs_path = folder.path / "cfg" / "prefs.txt";
+    o.args = {script.string()};
+    auto [app, task] = main::boot(std::move(o));
+    ASSERT_TRUE(app.path);
+
+    auto [over, t2] = main::boot(options());  // no preferences: the sample stays
+    (void)files::open_path(over, script);
+    EXPECT_EQ(app.editor.script.settings, over.editor.script.settings) << text;
+    EXPECT_EQ(app.layout.pages.size(), over.layout.pages.size());
+    EXPECT_EQ(app.editor.caret, over.editor.caret);
+    EXPECT_FALSE(app.starting_points_open);
+  }
+
+  main::BootOptions o = options();
+  o.prefs_path = folder.path / "cfg" / "prefs.txt";
+  o.args = {write("damaged.qirt", "not a Qirt file").string()};
+  auto [app, task] = main::boot(std::move(o));
+  EXPECT_FALSE(app.path);
+  EXPECT_EQ(main::document_display_name(app), "Tea at Midnight / آدھی رات کی چائے");
+  EXPECT_GT(app.layout.pages.size(), 1u);
+  EXPECT_FALSE(app.pages.empty() || !app.pages.front().raster) << "the sample's first page is drawn";
+  ASSERT_TRUE(app.toast);
+  EXPECT_TRUE(app.toast->text.starts_with("Couldn’t open that file: ")) << app.toast->text;
 }
 
 TEST_F(BootTest, QaRunKeepsTheSampleAndIgnoresEverythingOfTheUser) {
