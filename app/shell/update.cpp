@@ -4,10 +4,6 @@
 
 namespace qirt {
 
-namespace arms {
-Task nothing(App&, Message&) { return Task::none(); }
-}  // namespace arms
-
 namespace {
 
 bool stamps_input(MessageTag tag) {
@@ -23,34 +19,6 @@ bool stamps_input(MessageTag tag) {
   }
 }
 
-Arm group_arm(MessageGroup group) {
-  switch (group) {
-    case MessageGroup::OpenHome: return arms::open_home;
-    case MessageGroup::Export: return arms::export_panel;
-    case MessageGroup::Updates: return arms::updates;
-    case MessageGroup::Screens: return arms::screens;
-    case MessageGroup::Appearance: return arms::appearance;
-    case MessageGroup::Typing: return arms::typing;
-    case MessageGroup::Structure: return arms::structure;
-    case MessageGroup::SceneList: return arms::scene_list;
-    case MessageGroup::Notes: return arms::notes;
-    case MessageGroup::Comments: return arms::comments;
-    case MessageGroup::Episodes: return arms::episodes;
-    case MessageGroup::Input: return arms::input;
-    case MessageGroup::PagesView: return arms::pages_view;
-    case MessageGroup::Editing: return arms::editing;
-    case MessageGroup::TitleVersions: return arms::title_versions;
-    case MessageGroup::Saving: return arms::saving;
-    case MessageGroup::Find: return arms::find;
-    case MessageGroup::Settings: return arms::settings;
-    case MessageGroup::Ai:
-    case MessageGroup::ReadPlayback:
-    case MessageGroup::ReadVoices:
-      break;  // through their own tables
-  }
-  return arms::nothing;
-}
-
 }  // namespace
 
 Task update(App& app, Message message) {
@@ -59,12 +27,32 @@ Task update(App& app, Message message) {
     app.last_input = app.clock();
   }
   const std::uint16_t n = message.number();
-  if (n >= first_ai_message && n < first_ai_message + arms::ai.size())
-    return arms::ai[n - first_ai_message](app, message);
-  if (n >= first_readthrough_message && n < first_readthrough_message + arms::readthrough.size())
-    return arms::readthrough[n - first_readthrough_message](app, message);
   if (n >= message_tag_count) return Task::none();
-  return group_arm(message_group(message.tag()))(app, message);
+  switch (message_group(message.tag())) {
+    case MessageGroup::OpenHome: return arms::open_home(app, message);
+    case MessageGroup::Export: return arms::export_panel(app, message);
+    case MessageGroup::Updates: return arms::updates(app, message);
+    case MessageGroup::Screens: return arms::screens(app, message);
+    case MessageGroup::Appearance: return arms::appearance(app, message);
+    case MessageGroup::Typing: return arms::typing(app, message);
+    case MessageGroup::Structure: return arms::structure(app, message);
+    case MessageGroup::SceneList: return arms::scene_list(app, message);
+    case MessageGroup::Notes: return arms::notes(app, message);
+    case MessageGroup::Comments: return arms::comments(app, message);
+    case MessageGroup::Episodes: return arms::episodes(app, message);
+    case MessageGroup::Input: return arms::input(app, message);
+    case MessageGroup::PagesView: return arms::pages_view(app, message);
+    case MessageGroup::Editing: return arms::editing(app, message);
+    case MessageGroup::TitleVersions: return arms::title_versions(app, message);
+    case MessageGroup::Saving: return arms::saving(app, message);
+    case MessageGroup::Find: return arms::find(app, message);
+    case MessageGroup::Settings: return arms::settings(app, message);
+    // The tables hold exactly their groups' numbers (checked where they are defined).
+    case MessageGroup::Ai: return arms::ai[n - first_ai_message](app, message);
+    case MessageGroup::ReadPlayback:
+    case MessageGroup::ReadVoices: return arms::readthrough[n - first_readthrough_message](app, message);
+  }
+  return Task::none();
 }
 
 }  // namespace qirt

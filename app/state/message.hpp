@@ -11,6 +11,7 @@
 //
 // Copying a message copies its whole payload.
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +24,13 @@
 namespace qirt {
 
 enum class MessageTag : std::uint16_t {
+#define QIRT_GROUP(group)
+#define QIRT_END_GROUP(group)
 #define QIRT_MESSAGE(name, number, group) name = number,
 #include "app/state/message_tags.inc"
 #undef QIRT_MESSAGE
+#undef QIRT_END_GROUP
+#undef QIRT_GROUP
 };
 
 inline constexpr std::size_t message_tag_count = 278;
@@ -57,6 +62,34 @@ enum class MessageGroup : std::uint8_t {
   ReadVoices,     // read-through voices and keys
 };
 inline constexpr std::size_t message_group_count = 21;
+
+// Each group's own tags, with the names and numbers of MessageTag, so that a
+// group's handler switches over exactly its tags and the compiler
+// (-Werror=switch) refuses a handler that leaves one out:
+//
+//   switch (group_tag<group_tags::Editing>(message)) { case group_tags::Editing::Undo: ... }
+namespace group_tags {
+#define QIRT_GROUP(group) enum class group : std::uint16_t {
+#define QIRT_END_GROUP(group) };
+#define QIRT_MESSAGE(name, number, group) name = number,
+#include "app/state/message_tags.inc"
+#undef QIRT_MESSAGE
+#undef QIRT_END_GROUP
+#undef QIRT_GROUP
+}  // namespace group_tags
+
+// The group of every tag, by number.
+inline constexpr auto message_groups = [] {
+  std::array<MessageGroup, message_tag_count> groups{};
+#define QIRT_GROUP(group)
+#define QIRT_END_GROUP(group)
+#define QIRT_MESSAGE(name, number, group) groups[number] = MessageGroup::group;
+#include "app/state/message_tags.inc"
+#undef QIRT_MESSAGE
+#undef QIRT_END_GROUP
+#undef QIRT_GROUP
+  return groups;
+}();
 
 // The variant's name ("OpenFile"); "?" for a number past the table.
 std::string_view message_name(MessageTag tag);
@@ -135,5 +168,12 @@ class Message {
 
 // Prints the variant's name and number, e.g. "OpenPath(2)".
 std::ostream& operator<<(std::ostream& out, const Message& message);
+
+// The message's tag as one of its group's tags (group_tags); for a message of
+// that group only.
+template <class GroupTag>
+GroupTag group_tag(const Message& message) {
+  return static_cast<GroupTag>(message.number());
+}
 
 }  // namespace qirt

@@ -4,8 +4,9 @@
 namespace qirt::arms {
 
 // AiKeyChanged .. AiAnswerReady, by number minus 185.
-const std::array<Arm, 8> ai = {ai_arms::key_changed,   ai_arms::save_key,  ai_arms::forget_key,
+constexpr std::array<Arm, 8> ai = {ai_arms::key_changed,   ai_arms::save_key,  ai_arms::forget_key,
                                ai_arms::open_key_page, ai_arms::models_loaded, ai_arms::set_model,
                                ai_arms::run_action,    ai_arms::answer_ready};
+static_assert(covers_groups(ai, first_ai_message, {MessageGroup::Ai}));
 
 }  // namespace qirt::arms

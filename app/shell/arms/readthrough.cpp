@@ -323,7 +323,7 @@ Task read_scene_aloud(App& app, Message& m) {
 
 }  // namespace
 
-const std::array<Arm, 33> readthrough = {
+constexpr std::array<Arm, 33> readthrough = {
     read_aloud,            // 232 ReadAloud
     start_reading,         // 233 StartReading
     pause_or_resume,       // 234 PauseOrResumeReading
@@ -358,5 +358,6 @@ const std::array<Arm, 33> readthrough = {
     retry,                 // 263 RetryReading
     open_pricing,          // 264 OpenElevenLabsPricing
 };
+static_assert(covers_groups(readthrough, first_readthrough_message, {MessageGroup::ReadPlayback, MessageGroup::ReadVoices}));
 
 }  // namespace qirt::arms
