@@ -6,12 +6,13 @@ Started by the C++ test support (libs/online/testing), never by hand in CI:
 It binds 127.0.0.1 on a free port and prints that port as its first line.
 Replies come from DIR/routes.json, read afresh on every request:
   {"GET /v1/user/subscription": {"status": 200, "body": "...",
-   "repeat": 1, "delay": 0.0, "location": null, "cut": false, "sized": true,
+   "repeat": 1, "delay": 0.0, "hold": "", "location": null, "cut": false, "sized": true,
    "headers": {"Name": "value"}}}
 The key is the method, a space and the path with its query, exactly as sent.
-"body" (or "body_hex", any bytes) is repeated "repeat" times; "delay" waits before answering; "location"
-adds a Location header (for redirects); "cut" announces more bytes than it
-sends and closes; "sized": false sends no Content-Length and closes to end the
+"body" (or "body_hex", any bytes) is repeated "repeat" times; "delay" waits before answering;
+"hold" names a file and waits until it exists (a test looks at the waiting client, then lets it
+go, however slow the machine); "location" adds a Location header (for redirects); "cut" announces
+more bytes than it sends and closes; "sized": false sends no Content-Length and closes to end the
 body. Every request is appended whole to DIR/requests.log as one JSON line
 (method, path, headers, body as hexadecimal). The server exits when its
 parent process ends, and after --lifetime seconds in any case.
@@ -66,6 +67,8 @@ def main():
                 reply = {"status": 404, "body": '{"error":"no route"}'}
             if reply.get("delay"):
                 time.sleep(float(reply["delay"]))
+            while reply.get("hold") and not os.path.exists(reply["hold"]):
+                time.sleep(0.01)
             if "body_hex" in reply:
                 payload = bytes.fromhex(reply["body_hex"])
             else:

@@ -154,7 +154,7 @@ void TestServer::write_routes() const {
     std::string body_hex;
     text::hex_lower(std::span(reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size()), body_hex);
     out += json::quote(key) + ":{\"status\":" + std::to_string(r.status) + ",\"body_hex\":\"" + body_hex + "\"" +
-           ",\"repeat\":" + std::to_string(r.repeat) + ",\"delay\":" + std::to_string(r.delay) +
+           ",\"repeat\":" + std::to_string(r.repeat) + ",\"delay\":" + std::to_string(r.delay) + ",\"hold\":" + json::quote(r.hold) +
            ",\"location\":" + json::quote(r.location) + ",\"cut\":" + (r.cut ? "true" : "false") +
            ",\"sized\":" + (r.sized ? "true" : "false") + ",\"headers\":{";
     bool first = true;

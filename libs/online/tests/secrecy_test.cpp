@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -83,33 +84,39 @@ TEST_F(Secrecy, TheKeyStaysOutOfArgvEnvironmentLogsAndFiles) {
   spdlog::set_default_logger(logger);
   spdlog::set_level(spdlog::level::trace);
 
+  // Each reply is held until the test has looked at the waiting curl, so
+  // the look never races the reply, however slow the machine.
+  const std::string held = server->folder() + "/secrecy-release-";
   server->route("GET", "/v1/user/subscription",
-                {.body = R"({"character_count":1,"character_limit":2})", .delay = 5});
+                {.body = R"({"character_count":1,"character_limit":2})", .hold = held + "0"});
   server->route("POST", "/v1beta/models/gemini-2.5-flash:generateContent",
-                {.body = R"({"candidates":[{"content":{"parts":[{"text":"ok"}]}}]})", .delay = 5});
+                {.body = R"({"candidates":[{"content":{"parts":[{"text":"ok"}]}}]})", .hold = held + "1"});
 
   for (int client = 0; client < 2; ++client) {
+    std::atomic<bool> ended{false};
     std::thread call([&] {
       if (client == 0) {
         EXPECT_TRUE(eleven::fetch_subscription(at, sentinel));
       } else {
         EXPECT_TRUE(gemini::generate(at, sentinel, "gemini-2.5-flash", "s", "u", 0.5f));
       }
+      ended = true;
     });
     // Looked at while the server holds the reply; curl is alive all along.
-    std::vector<pid_t> seen;
+    // Only a call that ends without its reply (curl failed to start or
+    // gave up) ends the look unseen.
     std::string cmdline, environment;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    while (cmdline.empty() && std::chrono::steady_clock::now() < until) {
-      seen = curl_children();
-      for (const pid_t pid : seen) {
+    while (cmdline.empty() && !ended) {
+      for (const pid_t pid : curl_children()) {
         const auto proc = std::filesystem::path("/proc") / std::to_string(pid);
         cmdline = read_whole(proc / "cmdline");
         environment = read_whole(proc / "environ");
       }
       if (cmdline.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    std::ofstream(held + std::to_string(client)).flush();
     call.join();
+    std::filesystem::remove(held + std::to_string(client));
     ASSERT_FALSE(cmdline.empty()) << "no curl child was seen while the server held the reply";
     EXPECT_NE(cmdline.find("--config"), std::string::npos);
     EXPECT_EQ(cmdline.find(sentinel), std::string::npos);

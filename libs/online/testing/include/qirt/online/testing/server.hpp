@@ -32,6 +32,9 @@ struct ServerReply {
   // The body is sent this many times over.
   std::size_t repeat = 1;
   double delay = 0;
+  // When set, the reply waits until a file exists at this path: the test
+  // makes it once it has seen what it wanted while the client waits.
+  std::string hold;
   std::string location;
   // Announces more bytes than it sends, then closes.
   bool cut = false;
