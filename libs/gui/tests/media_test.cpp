@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <cairo.h>
+#include <unistd.h>
 
 #include "app.hpp"
 #include "qirt/gui/canvas.hpp"
@@ -416,7 +417,8 @@ TEST(Screenshots, AWindowBeyondWhatCairoHoldsGivesAnEmptyShot) {
 
 TEST(Screenshots, WrittenAsPngAndReadBack) {
   Screenshot shot{2, 1, 1, {255, 0, 0, 255, 0, 0, 255, 128}};
-  auto file = std::filesystem::temp_directory_path() / "qirt-gui-shot-test.png";
+  // Of this process: test runs of other builds on the machine write theirs at the same time.
+  auto file = std::filesystem::temp_directory_path() / ("qirt-gui-shot-test-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(write_png(shot, file));
   cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
   ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);

@@ -28,7 +28,10 @@ class WithClips : public ::testing::Test {
   const testing::Clips* clips = nullptr;
 };
 
-bool wait_until_empty(Queue& queue, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+// The file sink takes a turn of the scheduler for every block it writes, so
+// on a loaded machine a second of sound may take many seconds: the limit
+// only tells a sink that stopped from one that is slow.
+bool wait_until_empty(Queue& queue, std::chrono::milliseconds limit = std::chrono::minutes(2)) {
   auto until = std::chrono::steady_clock::now() + limit;
   while (!queue.empty())
     if (std::chrono::steady_clock::now() > until) return false;
@@ -36,7 +39,10 @@ bool wait_until_empty(Queue& queue, std::chrono::milliseconds limit = std::chron
   return true;
 }
 
-fs::path temporary_wav(const char* name) { return fs::temp_directory_path() / (std::string("qirt-") + name + ".wav"); }
+// Of this process: test runs of other builds on the machine write theirs at the same time.
+fs::path temporary_wav(const char* name) {
+  return fs::temp_directory_path() / ("qirt-" + std::string(name) + "-" + std::to_string(::getpid()) + ".wav");
+}
 
 TEST_F(WithClips, SpokenAndToneClipsDecodeAsFloats) {
   for (const std::string* bytes : {&clips->tone, &clips->english, &clips->urdu}) {
