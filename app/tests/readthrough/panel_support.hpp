@@ -8,6 +8,7 @@
 
 #include "app/readthrough/panel.hpp"
 #include "app/readthrough/session.hpp"
+#include "reading_fixture.hpp"
 #include "../support/fixture.hpp"
 #include "../view/view_harness.hpp"
 
@@ -18,15 +19,6 @@ inline constexpr const char* three_scenes =
     "Steam rises.\n\n"
     "EXT. ROAD - DAWN\n\nThe road is empty.\n\nAHMED\nWhere is everyone?\n\n"
     "INT. KITCHEN - DAY\n\nZARA\nچائے ٹھنڈی ہو گئی۔\n";
-
-inline Voice account_voice(std::string id, std::string name, std::optional<std::string> preview = std::nullopt) {
-  Voice v;
-  v.voice_id = std::move(id);
-  v.name = std::move(name);
-  v.category = "premade";
-  v.preview_url = std::move(preview);
-  return v;
-}
 
 // XDG_CACHE_HOME pointed at an empty folder for as long as it lives.
 struct EmptyCache {

@@ -3,67 +3,23 @@
 #include <cmath>
 #include <limits>
 
-#include "app/readthrough/session.hpp"
 #include "app/state/messages/read_playback.hpp"
 #include "app/state/messages/read_voices.hpp"
-#include "app/shell/update.hpp"
 #include "app/ui/texts.hpp"
-#include "../support/fixture.hpp"
+#include "reading_fixture.hpp"
 
 namespace qirt {
 namespace {
 using Kind = PlayerEvent::Kind;
 using RK = ReadingStatus::Kind;
 
-// A player handle whose other ends the test holds: it sees every command and
-// sends the events itself, so the session is driven without a thread.
-struct FakePlayer {
-  readthrough::Receiver<PlayerCommand> commands;
-  readthrough::Sender<PlayerEvent> events;
-  Player handle;
+using testing::account_voice;
 
-  std::vector<PlayerCommand> sent() {
-    std::vector<PlayerCommand> out;
-    std::optional<PlayerCommand> c;
-    while (commands.try_receive(c) == readthrough::Received::Value) out.push_back(*c);
-    return out;
-  }
-};
-
-FakePlayer fake_player() {
-  auto commands = readthrough::make_channel<PlayerCommand>();
-  auto events = readthrough::make_channel<PlayerEvent>();
-  Player handle{std::make_shared<readthrough::Sender<PlayerCommand>>(commands.sender),
-                std::make_shared<readthrough::Receiver<PlayerEvent>>(std::move(events.receiver)),
-                readthrough::make_speed_cell(1.0f)};
-  return FakePlayer{std::move(commands.receiver), events.sender, handle};
-}
-
-Voice voice(std::string id, std::string name) {
-  Voice v;
-  v.voice_id = std::move(id);
-  v.name = std::move(name);
-  v.category = "premade";
-  return v;
-}
-
-class ReadingTest : public ::testing::Test {
+class ReadingTest : public testing::ReadingFixture {
  protected:
-  void SetUp() override {
-    app.readthrough.key = KeyState{KeyState::Kind::Key, "sk_test_0123456789abcdef"};
-    app.readthrough.account_voices = LoadState<std::vector<Voice>>::loaded(
-        {voice("narr", "Narrator"), voice("c0", "Chand"), voice("c1", "Sitara")});
-    app.readthrough.player = player.handle;
-  }
-
-  ReadingSession& session() { return *app.readthrough.session; }
-  void event(PlayerEvent e) { player.events.send(std::move(e)); }
-  Task tick() { return main::update(app, Message(MessageTag::ReadThroughTick)); }
-  void send(Message m) { (void)main::update(app, std::move(m)); }
-
-  testing::ManualClock clock;
-  App app = testing::app_with_script(clock);
-  FakePlayer player = fake_player();
+  ReadingTest()
+      : ReadingFixture(
+            {account_voice("narr", "Narrator"), account_voice("c0", "Chand"), account_voice("c1", "Sitara")}) {}
 };
 
 TEST(Reading, ReadAloudWithoutAKeyOpensTheSettingsWithAHint) {
@@ -222,10 +178,10 @@ TEST_F(ReadingTest, ThePagesFollowTheLine) {
 
 TEST_F(ReadingTest, LoadedListsAndAThreadThatCannotStart) {
   app.readthrough.narrator_voice = "gone";
-  send(msg::AccountVoicesLoaded{std::vector{voice("a", "A")}});
+  send(msg::AccountVoicesLoaded{std::vector{account_voice("a", "A")}});
   EXPECT_FALSE(app.readthrough.narrator_voice);
-  send(msg::LibraryVoicesLoaded{std::vector{voice("a", "A"), voice("b", "B")}});
-  EXPECT_EQ(app.readthrough.library_voices.value, std::vector{voice("b", "B")});
+  send(msg::LibraryVoicesLoaded{std::vector{account_voice("a", "A"), account_voice("b", "B")}});
+  EXPECT_EQ(app.readthrough.library_voices.value, std::vector{account_voice("b", "B")});
 
   app.readthrough.player.reset();
   auto setup = std::make_shared<PlayerSetup>();

@@ -1,69 +1,27 @@
 #include <gtest/gtest.h>
 
-#include "app/readthrough/session.hpp"
 #include "app/state/messages/read_playback.hpp"
 #include "app/state/messages/read_voices.hpp"
-#include "app/shell/update.hpp"
-#include "../support/fixture.hpp"
+#include "reading_fixture.hpp"
 
 namespace qirt {
 namespace {
 using Kind = PlayerEvent::Kind;
 using RK = ReadingStatus::Kind;
 
-struct FakePlayer {
-  readthrough::Receiver<PlayerCommand> commands;
-  readthrough::Sender<PlayerEvent> events;
-  Player handle;
-  std::vector<PlayerCommand> sent() {
-    std::vector<PlayerCommand> out;
-    std::optional<PlayerCommand> c;
-    while (commands.try_receive(c) == readthrough::Received::Value) out.push_back(*c);
-    return out;
-  }
-};
+using testing::account_voice;
 
-FakePlayer fake_player() {
-  auto commands = readthrough::make_channel<PlayerCommand>();
-  auto events = readthrough::make_channel<PlayerEvent>();
-  Player handle{std::make_shared<readthrough::Sender<PlayerCommand>>(commands.sender),
-                std::make_shared<readthrough::Receiver<PlayerEvent>>(std::move(events.receiver)),
-                readthrough::make_speed_cell(1.0f)};
-  return FakePlayer{std::move(commands.receiver), events.sender, handle};
-}
-
-Voice voice(std::string id, std::string name, std::optional<std::string> preview = std::nullopt) {
-  Voice v;
-  v.voice_id = std::move(id);
-  v.name = std::move(name);
-  v.category = "premade";
-  v.preview_url = std::move(preview);
-  return v;
-}
-
-class VoicesTest : public ::testing::Test {
+class VoicesTest : public testing::ReadingFixture {
  protected:
-  void SetUp() override {
-    app.readthrough.key = KeyState{KeyState::Kind::Key, "sk_test_0123456789abcdef"};
-    app.readthrough.account_voices = LoadState<std::vector<Voice>>::loaded(
-        {voice("narr", "Narrator", "https://127.0.0.1/narr.mp3"), voice("c0", "Chand")});
-    app.readthrough.player = player.handle;
-  }
-  void send(Message m) { (void)main::update(app, std::move(m)); }
-  void event(PlayerEvent e) { player.events.send(std::move(e)); }
-  void tick() { send(Message(MessageTag::ReadThroughTick)); }
-  ReadingSession& session() { return *app.readthrough.session; }
-
-  testing::ManualClock clock;
-  App app = testing::app_with_script(clock);
-  FakePlayer player = fake_player();
+  VoicesTest()
+      : ReadingFixture({account_voice("narr", "Narrator", "https://127.0.0.1/narr.mp3"), account_voice("c0", "Chand")}) {}
 };
 
 TEST_F(VoicesTest, AVoiceSampleInterruptsTheReadingWhichComesBackAtItsLine) {
   send(Message(MessageTag::ReadAloud));
   send(msg::StartReading{0});
   event({Kind::LineStarted, session().generation, 2, 0, {}});
-  tick();
+  (void)tick();
   player.sent();
   send(msg::PlayVoiceSample{"narr"});
   auto sent = player.sent();
@@ -74,7 +32,7 @@ TEST_F(VoicesTest, AVoiceSampleInterruptsTheReadingWhichComesBackAtItsLine) {
   EXPECT_TRUE(session().interrupted);
   EXPECT_EQ(session().status, ReadingStatus::playing(2, true));
   event({Kind::Finished, app.readthrough.sample_generation, 0, 0, {}});
-  tick();
+  (void)tick();
   EXPECT_FALSE(app.readthrough.sample_voice);
   EXPECT_EQ(session().status, ReadingStatus::playing(2, true));  // the preview's end is not the reading's
   send(Message(MessageTag::PauseOrResumeReading));
@@ -96,7 +54,7 @@ TEST_F(VoicesTest, TheNarratorSampleIsASessionOfItsOwn) {
   EXPECT_EQ(sent[0].jobs, (std::vector{SynthesisJob{"narr", "eleven_v4", "This is how Qirt reads your script aloud.",
                                                     std::nullopt, false}}));
   event({Kind::Finished, session().generation, 0, 0, {}});
-  tick();
+  (void)tick();
   send(msg::SetNarratorVoice{"c0"});  // no replay of the sample
   EXPECT_TRUE(player.sent().empty());
   send(Message(MessageTag::ReadAgain));
@@ -104,13 +62,13 @@ TEST_F(VoicesTest, TheNarratorSampleIsASessionOfItsOwn) {
 }
 
 TEST_F(VoicesTest, AnAddedLibraryVoiceBecomesTheChosenOne) {
-  Voice shared = voice("lib1", "Lahori");
+  Voice shared = account_voice("lib1", "Lahori");
   shared.owner_id = "owner";
   shared.from_library = true;
-  app.readthrough.library_voices = LoadState<std::vector<Voice>>::loaded({shared, voice("lib2", "Other")});
+  app.readthrough.library_voices = LoadState<std::vector<Voice>>::loaded({shared, account_voice("lib2", "Other")});
   send(msg::LibraryVoiceAdded{std::string("new1"), "lib1", std::nullopt});
   EXPECT_EQ(app.readthrough.narrator_voice, "new1");
-  EXPECT_EQ(app.readthrough.library_voices.value, std::vector{voice("lib2", "Other")});
+  EXPECT_EQ(app.readthrough.library_voices.value, std::vector{account_voice("lib2", "Other")});
   const auto& account = app.readthrough.account_voices.value;
   auto added = std::find_if(account.begin(), account.end(), [](const Voice& v) { return v.voice_id == "new1"; });
   ASSERT_NE(added, account.end());
