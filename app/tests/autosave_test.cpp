@@ -11,8 +11,8 @@
 #include "app/files/save_prompt.hpp"
 #include "app/shell/update.hpp"
 #include "app/state/messages/saving.hpp"
+#include "support/file_test.hpp"
 #include "support/files.hpp"
-#include "support/fixture.hpp"
 #include "support/tasks.hpp"
 
 namespace qirt {
@@ -20,11 +20,9 @@ namespace {
 
 using testing::read_all;
 
-struct AutosaveTest : ::testing::Test {
-  testing::ManualClock clock;
-  testing::TempFolder folder{"qirt-autosave"};
+struct AutosaveTest : testing::FileTest {
+  AutosaveTest() : FileTest("qirt-autosave") {}
   std::filesystem::path recovery = folder.path / "recovery";
-  App app = testing::app_with_script(clock);
 
   void SetUp() override {
     std::filesystem::create_directories(recovery);

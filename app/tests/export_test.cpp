@@ -6,18 +6,16 @@
 #include "app/files/export.hpp"
 #include "app/files/save.hpp"
 #include "qirt/store/versions.hpp"
+#include "support/file_test.hpp"
 #include "support/files.hpp"
-#include "support/fixture.hpp"
 
 namespace qirt {
 namespace {
 
 using testing::read_all;
 
-struct ExportTest : ::testing::Test {
-  testing::ManualClock clock;
-  testing::TempFolder folder{"qirt-export"};
-  App app = testing::app_with_script(clock);
+struct ExportTest : testing::FileTest {
+  ExportTest() : FileTest("qirt-export") {}
 };
 
 TEST_F(ExportTest, KindsNamesAndExtensions) {

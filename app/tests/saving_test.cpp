@@ -9,9 +9,9 @@
 #include "app/files/atomic_write.hpp"
 #include "app/files/save.hpp"
 #include "app/files/write.hpp"
-#include "support/files.hpp"
 #include "support/file_size_limit.hpp"
-#include "support/fixture.hpp"
+#include "support/file_test.hpp"
+#include "support/files.hpp"
 
 namespace qirt {
 namespace {
@@ -116,10 +116,8 @@ TEST(WriteExport, KindsAndHiddenTitleFields) {
   EXPECT_NE(files::write_export(FileKind::Fdx, script, nullptr)->find("<FinalDraft"), std::string::npos);
 }
 
-struct SavingTest : ::testing::Test {
-  testing::ManualClock clock;
-  testing::TempFolder folder{"qirt-saving"};
-  App app = testing::app_with_script(clock);
+struct SavingTest : testing::FileTest {
+  SavingTest() : FileTest("qirt-saving") {}
   void edit() { ++app.editor.revision; }
 };
 
