@@ -12,30 +12,9 @@
 #include "app/files/autosave.hpp"
 #include "app/files/write_ticket.hpp"
 #include "app/shell/boot.hpp"
+#include "bench_scripts.hpp"
 
 namespace {
-
-// About 120 pages: 240 scenes of a heading, action and a short exchange.
-qirt::Block block(qirt::BlockKind kind, std::string text) {
-  qirt::Block b;
-  b.kind = kind;
-  b.text = std::move(text);
-  return b;
-}
-
-qirt::Script long_script() {
-  qirt::Script script;
-  for (int scene = 0; scene < 240; ++scene) {
-    script.blocks.push_back(block(qirt::BlockKind::SceneHeading, "INT. TEA STALL " + std::to_string(scene) + " - NIGHT"));
-    script.blocks.push_back(block(qirt::BlockKind::Action,
-                                  "Ahmed pours tea into two chipped cups while the rain drums on the tin roof above them."));
-    for (int line = 0; line < 4; ++line) {
-      script.blocks.push_back(block(qirt::BlockKind::Character, line % 2 ? "ZARA" : "AHMED"));
-      script.blocks.push_back(block(qirt::BlockKind::Dialogue, "One more cup, and then we go home before the road floods."));
-    }
-  }
-  return script;
-}
 
 std::filesystem::path bench_folder() {
   const auto folder = std::filesystem::temp_directory_path() / ("qirt-bench-autosave-" + std::to_string(::getpid()));
@@ -49,7 +28,7 @@ void BM_AutosaveTickMainThread(benchmark::State& state) {
   auto [app, task] = qirt::main::boot(std::move(options));
   const auto folder = bench_folder();
   app.recovery_path = folder / "session-1-1.qirt";
-  app.editor.script = long_script();
+  app.editor.script = qirt::bench::long_english_script();
   for (auto _ : state) {
     ++app.editor.revision;
     app.saving = false;
@@ -62,7 +41,7 @@ BENCHMARK(BM_AutosaveTickMainThread)->Unit(benchmark::kMicrosecond);
 void BM_AutosaveWrite(benchmark::State& state) {
   const auto folder = bench_folder();
   const auto copy = folder / "session-1-1.qirt";
-  const qirt::Script script = long_script();
+  const qirt::Script script = qirt::bench::long_english_script();
   for (auto _ : state)
     benchmark::DoNotOptimize(qirt::files::commit_document(copy, script, std::nullopt, qirt::files::WriteTarget::OtherFile,
                                                           qirt::files::take_write_ticket()));
