@@ -6,6 +6,7 @@
 #include "app/editing/caret_scroll.hpp"
 #include "app/editing/title_page.hpp"
 #include "app/panels/editor_layers.hpp"
+#include "app/view/page_markers.hpp"
 #include "app/state/geometry.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/stack.hpp"
@@ -47,11 +48,11 @@ std::vector<HighlightRect> reading_line(const App& app) {
 
 // Beside each scene heading whose note is not blank; clear of the scene
 // numbers when they are shown.
-std::vector<HeadingMarker> scene_note_markers(const App& app, PageWindow window) {
+std::vector<BlockMarker> scene_note_markers(const App& app, PageWindow window) {
   const auto& blocks = app.editor.script.blocks;
   const float gap = app.editor.script.settings.scene_numbers ? 54.0f : 20.0f;
   const MarkerGeometry geometry(app.layout);
-  std::vector<HeadingMarker> out;
+  std::vector<BlockMarker> out;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const Block& block = blocks[b];
     if (block.kind != BlockKind::SceneHeading || text::trim(block.note).empty()) continue;
@@ -131,15 +132,15 @@ PagesViewInput editor_area_input(const App& app, const PagesGeometry& g) {
   } else if (caret_drawn(app)) {
     in.caret = caret_box(app);
   }
-  in.reading = reading_line(app);
+  in.reading_block = reading_line(app);
   if (app.find_mode != 2) in.find_matches = visible_match_rects(app.find_matches, g.window, MarkerGeometry(app.layout)).all();
   const bool urdu = e.script.settings.language == Language::Urdu;
   const float page_w = app.layout.page_width;
-  in.scene_markers = scene_note_markers(app, g.window);
+  in.scene_note_markers = scene_note_markers(app, g.window);
   in.comment_markers =
       collect_comment_markers(e.script.blocks, g.window, app.layout, urdu ? comment_inset : page_w - comment_inset);
-  in.alternate_markers = collect_alternate_markers(e.script.blocks, g.window, app.layout,
-                                                   urdu ? alternate_inset : page_w - alternate_inset, urdu);
+  in.alternates_markers = collect_alternate_markers(e.script.blocks, g.window, app.layout,
+                                                    urdu ? alternate_inset : page_w - alternate_inset, urdu);
   in.bottom_padding = app.typewriter ? std::max(app.viewport_height * 0.5f, 32.0f) : 32.0f;
   in.page_width = g.page_width;
   in.page_height = g.page_height;

@@ -20,13 +20,25 @@ const gui::Color kCaret{0.12f, 0.11f, 0.10f, 1.0f};
 
 namespace {
 
-float dot_count(const AlternatesMarker& m) { return static_cast<float>(std::min<std::uint64_t>(m.versions, 5)); }
+float dot_count(const AlternatesMarker& m) { return static_cast<float>(std::min<std::size_t>(m.versions, 5)); }
 
 bool near_marker(const BlockMarker& m, float px, float py, float reach) {
   return std::abs(px - m.x) <= reach && std::abs(py - m.y) <= reach;
 }
 
 }  // namespace
+
+OverlayMarks marks_on(const OverlayMarks& marks, std::size_t page) {
+  OverlayMarks out;
+  out.selection = on_page(marks.selection, page);
+  out.find_matches = on_page(marks.find_matches, page);
+  out.reading_block = on_page(marks.reading_block, page);
+  out.scene_note_markers = on_page(marks.scene_note_markers, page);
+  out.comment_markers = on_page(marks.comment_markers, page);
+  out.alternates_markers = on_page(marks.alternates_markers, page);
+  if (marks.caret && marks.caret->page == page) out.caret = marks.caret;
+  return out;
+}
 
 std::optional<AlternatesMarker> alternates_marker_at(const std::vector<AlternatesMarker>& markers, float px, float py) {
   for (const auto& m : markers) {
@@ -82,12 +94,12 @@ void PageOverlay::draw(const State&, gui::canvas::Frame& frame, const gui::Theme
   const Stroke ring{overlay::kMarkerStroke, std::max(0.8f * s, 1.0f), gui::canvas::LineCap::Butt,
                     gui::canvas::LineJoin::Miter};
   for (const auto& m : alternates_markers) {
-    const std::uint64_t n = std::min<std::uint64_t>(m.versions, 5);
+    const std::size_t n = std::min<std::size_t>(m.versions, 5);
     if (n == 0) continue;
-    const std::uint64_t filled = std::min(n - 1, m.current);
+    const std::size_t filled = std::min(n - 1, m.current);
     const float first = m.x - 2.5f * static_cast<float>(n - 1);
-    for (std::uint64_t i = 0; i < n; ++i) {
-      const std::uint64_t slot = m.right_to_left ? n - 1 - i : i;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t slot = m.right_to_left ? n - 1 - i : i;
       const gui::Point c{(first + 5 * static_cast<float>(slot)) * s, m.y * s};
       if (i == filled) frame.fill(Path().circle(c, 1.6f * s), overlay::kMarkerStroke);
       else frame.stroke(Path().circle(c, 1.6f * s), ring);

@@ -12,27 +12,40 @@
 
 #include "app/state/message.hpp"
 #include "qirt/gui/canvas.hpp"
+#include "qirt/layout/locate.hpp"
 
 namespace qirt {
 
-struct OverlayRect {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // page points
-  bool operator==(const OverlayRect&) const = default;
-};
+// A margin marker of a block (a scene note's, a comment's), in page points.
 struct BlockMarker {
+  std::size_t page = 0;
   float x = 0, y = 0;
-  std::uint64_t block = 0;
+  std::size_t block = 0;
   bool operator==(const BlockMarker&) const = default;
 };
+// The dots of a block's wordings: one a wording, the one in use filled.
 struct AlternatesMarker {
-  std::uint64_t block = 0, versions = 0, current = 0;
+  std::size_t page = 0;
+  std::size_t block = 0;
+  std::size_t versions = 0;  // the alternates and the wording in use
+  std::size_t current = 0;   // the place of the wording in use, never past the alternates
   float x = 0, y = 0;
   bool right_to_left = false;
   bool operator==(const AlternatesMarker&) const = default;
 };
-struct OverlayCaret {
-  float x = 0, top = 0, bottom = 0;
-  bool operator==(const OverlayCaret&) const = default;
+
+// What the overlay draws over the pages, each piece on its page: the editor
+// area gathers it for the pages near the viewport, and each page's overlay
+// draws its own share (`overlay::marks_on`).
+struct OverlayMarks {
+  std::vector<HighlightRect> selection;
+  std::vector<HighlightRect> find_matches;
+  std::vector<HighlightRect> reading_block;
+  std::vector<BlockMarker> scene_note_markers;
+  std::vector<BlockMarker> comment_markers;
+  std::vector<AlternatesMarker> alternates_markers;
+  std::optional<CaretRect> caret;
+  bool operator==(const OverlayMarks&) const = default;
 };
 
 struct OverlayClickState {
@@ -43,16 +56,10 @@ struct OverlayClickState {
   bool operator==(const OverlayClickState&) const = default;
 };
 
-struct PageOverlay {
+// One page's canvas: its share of the marks and how to draw them.
+struct PageOverlay : OverlayMarks {
   using State = OverlayClickState;
 
-  std::vector<OverlayRect> selection;
-  std::vector<OverlayRect> find_matches;
-  std::vector<OverlayRect> reading_block;
-  std::vector<BlockMarker> scene_note_markers;
-  std::vector<BlockMarker> comment_markers;
-  std::vector<AlternatesMarker> alternates_markers;
-  std::optional<OverlayCaret> caret;
   std::uint64_t page = 0;
   std::optional<gui::Color> caret_color;
   float scale = 4.0f / 3.0f;  // pixels per point
@@ -70,6 +77,17 @@ namespace overlay {
 
 // Fixed colours, whatever the palette.
 extern const gui::Color kReadingBlock, kFindMatch, kSelection, kMarkerStroke, kCommentFill, kCaret;
+
+// The entries of `list` on `page`, in order.
+template <class Mark>
+std::vector<Mark> on_page(const std::vector<Mark>& list, std::size_t page) {
+  std::vector<Mark> out;
+  for (const Mark& m : list)
+    if (m.page == page) out.push_back(m);
+  return out;
+}
+// The share of `marks` on `page`.
+OverlayMarks marks_on(const OverlayMarks& marks, std::size_t page);
 
 // The first alternates marker whose dot row holds the point (page points).
 std::optional<AlternatesMarker> alternates_marker_at(const std::vector<AlternatesMarker>& markers, float px, float py);

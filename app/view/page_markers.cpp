@@ -47,29 +47,29 @@ bool in_window(const MarkerGeometry& geometry, PageWindow window, std::size_t bl
 
 }  // namespace
 
-std::optional<HeadingMarker> block_anchor_point(const MarkerGeometry& geometry, Language language, float gap,
+std::optional<BlockMarker> block_anchor_point(const MarkerGeometry& geometry, Language language, float gap,
                                                 std::size_t index, const Block& block) {
   const std::optional<LinePlace> line = geometry.first_line(index);
   if (!line) return std::nullopt;
   const float x = block.is_rtl(language) ? line->right + gap : line->left - gap;
-  return HeadingMarker{line->page, x, (line->top + line->bottom) / 2, index};
+  return BlockMarker{line->page, x, (line->top + line->bottom) / 2, index};
 }
 
-std::vector<HeadingMarker> collect_heading_markers(const std::vector<Block>& blocks, PageWindow window,
-                                                   const MarkerGeometry& geometry, Language language, float gap) {
-  std::vector<HeadingMarker> out;
+std::vector<BlockMarker> collect_heading_markers(const std::vector<Block>& blocks, PageWindow window,
+                                                 const MarkerGeometry& geometry, Language language, float gap) {
+  std::vector<BlockMarker> out;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const Block& block = blocks[b];
     if (block.kind != BlockKind::SceneHeading || text::trim(block.text).empty() || !in_window(geometry, window, b))
       continue;
-    if (std::optional<HeadingMarker> m = block_anchor_point(geometry, language, gap, b, block)) out.push_back(*m);
+    if (std::optional<BlockMarker> m = block_anchor_point(geometry, language, gap, b, block)) out.push_back(*m);
   }
   return out;
 }
 
-std::vector<CommentMarker> collect_comment_markers(const std::vector<Block>& blocks, PageWindow window,
-                                                   const MarkerGeometry& geometry, float x) {
-  std::vector<CommentMarker> out;
+std::vector<BlockMarker> collect_comment_markers(const std::vector<Block>& blocks, PageWindow window,
+                                                 const MarkerGeometry& geometry, float x) {
+  std::vector<BlockMarker> out;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const auto& comments = blocks[b].comments;
     if (std::all_of(comments.begin(), comments.end(), [](const Comment& c) { return c.resolved; })) continue;
@@ -79,9 +79,9 @@ std::vector<CommentMarker> collect_comment_markers(const std::vector<Block>& blo
   return out;
 }
 
-std::vector<AlternateMarker> collect_alternate_markers(const std::vector<Block>& blocks, PageWindow window,
-                                                       const MarkerGeometry& geometry, float x, bool rtl) {
-  std::vector<AlternateMarker> out;
+std::vector<AlternatesMarker> collect_alternate_markers(const std::vector<Block>& blocks, PageWindow window,
+                                                        const MarkerGeometry& geometry, float x, bool rtl) {
+  std::vector<AlternatesMarker> out;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const Block& block = blocks[b];
     if (block.alternates.empty() || !in_window(geometry, window, b)) continue;

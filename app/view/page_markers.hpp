@@ -1,10 +1,11 @@
 #pragma once
-// The clickable margin markers of the page overlay, for the blocks on the
-// pages near the viewport, and each page's share of them.
+// The clickable margin markers of the page overlay (its records, in
+// app/ui/page_overlay.hpp), for the blocks on the pages near the viewport.
 
 #include <cstddef>
 #include <vector>
 
+#include "app/ui/page_overlay.hpp"
 #include "app/view/page_window.hpp"
 #include "qirt/core/model.hpp"
 #include "qirt/editor/find.hpp"
@@ -12,30 +13,6 @@
 #include "qirt/layout/typeset.hpp"
 
 namespace qirt::view {
-
-struct HeadingMarker {
-  std::size_t page = 0;
-  float x = 0, y = 0;
-  std::size_t block = 0;
-  bool operator==(const HeadingMarker&) const = default;
-};
-
-struct CommentMarker {
-  std::size_t page = 0;
-  float x = 0, y = 0;
-  std::size_t block = 0;
-  bool operator==(const CommentMarker&) const = default;
-};
-
-struct AlternateMarker {
-  std::size_t page = 0;
-  std::size_t block = 0;
-  std::size_t versions = 0;  // the alternates and the wording in use
-  std::size_t current = 0;   // the place of the wording in use, never past the alternates
-  float x = 0, y = 0;
-  bool rtl = false;
-  bool operator==(const AlternateMarker&) const = default;
-};
 
 // Where a placed line stands on its page, in points.
 struct LinePlace {
@@ -64,17 +41,17 @@ class MarkerGeometry {
 
 // Beside the first line of `block`: `gap` before its left end (left to right)
 // or after its right end (right to left), at the line's middle.
-std::optional<HeadingMarker> block_anchor_point(const MarkerGeometry& geometry, Language language, float gap,
+std::optional<BlockMarker> block_anchor_point(const MarkerGeometry& geometry, Language language, float gap,
                                                 std::size_t index, const Block& block);
 
 // Scene headings that are not blank.
-std::vector<HeadingMarker> collect_heading_markers(const std::vector<Block>& blocks, PageWindow window,
-                                                   const MarkerGeometry& geometry, Language language, float gap);
+std::vector<BlockMarker> collect_heading_markers(const std::vector<Block>& blocks, PageWindow window,
+                                                 const MarkerGeometry& geometry, Language language, float gap);
 // Blocks with an open comment; y is the middle of the caret at their start.
-std::vector<CommentMarker> collect_comment_markers(const std::vector<Block>& blocks, PageWindow window,
-                                                   const MarkerGeometry& geometry, float x);
-std::vector<AlternateMarker> collect_alternate_markers(const std::vector<Block>& blocks, PageWindow window,
-                                                       const MarkerGeometry& geometry, float x, bool rtl);
+std::vector<BlockMarker> collect_comment_markers(const std::vector<Block>& blocks, PageWindow window,
+                                                 const MarkerGeometry& geometry, float x);
+std::vector<AlternatesMarker> collect_alternate_markers(const std::vector<Block>& blocks, PageWindow window,
+                                                        const MarkerGeometry& geometry, float x, bool rtl);
 
 // The highlight rectangles of the find matches on the window's pages, made
 // one match at a time as the walk reaches it.
@@ -97,22 +74,6 @@ class VisibleMatchRects {
 inline VisibleMatchRects visible_match_rects(const std::vector<FindMatch>& matches, PageWindow window,
                                              const MarkerGeometry& geometry) {
   return VisibleMatchRects(matches, window, geometry);
-}
-
-// The entries of `list` on `page`, in order.
-template <class Marker>
-std::vector<Marker> collect_page_marks(const std::vector<Marker>& list, std::size_t page) {
-  std::vector<Marker> out;
-  for (const Marker& m : list)
-    if (m.page == page) out.push_back(m);
-  return out;
-}
-inline std::vector<HighlightRect> collect_page_rects(const std::vector<HighlightRect>& list, std::size_t page) {
-  return collect_page_marks(list, page);
-}
-inline std::vector<AlternateMarker> collect_page_overlay_marks(const std::vector<AlternateMarker>& list,
-                                                               std::size_t page) {
-  return collect_page_marks(list, page);
 }
 
 }  // namespace qirt::view

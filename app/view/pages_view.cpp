@@ -18,27 +18,6 @@ namespace {
 
 inline constexpr float gap = 32.0f;
 
-std::vector<OverlayRect> rects_on(const std::vector<HighlightRect>& list, std::size_t page) {
-  std::vector<OverlayRect> out;
-  for (const HighlightRect& r : list)
-    if (r.page == page) out.push_back({r.x0, r.y0, r.x1, r.y1});
-  return out;
-}
-
-template <class Marker>
-std::vector<BlockMarker> block_markers_on(const std::vector<Marker>& list, std::size_t page) {
-  std::vector<BlockMarker> out;
-  for (const Marker& m : collect_page_marks(list, page)) out.push_back({m.x, m.y, m.block});
-  return out;
-}
-
-std::vector<AlternatesMarker> alternates_on(const std::vector<AlternateMarker>& list, std::size_t page) {
-  std::vector<AlternatesMarker> out;
-  for (const AlternateMarker& m : collect_page_marks(list, page))
-    out.push_back({m.block, m.versions, m.current, m.x, m.y, m.rtl});
-  return out;
-}
-
 gui::Color ink_of(const PageTint& tint) {
   return gui::Color{tint.ink.r / 255.0f, tint.ink.g / 255.0f, tint.ink.b / 255.0f, 1.0f};
 }
@@ -52,17 +31,8 @@ gui::Element page_box(const App& app, const PagesViewInput& in, std::size_t i) {
   } else {
     image = gui::fixed_space(in.page_width, in.page_height);
   }
-  PageOverlay overlay;
-  overlay.selection = rects_on(in.selection, i);
-  overlay.find_matches = rects_on(in.find_matches, i);
-  overlay.reading_block = rects_on(in.reading, i);
-  overlay.scene_note_markers = block_markers_on(in.scene_markers, i);
-  overlay.comment_markers = block_markers_on(in.comment_markers, i);
-  overlay.alternates_markers = alternates_on(in.alternate_markers, i);
-  if (in.caret && in.caret->page == i) overlay.caret = OverlayCaret{in.caret->x, in.caret->top, in.caret->bottom};
-  overlay.page = i;
+  PageOverlay overlay{overlay::marks_on(in, i), i, std::nullopt, in.scale};
   if (app.page_tint.on) overlay.caret_color = ink_of(app.page_tint);
-  overlay.scale = in.scale;
   gui::Stack layers(std::vector<gui::Element>{});
   layers.push(std::move(image)).push(overlay::page_overlay(std::move(overlay), in.page_width, in.page_height));
   return gui::Container(gui::Element(std::move(layers)));

@@ -96,12 +96,12 @@ TEST_F(EditorAreaTest, ReadingHighlightOnlyForALineOfTheScript) {
   session.lines.push_back(ReadingLine{"Gone", std::nullopt, 99, false});
   session.status = ReadingStatus::playing(0);
   app.readthrough.session = session;
-  EXPECT_EQ(editor_area_input(app, pages_geometry(app)).reading,
+  EXPECT_EQ(editor_area_input(app, pages_geometry(app)).reading_block,
             locate::selection_rects(app.layout, 4, 0, 4, app.editor.script.blocks[4].text.size()));
   app.readthrough.session->status = ReadingStatus::playing(1);
-  EXPECT_TRUE(editor_area_input(app, pages_geometry(app)).reading.empty()) << "a block past the end";
+  EXPECT_TRUE(editor_area_input(app, pages_geometry(app)).reading_block.empty()) << "a block past the end";
   app.readthrough.session->status = ReadingStatus::playing(7);
-  EXPECT_TRUE(editor_area_input(app, pages_geometry(app)).reading.empty()) << "a line past the list";
+  EXPECT_TRUE(editor_area_input(app, pages_geometry(app)).reading_block.empty()) << "a line past the list";
 }
 
 TEST_F(EditorAreaTest, AScriptWithoutPagesHasAnEmptyWindowAndNoCaret) {
@@ -116,12 +116,12 @@ TEST_F(EditorAreaTest, SceneNoteMarkersStandOnTheReadingSideOfTheHeading) {
   app.editor.script.blocks[0].note = "Rain later.";
   app.editor.script.blocks[6].note = "  ";  // blank: no marker
   PagesViewInput in = editor_area_input(app, pages_geometry(app));
-  ASSERT_EQ(in.scene_markers.size(), 1u);
+  ASSERT_EQ(in.scene_note_markers.size(), 1u);
   const auto start = *locate::caret_rect(app.layout, 0, 0);
-  EXPECT_NEAR(in.scene_markers[0].x, start.x - 20, 0.5f);
+  EXPECT_NEAR(in.scene_note_markers[0].x, start.x - 20, 0.5f);
   app.editor.script.settings.scene_numbers = true;
   in = editor_area_input(app, pages_geometry(app));
-  EXPECT_NEAR(in.scene_markers[0].x, start.x - 54, 0.5f);
+  EXPECT_NEAR(in.scene_note_markers[0].x, start.x - 54, 0.5f);
 }
 
 // The input method asks for its box on each redraw: read it back.

@@ -32,17 +32,17 @@ PageOverlay with_markers() {
   PageOverlay o;
   o.page = 3;
   o.scale = 1.5f;
-  o.scene_note_markers = {{20, 100, 7}};
-  o.comment_markers = {{20, 300, 9}};
-  o.alternates_markers = {{11, 2, 1, 300, 400, false}};
+  o.scene_note_markers = {{3, 20, 100, 7}};
+  o.comment_markers = {{3, 20, 300, 9}};
+  o.alternates_markers = {{3, 11, 2, 1, 300, 400, false}};
   return o;
 }
 
 // A scene note, a comment and alternates on one spot.
 PageOverlay overlapping() {
   PageOverlay o = with_markers();
-  o.comment_markers.push_back({20, 100, 8});
-  o.alternates_markers.push_back({12, 7, 5, 20, 100, false});
+  o.comment_markers.push_back({3, 20, 100, 8});
+  o.alternates_markers.push_back({3, 12, 7, 5, 20, 100, false});
   return o;
 }
 
@@ -122,7 +122,7 @@ TEST(PageOverlay, DrawsAlternatesDotsCaretAndNothingWhenIdle) {
   const auto dots = [](std::uint64_t versions, std::uint64_t current, bool rtl) {
     PageOverlay o;
     o.scale = 1;
-    o.alternates_markers = {{1, versions, current, 100, 50, rtl}};
+    o.alternates_markers = {{0, 1, versions, current, 100, 50, rtl}};
     gui::canvas::Frame f({600, 800});
     o.draw({}, f, gui::Theme::light(), {0, 0, 600, 800}, {});
     std::vector<std::pair<float, bool>> out;  // centre x, filled
@@ -142,7 +142,7 @@ TEST(PageOverlay, DrawsAlternatesDotsCaretAndNothingWhenIdle) {
 
   PageOverlay o;
   o.scale = 1.5f;
-  o.caret = OverlayCaret{100.4f, 10, 30};
+  o.caret = CaretRect{0, 100.4f, 10, 30};
   gui::canvas::Frame f({600, 800});
   o.draw({}, f, gui::Theme::light(), {0, 0, 600, 800}, {});
   ASSERT_EQ(f.commands().size(), 1u);

@@ -170,9 +170,9 @@ TEST(PageMarkers, OnlyBlocksNearTheWindowAndOpenCommentsOnly) {
   const TypesetScript layout = typeset::typeset_script(script, typesetter);
   ASSERT_GT(layout.pages.size(), 8u);
   const PageWindow window{4, 6};
-  const std::vector<CommentMarker> markers = collect_comment_markers(script.blocks, window, layout, 500);
+  const std::vector<BlockMarker> markers = collect_comment_markers(script.blocks, window, layout, 500);
   ASSERT_FALSE(markers.empty());
-  for (const CommentMarker& m : markers) {
+  for (const BlockMarker& m : markers) {
     const std::size_t page = *typeset::page_of_block(layout, m.block);
     EXPECT_TRUE(page >= 3 && page < 6) << m.block << " on page " << page;
     EXPECT_FLOAT_EQ(m.x, 500);
@@ -182,11 +182,11 @@ TEST(PageMarkers, OnlyBlocksNearTheWindowAndOpenCommentsOnly) {
   for (std::size_t b = 0; b < script.blocks.size(); ++b) expected += window.holds_block_on(typeset::page_of_block(layout, b));
   EXPECT_EQ(markers.size(), expected);
   EXPECT_TRUE(collect_comment_markers(script.blocks, PageWindow{0, 1}, layout, 500).size() > 0);
-  for (const CommentMarker& m : collect_comment_markers(script.blocks, PageWindow{0, 1}, layout, 500))
+  for (const BlockMarker& m : collect_comment_markers(script.blocks, PageWindow{0, 1}, layout, 500))
     EXPECT_NE(m.block, 1u);
   // A page's share holds only its own markers.
-  for (const CommentMarker& m : collect_page_marks(markers, 4)) EXPECT_EQ(m.page, 4u);
-  EXPECT_TRUE(collect_page_marks(markers, 50).empty());
+  for (const BlockMarker& m : overlay::on_page(markers, 4)) EXPECT_EQ(m.page, 4u);
+  EXPECT_TRUE(overlay::on_page(markers, 50).empty());
 }
 
 TEST(PageMarkers, AlternatesCountVersionsAndClampTheCurrentOne) {
@@ -197,12 +197,12 @@ TEST(PageMarkers, AlternatesCountVersionsAndClampTheCurrentOne) {
   script.blocks[2].alternates = {Alternate{"Only", {}}};
   script.blocks[2].alternate_at = 9;  // stored past the end
   const TypesetScript layout = typeset::typeset_script(script, typesetter);
-  const std::vector<AlternateMarker> markers = collect_alternate_markers(script.blocks, PageWindow{0, 3}, layout, 52, true);
+  const std::vector<AlternatesMarker> markers = collect_alternate_markers(script.blocks, PageWindow{0, 3}, layout, 52, true);
   ASSERT_EQ(markers.size(), 2u);
   EXPECT_EQ(markers[0].block, 0u);
   EXPECT_EQ(markers[0].versions, 3u);
   EXPECT_EQ(markers[0].current, 1u);
-  EXPECT_TRUE(markers[0].rtl);
+  EXPECT_TRUE(markers[0].right_to_left);
   EXPECT_EQ(markers[1].versions, 2u);
   EXPECT_EQ(markers[1].current, 1u);
   EXPECT_TRUE(collect_alternate_markers(Script{}.blocks, PageWindow{0, 3}, layout, 52, false).empty());

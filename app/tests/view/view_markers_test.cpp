@@ -52,8 +52,8 @@ TEST(HeadingMarkers, BesideTheFirstLineOnTheReadingSide) {
   script.blocks[3].text = "   ";  // a blank heading gets no marker
   const TypesetScript layout = typeset::typeset_script(script, typesetter);
   const PageWindow window{0, 3};
-  const std::vector<HeadingMarker> near = collect_heading_markers(script.blocks, window, layout, Language::English, 20);
-  const std::vector<HeadingMarker> far = collect_heading_markers(script.blocks, window, layout, Language::English, 54);
+  const std::vector<BlockMarker> near = collect_heading_markers(script.blocks, window, layout, Language::English, 20);
+  const std::vector<BlockMarker> far = collect_heading_markers(script.blocks, window, layout, Language::English, 54);
   ASSERT_EQ(near.size(), 2u);
   EXPECT_EQ(near[0].block, 0u);
   EXPECT_EQ(near[1].block, 6u);
@@ -67,7 +67,7 @@ TEST(HeadingMarkers, BesideTheFirstLineOnTheReadingSide) {
   Script urdu = scenes_script(1, "اندر۔ اسٹیشن - رات");
   urdu.settings.language = Language::Urdu;
   const TypesetScript urdu_layout = typeset::typeset_script(urdu, typesetter);
-  const std::vector<HeadingMarker> rtl = collect_heading_markers(urdu.blocks, window, urdu_layout, Language::Urdu, 20);
+  const std::vector<BlockMarker> rtl = collect_heading_markers(urdu.blocks, window, urdu_layout, Language::Urdu, 20);
   ASSERT_EQ(rtl.size(), 1u);
   const std::optional<CaretRect> start = locate::caret_rect(urdu_layout, 0, 0);
   ASSERT_TRUE(start);
