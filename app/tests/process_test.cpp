@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,7 +41,13 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
   return testing::spawn_process({.args = args, .env = env, .search_path = true});
 }
 
-// An X server of our own on a free display number.
+// The search path of this test process, for the programs it starts.
+std::string path_entry() { return "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin"); }
+
+// An X server of our own. Xvfb picks a free display number itself and
+// writes it to a pipe once it takes connections: no number another run is
+// starting a server on at the same moment is ever taken for ours, and the
+// wait lasts as long as the server needs, however loaded the machine.
 struct XServer {
   pid_t pid = -1;
   std::string display;
@@ -50,37 +57,43 @@ struct XServer {
       waitpid(pid, nullptr, 0);
     }
   }
-  // Tests running at once start from different numbers; a number another
-  // server took in between is noticed by this one's end, and the next tried.
-  bool start(int first = 131) {
-    for (int n = first; n < first + 40; ++n) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") || std::filesystem::exists(socket)) continue;
-      display = ":" + std::to_string(n);
-      pid = spawn({"Xvfb", display, "-screen", "0", "1400x1000x24", "-nolisten", "tcp"},
-                  {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin")});
-      if (pid < 0) return false;
-      bool ended = false;
-      for (int i = 0; i < 100 && !ended; ++i) {
-        ended = waitpid(pid, nullptr, WNOHANG) == pid;
-        if (!ended && std::filesystem::exists(socket)) {
-          std::this_thread::sleep_for(300ms);
-          if (waitpid(pid, nullptr, WNOHANG) != pid) return true;
-          ended = true;
-        }
-        if (!ended) std::this_thread::sleep_for(50ms);
-      }
-      if (ended) {
-        pid = -1;
-        continue;
-      }
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-      pid = -1;
-    }
-    return false;
+  bool start() {
+    int ready[2];
+    if (::pipe(ready) != 0) return false;
+    pid = testing::spawn_process({.args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1400x1000x24", "-nolisten", "tcp"},
+                                  .env = {path_entry()},
+                                  .search_path = true,
+                                  .fd3 = ready[1],
+                                  .close_fd = ready[0]});
+    ::close(ready[1]);
+    std::string number;
+    char c = 0;
+    // A server that cannot start ends, which closes the pipe; one that hangs
+    // is given two minutes.
+    pollfd p{ready[0], POLLIN, 0};
+    while (pid > 0 && ::poll(&p, 1, 120'000) == 1 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(ready[0]);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+    display = ":" + number;
+    return true;
   }
 };
+
+// What the program runs with: the test's X server, a home of the test's own,
+// the cairo renderer, no accessibility bus and no address beyond this machine.
+std::vector<std::string> program_environment(const XServer& x, const std::filesystem::path& home) {
+  return {"DISPLAY=" + x.display,
+          "HOME=" + home.string(),
+          "XDG_CONFIG_HOME=" + (home / "config").string(),
+          "XDG_DATA_HOME=" + (home / "data").string(),
+          "XDG_CACHE_HOME=" + (home / "cache").string(),
+          "XDG_RUNTIME_DIR=" + home.string(),
+          "GDK_BACKEND=x11",
+          "NO_AT_BRIDGE=1",
+          "GSK_RENDERER=cairo",
+          "QIRT_LOOPBACK_ONLY=1",
+          path_entry()};
+}
 
 std::string window_name(Display* d, Window w) {
   Atom utf8 = XInternAtom(d, "UTF8_STRING", False), net_name = XInternAtom(d, "_NET_WM_NAME", False);
@@ -96,15 +109,35 @@ std::string window_name(Display* d, Window w) {
   return name;
 }
 
-// The top-level window whose title is `title`, waiting up to 30 s.
-std::optional<Window> find_window(Display* d, const std::string& title) {
-  for (int i = 0; i < 300; ++i) {
+// The process that made the window, as the toolkit records it; -1 when unknown.
+long window_pid(Display* d, Window w) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success && data) {
+    if (count == 1 && format == 32) pid = *reinterpret_cast<long*>(data);
+    XFree(data);
+  }
+  return pid;
+}
+
+// The top-level window of process `pid` whose title is `title` (any of the
+// program's titles when empty): the window of a run that just ended may still
+// be listed while the server lets it go. The wait is a limit for a run that
+// never shows its window, not for a slow one.
+std::optional<Window> find_window(Display* d, pid_t pid, const std::string& title = {}) {
+  for (int i = 0; i < 1200; ++i) {
     Window root, parent, *children = nullptr;
     unsigned int n = 0;
     std::optional<Window> found;
     if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
       for (unsigned int k = 0; k < n && !found; ++k)
-        if (window_name(d, children[k]) == title) found = children[k];
+        if (const std::string name = window_name(d, children[k]);
+            (title.empty() ? name.ends_with(" — Qirt") : name == title) && window_pid(d, children[k]) == pid)
+          found = children[k];
       if (children) XFree(children);
     }
     if (found) return found;
@@ -146,28 +179,24 @@ TEST(Process, OpensAQirtFileAndEndsOnCloseAndOnSigterm) {
   testing::TempFolder home("qirt-process");
   const auto file = home.path / "tea.qirt";
   ASSERT_TRUE(store::save_file(file.string(), fountain::parse("Title: Tea\n\nINT. STALL - NIGHT\n\nSteam.\n"), std::nullopt).ok());
-  const std::vector<std::string> env = {
-      "DISPLAY=" + x.display, "HOME=" + home.path.string(), "XDG_CONFIG_HOME=" + (home.path / "config").string(),
-      "XDG_DATA_HOME=" + (home.path / "data").string(), "XDG_CACHE_HOME=" + (home.path / "cache").string(),
-      "XDG_RUNTIME_DIR=" + home.path.string(), "GDK_BACKEND=x11", "NO_AT_BRIDGE=1", "GSK_RENDERER=cairo",
-      "QIRT_LOOPBACK_ONLY=1", "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin")};
+  const std::vector<std::string> env = program_environment(x, home.path);
   Display* d = XOpenDisplay(x.display.c_str());
   ASSERT_NE(d, nullptr);
 
   // A close request without unsaved changes ends the run with status 0.
   pid_t qirt = spawn({QIRT_EXECUTABLE, file.string()}, env);
   ASSERT_GT(qirt, 0);
-  auto window = find_window(d, "Tea — Qirt");
+  auto window = find_window(d, qirt, "Tea — Qirt");
   ASSERT_TRUE(window) << "no window titled \"Tea — Qirt\"";
   request_close(d, *window);
-  EXPECT_EQ(wait_exit(qirt, 20s), 0);
+  EXPECT_EQ(wait_exit(qirt, 60s), 0);
 
   // So does SIGTERM.
   qirt = spawn({QIRT_EXECUTABLE, file.string()}, env);
   ASSERT_GT(qirt, 0);
-  ASSERT_TRUE(find_window(d, "Tea — Qirt"));
+  ASSERT_TRUE(find_window(d, qirt, "Tea — Qirt"));
   kill(qirt, SIGTERM);
-  EXPECT_EQ(wait_exit(qirt, 20s), 0);
+  EXPECT_EQ(wait_exit(qirt, 60s), 0);
   XCloseDisplay(d);
 }
 
@@ -175,22 +204,18 @@ TEST(Process, OpensAQirtFileAndEndsOnCloseAndOnSigterm) {
 // written (into this run's recovery copy) before the process ends.
 TEST(Process, SigtermWritesTheUnsavedTextBeforeEnding) {
   XServer x;
-  if (!x.start(181)) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
+  if (!x.start()) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
   testing::TempFolder home("qirt-process-term");
   const auto file = home.path / "tea.fountain";
   const std::string bytes = "Title: Tea\n\nSteam rises.\n";
   { std::ofstream(file, std::ios::binary) << bytes; }
-  const std::string path = "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
-  const std::vector<std::string> env = {
-      "DISPLAY=" + x.display, "HOME=" + home.path.string(), "XDG_CONFIG_HOME=" + (home.path / "config").string(),
-      "XDG_DATA_HOME=" + (home.path / "data").string(), "XDG_CACHE_HOME=" + (home.path / "cache").string(),
-      "XDG_RUNTIME_DIR=" + home.path.string(), "GDK_BACKEND=x11", "NO_AT_BRIDGE=1", "GSK_RENDERER=cairo",
-      "QIRT_LOOPBACK_ONLY=1", path};
+  const std::string path = path_entry();
+  const std::vector<std::string> env = program_environment(x, home.path);
   Display* d = XOpenDisplay(x.display.c_str());
   ASSERT_NE(d, nullptr);
   pid_t qirt = spawn({QIRT_EXECUTABLE, file.string()}, env);
   ASSERT_GT(qirt, 0);
-  auto window = find_window(d, "Tea — Qirt");
+  auto window = find_window(d, qirt, "Tea — Qirt");
   ASSERT_TRUE(window);
   XCloseDisplay(d);
   const std::string id = std::to_string(*window);
@@ -209,7 +234,7 @@ TEST(Process, SigtermWritesTheUnsavedTextBeforeEnding) {
   ASSERT_EQ(wait_exit(typing, 20s), 0);
   std::this_thread::sleep_for(200ms);
   kill(qirt, SIGTERM);
-  EXPECT_EQ(wait_exit(qirt, 20s), 0);
+  EXPECT_EQ(wait_exit(qirt, 60s), 0);
 
   std::optional<std::filesystem::path> copy;
   for (const auto& entry : std::filesystem::directory_iterator(home.path / "data" / "qirt" / "recovery"))
@@ -221,24 +246,6 @@ TEST(Process, SigtermWritesTheUnsavedTextBeforeEnding) {
   EXPECT_EQ(script->blocks.front().text, "HelloSteam rises.");
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "the Fountain file stays as it was";
-}
-
-// The window's title ending in " — Qirt", whatever the document: waiting up to `limit`.
-std::optional<Window> find_any_window(Display* d, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < until) {
-    Window root, parent, *children = nullptr;
-    unsigned int n = 0;
-    std::optional<Window> found;
-    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
-      for (unsigned int k = 0; k < n && !found; ++k)
-        if (window_name(d, children[k]).ends_with(" — Qirt")) found = children[k];
-      if (children) XFree(children);
-    }
-    if (found) return found;
-    std::this_thread::sleep_for(50ms);
-  }
-  return std::nullopt;
 }
 
 // The most memory the process has held so far, in MB (VmHWM).
@@ -254,7 +261,7 @@ long peak_megabytes(pid_t pid) {
 // window comes up as without them, in bounded memory.
 TEST(Process, StartsWhateverItFindsInItsFiles) {
   XServer x;
-  if (!x.start(145)) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
+  if (!x.start()) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
   Display* d = XOpenDisplay(x.display.c_str());
   ASSERT_NE(d, nullptr);
   enum class Put { Fifo, DevZero, Huge };
@@ -289,22 +296,18 @@ TEST(Process, StartsWhateverItFindsInItsFiles) {
       ASSERT_TRUE(store::save_file((file.parent_path() / "session-5-5.qirt").string(),
                                    fountain::parse("INT. KEPT - NIGHT\n"), std::nullopt).ok());
     }
-    const std::vector<std::string> env = {
-        "DISPLAY=" + x.display, "HOME=" + home.path.string(), "XDG_CONFIG_HOME=" + (home.path / "config").string(),
-        "XDG_DATA_HOME=" + (home.path / "data").string(), "XDG_CACHE_HOME=" + (home.path / "cache").string(),
-        "XDG_RUNTIME_DIR=" + home.path.string(), "GDK_BACKEND=x11", "NO_AT_BRIDGE=1", "GSK_RENDERER=cairo",
-        "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin")};
+    const std::vector<std::string> env = program_environment(x, home.path);
     const auto started = std::chrono::steady_clock::now();
     const pid_t qirt = spawn({QIRT_EXECUTABLE}, env);
     ASSERT_GT(qirt, 0);
-    const auto window = find_any_window(d, 30s);
+    const auto window = find_window(d, qirt);
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     const long peak = peak_megabytes(qirt);
     std::cout << c.name << ": window after " << waited.count() << " ms, peak " << peak << " MB\n";
     EXPECT_TRUE(window) << "no window came up";
     EXPECT_LT(peak, 600) << "memory while starting";
     kill(qirt, SIGTERM);
-    EXPECT_EQ(wait_exit(qirt, 20s), 0);
+    EXPECT_EQ(wait_exit(qirt, 60s), 0);
   }
   XCloseDisplay(d);
 }
