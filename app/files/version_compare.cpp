@@ -6,8 +6,6 @@
 #include "app/panels/overlays.hpp"
 #include "app/reports/comparison.hpp"
 #include "app/state/document.hpp"
-#include "app/state/geometry.hpp"
-#include "app/state/raster_cache.hpp"
 #include "app/state/toast.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/texts.hpp"
@@ -52,18 +50,10 @@ Task compare_with_version(App& app, std::int64_t id) {
 Task mark_changes_since_version(App& app, std::int64_t id) {
   const auto path = store_path(app);
   if (!path) return Task::none();
-  std::string label;
-  if (const store::VersionInfo* entry = listed(app, id)) label = entry->label;
-  else if (app.comparison && app.comparison->version_id == id) label = app.comparison->label;
+  const std::string label = version_label(app, id);
   auto script = load(app, *path, id);
   if (!script) return Task::none();
-  Task back = Task::none();
-  if (app.comparison || app.comparison_open) {
-    app.comparison.reset();
-    app.comparison_open = false;
-    main::render_visible_pages(app);
-    back = main::scroll_pages_to(std::max(0.0f, app.scroll_y));
-  }
+  Task back = compare::close_comparison(app);
   const diff::ChangedBlocks changed = structure::mark_changes_since_version(app.editor, script->blocks);
   main::relayout_document(app);
   main::close_overlays(app);

@@ -8,6 +8,7 @@
 #include "app/files/unix_time.hpp"
 #include "app/files/write_ticket.hpp"
 #include "app/files/install_document.hpp"
+#include "app/reports/comparison.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/toast.hpp"
 #include "app/ui/numbers.hpp"
@@ -134,18 +135,20 @@ Task save_named_version(App& app) {
 Task delete_version(App& app, std::int64_t id) {
   const auto path = store_path(app);
   if (!path) return Task::none();
+  // The Compare screen of this version goes first: its Restore and marking would find nothing.
+  Task back = app.comparison && app.comparison->version_id == id ? compare::close_comparison(app) : Task::none();
   store::Result<store::StoredVersion> deleted = store::StoreError::not_a_script();
   files::keep_known_across(*path, *app.known_file, [&] { deleted = store::delete_version(path->string(), id); });
   if (!deleted) {
     show_save_failure(app, deleted.error().text());
-    return Task::none();
+    return back;
   }
   const std::string label = deleted->label;
   app.deleted_version = std::move(*deleted);
   refresh_version_list(app, *path);
   show_staying_toast(app, app.ui_urdu ? "“" + label + "” حذف ہو گیا" : "Deleted “" + label + "”",
                      toast_action::UndoDeleteVersion{});
-  return Task::none();
+  return back;
 }
 
 Task undo_delete_version(App& app) {
@@ -167,13 +170,18 @@ Task undo_delete_version(App& app) {
   return Task::none();
 }
 
+std::string version_label(const App& app, std::int64_t id) {
+  if (app.versions_panel)
+    for (const auto& entry : *app.versions_panel)
+      if (entry.id == id) return entry.label;
+  if (app.comparison && app.comparison->version_id == id) return app.comparison->label;
+  return {};
+}
+
 Task restore_version(App& app, std::int64_t id) {
   const auto path = store_path(app);
   if (!path) return Task::none();
-  std::string label;
-  if (app.versions_panel)
-    for (const auto& entry : *app.versions_panel)
-      if (entry.id == id) label = entry.label;
+  const std::string label = version_label(app, id);
   auto loaded = store::load_version(path->string(), id);
   if (!loaded) {
     show_open_failure(app, loaded.error().text());

@@ -40,6 +40,9 @@ Task save_named_version(App& app);
 Task delete_version(App& app, std::int64_t id);
 Task undo_delete_version(App& app);
 Task restore_version(App& app, std::int64_t id);
+// The version's name: from the panel's row, else from the comparison showing
+// it (opening the comparison closed the panel), else empty.
+std::string version_label(const App& app, std::int64_t id);
 
 
 }  // namespace qirt::versions

@@ -1,8 +1,11 @@
 #include "app/reports/comparison.hpp"
 
+#include <algorithm>
+
 #include "app/state/app.hpp"
 #include "app/editing/caret_scroll.hpp"
 #include "app/panels/overlays.hpp"
+#include "app/state/geometry.hpp"
 #include "app/state/raster_cache.hpp"
 
 namespace qirt {
@@ -67,6 +70,14 @@ void refresh_if_stale(App& app) {
   if (!app.comparison || app.comparison->revision == app.editor.revision) return;
   build_entries(*app.comparison, app.editor.script);
   app.comparison->revision = app.editor.revision;
+}
+
+Task close_comparison(App& app) {
+  if (!app.comparison && !app.comparison_open) return Task::none();
+  app.comparison.reset();
+  app.comparison_open = false;
+  main::render_visible_pages(app);
+  return main::scroll_pages_to(std::max(0.0f, app.scroll_y));
 }
 
 Task go_to_compared_block(App& app, std::uint64_t block) {

@@ -24,6 +24,9 @@ void open_comparison(App& app, std::string label, std::int64_t version_id, std::
                      Script old_script);
 // Rebuilds the open comparison's entries when the script changed since.
 void refresh_if_stale(App& app);
+// Ends the comparison, if any, and gives the pages back where the writer was:
+// drawn again and scrolled to the stored offset; no task when none was shown.
+Task close_comparison(App& app);
 // Closes the comparison and places the caret at the start of `block`; a block
 // past the end only closes it.
 Task go_to_compared_block(App& app, std::uint64_t block);

@@ -3,7 +3,12 @@
 #include "app/files/save.hpp"
 #include "app/files/unix_time.hpp"
 #include "app/files/versions.hpp"
+#include "app/state/messages/screens.hpp"
+#include "app/state/messages/title_versions.hpp"
+#include "app/shell/update.hpp"
 #include "app/view/date_label.hpp"
+#include "qirt/editor/caret.hpp"
+#include "qirt/editor/editor.hpp"
 #include "qirt/store/versions.hpp"
 #include "support/fixture.hpp"
 
@@ -154,6 +159,51 @@ TEST_F(VersionsTest, RestoreShiftsTodaysTallyClamped) {
     EXPECT_EQ(app.editor.script.writing[0].start, c.want_start) << c.version_words;
     EXPECT_EQ(app.editor.script.writing[0].finish, c.want_finish) << c.version_words;
   }
+}
+
+// The Compare screen's Restore, as the writer presses it: opening the
+// comparison closed the panel, so the name comes from the comparison.
+TEST_F(VersionsTest, RestoringFromTheComparisonKeepsTheVersionsName) {
+  ASSERT_TRUE(files::save_to_path(app, file));
+  main::update(app, Message(MessageTag::SaveVersion));
+  const store::VersionInfo saved = listed().front();
+  editor::move_caret_to_script_edge(app.editor, true, false);
+  editor::type_text(app.editor, " And more.");
+  main::update(app, Message(MessageTag::ToggleVersions));
+  main::update(app, msg::CompareWithVersion{static_cast<std::uint64_t>(saved.id)});
+  ASSERT_TRUE(app.comparison);
+  EXPECT_FALSE(app.versions_panel);
+
+  main::update(app, msg::RestoreVersion{static_cast<std::uint64_t>(saved.id)});
+  EXPECT_FALSE(app.comparison);
+  ASSERT_TRUE(app.toast);
+  EXPECT_EQ(app.toast->text, "Restored “" + saved.label + "”. Your previous text was saved as a version.");
+  const auto rows = listed();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows.front().kind, store::VersionKind::Restore);
+  EXPECT_EQ(rows.front().label, "Before restoring “" + saved.label + "”");
+}
+
+TEST_F(VersionsTest, DeletingTheComparedVersionClosesTheComparison) {
+  ASSERT_TRUE(files::save_to_path(app, file));
+  main::update(app, Message(MessageTag::SaveVersion));
+  main::update(app, Message(MessageTag::SaveVersion));
+  const std::int64_t older = listed().back().id, newer = listed().front().id;
+  main::update(app, msg::CompareWithVersion{static_cast<std::uint64_t>(older)});
+  ASSERT_TRUE(app.comparison);
+  main::update(app, Message(MessageTag::ToggleVersions));
+  ASSERT_TRUE(app.versions_panel);
+
+  main::update(app, msg::DeleteVersion{static_cast<std::uint64_t>(newer)});  // another one: it stays
+  EXPECT_TRUE(app.comparison);
+  main::update(app, msg::DeleteVersion{static_cast<std::uint64_t>(older)});
+  EXPECT_FALSE(app.comparison);
+  EXPECT_FALSE(app.comparison_open);
+  ASSERT_TRUE(app.toast);
+  EXPECT_TRUE(app.toast->text.starts_with("Deleted “Draft 1")) << app.toast->text;
+  // Undo brings it back, and nothing is left that points at a missing version.
+  main::update(app, Message(MessageTag::UndoDeleteVersion));
+  EXPECT_EQ(listed().size(), 1u);
 }
 
 }  // namespace

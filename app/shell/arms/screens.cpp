@@ -68,15 +68,6 @@ Task toggle_guide(App& app) {
   return Task::none();
 }
 
-// The comparison gives the pages back where the writer was; nothing while it
-// is not shown.
-Task leave_comparison(App& app) {
-  if (!app.comparison && !app.comparison_open) return Task::none();
-  app.comparison.reset();
-  app.comparison_open = false;
-  return resync_pages(app);
-}
-
 // The open episode's place in the serial: the number of episodes before it.
 std::uint64_t open_episode_index(const App& app) { return app.serial ? app.serial->before.size() : 0; }
 
@@ -204,7 +195,7 @@ Task screens(App& app, Message& message) {
       }
       return Task::none();
     case group_tags::Screens::CloseComparison:
-      return leave_comparison(app);
+      return compare::close_comparison(app);
     case group_tags::Screens::GoToCharacterLine:
       if (const auto* m = message.get<msg::GoToCharacterLine>()) {
         main::close_overlays(app);
