@@ -1,6 +1,8 @@
 #include "app/files/breakdown_export.hpp"
 
 #include "app/files/atomic_write.hpp"
+#include "app/files/dialog_folder.hpp"
+#include "app/files/export.hpp"
 #include "app/files/save_failure.hpp"
 #include "app/files/write.hpp"
 #include "app/state/document.hpp"
@@ -29,7 +31,8 @@ Task choose_breakdown_csv_path(const App& app) {
   dialog.title = app.ui_urdu ? "برآمد کریں" : "Export";
   dialog.filters = {gui::FileFilter{"CSV", {"*.csv"}}};
   dialog.suggested_name =
-      file_stem_for_title(main::document_display_name(app) + " - " + (app.ui_urdu ? "تفصیل" : "breakdown")) + ".csv";
+      file_stem_for_title(export_name(app) + " - " + (app.ui_urdu ? "تفصیل" : "breakdown")) + ".csv";
+  dialog.folder = dialog_folder(app);
   return jobs::save_file_job(std::move(dialog), [](std::optional<std::filesystem::path> path) -> Message {
     msg::BreakdownPathChosen chosen;
     if (path) chosen.file = msg::FileChoice{path->string(), 0};

@@ -16,9 +16,11 @@ Typesetter make_typesetter() {
   return Typesetter(fonts::load_font_collection(main::assets_folder()), fonts::default_font_setup());
 }
 
+// A field the writer hid never names the document in its properties.
 std::optional<std::string> field_text(const Script& script, std::string_view key) {
-  if (auto value = script.title.field_value(key); value && !value->empty()) return std::string(*value);
-  return std::nullopt;
+  const TitleField* field = script.title.field(key);
+  if (!field || field->hidden || field->value.empty()) return std::nullopt;
+  return field->value;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/files/export.hpp"
 
 #include "app/files/atomic_write.hpp"
+#include "app/files/dialog_folder.hpp"
 #include "app/files/same_file.hpp"
 #include "app/files/versions.hpp"
 #include "app/files/write.hpp"
@@ -50,12 +51,25 @@ std::string kind_extension(FileKind kind) {
   }
 }
 
+std::string export_name(const App& app) {
+  const TitleField* title = app.editor.script.title.field("title");
+  if (!title || !title->hidden) return main::document_display_name(app);
+  if (app.path && app.path->has_stem() && !app.path->stem().empty()) return main::path_text(app.path->stem());
+  return app.ui_urdu ? "بے عنوان" : "Untitled";
+}
+
+std::optional<TypesetScript> pages_of_copy(App& app, const Script& copy) {
+  if (copy.title == app.editor.script.title) return std::nullopt;
+  return typeset::typeset_script(copy, app.typesetter);
+}
+
 Task choose_export_path(const App& app, FileKind kind) {
   if (!is_export_kind(kind)) return Task::none();
   gui::SaveFileDialog dialog;
   dialog.title = app.ui_urdu ? "برآمد کریں" : "Export";
   dialog.filters = {gui::FileFilter{kind_filter_name(kind), {"*." + kind_extension(kind)}}};
-  dialog.suggested_name = file_stem_for_title(main::document_display_name(app)) + "." + kind_extension(kind);
+  dialog.suggested_name = file_stem_for_title(export_name(app)) + "." + kind_extension(kind);
+  dialog.folder = dialog_folder(app);
   const auto byte = static_cast<std::uint8_t>(kind);
   return jobs::save_file_job(std::move(dialog), [byte](std::optional<std::filesystem::path> path) -> Message {
     msg::ExportPathChosen chosen;
@@ -82,7 +96,8 @@ void export_to_path(App& app, FileKind kind, const std::filesystem::path& path) 
     return;
   }
   const Script copy = files::copy_script(app.editor.script);
-  Result<std::string> bytes = files::write_export(kind, copy, &app.layout);
+  const std::optional<TypesetScript> own_pages = files::pages_of_copy(app, copy);
+  Result<std::string> bytes = files::write_export(kind, copy, own_pages ? &*own_pages : &app.layout);
   if (!bytes) return failed(bytes.error().text);
   const Status written = files::write_file_atomically(path, *bytes);
   if (!written) return failed(written.error().text);

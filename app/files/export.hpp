@@ -24,6 +24,14 @@ std::string kind_extension(FileKind kind);
 // The save dialog; its answer arrives as ExportPathChosen with the kind.
 Task choose_export_path(const App& app, FileKind kind);
 
+// The document's name as exports give it (suggested and written file names):
+// the title unless it is hidden, else the file's stem, else "Untitled".
+std::string export_name(const App& app);
+// The pages of an export copy (`copy_script`) of the open script: none when
+// the open script's own pages serve, else the copy laid out, since the pages
+// show title fields (a drama page header names the title).
+std::optional<TypesetScript> pages_of_copy(App& app, const Script& copy);
+
 }  // namespace qirt::files
 
 namespace qirt::main {

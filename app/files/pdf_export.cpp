@@ -8,6 +8,8 @@
 #include <spdlog/spdlog.h>
 
 #include "app/files/atomic_write.hpp"
+#include "app/files/dialog_folder.hpp"
+#include "app/files/export.hpp"
 #include "app/files/episode_export_jobs.hpp"
 #include "app/files/reveal.hpp"
 #include "app/files/same_file.hpp"
@@ -48,8 +50,11 @@ Status write_pdf(App& app, const std::filesystem::path& path) {
   if (files::same_open_file(app.path, path))
     return make_error(app.ui_urdu ? "یہ کھلے اسکرپٹ کی اپنی فائل ہے" : "that is the open script's own file");
   const files::SharedWatermark watermark = serial::export_watermark(app);
-  const PdfMeta meta = files::episode_pdf_metadata(app.editor.script, app.layout, app.export_highlight);
-  auto pdf = pdf::export_script_pdf(app.layout, meta, watermark.get());
+  const Script copy = files::copy_script(app.editor.script);
+  const std::optional<TypesetScript> own_pages = files::pages_of_copy(app, copy);
+  const TypesetScript& pages = own_pages ? *own_pages : app.layout;
+  const PdfMeta meta = files::episode_pdf_metadata(copy, pages, app.export_highlight);
+  auto pdf = pdf::export_script_pdf(pages, meta, watermark.get());
   if (!pdf) return make_error(pdf::describe_error(pdf.error()));
   return files::write_file_atomically(path, std::string_view(reinterpret_cast<const char*>(pdf->data()), pdf->size()));
 }
@@ -59,9 +64,10 @@ Task choose_pdf_path(const App& app) {
   dialog.title = app.ui_urdu ? "برآمد کریں" : "Export";
   dialog.filters = {gui::FileFilter{"PDF", {"*.pdf"}}};
   std::string base = app.path && app.path->has_stem() ? path_text(app.path->stem())
-                                                       : files::file_stem_for_title(document_display_name(app));
+                                                       : files::file_stem_for_title(files::export_name(app));
   if (app.export_highlight) base = files::file_stem_for_title(base + " - " + *app.export_highlight);
   dialog.suggested_name = base + ".pdf";
+  dialog.folder = files::dialog_folder(app);
   return jobs::save_file_job(std::move(dialog), [](std::optional<std::filesystem::path> path) -> Message {
     msg::PdfPathChosen chosen;
     if (path) chosen.file = msg::FileChoice{path->string(), 0};
@@ -79,7 +85,7 @@ void export_pdf_to_path(App& app, const std::filesystem::path& path) {
 void print_script(App& app) {
   auto folder = print_folder();
   if (!folder) return show_export_failure(app, folder.error().text);
-  const std::filesystem::path file = *folder / (files::file_stem_for_title(document_display_name(app)) + ".pdf");
+  const std::filesystem::path file = *folder / (files::file_stem_for_title(files::export_name(app)) + ".pdf");
   if (auto written = write_pdf(app, file); !written) return show_export_failure(app, written.error().text);
   if (auto opened = files::open_with_default_program(file); !opened) {
     spdlog::warn("could not open {}: {}", file.string(), opened.error().text);

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <memory>
+#include <mutex>
 
 #include "app/state/messages/saving.hpp"
 
@@ -11,6 +12,9 @@
 namespace qirt::files {
 
 namespace {
+
+std::mutex injected_guard;
+std::function<Status(const std::filesystem::path&)> injected_program;
 
 std::string uri_of(const std::filesystem::path& path) {
   GFile* file = g_file_new_for_path(path.c_str());
@@ -97,6 +101,19 @@ void note_folder_shown(const std::filesystem::path& path, const std::optional<st
   if (error) spdlog::warn("could not reveal {}: {}", path.string(), *error);
 }
 
-Status open_with_default_program(const std::filesystem::path& path) { return launch(uri_of(path)); }
+Status open_with_default_program(const std::filesystem::path& path) {
+  std::function<Status(const std::filesystem::path&)> injected;
+  {
+    std::lock_guard lock(injected_guard);
+    injected = injected_program;
+  }
+  if (injected) return injected(path);
+  return launch(uri_of(path));
+}
+
+void inject_default_program(std::function<Status(const std::filesystem::path&)> open) {
+  std::lock_guard lock(injected_guard);
+  injected_program = std::move(open);
+}
 
 }  // namespace qirt::files

@@ -23,5 +23,8 @@ Task show_in_folder(const std::filesystem::path& path);
 void note_folder_shown(const std::filesystem::path& path, const std::optional<std::string>& error);
 // Opens the file in the desktop's default program for its type.
 Status open_with_default_program(const std::filesystem::path& path);
+// For tests of what is handed to the desktop (Print): while set, the file goes
+// to it instead of a program. An empty function removes it.
+void inject_default_program(std::function<Status(const std::filesystem::path&)> open);
 
 }  // namespace qirt::files

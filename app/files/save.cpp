@@ -3,6 +3,7 @@
 #include "app/files/save_failure.hpp"
 
 #include "app/files/autosave.hpp"
+#include "app/files/dialog_folder.hpp"
 #include "app/files/document_file.hpp"
 #include "app/files/open.hpp"
 #include "app/files/prefs_file.hpp"
@@ -68,6 +69,7 @@ Task open_save_as_dialog(const App& app, std::optional<PendingAction> then) {
   dialog.filters = {gui::FileFilter{"Qirt", {"*.qirt"}}, gui::FileFilter{"Final Draft", {"*.fdx"}},
                     gui::FileFilter{"Fountain", {"*.fountain"}}};
   dialog.suggested_name = file_stem_for_title(main::document_display_name(app)) + ".qirt";
+  dialog.folder = dialog_folder(app);
   return jobs::save_file_job(std::move(dialog), [then = std::move(then)](std::optional<std::filesystem::path> path) -> Message {
     msg::SaveAsPathChosen chosen;
     if (path) chosen.file = msg::FileChoice{path->string(), static_cast<std::uint8_t>(file_kind(*path))};

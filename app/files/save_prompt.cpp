@@ -1,5 +1,6 @@
 #include "app/files/save_prompt.hpp"
 
+#include "app/files/dialog_folder.hpp"
 #include "app/files/open.hpp"
 #include "app/files/recovery.hpp"
 #include "app/files/autosave.hpp"
@@ -26,8 +27,9 @@ Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
-Task open_file_dialog() {
+Task open_file_dialog(const App& app) {
   gui::OpenFileDialog dialog;
+  dialog.folder = dialog_folder(app);
   dialog.filters = {gui::FileFilter{"Qirt / Final Draft / Fountain / InPage",
                                     {"*.qirt", "*.fdx", "*.fountain", "*.spmd", "*.txt", "*.inp"}}};
   return jobs::open_file_job(std::move(dialog), [](std::optional<std::filesystem::path> path) -> Message {
@@ -78,7 +80,7 @@ Task continue_pending_action(App& app, PendingAction action) {
             main::reset_document_state(app);
             return main::scroll_pages_to(0);
           },
-          [&](const pending::ShowOpenDialog&) -> Task { return open_file_dialog(); },
+          [&](const pending::ShowOpenDialog&) -> Task { return open_file_dialog(app); },
           [&](const pending::Open& open) -> Task { return open_path(app, open.path); },
           [&](const pending::NewFromTemplate& t) -> Task {
             main::new_document_from_template(app, t.template_kind);

@@ -14,6 +14,6 @@ Task continue_pending_action(App& app, PendingAction action);
 Task save_and_continue(App& app, PendingAction action, std::uint8_t answer);
 
 // The open-file dialog job; its answer arrives as OpenFileChosen.
-Task open_file_dialog();
+Task open_file_dialog(const App& app);
 
 }  // namespace qirt::files

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/files/atomic_write.hpp"
+#include "app/files/dialog_folder.hpp"
+#include "app/files/export.hpp"
 #include "app/files/write.hpp"
 #include "app/state/document.hpp"
 #include "app/state/jobs.hpp"
@@ -21,7 +23,7 @@ namespace {
 
 std::string export_title(const App& app) {
   if (app.path && app.path->has_stem() && !app.path->stem().empty()) return main::path_text(app.path->stem());
-  return files::file_stem_for_title(main::document_display_name(app));
+  return files::file_stem_for_title(files::export_name(app));
 }
 
 std::string padded(std::size_t number, std::size_t width) {
@@ -51,13 +53,14 @@ Result<Script> episode_script_for_export(const App& app, const store::EpisodeIma
   Script script = std::move(*loaded);
   script.profiles = app.editor.script.profiles;
   script.vocabulary = app.editor.script.vocabulary;
+  files::drop_hidden_title_fields(script);
   return script;
 }
 
 Result<std::vector<Script>, UnreadableEpisode> all_episode_scripts(const App& app) {
   std::vector<Script> out;
   if (!app.serial) {
-    out.push_back(app.editor.script);
+    out.push_back(files::copy_script(app.editor.script));
     return out;
   }
   const Serial& s = *app.serial;
@@ -72,7 +75,7 @@ Result<std::vector<Script>, UnreadableEpisode> all_episode_scripts(const App& ap
   for (const auto& image : s.before)
     if (auto failed = add(image)) return *failed;
   ++number;
-  out.push_back(app.editor.script);
+  out.push_back(files::copy_script(app.editor.script));
   for (const auto& image : s.after)
     if (auto failed = add(image)) return *failed;
   return out;
@@ -91,7 +94,7 @@ files::EpisodeExportItem episode_export_item(const std::string& title, std::size
       return {folder / (name + ".docx"), files::episode_content::Word{std::move(script)}};
     default: {
       const FileKind kind = *files::export_kind(format);
-      auto bytes = files::write_export(kind, files::copy_script(script), nullptr);
+      auto bytes = files::write_export(kind, script, nullptr);
       return {folder / (name + "." + files::kind_extension(kind)),
               files::episode_content::Bytes{bytes ? std::move(*bytes) : std::string()}};
     }
@@ -160,8 +163,9 @@ Task choose_serial_pdf_path(const App& app) {
   gui::SaveFileDialog dialog;
   dialog.title = app.ui_urdu ? "برآمد کریں" : "Export";
   dialog.filters = {gui::FileFilter{"PDF", {"*.pdf"}}};
-  const std::string base = files::file_stem_for_title(main::document_display_name(app));
+  const std::string base = files::file_stem_for_title(files::export_name(app));
   dialog.suggested_name = files::file_stem_for_title(base + " - " + (app.ui_urdu ? "سیریل" : "Serial")) + ".pdf";
+  dialog.folder = files::dialog_folder(app);
   return jobs::save_file_job(std::move(dialog), [](std::optional<std::filesystem::path> path) -> Message {
     msg::SerialPdfPathChosen chosen;
     if (path) chosen.file = msg::FileChoice{path->string(), 0};
@@ -172,6 +176,7 @@ Task choose_serial_pdf_path(const App& app) {
 Task choose_episode_folder(const App& app) {
   gui::FolderDialog dialog;
   dialog.title = app.ui_urdu ? "اقساط کا فولڈر" : "Folder for the episodes";
+  dialog.folder = files::dialog_folder(app);
   return jobs::pick_folder_job(std::move(dialog), [](std::optional<std::filesystem::path> folder) -> Message {
     msg::EpisodeFolderChosen chosen;
     if (folder) chosen.folder = msg::FileChoice{folder->string(), 0};

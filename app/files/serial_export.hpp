@@ -27,9 +27,12 @@ std::ostream& operator<<(std::ostream& os, const UnreadableEpisode& e);
 // "episode 2 could not be read: …", the cause an export failure toast shows.
 std::string unreadable_text(bool urdu, const UnreadableEpisode& e);
 
-// A stored episode's script with the open script's profiles and vocabulary.
+// A stored episode's script with the open script's profiles and vocabulary,
+// as exports see it: without the title fields marked hidden.
 Result<Script> episode_script_for_export(const App& app, const store::EpisodeImage& image);
-// Every episode in serial order (one copy of the open script without a serial).
+// Every episode in serial order (one copy of the open script without a
+// serial), each the copy exports work on (`files::copy_script`): every serial
+// export writes these, so a hidden field never leaves.
 // An unreadable episode fails the list, so an export never writes it empty.
 Result<std::vector<Script>, UnreadableEpisode> all_episode_scripts(const App& app);
 

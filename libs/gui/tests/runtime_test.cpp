@@ -277,7 +277,7 @@ TEST(Tasks, BatchChainThenAndWindowTasks) {
                      if (m == "paste")
                        return clipboard::read().map([](std::optional<std::string> t) { return "pasted " + t.value_or("-"); });
                      if (m == "open")
-                       return dialog::open_file({"Open", {{"Scripts", {"*.qirt"}}}}).map([](std::optional<std::filesystem::path> p) {
+                       return dialog::open_file({"Open", {{"Scripts", {"*.qirt"}}}, std::nullopt}).map([](std::optional<std::filesystem::path> p) {
                          return "opened " + (p ? p->string() : std::string("nothing"));
                        });
                      return Task<Msg>::none();

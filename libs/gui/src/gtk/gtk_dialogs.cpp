@@ -84,13 +84,13 @@ void Host::file_chooser(GtkFileChooserAction action, const std::string& title, c
 }
 
 void Host::open_file(OpenFileDialog d, std::function<void(std::optional<std::filesystem::path>)> done) {
-  file_chooser(GTK_FILE_CHOOSER_ACTION_OPEN, d.title, d.filters, {}, std::move(done));
+  file_chooser(GTK_FILE_CHOOSER_ACTION_OPEN, d.title, d.filters, {}, std::move(done), d.folder);
 }
 void Host::save_file(SaveFileDialog d, std::function<void(std::optional<std::filesystem::path>)> done) {
-  file_chooser(GTK_FILE_CHOOSER_ACTION_SAVE, d.title, d.filters, d.suggested_name, std::move(done));
+  file_chooser(GTK_FILE_CHOOSER_ACTION_SAVE, d.title, d.filters, d.suggested_name, std::move(done), d.folder);
 }
 void Host::pick_folder(FolderDialog d, std::function<void(std::optional<std::filesystem::path>)> done) {
-  file_chooser(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, d.title, {}, {}, std::move(done));
+  file_chooser(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, d.title, {}, {}, std::move(done), d.folder);
 }
 
 void Host::message(MessageDialog d, std::function<void(MessageAnswer)> done) {

@@ -32,17 +32,21 @@ struct FileFilter {
   bool operator==(const FileFilter&) const = default;
 };
 
+// `folder`: where the dialog starts; none leaves it to the platform.
 struct OpenFileDialog {
   std::string title;
   std::vector<FileFilter> filters;
+  std::optional<std::filesystem::path> folder;
 };
 struct SaveFileDialog {
   std::string title;
   std::vector<FileFilter> filters;
   std::string suggested_name;
+  std::optional<std::filesystem::path> folder;
 };
 struct FolderDialog {
   std::string title;
+  std::optional<std::filesystem::path> folder;
 };
 enum class MessageAnswer : uint8_t { First, Second, Third, Dismissed };
 struct MessageDialog {
