@@ -133,6 +133,8 @@ Task add_episode(App& app) {
   s.current_id = s.next_id++;
   put_shared(std::move(stashed->second), next);
   open_episode_script(app, std::move(next), caret, true);
+  // The episodes after the new one move up a number.
+  renumber_title_pages(app);
   goals::exclude_untyped_words(app, words_before);
   main::show_toast(app, i18n::episode_added(words(app), app.ui_urdu, number), ToastKind::Success);
   return editing::keep_caret_visible(app);

@@ -7,6 +7,10 @@
 #include "app/files/serial_summary.hpp"
 #include "serial_fixture.hpp"
 #include "app/state/messages/screens.hpp"
+#include "app/state/messages/episodes.hpp"
+#include "app/state/messages/export.hpp"
+#include "app/tests/support/files.hpp"
+#include "app/tests/support/tasks.hpp"
 #include "app/shell/update.hpp"
 #include "qirt/store/image.hpp"
 
@@ -155,6 +159,33 @@ TEST_F(SerialTest, TheOnlyEpisodeCannotBeCut) {
   app.toast.reset();
   EXPECT_TRUE(serial::delete_episode(app).is_none());
   EXPECT_FALSE(app.toast);
+}
+
+TEST_F(SerialTest, AddingMidSerialRenumbersTheEpisodesAfterIt) {
+  testing::TempFolder folder("qirt-serial-add");
+  make_serial(3);
+  main::update(app, msg::SwitchEpisode{0});
+  main::update(app, Message(MessageTag::AddEpisode));
+  ASSERT_EQ(position(), 1u);
+  auto label = [](const store::EpisodeImage& image) {
+    auto script = store::load_image(image.bytes());
+    return script ? std::string(script->title.field_value("Source").value_or("")) : std::string("unreadable");
+  };
+  std::vector<std::string> labels;
+  for (const auto& image : app.serial->before) labels.push_back(label(image));
+  labels.push_back(field(app, "Source"));
+  for (const auto& image : app.serial->after) labels.push_back(label(image));
+  EXPECT_EQ(labels, (std::vector<std::string>{"Episode 1", "Episode 2", "Episode 3", "Episode 4"}));
+
+  // An export made now carries the new numbers.
+  app.export_format = 2;
+  auto messages = testing::emitted(main::update(app, msg::EpisodeFolderChosen{msg::FileChoice{folder.path.string(), 0}}));
+  ASSERT_EQ(messages.size(), 1u);
+  main::update(app, messages[0]);
+  const std::string third = testing::read_all(folder.path / "Drama - Episode 03.fdx");
+  EXPECT_NE(third.find("INT. ROOM 2 - DAY"), std::string::npos);
+  EXPECT_NE(third.find("Episode 3"), std::string::npos);
+  EXPECT_EQ(third.find("Episode 2"), std::string::npos);
 }
 
 TEST_F(SerialTest, MovingRenumbersAndMarksUnsaved) {
