@@ -1,5 +1,7 @@
 #include "app/files/serial_summary.hpp"
 
+#include <algorithm>
+
 #include "qirt/core/report.hpp"
 #include "qirt/store/image.hpp"
 
@@ -80,6 +82,44 @@ std::vector<std::pair<std::uint64_t, Script>> collect_episodes(const App& app) {
   for (std::size_t i = 0; i < s.before.size(); ++i) add(s.before[i], i);
   for (std::size_t i = 0; i < s.after.size(); ++i) add(s.after[i], s.before.size() + 1 + i);
   return out;
+}
+
+namespace {
+
+// The stored images in serial order, the open episode's place held by an
+// image without bytes that carries its id.
+std::vector<store::EpisodeImage> board_sources(const Serial& s) {
+  std::vector<store::EpisodeImage> out = s.before;
+  store::EpisodeImage open;
+  open.id = s.current_id;
+  out.push_back(std::move(open));
+  out.insert(out.end(), s.after.begin(), s.after.end());
+  return out;
+}
+
+bool same_sources(const std::vector<store::EpisodeImage>& a, const std::vector<store::EpisodeImage>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.id == y.id && x.image == y.image;
+  });
+}
+
+}  // namespace
+
+void load_board_episodes(App& app) {
+  app.board_episodes = collect_episodes(app);
+  app.board_images = app.serial ? board_sources(*app.serial) : std::vector<store::EpisodeImage>{};
+}
+
+void refresh_board_episodes(App& app) {
+  if (app.board_scope != 1 && app.board_episodes.empty()) return;
+  if (!app.serial) {
+    if (!app.board_episodes.empty() || !app.board_images.empty()) load_board_episodes(app);
+    return;
+  }
+  const bool same_vocabulary =
+      app.board_episodes.empty() || app.board_episodes.front().second.vocabulary == app.editor.script.vocabulary;
+  if (same_vocabulary && same_sources(app.board_images, board_sources(*app.serial))) return;
+  load_board_episodes(app);
 }
 
 }  // namespace qirt::serial

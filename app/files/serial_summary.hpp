@@ -32,5 +32,12 @@ inline std::vector<EpisodeRow> later_episode_row(const std::vector<store::Episod
 std::vector<EpisodeRow> episode_rows(const App& app);
 // The stored episodes with the open script's vocabulary, by position; unreadable ones left out.
 std::vector<std::pair<std::uint64_t, Script>> collect_episodes(const App& app);
+// Loads them for the every-episode board (`board_episodes`), once: the view
+// reads them and the summaries, never the stored images.
+void load_board_episodes(App& app);
+// After a message: loads them again when what they came from changed (an
+// episode switched, added, cut, moved or edited across the serial, another
+// vocabulary) while the board holds them; otherwise does nothing.
+void refresh_board_episodes(App& app);
 
 }  // namespace qirt::serial

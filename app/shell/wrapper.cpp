@@ -3,6 +3,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/files/serial.hpp"
+#include "app/files/serial_summary.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/reading_fraction.hpp"
 #include "app/reports/comparison.hpp"
@@ -71,6 +73,7 @@ Task carry_out(App& app, Reply reply) {
 Task update(App& app, Message message) {
   Task task = qirt::update(app, std::move(message));
   compare::refresh_if_stale(app);
+  serial::refresh_board_episodes(app);
   if (std::chrono::duration_cast<std::chrono::seconds>(app.clock() - app.position_stamp).count() > 4)
     record_reading_position(app);
   write_prefs_if_changed(app);

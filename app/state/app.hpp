@@ -168,6 +168,9 @@ struct App {
   std::uint8_t board_scope = 2;  // 0 open episode, 1 every episode, 2 not shown
   // The serial's other episodes by position, loaded while the board shows every episode.
   std::vector<std::pair<std::uint64_t, Script>> board_episodes;
+  // What they were loaded from: the stored images in serial order, the open
+  // episode's place held by an image without bytes carrying its id.
+  std::vector<store::EpisodeImage> board_images;
   bool board_selection_moved = false;  // a card was selected on the board since it opened
   std::uint64_t list_drag_revision = 0;  // the script's revision at the press that began the drag
   ScrollSpot board_scroll;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/files/serial_summary.hpp"
 #include "app/panels/board_view.hpp"
 #include "app/state/messages/scene_list.hpp"
 #include "app/ui/formatters.hpp"
@@ -81,7 +80,8 @@ gui::Element serial_board_view(const SerialBoardInput& input, float offered_widt
   app.board_columns = b.columns;
   // The stored episodes and the open one, in serial order.
   std::vector<std::pair<std::uint64_t, const Script*>> episodes;
-  for (const auto& [position, script] : input.stored) episodes.emplace_back(position, &script);
+  if (input.stored)
+    for (const auto& [position, script] : *input.stored) episodes.emplace_back(position, &script);
   episodes.emplace_back(app.serial ? app.serial->open_position() : 0, &app.editor.script);
   std::stable_sort(episodes.begin(), episodes.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
   gui::Flex column(gui::Axis::Vertical, {});
@@ -101,7 +101,7 @@ gui::Element board_scroll_area(gui::Element content) {
 }
 
 gui::Element serial_board_area(const App& app) {
-  auto input = std::make_shared<const SerialBoardInput>(SerialBoardInput{&app, serial::collect_episodes(app), app.ui_urdu});
+  auto input = std::make_shared<const SerialBoardInput>(SerialBoardInput{&app, &app.board_episodes, app.ui_urdu});
   gui::Container area{gui::Element(gui::responsive([input](gui::Size size) { return serial_board_view(*input, size.width); }))};
   area.width(gui::Length::fill()).height(gui::Length::fill()).style(style::window_background);
   return area;

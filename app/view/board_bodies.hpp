@@ -22,9 +22,9 @@ gui::Element board_columns_view(const BoardColumnsInput& input, float offered_wi
 
 struct SerialBoardInput {
   const App* app = nullptr;
-  // Every stored episode but the open one, by position; the open one is read
-  // from the editor.
-  std::vector<std::pair<std::uint64_t, Script>> stored;
+  // Every stored episode but the open one, by position, as the board's scope
+  // loaded them (`App::board_episodes`); the open one is read from the editor.
+  const std::vector<std::pair<std::uint64_t, Script>>* stored = nullptr;
   bool urdu = false;
 };
 // Episode by episode: a heading with its label and scene count, then its

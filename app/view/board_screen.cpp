@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/files/serial_summary.hpp"
 #include "app/panels/board_view.hpp"
 #include "app/panels/episode_scope.hpp"
 #include "app/reports/summary.hpp"
@@ -90,13 +89,20 @@ gui::Element every_episode_board(const App& app) {
 }  // namespace
 
 std::uint64_t serial_scene_total(const App& app) {
-  const std::vector<serial::EpisodeRow> rows = serial::episode_rows(app);
-  if (rows.empty()) return app.editor.script.scenes().size();
-  std::uint64_t total = 0;
-  for (const serial::EpisodeRow& row : rows) {
-    if (row.is_open) total += app.editor.script.scenes().size();
-    else if (row.summary) total += row.summary->headings.size();
-  }
+  std::uint64_t total = app.editor.script.scenes().size();
+  if (!app.serial) return total;
+  const serial::Serial& s = *app.serial;
+  // A stored episode counts from its summary; one without a summary at hand
+  // from the script the board loaded for it.
+  auto stored = [&](const store::EpisodeImage& image, std::uint64_t position) -> std::uint64_t {
+    if (const auto found = s.summaries.find(image.id); found != s.summaries.end() && found->second)
+      return found->second->headings.size();
+    for (const auto& [at, script] : app.board_episodes)
+      if (at == position) return script.scenes().size();
+    return 0;
+  };
+  for (std::size_t i = 0; i < s.before.size(); ++i) total += stored(s.before[i], i);
+  for (std::size_t i = 0; i < s.after.size(); ++i) total += stored(s.after[i], s.before.size() + 1 + i);
   return total;
 }
 

@@ -74,6 +74,7 @@ std::uint64_t open_episode_index(const App& app) { return app.serial ? app.seria
 Task go_to_episode_scene(App& app, const msg::GoToEpisodeScene& m) {
   app.board_scope = board_hidden;
   app.board_episodes.clear();
+  app.board_images.clear();
   std::vector<Task> tasks;
   if (m.episode != open_episode_index(app)) tasks.push_back(serial::switch_episode(app, m.episode));
   tasks.push_back(main::update(app, msg::GoToScene{m.scene}));
@@ -82,7 +83,8 @@ Task go_to_episode_scene(App& app, const msg::GoToEpisodeScene& m) {
 
 Task set_board_scope(App& app, const msg::SetBoardScope& m) {
   app.board_episodes.clear();
-  if (m.every_episode) app.board_episodes = serial::collect_episodes(app);
+  app.board_images.clear();
+  if (m.every_episode) serial::load_board_episodes(app);
   if (app.board_scope != board_hidden) app.board_scope = m.every_episode ? 1 : 0;
   return gui::task::scroll_to<Message>(gui::WidgetId("board"), gui::AbsoluteOffset{std::nullopt, 0.0f});
 }

@@ -41,8 +41,9 @@ TEST_F(SerialBoard, EveryEpisodeUnderItsHeadingAndAPressOpensTheScene) {
   for (bool urdu : {false, true}) {
     InterfaceLanguage language(urdu);
     app.ui_urdu = urdu;
-    const view::SerialBoardInput input{&app, serial::collect_episodes(app), urdu};
-    ASSERT_EQ(input.stored.size(), 2u);
+    const auto stored = serial::collect_episodes(app);
+    const view::SerialBoardInput input{&app, &stored, urdu};
+    ASSERT_EQ(input.stored->size(), 2u);
     ViewHarness h([&] { return view::serial_board_view(input, 600); }, {600, 1200});
     if (const char* dir = std::getenv("QIRT_VIEW_PNG"))
       testing::render([&] { return view::serial_board_view(input, 900); }, {900, 900},

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "app/state/messages/open_home.hpp"
+#include "app/state/messages/episodes.hpp"
+#include "app/state/messages/screens.hpp"
+#include "app/shell/update.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/texts.hpp"
 #include "app/view/board_screen.hpp"
 #include "app/view/home_screen.hpp"
+#include "qirt/store/file.hpp"
+#include "../serial/serial_fixture.hpp"
 #include "../support/fixture.hpp"
 #include "view_harness.hpp"
 
@@ -59,6 +64,44 @@ TEST(BoardScreen, StatusLineCountTimeAndHintMirroredInUrdu) {
       EXPECT_EQ(count->ink.x > window.width / 2, urdu) << "the count leads";
     }
   }
+}
+
+using EveryEpisodeBoard = testing::SerialTest;
+
+// The every-episode board shows the episodes the scope loaded: a view pass
+// reads no stored episode again, and its count takes an episode whose
+// summary is not at hand from that episode's own scenes.
+TEST_F(EveryEpisodeBoard, ShowsWhatTheScopeLoadedAndCountsEveryScene) {
+  make_serial(3);
+  app.board_scope = 0;
+  main::update(app, msg::SetBoardScope{true});
+  ASSERT_EQ(app.board_scope, 1);
+  const std::int64_t second = app.serial->before[1].id;
+  app.serial->before[0] = store::EpisodeImage::make(app.serial->before[0].id, {1, 2, 3});
+  app.serial->summaries.erase(second);
+  ViewHarness h([&] { return board_screen(app); }, window);
+  const gui::RecordingRenderer r = h.draw();
+  EXPECT_NE(testing::paragraph_with(r, "INT. ROOM 1 - DAY"), nullptr);
+  EXPECT_NE(testing::paragraph_with(r, "INT. ROOM 2 - DAY"), nullptr);
+  EXPECT_NE(testing::paragraph_with(r, i18n::scene_count(ui::ui_text(false), false, 3)), nullptr);
+}
+
+// What the writer does while the board is shown reaches it: a moved episode
+// shows in its new place.
+TEST_F(EveryEpisodeBoard, FollowsAnEpisodeMovedWhileItIsShown) {
+  make_serial(3);
+  app.board_scope = 0;
+  main::update(app, msg::SetBoardScope{true});
+  main::update(app, msg::MoveEpisode{-1});  // episode 3 becomes 2
+  std::vector<std::uint64_t> positions;
+  for (const auto& [at, script] : app.board_episodes) positions.push_back(at);
+  EXPECT_EQ(positions, (std::vector<std::uint64_t>{0, 2}));
+  ViewHarness h([&] { return board_screen(app); }, gui::Size{1200, 2000});
+  const gui::RecordingRenderer r = h.draw();
+  const auto* moved = testing::paragraph_with(r, "INT. ROOM 3 - DAY");
+  const auto* after = testing::paragraph_with(r, "INT. ROOM 2 - DAY");
+  ASSERT_TRUE(moved && after);
+  EXPECT_LT(moved->origin.y, after->origin.y);
 }
 
 TEST(HomeScreen, RecentCountOnlyOnceTheCardsAreLoaded) {
