@@ -7,6 +7,7 @@
 #include "app/files/document_file.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/regular_file.hpp"
+#include "app/files/text_check.hpp"
 #include "app/files/unix_time.hpp"
 #include "app/reports/goals.hpp"
 #include "app/files/install_document.hpp"
@@ -95,6 +96,7 @@ Result<OpenedScript> open_script_file(const std::filesystem::path& path) {
     if (!lines) return make_error("no InPage text found: open the file in InPage, then copy the text or save it as text");
     return OpenedScript{inpage::lines_to_blocks(*lines), std::nullopt, read->mark};
   }
+  if (!looks_like_text(bytes)) return make_error(std::string(not_text_reason));
   return OpenedScript{fountain::parse(valid_utf8(std::move(bytes))), std::nullopt, read->mark};
 }
 

@@ -214,6 +214,7 @@ namespace qirt::main {
 void expire_toast(App& app) {
   if (!app.toast || !app.toast->expires || app.clock() < *app.toast->expires) return;
   app.toast.reset();
+  if (show_next_toast(app)) return;
   // A cut episode's Restore outlives the toasts shown after it.
   if (app.pending_episode) serial::show_cut_toast(app, app.pending_episode->position);
 }

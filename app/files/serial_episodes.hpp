@@ -32,7 +32,8 @@ void show_cut_toast(App& app, std::uint64_t position);
 namespace qirt::main {
 
 // Removes the toast once the clock reached its expiry; a toast that stays is
-// kept. A cut episode's Restore comes back once the toasts after it are gone.
+// kept. The toast waiting behind it comes next, else a cut episode's Restore
+// comes back once the toasts after it are gone.
 void expire_toast(App& app);
 
 }  // namespace qirt::main

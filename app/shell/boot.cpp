@@ -14,6 +14,7 @@
 #include "app/ui/theme.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/messages/appearance.hpp"
+#include "app/state/path_text.hpp"
 #include "app/shell/qa.hpp"
 #include "app/state/raster_cache.hpp"
 #include "app/state/toast.hpp"
@@ -58,6 +59,26 @@ bool is_regular_file(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+// Why a path is not a file to open, in the system's words.
+std::string not_a_file_reason(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec) return ec.message();
+  if (!std::filesystem::exists(status)) return std::make_error_code(std::errc::no_such_file_or_directory).message();
+  if (std::filesystem::is_directory(status)) return std::make_error_code(std::errc::is_a_directory).message();
+  return "not a regular file";
+}
+
+// The file named on the command line cannot be opened: the writer is told
+// which, and it leaves the recent list as a failed open's path does.
+void tell_unopened_argument(App& app, const std::filesystem::path& path) {
+  std::erase_if(app.recent, [&](const std::string& r) { return prefs::same_path(r, path.string()); });
+  show_toast(app,
+             (app.ui_urdu ? "فائل نہیں کھل سکی: " : "Couldn’t open that file: ") + path_text(path) + ": " +
+                 not_a_file_reason(path),
+             ToastKind::Problem);
+}
+
 }  // namespace
 
 BootOptions boot_options(int argc, char** argv, std::filesystem::path fonts) {
@@ -99,8 +120,11 @@ std::pair<App, Task> boot(BootOptions options) {
       if (!prefs::prefs_file_unreadable(*options.prefs_path)) app.prefs_path = options.prefs_path;
       app.saved_prefs = std::move(p);
       std::optional<std::filesystem::path> first;
-      if (!options.args.empty() && is_regular_file(options.args.front())) first = options.args.front();
-      else if (!app.recent.empty() && is_regular_file(app.recent.front())) first = app.recent.front();
+      if (!options.args.empty()) {
+        if (is_regular_file(options.args.front())) first = options.args.front();
+        else tell_unopened_argument(app, options.args.front());
+      }
+      if (!first && !app.recent.empty() && is_regular_file(app.recent.front())) first = app.recent.front();
       if (first) {
         tasks.push_back(files::open_path(app, *first));
         sample_stays = !app.path;  // a file that could not be opened leaves the sample
@@ -114,10 +138,17 @@ std::pair<App, Task> boot(BootOptions options) {
     // 12: the recovery prompt for unsaved work of an earlier run.
     if (options.recovery_folder) files::remove_dead_temporaries(*options.recovery_folder);
     if (auto leftover = files::find_leftover_session(app.recovery_path, options.recovery_folder)) {
+      // A first open that failed says so first; the prompt waits behind it.
+      std::optional<Toast> failed_open;
+      if (app.toast && app.toast->kind == ToastKind::Problem) failed_open = std::move(app.toast);
       show_toast_with_action(app,
                              app.ui_urdu ? "پچھلے سیشن کی غیر محفوظ تبدیلیاں مل گئیں۔"
                                          : "Qirt found unsaved changes from your last session.",
                              toast_action::RecoverSession{leftover->string()}, true);
+      if (failed_open) {
+        app.next_toast = std::move(app.toast);
+        app.toast = std::move(failed_open);
+      }
     }
     // 13: the daily update check.
     if (updates::daily_check_due(app)) tasks.push_back(updates::start_update_check(app, 0));

@@ -264,6 +264,9 @@ struct App {
 
   // ---- status, tasks and updates
   std::optional<Toast> toast;
+  // Shown once the toast before it goes: the recovery prompt waits behind the
+  // failure of the first open, so the writer sees both.
+  std::optional<Toast> next_toast;
   std::vector<Task> queued_tasks;
   UpdateState update_state;
   OnlineServices online;

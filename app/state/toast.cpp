@@ -42,4 +42,11 @@ void show_toast_with_action(App& app, std::string text, ToastAction action, bool
   app.toast = std::move(t);
 }
 
+bool show_next_toast(App& app) {
+  if (!app.next_toast) return false;
+  app.toast = std::move(app.next_toast);
+  app.next_toast.reset();
+  return true;
+}
+
 }  // namespace qirt::main

@@ -58,5 +58,7 @@ inline constexpr auto toast_lifetime = std::chrono::seconds(4);
 void show_toast(App& app, std::string text, ToastKind kind, std::optional<std::string> path = std::nullopt);
 // A success toast with a button; it stays until closed when `stay` is set.
 void show_toast_with_action(App& app, std::string text, ToastAction action, bool stay);
+// After a toast went: shows the one waiting behind it; false when none waits.
+bool show_next_toast(App& app);
 
 }  // namespace qirt::main

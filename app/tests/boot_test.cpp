@@ -82,14 +82,59 @@ TEST_F(BootTest, OpensTheFirstArgumentBeforeTheRecentFile) {
   EXPECT_EQ(app.recent.front(), qirt.string());
   EXPECT_FALSE(app.starting_points_open);
 
-  main::BootOptions again = options();
-  again.prefs_path = prefs_path;
-  again.args = {(folder.path / "missing.qirt").string()};
-  auto [second, t2] = main::boot(std::move(again));
-  ASSERT_TRUE(second.path) << "a missing argument is ignored: the newest recent file opens";
-  EXPECT_EQ(*second.path, recent);
-  EXPECT_EQ(main::title(second), "recent — Qirt");
-  EXPECT_EQ(second.editor.script.blocks.front().text, "INT. ELSEWHERE - DAY");
+}
+
+// A file named on the command line that cannot be opened: the newest recent
+// file opens, and the writer is told which file could not be.
+TEST_F(BootTest, AnArgumentThatCannotBeOpenedIsNamed) {
+  auto recent = write("recent.fountain", "INT. ELSEWHERE - DAY\n\nRain.\n");
+  auto prefs_path = folder.path / "cfg" / "prefs.txt";
+  Prefs p;
+  p.recent = {recent.string()};
+  ASSERT_TRUE(prefs::save_prefs(prefs_path, p).ok());
+  std::filesystem::create_directories(folder.path / "a folder.fountain");
+  struct Case { std::filesystem::path argument; std::string reason; };
+  const Case cases[] = {{folder.path / "missing.qirt", "No such file or directory"},
+                        {folder.path / "a folder.fountain", "Is a directory"}};
+  for (const Case& c : cases) {
+    main::BootOptions o = options();
+    o.prefs_path = prefs_path;
+    o.args = {c.argument.string()};
+    auto [app, task] = main::boot(std::move(o));
+    ASSERT_TRUE(app.path) << c.argument;
+    EXPECT_EQ(*app.path, recent);
+    EXPECT_EQ(app.editor.script.blocks.front().text, "INT. ELSEWHERE - DAY");
+    ASSERT_TRUE(app.toast) << c.argument;
+    EXPECT_EQ(app.toast->text, "Couldn’t open that file: " + c.argument.string() + ": " + c.reason);
+    EXPECT_EQ(app.toast->kind, ToastKind::Problem);
+  }
+}
+
+// A file that fails to open at start (damaged, or missing) is told even when
+// an earlier run left unsaved work: the recovery prompt waits behind it.
+TEST_F(BootTest, AFailedFirstOpenIsToldBeforeTheRecoveryPrompt) {
+  std::filesystem::create_directories(folder.path / "recovery");
+  auto leftover = write("recovery/session-0-9.qirt", "earlier");
+  auto damaged = write("damaged.fdx", "<FinalDraft><Content><Paragraph Type=\"Action\"><Text>Rain");
+  for (const auto& argument : {damaged, folder.path / "missing.fdx"}) {
+    for (bool dismiss : {false, true}) {
+      main::BootOptions o = options();
+      o.prefs_path = folder.path / "cfg" / "prefs.txt";
+      o.args = {argument.string()};
+      auto [app, task] = main::boot(std::move(o));
+      ASSERT_TRUE(app.toast) << argument;
+      EXPECT_TRUE(app.toast->text.starts_with("Couldn’t open that file: ")) << app.toast->text;
+      if (dismiss) {
+        (void)main::update(app, MessageTag::DismissToast);
+      } else {
+        clock.advance(std::chrono::seconds(5));
+        (void)main::update(app, MessageTag::ToastTick);
+      }
+      ASSERT_TRUE(app.toast) << argument << (dismiss ? ", closed" : ", expired");
+      EXPECT_EQ(app.toast->text, "Qirt found unsaved changes from your last session.");
+      EXPECT_EQ(app.toast->action, ToastAction(toast_action::RecoverSession{leftover.string()}));
+    }
+  }
 }
 
 // The sample is set aside while a file is opened at start-up: the file must

@@ -5,6 +5,8 @@
 #include "app/editing/templates.hpp"
 #include "app/files/install_document.hpp"
 #include "app/files/open.hpp"
+#include "app/state/messages/open_home.hpp"
+#include "app/shell/update.hpp"
 #include "support/fixture.hpp"
 
 namespace qirt {
@@ -107,6 +109,78 @@ TEST_F(OpenTest, FailureToastsAndLeavesTheRecentList) {
   EXPECT_EQ(app.toast->text.rfind("Couldn’t open that file: ", 0), 0u);
   (void)files::open_path(app, write("bad.fdx", "<html></html>"));
   EXPECT_NE(app.toast->text.find("not a Final Draft file: "), std::string::npos);
+}
+
+// A file that is plainly not text, given a script's name or none, is refused
+// with the reason instead of opening as pages of replacement characters;
+// text with a stray odd byte still opens.
+TEST_F(OpenTest, AFileThatIsPlainlyNotTextIsRefused) {
+  std::string picture = "\x89PNG\r\n\x1a\n";
+  for (int i = 0; i < 400; ++i) picture += std::string("\0\0\0\x0dIHDR\x01\xf4\x00\x9c\xe2\xff\x80", 15);
+  std::string utf16 = "\xff\xfe";
+  for (char c : std::string("INT. HOUSE - DAY\n\nRain.\n")) utf16 += std::string{c, '\0'};
+  std::string random;
+  for (int i = 0; i < 3000; ++i) random += static_cast<char>((i * 7919 + 13) % 256);
+  std::string urdu_legacy;  // Urdu in an old 8-bit code page, not UTF-8
+  for (int i = 0; i < 200; ++i) urdu_legacy += "\xc7\xcd\xe3\xcf \xc8\xe5\xca \xc7\xc8\xe1\xc7\n";
+  std::string stray = std::string(testing::short_script);
+  stray.insert(10, 1, '\0');
+  struct Case { const char* what; const char* name; std::string bytes; bool refused; };
+  const Case cases[] = {
+      {"a picture named as a script", "photo.fountain", picture, true},
+      {"UTF-16 text", "wide.txt", utf16, true},
+      {"random bytes without an extension", "blob", random, true},
+      {"Urdu in a legacy code page", "old.txt", urdu_legacy, true},
+      {"a script with one stray NUL", "stray.fountain", stray, false},
+      {"Latin-1 accents in English", "cafe.fountain", "INT. CAF\xc9 - DAY\n\nSana orders tea.\n", false},
+      {"an empty file", "empty.fountain", "", false},
+  };
+  for (const Case& c : cases) {
+    App app = testing::app_with_script(clock);
+    const auto before = app.document_generation;
+    const auto path = write(c.name, c.bytes);
+    app.recent = {path.string()};
+    main::update(app, msg::OpenFileChosen{msg::FileChoice{path.string(), 0}});
+    if (c.refused) {
+      ASSERT_TRUE(app.toast) << c.what;
+      EXPECT_EQ(app.toast->text, "Couldn’t open that file: it isn’t a text file (a Fountain or plain-text script is "
+                                 "read as UTF-8 text)") << c.what;
+      EXPECT_EQ(app.toast->kind, ToastKind::Problem) << c.what;
+      EXPECT_EQ(app.document_generation, before) << c.what << ": the open document stays";
+      EXPECT_TRUE(app.recent.empty()) << c.what;
+    } else {
+      EXPECT_EQ(app.path, path) << c.what;
+      EXPECT_FALSE(app.toast) << c.what;
+    }
+  }
+}
+
+// However a Final Draft file is damaged, opening it says so, every time.
+TEST_F(OpenTest, EveryDamagedFinalDraftFileToasts) {
+  const std::string good = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FinalDraft DocumentType=\"Script\">"
+                           "<Content><Paragraph Type=\"Scene Heading\"><Text>INT. HOUSE - DAY</Text></Paragraph>"
+                           "</Content></FinalDraft>\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"cut short", good.substr(0, good.size() / 2)},
+      {"empty", ""},
+      {"binary", std::string("\0\x01\x02PK\x03\x04\0\0\xff\xfe", 11)},
+      {"not XML", "FADE IN:\n\nINT. HOUSE - DAY\n"},
+      {"another root", "<html><body>INT. HOUSE</body></html>"},
+      {"a NUL inside", good.substr(0, 60) + std::string(1, '\0') + good.substr(60)},
+      {"trailing garbage", good + "<<<>>>"},
+      {"unclosed element", "<FinalDraft><Content><Paragraph Type=\"Action\"><Text>Rain"},
+  };
+  App app = testing::app_with_script(clock);
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& [what, bytes] : cases) {
+      app.toast.reset();
+      const auto path = write("damaged.fdx", bytes);
+      main::update(app, msg::OpenFileChosen{msg::FileChoice{path.string(), 0}});
+      ASSERT_TRUE(app.toast) << what << ", round " << round;
+      EXPECT_TRUE(app.toast->text.starts_with("Couldn’t open that file: ")) << what << ": " << app.toast->text;
+      EXPECT_NE(app.path, path) << what;
+    }
+  }
 }
 
 TEST_F(OpenTest, OpeningRecordsRecentAndReturnsToTheReadingPlace) {

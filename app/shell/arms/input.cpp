@@ -27,6 +27,7 @@ Task dismiss_toast(App& app) {
   if (!app.toast) return Task::none();
   Toast t = std::move(*app.toast);
   app.toast.reset();
+  main::show_next_toast(app);
   // A dismissed update offer is not offered again, unless its download runs.
   if (t.action)
     if (const auto* release = std::get_if<toast_action::Release>(&*t.action); release && app.update_state.phase != UpdateState::Phase::Downloading)
