@@ -80,6 +80,13 @@ void mark_revisions(const Script& script, std::size_t start, std::size_t end,
   }
 }
 
+// Before the text changes: while the script is as saved, which text that is,
+// so that undo back to it counts as saved again.
+void note_saved_text(Editor& editor) {
+  if (editor.revision == editor.saved_revision)
+    editor.saved_text = std::pair{editor.revision, text_revision(editor)};
+}
+
 }  // namespace
 
 TextPos clamp_position(const Script& script, TextPos pos) {
@@ -102,6 +109,8 @@ void replace_blocks(Editor& editor, std::size_t start, std::size_t end, std::vec
   keep_lost_page_locks(list, start, end, blocks);
   mark_revisions(editor.script, start, end, blocks);
 
+  note_saved_text(editor);
+  const std::uint64_t text_before = text_revision(editor);
   const Selection before = editor.selection();
   const std::size_t inserted = blocks.size();
   std::vector<Block> removed = splice_blocks(list, start, end - start, std::move(blocks));
@@ -121,6 +130,8 @@ void replace_blocks(Editor& editor, std::size_t start, std::size_t end, std::vec
   record.before = before;
   record.after = editor.selection();
   record.kind = kind;
+  record.applies_to = editor.revision;
+  record.gives = text_before;
   editor.history.push(std::move(record));
 }
 
@@ -229,16 +240,31 @@ bool step(Editor& editor, std::deque<Edit>& from, std::deque<Edit>& to) {
   if (from.empty() || !History::fits(from.back(), editor.script.blocks.size())) return false;
   Edit record = std::move(from.back());
   from.pop_back();
+  note_saved_text(editor);
+  const std::uint64_t text_before = text_revision(editor);
+  // The record knows the text it gives only when applied to the text it was made for.
+  const bool known = record.applies_to == text_before && record.gives.has_value();
+  const std::uint64_t gives = known ? *record.gives : 0;
   const auto rename = record.rename;
   const Selection before = record.before;
   auto inverse = History::apply(std::move(record), editor.script.blocks);
-  to.push_back(std::move(inverse.value()));
   editor.history.merge_open = false;
   apply_profile_rename(editor.script.profiles, rename);
   editor.anchor = clamp_position(editor.script, before.anchor);
   editor.caret = clamp_position(editor.script, before.caret);
   ++editor.revision;
   editor.sticky_x.reset();
+  const std::uint64_t text_after = known ? gives : editor.revision;
+  if (known) editor.same_text_as = std::pair{editor.revision, gives};
+  inverse->applies_to = text_after;
+  inverse->gives = text_before;
+  to.push_back(std::move(inverse.value()));
+  // Back at the text last saved: nothing is unsaved.
+  if (editor.saved_text && editor.saved_text->first == editor.saved_revision &&
+      editor.saved_text->second == text_after) {
+    editor.saved_revision = editor.revision;
+    editor.saved_text->first = editor.revision;
+  }
   return true;
 }
 
@@ -261,14 +287,17 @@ void apply_profile_rename(std::vector<Profile>& profiles,
 
 void tag_history(Editor& editor, std::uint64_t id, std::uint64_t revision) {
   if (revision == editor.revision) {
+    note_saved_text(editor);
     Edit record;
+    record.gives = text_revision(editor);
     record.time = editor.clock ? editor.clock() : steady_now();
     record.before = editor.selection();
     record.after = editor.selection();
     record.tag = id;
     record.kind = EditKind::Structure;
-    editor.history.push(std::move(record));
     ++editor.revision;
+    record.applies_to = editor.revision;
+    editor.history.push(std::move(record));
   }
   if (!editor.history.undo.empty()) editor.history.undo.back().tag = id;
   editor.history.merge_open = false;
@@ -282,7 +311,16 @@ std::uint64_t redo_tag(const Editor& editor) {
   return editor.history.redo.empty() ? 0 : editor.history.redo.back().tag;
 }
 
-void set_history(Editor& editor, History history) { editor.history = std::move(history); }
+void set_history(Editor& editor, History history) {
+  for (auto* records : {&history.undo, &history.redo})
+    for (Edit& record : *records) record.applies_to.reset(), record.gives.reset();
+  editor.history = std::move(history);
+}
+
+std::uint64_t text_revision(const Editor& editor) {
+  return editor.same_text_as && editor.same_text_as->first == editor.revision ? editor.same_text_as->second
+                                                                              : editor.revision;
+}
 
 }  // namespace editor
 }  // namespace qirt

@@ -50,6 +50,10 @@ void History::push(Edit record) {
         within_merge_window(last.time, record.time)) {
       last.after = record.after;
       last.time = record.time;
+      // One record now takes both keystrokes back, to the first one's text
+      // while nothing came between them.
+      if (record.gives != last.applies_to) last.gives.reset();
+      last.applies_to = record.applies_to;
       merged = true;
     }
   }
@@ -92,6 +96,8 @@ bool History::join_newest_two() {
   joined.inserted = earlier.inserted - later_removed + later.inserted;
   joined.after = later.after;
   joined.time = later.time;
+  if (later.gives != earlier.applies_to) joined.gives.reset();
+  joined.applies_to = later.applies_to;
   undo.pop_back();
   undo.back() = std::move(joined);
   merge_open = false;
@@ -138,8 +144,10 @@ std::ostream& operator<<(std::ostream& os, const Edit& e) {
     os << "Some(" << e.rename->first << " -> " << e.rename->second << ")";
   else
     os << "None";
-  return os << ", time: " << e.time << ", before: " << e.before << ", after: " << e.after
-            << ", tag: " << e.tag << " }";
+  os << ", time: " << e.time << ", before: " << e.before << ", after: " << e.after << ", tag: " << e.tag;
+  if (e.applies_to) os << ", applies to text " << *e.applies_to;
+  if (e.gives) os << ", gives text " << *e.gives;
+  return os << " }";
 }
 
 }  // namespace qirt

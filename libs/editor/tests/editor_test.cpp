@@ -4,6 +4,7 @@
 
 #include "qirt/editor/find.hpp"
 #include "qirt/editor/structure.hpp"
+#include "qirt/editor/title.hpp"
 #include "support.hpp"
 
 namespace qirt {
@@ -458,6 +459,38 @@ TEST(Editor, MoveCaretFollowsTheCaretMoveRule) {
   editor::move_caret(e, {9, 9}, true);
   EXPECT_EQ(e.caret, (TextPos{1, 1}));
   EXPECT_EQ(e.anchor, (TextPos{0, 1}));
+}
+
+// Undo and redo know the texts they return to, so a step back to the saved
+// text counts as saved, however the records were merged or joined, and only
+// while nothing the history does not hold changed in between.
+TEST(Editor, UndoBackToTheSavedTextCountsAsSaved) {
+  ManualClock clock;
+  Editor e = editor_with({action("ab")}, clock, {0, 2});
+  auto saved = [&] { return e.revision == e.saved_revision; };
+  e.saved_revision = e.revision;
+  editor::type_text(e, "x");
+  clock.advance_ms(100);
+  editor::type_text(e, "y");  // merged with "x"
+  ASSERT_EQ(e.history.undo.size(), 1u);
+  EXPECT_FALSE(saved());
+  EXPECT_TRUE(editor::undo(e));
+  EXPECT_TRUE(saved());
+  EXPECT_TRUE(editor::redo(e));
+  EXPECT_FALSE(saved());
+  EXPECT_TRUE(editor::undo(e));
+  EXPECT_TRUE(saved());
+
+  // A title change between two merged keystrokes: undo takes both back, but
+  // not the title, so the text is not the saved one.
+  clock.advance_ms(5000);
+  editor::type_text(e, "x");
+  title::set_title_field(e, "Title", "Rain");
+  clock.advance_ms(100);
+  editor::type_text(e, "y");
+  ASSERT_EQ(e.history.undo.size(), 1u) << "the keystrokes merged";
+  EXPECT_TRUE(editor::undo(e));
+  EXPECT_FALSE(saved());
 }
 
 }  // namespace

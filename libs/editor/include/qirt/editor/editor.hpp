@@ -42,7 +42,15 @@ struct Editor {
   TextPos anchor;
   TextPos caret;
   std::uint64_t revision = 0;
-  std::uint64_t saved_revision = 0;  // written by the application only
+  // Written by the application, and by undo and redo when they return to the
+  // saved text.
+  std::uint64_t saved_revision = 0;
+  // (revision, earlier revision): after an undo or redo that returned to an
+  // earlier text, the revision that text had, while `revision` is unchanged.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> same_text_as;
+  // (saved revision, the revision of its text), noted while the script was as
+  // saved and valid while the saved revision is still that one.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> saved_text;
   // (revision, word count), refreshed lazily through a read-only editor.
   mutable std::optional<std::pair<std::uint64_t, std::uint64_t>> word_count_cache;
   mutable std::optional<std::pair<std::uint64_t, SharedCharacterStats>> stats_cache;
@@ -104,9 +112,13 @@ bool set_page_locks(Editor& editor, const std::vector<PageLockEntry>& locks);
 // ---- undo history --------------------------------------------------------
 
 // Apply the newest undo (redo) record; false when there is none, or when it
-// does not fit the current block list (then nothing changes).
+// does not fit the current block list (then nothing changes). A step back to
+// the text last saved makes the script count as saved again.
 bool undo(Editor& editor);
 bool redo(Editor& editor);
+// The revision whose text the script holds: an earlier one after an undo or
+// redo returned to it, else the revision.
+std::uint64_t text_revision(const Editor& editor);
 // Renames the first profile whose upper-cased name equals rename->first.
 void apply_profile_rename(std::vector<Profile>& profiles,
                           const std::optional<std::pair<std::string, std::string>>& rename);
@@ -115,6 +127,8 @@ void apply_profile_rename(std::vector<Profile>& profiles,
 void tag_history(Editor& editor, std::uint64_t id, std::uint64_t revision);
 std::uint64_t undo_tag(const Editor& editor);
 std::uint64_t redo_tag(const Editor& editor);
+// Takes over a history kept from another editor; its records' revisions are
+// that editor's, so they are forgotten.
 void set_history(Editor& editor, History history);
 
 // ---- typing and line insertion --------------------------------------------

@@ -42,6 +42,11 @@ struct Edit {
   Selection after;
   std::uint64_t tag = 0;       // set by the application; 0 = untagged
   EditKind kind = EditKind::Typing;
+  // The editor revisions of the text the record applies to and of the text
+  // applying it gives back, so that undo can tell it reached a text again
+  // (the saved one); none when not known.
+  std::optional<std::uint64_t> applies_to;
+  std::optional<std::uint64_t> gives;
 
   bool operator==(const Edit&) const = default;
 };
