@@ -446,6 +446,29 @@ bool needs_action_force(std::string_view text) {
   return heading::is_heading(text) || is_all_caps(text) || begins_with_forcing_character(text);
 }
 
+// Scene headings every Fountain program reads without the forcing ".": a
+// line that begins with INT, EXT, EST, INT./EXT, INT/EXT or I/E in any case,
+// then "." or a space. Any other heading ours reads (an Urdu one, "INT-") is
+// written forced, and ours reads that too.
+bool standard_heading(std::string_view line) {
+  static constexpr std::string_view prefixes[] = {"INT./EXT", "INT/EXT", "I/E", "INT", "EXT", "EST"};
+  for (const std::string_view p : prefixes)
+    if (line.size() > p.size() && text::ascii_iequal(line.substr(0, p.size()), p) &&
+        (line[p.size()] == '.' || line[p.size()] == ' '))
+      return true;
+  return false;
+}
+
+// What makes a line of this kind read as its kind wherever it stands.
+std::string_view forcing_prefix(BlockKind kind) {
+  switch (kind) {
+    case BlockKind::SceneHeading: return ".";
+    case BlockKind::Character: return "@";
+    case BlockKind::Transition: return "> ";
+    default: return "!";
+  }
+}
+
 std::string element_line(const Block& block) {
   const std::string m = emphasis_markup(block.text, block.marks);
   switch (block.kind) {
@@ -453,9 +476,9 @@ std::string element_line(const Block& block) {
       // The reader tests the line as written, so emphasis mark-up in front of
       // the prefix needs the "." as well; a text that starts with "." itself
       // gets a space after the forcing "." (".." is not a forced heading).
-      std::string out = heading::is_heading(block.text) && heading::is_heading(m) ? m
-                        : m.starts_with('.')                                        ? ". " + m
-                                                                                    : "." + m;
+      std::string out = standard_heading(block.text) && standard_heading(m) ? m
+                        : m.starts_with('.')                                  ? ". " + m
+                                                                              : "." + m;
       if (block.scene_number) out += " #" + *block.scene_number + "#";
       return out;
     }
@@ -600,7 +623,12 @@ Script parse(std::string_view input) {
 
   Script script;
   std::size_t body = 0;
-  if (title_key_value(lines.front())) {
+  // Other programs' files often open with blank lines; the title page, if
+  // any, is the first text after them.
+  std::size_t first = 0;
+  while (first < lines.size() && is_blank(lines[first])) ++first;
+  if (first < lines.size() && title_key_value(lines[first])) {
+    body = first;
     std::vector<TitleField>& fields = script.title.fields;
     for (; body < lines.size() && !is_blank(lines[body]); ++body) {
       if (auto pair = title_key_value(lines[body])) {
@@ -706,9 +734,10 @@ std::string write(const Script& script) {
     previous = block.kind;
   }
   // Without a title page, a first line that reads as "Key: value" would be
-  // taken for one; a blank line before it keeps it in the body.
-  if (script.title.fields.empty() && title_key_value(std::string_view(out).substr(0, out.find('\n')))) {
-    out.insert(0, 1, '\n');
+  // taken for one, after any blank lines too: its block is forced instead.
+  if (script.title.fields.empty() && !script.blocks.empty() &&
+      title_key_value(std::string_view(out).substr(0, out.find('\n')))) {
+    out.insert(0, forcing_prefix(script.blocks.front().kind));
   }
   return out;
 }

@@ -62,8 +62,8 @@ TEST(FountainRead, Grammar) {
        {{K::Character, "INT. HALL - DAY"}, {K::Dialogue, "She waits."}}},
       {"heading under a section line is action", "# ACT ONE\nINT. HALL - DAY\n\nx",
        {{K::Action, "INT. HALL - DAY"}, {K::Action, "x"}}},
-      {"transitions", "\nCUT TO:\n\nCut to:\n\n> FADE OUT.\n",
-       {{K::Transition, "CUT TO:"}, {K::Action, "Cut to:"}, {K::Transition, "FADE OUT."}}},
+      {"transitions", "x\n\nCUT TO:\n\nCut to:\n\n> FADE OUT.\n",
+       {{K::Action, "x"}, {K::Transition, "CUT TO:"}, {K::Action, "Cut to:"}, {K::Transition, "FADE OUT."}}},
       {"centred", ">THE END<\n\n><\n\n>", {{K::Centered, "THE END"}, {K::Centered, ""}, {K::Transition, ""}}},
       {"dual cue", "\nBOB ^\nHi.\n\n@ann ^\nHey.",
        {{K::Character, "BOB", true}, {K::Dialogue, "Hi."}, {K::Character, "ann", true}, {K::Dialogue, "Hey."}}},
@@ -189,6 +189,13 @@ TEST(FountainRead, TitlePage) {
   EXPECT_EQ(script.settings, ScriptSettings{});
 
   EXPECT_EQ(parse("CUT TO:").title.fields.size(), 1u);
+  // Files from other programs often open with blank lines; the title page is still theirs.
+  const Script blank_first = parse("\n\n  \nTitle: Rain\nAuthor: Sana\n\nINT. HOUSE - DAY\n");
+  ASSERT_EQ(blank_first.title.fields.size(), 2u);
+  EXPECT_EQ(blank_first.title.fields[0].value, "Rain");
+  EXPECT_EQ(blank_first.title.fields[1].value, "Sana");
+  EXPECT_EQ(simple(blank_first), (std::vector<B>{{K::SceneHeading, "INT. HOUSE - DAY"}}));
+  EXPECT_EQ(parse("\xEF\xBB\xBF\r\n\r\nTitle: Rain\r\nAuthor: Sana\r\n\r\nINT. HOUSE - DAY\r\n"), blank_first);
   EXPECT_TRUE(parse(" Title: x\n\ny").title.fields.empty());
   EXPECT_TRUE(parse("Tit-le: x").title.fields.empty());
 }
@@ -256,6 +263,15 @@ TEST(FountainWrite, Elements) {
   };
   const Case cases[] = {
       {block(K::SceneHeading, "INT. HALL - DAY"), "INT. HALL - DAY\n"},
+      // Other programs know only these English prefixes, each followed by "." or a space.
+      {block(K::SceneHeading, "int. hall"), "int. hall\n"},
+      {block(K::SceneHeading, "EST. CITY - DAWN"), "EST. CITY - DAWN\n"},
+      {block(K::SceneHeading, "INT./EXT. CAR"), "INT./EXT. CAR\n"},
+      {block(K::SceneHeading, "I/E CAR"), "I/E CAR\n"},
+      {block(K::SceneHeading, "INT-HALL"), ".INT-HALL\n"},
+      {block(K::SceneHeading, "E/I CAR"), ".E/I CAR\n"},
+      {block(K::SceneHeading, "اندرونی۔ چائے خانہ – رات"), ".اندرونی۔ چائے خانہ – رات\n"},
+      {block(K::SceneHeading, "بیرونی۔ سڑک – دن"), ".بیرونی۔ سڑک – دن\n"},
       {numbered, ".KITCHEN #12#\n"},
       {block(K::Character, "Ahmed"), "@Ahmed\n"},
       {dual, "BOB ^\n"},
@@ -264,7 +280,7 @@ TEST(FountainWrite, Elements) {
       {block(K::Action, "INT. is how it starts"), "!INT. is how it starts\n"},
       {block(K::Action, "[[x]]"), "![[x]]\n"},
       {block(K::Action, "Night falls."), "Night falls.\n"},
-      {block(K::Transition, "CUT TO:"), "\nCUT TO:\n"},  // a blank line first: see below
+      {block(K::Transition, "CUT TO:"), "> CUT TO:\n"},  // first, it would read as a title key: see below
       {block(K::Transition, "Fade out."), "> Fade out.\n"},
       // The reader sees the line as written: forcing characters and mark-up count.
       {block(K::Character, "#1 FAN"), "@#1 FAN\n"},
@@ -435,6 +451,7 @@ TEST(FountainRoundTrip, FirstLineLikeATitleKeyStaysInTheBody) {
       {block(K::Transition, "CUT TO:"), block(K::Action, "x")},
       {block(K::Action, "Day 1: morning")},
       {block(K::Character, "BOB:"), block(K::Dialogue, "Hi.")},
+      {block(K::SceneHeading, "INT HALL: NIGHT"), block(K::Action, "x")},
   };
   for (const auto& blocks : cases) {
     Script script;
@@ -444,6 +461,16 @@ TEST(FountainRoundTrip, FirstLineLikeATitleKeyStaysInTheBody) {
     EXPECT_TRUE(back.title.fields.empty()) << written;
     EXPECT_EQ(simple(back), simple(script)) << written;
   }
+}
+
+// An Urdu heading goes out forced, for other programs; ours reads it either way.
+TEST(FountainRoundTrip, UrduHeadingsReadForcedOrNot) {
+  const std::vector<B> want = {{K::SceneHeading, "اندرونی۔ گھر – دن"}, {K::Action, "x"}};
+  EXPECT_EQ(simple(parse(".اندرونی۔ گھر – دن\n\nx")), want);
+  EXPECT_EQ(simple(parse("اندرونی۔ گھر – دن\n\nx")), want);
+  Script script;
+  script.blocks = {block(K::SceneHeading, "اندرونی۔ گھر – دن"), block(K::Action, "x")};
+  EXPECT_EQ(simple(parse(write(script))), want) << write(script);
 }
 
 // A backslash of the text beside an emphasis boundary keeps the text whole; the
