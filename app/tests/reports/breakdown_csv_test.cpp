@@ -9,8 +9,11 @@
 
 #include "app/reports/breakdown_csv.hpp"
 #include "app/reports/report_data.hpp"
+#include "app/state/messages/export.hpp"
 #include "app/view/csv_field.hpp"
+#include "app/tests/support/files.hpp"
 #include "app/tests/support/fixture.hpp"
+#include "app/tests/support/recording_platform.hpp"
 
 namespace qirt {
 namespace {
@@ -35,7 +38,14 @@ TEST(CsvField, QuotesOnlyWhatASpreadsheetWouldSplit) {
       {"two\nlines", "\"two\nlines\""},
       {"cr\rhere", "\"cr\rhere\""},
       {"چائے خانہ", "چائے خانہ"},
-      {"=SUM(A1)", "=SUM(A1)"},  // held as the script holds it
+      // What a spreadsheet would take for a formula is written so it shows as text.
+      {"=SUM(A1)", "\"'=SUM(A1)\""},
+      {"+SANA", "\"'+SANA\""},
+      {"-DAY", "\"'-DAY\""},
+      {"@NIGHT", "\"'@NIGHT\""},
+      {"=A1,B1", "\"'=A1,B1\""},
+      {"a=b", "a=b"},
+      {"'quoted", "'quoted"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(report::csv_field(in), out) << in;
   EXPECT_EQ(report::csv_line({"1", "", "A, B"}), "1,,\"A, B\"");
@@ -110,6 +120,23 @@ TEST(BreakdownCsv, ASpreadsheetReadsBackTheSameCells) {
             R"(["1", "INT.", "Tea stall, \"old\" city\nline two", "NIGHT", "1", "1 3/8", "A, B"], )"
             R"(["12A", "اندر", "چائے خانہ", "رات", "12A", "2/8", ""], )"
             R"(["3", "EXT.", "Road\r\nend", "DAY", "3", "3", "ZARA"]])" "\n");
+}
+
+// A heading or a name from an imported script that starts like a formula
+// reaches the spreadsheet as the text it is, through the report's export.
+TEST(BreakdownCsv, AFormulaInTheScriptOpensAsText) {
+  testing::ManualClock clock;
+  testing::TempFolder folder("qirt-breakdown-formula");
+  App app = testing::app_with_script(clock, "INT. =HYPERLINK(\"x\") - @NIGHT\n\nRain.\n\n@+SANA\nHello.\n");
+  testing::RecordingContext ctx;
+  const auto file = folder.path / "breakdown.csv";
+  ctx.platform_.file_answers.push_back(file);
+  testing::press(app, ctx, Message(MessageTag::ExportBreakdown));
+  const std::string text = testing::read_all(file);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(read_back(text, "breakdown-formula.csv"),
+            R"([["#", "Set", "Scene", "Time", "Page", "Length", "Cast"], )"
+            R"j(["1", "INT.", "'=HYPERLINK(\"x\")", "'@NIGHT", "1", "1/8", "'+SANA"]])j" "\n");
 }
 
 }  // namespace
