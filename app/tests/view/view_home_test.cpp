@@ -1,4 +1,4 @@
-// The home screen's grids and cards as drawn: columns at the Part's widths in
+// The home screen's grids and cards as drawn: columns at their set widths in
 // both languages, the hover "More" button and the menu, and the miniatures.
 // With QIRT_VIEW_PNG set the frames are written there.
 
