@@ -82,6 +82,19 @@ TEST_F(ScriptText, BoldMixedLabelHasTwoSpansAndNoThinSpace) {
   EXPECT_EQ(ui::mixed_setting("Ali", 12, std::nullopt, kFigtree).line_height, 1.3f);
 }
 
+// The Arabic face has no ASCII digits, so a label such as a scene's length under an Urdu heading in the
+// English interface sets its figures in the Latin face, not in whatever face the fallback picks.
+TEST_F(ScriptText, AsciiFiguresAmongArabicLettersTakeTheLatinFace) {
+  EXPECT_TRUE(ui::is_mixed("دن ۲ · 2/8"));
+  EXPECT_FALSE(ui::is_mixed("دن ۲ · ۲/۸"));
+  EXPECT_FALSE(ui::is_mixed("1 2/8"));
+  const auto m = ui::mixed_setting("منظر 2/8", 12, std::nullopt, kFigtree);
+  ASSERT_EQ(m.spans.size(), 2u);
+  EXPECT_EQ(m.spans[0].font, kArabic);
+  EXPECT_EQ(m.spans[1].text, "2/8");
+  EXPECT_EQ(m.spans[1].font, kFigtree);
+}
+
 TEST_F(ScriptText, ScriptFaceTextInThePageFaces) {
   const auto nastaliq = ui::script_face_setting("اندرونی۔ گھر", 13, gui::Color::black, false, true, false, 200);
   ASSERT_EQ(nastaliq.spans.size(), 1u);

@@ -83,7 +83,12 @@ bool is_script_letter(char32_t c) {
 }
 bool has_arabic_letter(std::string_view s) { return any_char(s, is_arabic_letter); }
 bool has_latin_letter(std::string_view s) { return any_char(s, is_latin_letter); }
-bool is_mixed(std::string_view s) { return has_arabic_letter(s) && has_latin_letter(s); }
+// The Arabic interface face has no ASCII digits: a figure such as "2/8" among Arabic letters takes the Latin
+// face, as a Latin word would, rather than whatever face the fallback finds for it.
+bool needs_latin_face(std::string_view s) {
+  return any_char(s, [](char32_t c) { return is_latin_letter(c) || (c >= U'0' && c <= U'9'); });
+}
+bool is_mixed(std::string_view s) { return has_arabic_letter(s) && needs_latin_face(s); }
 bool starts_with_arabic_letter(std::string_view s) {
   for (std::size_t at = 0; at < s.size();) {
     const char32_t c = text::decode(s, at);
@@ -284,7 +289,7 @@ gui::Element label_figtree(std::string_view content, float size, gui::Color colo
   const bool rtl = is_rtl(content);
   if (!rtl && is_mixed(content)) return mixed_text(content, size, colour, figtree(), gui::Wrapping::Word);
   // Right-to-left lines end at the right, a short last line too.
-  if (rtl && has_latin_letter(content)) {
+  if (rtl && needs_latin_face(content)) {
     gui::RichText t = mixed_text(wrap_rtl_lines(content, width, size), size, colour, figtree(), gui::Wrapping::Word);
     t.align_x(gui::Alignment::End);
     return t;

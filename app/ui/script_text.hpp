@@ -24,7 +24,9 @@ bool is_script_letter(char32_t c);
 bool is_latin_letter(char32_t c);
 bool has_arabic_letter(std::string_view text);
 bool has_latin_letter(std::string_view text);
-// Both an Arabic-script letter and a Latin letter.
+// A Latin letter or an ASCII digit, which the Arabic interface face lacks.
+bool needs_latin_face(std::string_view text);
+// Both an Arabic-script letter and a Latin letter or ASCII digit.
 bool is_mixed(std::string_view text);
 // The first letter is an Arabic-script letter.
 bool starts_with_arabic_letter(std::string_view text);
