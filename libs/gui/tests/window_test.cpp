@@ -67,6 +67,15 @@ class Xvfb {
     }
     return std::nullopt;
   }
+  // Started, with GTK pointed at it; none when no server could be started.
+  std::optional<std::string> start_for_gtk() {
+    auto display = start();
+    if (display) {
+      setenv("DISPLAY", display->c_str(), 1);
+      setenv("GDK_BACKEND", "x11", 1);
+    }
+    return display;
+  }
 
  private:
   pid_t pid_ = -1;
@@ -85,15 +94,22 @@ class ImeField : public Widget {
   }
 };
 
-TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
+// A window on an X server of its own, with real input through the X test extension.
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
 #if !defined(QIRT_GUI_HAS_XTEST)
-  GTEST_SKIP() << "built without the X test extension (libxtst-dev): no synthetic input";
-#else
+    GTEST_SKIP() << "built without the X test extension (libxtst-dev): no synthetic input";
+#endif
+    display = server.start_for_gtk();
+    if (!display) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
+  }
   Xvfb server;
-  auto display = server.start();
-  if (!display) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
-  setenv("DISPLAY", display->c_str(), 1);
-  setenv("GDK_BACKEND", "x11", 1);
+  std::optional<std::string> display;
+};
+
+TEST_F(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
+#if defined(QIRT_GUI_HAS_XTEST)
 
   auto seen = std::make_shared<std::vector<Msg>>();
   Program<AppState, Msg> p;
@@ -151,7 +167,7 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
 
   HostHooks hooks;
   auto icon_name = std::make_shared<std::string>();
-  hooks.started = [display, icon_name](GtkHost& host) {
+  hooks.started = [display = display, icon_name](GtkHost& host) {
     if (const char* name = gtk_window_get_icon_name(GTK_WINDOW(host.gtk_window()))) *icon_name = name;
     host.after(std::chrono::milliseconds(700), [&host, display] {
       click_and_type_s(display->c_str(), host.gtk_window(), 140, 80);
@@ -182,6 +198,51 @@ TEST(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
   EXPECT_EQ(*icon_name, "qirt-window-icon");                 // from the private icon folder
   EXPECT_THAT(*seen, ::testing::Contains("pasted copied in the window"));  // our own write, served at once
   EXPECT_THAT(*seen, ::testing::Contains(::testing::StartsWith("shot 900x600 button")));
+#endif
+}
+
+// GTK's own input method takes Ctrl+Shift+U to start a code-point entry and
+// then swallows the keys typed after it; a key the program says is its own
+// goes to the program first, and the input method sees only what follows.
+TEST_F(Window, TheProgramsOwnShortcutsComeBeforeTheInputMethod) {
+#if defined(QIRT_GUI_HAS_XTEST)
+  setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
+
+  auto seen = std::make_shared<std::vector<Msg>>();
+  Program<AppState, Msg> p;
+  p.boot = [] { return std::pair{AppState{}, Task<Msg>::none()}; };
+  p.update = [seen](AppState&, Msg m) { return seen->push_back(m), Task<Msg>::none(); };
+  p.view = [](const AppState&) -> Element { return column().push(ImeField()).padding(40); };
+  p.subscription = [](const AppState&) {
+    return subscription::listen<Msg>([](const Event& e, EventStatus) -> std::optional<Msg> {
+      if (const auto* k = std::get_if<KeyPressed>(&e); k && k->latin)
+        return std::string(k->modifiers.control ? "ctrl " : "") + *k->latin + "=" + k->text.value_or("");
+      if (const auto* c = std::get_if<ImeCommit>(&e)) return "commit " + c->text;
+      return std::nullopt;
+    });
+  };
+  p.title = [](const AppState&) { return std::string("Shortcut test"); };
+
+  Settings settings;
+  settings.font_dirs = {QIRT_FONTS_DIR, std::string(QIRT_FONTS_DIR) + "/ui"};
+  WindowSettings window;
+  window.size = {900, 600};
+  window.before_input_method = [](const KeyPressed& k) {
+    return k.modifiers.control && k.modifiers.shift && k.latin == 'u';
+  };
+  HostHooks hooks;
+  hooks.started = [display = display](GtkHost& host) {
+    host.after(std::chrono::milliseconds(700), [&host, display] {
+      type_keys(display->c_str(), host.gtk_window(), {"ctrl+shift+u", "s", "a", "l", "a", "m"});
+    });
+    host.after(std::chrono::milliseconds(1500), [&host] { host.close(); });
+  };
+  auto r = run(p, settings, window, hooks);
+  ASSERT_TRUE(r) << r.error().text;
+  std::vector<Msg> keys;
+  for (const Msg& m : *seen)
+    if (m.find('=') != std::string::npos || m.rfind("commit", 0) == 0) keys.push_back(m);
+  EXPECT_THAT(keys, ::testing::ElementsAre("ctrl u=", "s=s", "a=a", "l=l", "a=a", "m=m"));
 #endif
 }
 

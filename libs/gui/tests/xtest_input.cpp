@@ -41,6 +41,27 @@ bool wheel_down(const char* display, void* gtk_window, int x, int y) {
   return true;
 }
 
+bool type_keys(const char* display, void* gtk_window, const std::vector<std::string>& keys) {
+  Display* dpy = point_at(display, gtk_window, 10, 10);
+  if (!dpy) return false;
+  for (std::string key : keys) {
+    std::vector<KeyCode> held;
+    for (const auto& [prefix, sym] : {std::pair{"ctrl+", XK_Control_L}, std::pair{"shift+", XK_Shift_L}})
+      if (key.rfind(prefix, 0) == 0) {
+        key.erase(0, std::string(prefix).size());
+        held.push_back(XKeysymToKeycode(dpy, sym));
+      }
+    for (KeyCode m : held) XTestFakeKeyEvent(dpy, m, True, 0);
+    const KeyCode code = XKeysymToKeycode(dpy, XStringToKeysym(key.c_str()));
+    XTestFakeKeyEvent(dpy, code, True, 0);
+    XTestFakeKeyEvent(dpy, code, False, 0);
+    for (auto m = held.rbegin(); m != held.rend(); ++m) XTestFakeKeyEvent(dpy, *m, False, 0);
+    XSync(dpy, False);
+  }
+  XCloseDisplay(dpy);
+  return true;
+}
+
 bool click_and_type_s(const char* display, void* gtk_window, int x, int y) {
   Display* dpy = point_at(display, gtk_window, x, y);
   if (!dpy) return false;

@@ -1,11 +1,19 @@
 #pragma once
 // Real X input for the window test, kept apart: Xlib's macros clash with our names.
 
+#include <string>
+#include <vector>
+
 namespace qirt::gui::testing {
 
 // Moves the pointer to (x, y) of the window's surface, clicks the left button and
 // types the key that is "s" on a US keyboard. False when the display cannot be opened.
 bool click_and_type_s(const char* display, void* gtk_window, int x, int y);
+
+// Focuses the window and types the keys, each a key name of X (XStringToKeysym)
+// with "ctrl+" and "shift+" before it for the modifiers held over it:
+// {"ctrl+shift+u", "s"}. False when the display cannot be opened.
+bool type_keys(const char* display, void* gtk_window, const std::vector<std::string>& keys);
 
 // Moves the pointer to (x, y) and turns the wheel one step towards the user.
 bool wheel_down(const char* display, void* gtk_window, int x, int y);

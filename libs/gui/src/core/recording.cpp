@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/mouse_area.hpp"
+#include "qirt/gui/scrollable.hpp"
 #include "qirt/gui/text_widget.hpp"
+#include "qirt/gui/toggler.hpp"
 
 namespace qirt::gui {
 
@@ -78,18 +82,39 @@ std::string kind_of(const Widget& w) {
   return name;
 }
 
-void walk(Element& e, Tree& tree, const Node& node, Vector offset, size_t depth, std::vector<InspectedWidget>& out) {
+std::optional<InspectedControl> control_of(const Widget& widget, const Tree& tree) {
+  if (const auto* b = dynamic_cast<const ButtonBase*>(&widget)) {
+    const auto* st = std::any_cast<ButtonBase::State>(&tree.state);
+    return InspectedControl{b->takes_press(), st && st->is_pressed};
+  }
+  if (const auto* t = dynamic_cast<const TogglerBase*>(&widget)) return InspectedControl{t->takes_press(), false};
+  if (const auto* m = dynamic_cast<const MouseAreaBase*>(&widget); m && m->takes_press())
+    return InspectedControl{true, false};
+  return std::nullopt;
+}
+
+void walk(Element& e, Tree& tree, const Node& node, Vector offset, Rectangle clip, size_t depth,
+          std::vector<InspectedWidget>& out) {
   InspectedWidget w;
   w.kind = kind_of(e.widget());
   w.bounds = node.bounds().translate(offset);
+  w.visible = w.bounds.intersection(clip).value_or(Rectangle{});
   w.depth = depth;
   if (const auto* t = dynamic_cast<const Text*>(&e.widget()); t && t->paragraph())
     w.paragraph = InspectedParagraph{t->paragraph()->text(), t->paragraph()->spec().font, t->paragraph()->spec().size};
+  w.control = control_of(e.widget(), tree);
+  const Rectangle bounds = w.bounds;
   out.push_back(std::move(w));
   std::span<Element> kids = e->child_elements();
-  const Vector inner = offset + (node.position - Point{});
+  Vector inner = offset + (node.position - Point{});
+  // A scrollable shows its content moved by its offset, through its own bounds.
+  if (const auto* st = std::any_cast<ScrollableBase::State>(&tree.state);
+      st && dynamic_cast<const ScrollableBase*>(&e.widget())) {
+    inner = inner - st->translation();
+    clip = clip.intersection(bounds).value_or(Rectangle{});
+  }
   const size_t n = std::min({kids.size(), tree.children.size(), node.children.size()});
-  for (size_t i = 0; i < n; ++i) walk(kids[i], tree.children[i], node.children[i], inner, depth + 1, out);
+  for (size_t i = 0; i < n; ++i) walk(kids[i], tree.children[i], node.children[i], inner, clip, depth + 1, out);
 }
 
 // Collects the ids that containers and scrollables report with their bounds.
@@ -109,7 +134,7 @@ class IdCollector final : public Operation {
 
 std::vector<InspectedWidget> inspect(Element& root, Tree& tree, const Node& node, TextSystem& text) {
   std::vector<InspectedWidget> out;
-  walk(root, tree, node, {}, 0, out);
+  walk(root, tree, node, {}, node.bounds(), 0, out);
   IdCollector ids;
   root->operate(tree, Layout(node), text, ids);
   // An id goes to the outermost widget of those bounds that has none yet.
@@ -126,6 +151,7 @@ std::ostream& operator<<(std::ostream& os, const InspectedWidget& w) {
   os << std::string(w.depth * 2, ' ') << w.kind;
   if (w.id) os << " #" << *w.id;
   os << ' ' << w.bounds;
+  if (w.control) os << (w.control->enabled ? " control" : " disabled control");
   if (w.paragraph) os << " \"" << w.paragraph->text << "\" " << w.paragraph->font.family << ' ' << w.paragraph->size;
   return os;
 }

@@ -71,6 +71,22 @@ bool Host::handle_key(GdkEvent* event, bool pressed) {
     dispatch(ModifiersChanged{now});
   }
 
+  if (pressed && window_settings_.before_input_method) {
+    KeyPressed k = gtk_keys::key_press(keyval, keycode, state, altgr_, keys_down_.count(keycode) != 0, std::nullopt);
+    if (window_settings_.before_input_method(k)) {
+      keys_down_.insert(keycode);
+      ahead_of_im_.insert(keycode);
+      dispatch(k);
+      return true;
+    }
+  }
+  if (!pressed && ahead_of_im_.erase(keycode)) {
+    // The input method never saw the press; its release is the program's too.
+    keys_down_.erase(keycode);
+    dispatch(KeyReleased{gtk_keys::logical_key(keyval), us_latin_for_keycode(keycode), modifiers(state)});
+    return true;
+  }
+
   bool taken_by_im = false;
   key_commit_.reset();
   if (ime_enabled_ && im_) {

@@ -212,6 +212,7 @@ class Host final : public GtkHost, public Backend, public Platform {
   uint64_t next_timer_ = 1;
 
   std::set<guint> keys_down_;
+  std::set<guint> ahead_of_im_;  // keys whose press went to the program before the input method
   bool altgr_ = false;
   Modifiers last_modifiers_;
   bool ime_enabled_ = false;

@@ -28,6 +28,9 @@ class ButtonBase : public Widget {
 
   ButtonStatus status(const Tree& tree, Layout layout, Cursor cursor) const;
 
+  // Whether a press acts (it has a message to send).
+  bool takes_press() const { return enabled(); }
+
  protected:
   virtual bool enabled() const = 0;
   virtual void press(Shell& shell) = 0;

@@ -29,6 +29,8 @@ class MouseAreaBase : public Widget {
                 Shell& shell, const Rectangle& viewport) override;
   Interaction mouse_interaction(const Tree& tree, Layout layout, Cursor cursor, const Rectangle& viewport) const override;
   std::span<Element> child_elements() override { return {&content_, 1}; }
+  // Whether a left press or release over it sends a message.
+  virtual bool takes_press() const = 0;
 
  protected:
   enum class Kind { Press, Release, DoubleClick, RightPress, Enter, Exit };
@@ -51,6 +53,7 @@ class MouseArea : public MouseAreaBase {
   MouseArea& on_exit(Message m) { exit_ = std::move(m); return *this; }
   MouseArea& on_move(std::function<Message(Point)> f) { move_ = std::move(f); return *this; }
   MouseArea& interaction(Interaction i) { interaction_ = i; return *this; }
+  bool takes_press() const override { return press_.has_value() || release_.has_value(); }
 
  protected:
   bool fire(Shell& shell, Kind kind) override {

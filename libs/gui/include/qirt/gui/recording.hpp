@@ -81,12 +81,23 @@ struct InspectedParagraph {
   bool operator==(const InspectedParagraph&) const = default;
 };
 
+// A widget that takes a press: a button, a toggler, a mouse area with a
+// press or release message.
+struct InspectedControl {
+  bool enabled = false;  // it acts on a press (a button without a message does not)
+  bool held = false;     // a button pressed and not yet released
+  bool operator==(const InspectedControl&) const = default;
+};
+
 struct InspectedWidget {
   std::string kind;  // the widget's class name without namespaces or template arguments
   std::optional<std::string> id;
-  Rectangle bounds;  // in window coordinates
+  Rectangle bounds;  // in window coordinates, where the scrollables around it have scrolled it
+  // The part of the bounds inside the scrollables around it; empty when they hide all of it.
+  Rectangle visible;
   size_t depth = 0;
   std::optional<InspectedParagraph> paragraph;  // for text widgets
+  std::optional<InspectedControl> control;
   bool operator==(const InspectedWidget&) const = default;
 };
 std::ostream& operator<<(std::ostream&, const InspectedWidget&);

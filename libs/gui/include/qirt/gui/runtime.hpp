@@ -37,6 +37,10 @@ struct WindowSettings {
   bool decorations = true;    // false: the application draws its own title area
   bool resizable = true;
   bool intercept_close = true;  // the window closes only when the application says so
+  // Key presses the application takes before the system's input method sees
+  // them: its own shortcuts, which an input method may claim (GTK's own takes
+  // Ctrl+Shift+U to start a code-point entry and then swallows the keys after it).
+  std::function<bool(const KeyPressed&)> before_input_method;
 };
 
 // The application's functions, for a state type and a message type.

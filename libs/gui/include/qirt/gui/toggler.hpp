@@ -19,6 +19,9 @@ class TogglerBase : public Widget {
                 const Rectangle&) override;
   Interaction mouse_interaction(const Tree&, Layout layout, Cursor cursor, const Rectangle&) const override;
 
+  // Whether a press acts (it has a message to send).
+  bool takes_press() const { return enabled(); }
+
  protected:
   virtual bool enabled() const = 0;
   virtual void toggle(Shell& shell, bool to) = 0;

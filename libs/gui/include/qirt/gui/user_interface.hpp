@@ -21,6 +21,7 @@ class UserInterface {
   Size bounds() const { return bounds_; }
   const Node& layout() const { return layout_; }
   Tree& tree() { return tree_; }
+  Element& root() { return root_; }
   bool has_root() const { return built_; }
   bool has_overlay() const { return overlay_ != nullptr; }
   Rectangle overlay_bounds() const { return overlay_layout_.bounds(); }
