@@ -21,6 +21,10 @@ bool is_heading(const App& app, std::uint64_t block) {
 // changed kind, rather than showing another block.
 void close_stale_panels(App& app) {
   if (app.scene_note_block && !is_heading(app, *app.scene_note_block)) app.scene_note_block.reset();
+  if (app.scene_menu && !is_heading(app, *app.scene_menu)) {
+    app.scene_menu.reset();
+    app.hovered_colour = 6;  // no preview
+  }
 }
 
 // A reading of the script ends with the first edit; a voice sample, whose

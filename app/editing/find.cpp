@@ -125,7 +125,9 @@ Task open_find_bar(App& app, bool replace) {
   app.find_focused = true;
   if (prefill) app.find_query = selected;
   Task shown = refresh_matches(app, true);
-  return batch({std::move(shown), gui::task::focus<Message>(gui::WidgetId(replace ? "replace-input" : "find-input"))});
+  // With nothing to look for yet, the writer types that first.
+  const bool to_replacement = replace && !app.find_query.empty();
+  return batch({std::move(shown), gui::task::focus<Message>(gui::WidgetId(to_replacement ? "replace-input" : "find-input"))});
 }
 
 void close_find_bar(App& app) {

@@ -17,6 +17,8 @@ Task center_caret(App& app) { return main::scroll_caret_to_fraction(app, 0.5f); 
 
 Task go_to_block(App& app, std::uint64_t block) {
   if (block >= app.editor.script.blocks.size()) return Task::none();
+  // The block is shown on the pages, whatever screen covered them.
+  main::leave_screens(app);
   editor::move_caret_to(app.editor, block, 0, false);
   app.completions.reset();
   main::render_visible_pages(app);

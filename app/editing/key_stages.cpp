@@ -115,6 +115,11 @@ Taken stop_reading(App& app, const KeyInput& k) {
 
 Taken overlays(App& app, const KeyInput& k) {
   const bool ctrl = k.modifiers.control;
+  if (app.scene_menu && k.key.is(NamedKey::Escape)) {
+    app.scene_menu.reset();
+    app.hovered_colour = 6;  // no preview
+    return Task::none();
+  }
   if (app.command_query) {
     if (k.key.is(NamedKey::Escape) || (ctrl && is_one_of(k, "k"))) return send(MessageTag::CloseOverlays);
     if (k.key.is(NamedKey::ArrowDown)) return send(msg::MoveCommandSelection{1});
@@ -150,19 +155,33 @@ Taken home_card_menu(App& app, const KeyInput& k) {
   return Task::none();
 }
 
+// The screen shown in place of the pages, by precedence: the version
+// comparison, the report, the home screen.
+struct Screen {
+  const char* scrollable;
+  MessageTag leave;
+};
+
+std::optional<Screen> screen_shown(const App& app) {
+  if (app.comparison || app.comparison_open) return Screen{"compare", MessageTag::CloseComparison};
+  if (app.report_open) return Screen{"report", MessageTag::CloseReport};
+  if (app.home) return Screen{"home", MessageTag::LeaveHome};
+  return std::nullopt;
+}
+
 Taken screens(App& app, const KeyInput& k) {
-  const char* id = app.report_open ? "report" : app.home ? "home" : nullptr;
-  if (!id) return std::nullopt;
+  const std::optional<Screen> screen = screen_shown(app);
+  if (!screen) return std::nullopt;
   const float page = std::max(app.viewport_height - 120.0f, 120.0f);
   float step = 0;
   if (k.key.is(NamedKey::Space) || k.key.is(NamedKey::PageDown)) step = page;
   else if (k.key.is(NamedKey::PageUp)) step = -page;
   else if (k.key.is(NamedKey::ArrowDown)) step = 60;
   else if (k.key.is(NamedKey::ArrowUp)) step = -60;
-  else if (k.key.is(NamedKey::Escape)) return send(app.report_open ? MessageTag::CloseReport : MessageTag::LeaveHome);
+  else if (k.key.is(NamedKey::Escape)) return send(screen->leave);
   else if (k.modifiers.control && is_one_of(k, "ehknors")) return std::nullopt;
   if (step == 0) return Task::none();
-  return gui::task::scroll_by<Message>(gui::WidgetId(id), gui::AbsoluteOffset{0.0f, step});
+  return gui::task::scroll_by<Message>(gui::WidgetId(screen->scrollable), gui::AbsoluteOffset{0.0f, step});
 }
 
 Taken board(App& app, const KeyInput& k) {
@@ -170,8 +189,12 @@ Taken board(App& app, const KeyInput& k) {
   const BoardMotion motion = key_to_motion(k.key, k.modifiers, app.ui_urdu);
   if (motion != BoardMotion::NoMotion) return board::move_card_selection(app, motion);
   const auto& m = k.modifiers;
-  if (is_one_of(k, "/\\efknosyz")) return std::nullopt;
-  if (is_one_of(k, "bh") && m.shift) return std::nullopt;
+  // The window's own shortcuts work over the cards as over the pages; those
+  // that edit the caret's line (emphasis, kinds, clipboard, notes on a line)
+  // have nothing to act on here.
+  if (is_one_of(k, "/\\efknopsyz,0=+-")) return std::nullopt;
+  if (is_one_of(k, "bhru") && m.shift) return std::nullopt;
+  if (is_one_of(k, "r[]") && m.alt) return std::nullopt;
   if ((k.key.is(NamedKey::ArrowUp) || k.key.is(NamedKey::ArrowDown)) && m.alt) return std::nullopt;
   return Task::none();
 }

@@ -21,6 +21,9 @@ struct KeyInput {
 
 Reply handle_key(App& app, const KeyInput& input);
 
+// Whether the key is one of the window's Ctrl shortcuts (Ctrl+S, Ctrl+Shift+U, ...).
+bool is_ctrl_shortcut(const KeyInput& k);
+
 // What a key does on the index-card board.
 enum class BoardMotion : std::uint8_t { Previous, Next, RowUp, RowDown, First, Last, Open, Close, Nothing, NoMotion };
 BoardMotion key_to_motion(const gui::Key& key, gui::Modifiers modifiers, bool urdu_interface);

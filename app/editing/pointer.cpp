@@ -48,17 +48,25 @@ Task drag_on_pages(App& app, const msg::PagePoint& at) {
 }
 
 // A page without a number is the title page; a page past the end is not.
-bool is_title_page(const App& app, std::size_t page) {
-  return page < app.layout.pages.size() && !app.layout.pages[page].numbered;
+bool is_title_page(const TypesetScript& layout, std::size_t page) {
+  return page < layout.pages.size() && !layout.pages[page].numbered;
 }
 
 // Closes the overlays; on the title page a field being edited stays edited
-// (and so keeps its blank value).
-void close_overlays_for(App& app, std::size_t page) {
+// (and so keeps its blank value). Ending an edit elsewhere can drop blank
+// title fields and with them the title page, which moves every page: the
+// layout the writer clicked on is handed back then, for the click to be
+// resolved against.
+std::optional<TypesetScript> close_overlays_for(App& app, std::size_t page) {
   std::optional<TitleEditing> kept;
-  if (is_title_page(app, page)) std::swap(kept, app.title_editing);
+  if (is_title_page(app.layout, page)) std::swap(kept, app.title_editing);
+  std::optional<TypesetScript> clicked_on;
+  if (app.title_editing) clicked_on = app.layout;
+  const std::uint64_t revision = app.editor.revision;
   main::close_overlays(app);
   if (kept) app.title_editing = kept;
+  if (app.editor.revision == revision) clicked_on.reset();
+  return clicked_on;
 }
 
 std::uint8_t click_count(PointerKind kind) {
@@ -69,12 +77,14 @@ std::uint8_t click_count(PointerKind kind) {
 
 Task drag_select(App& app, PointerKind kind, const msg::PagePoint& at) {
   const std::uint64_t revision = app.editor.revision;
+  std::optional<TypesetScript> clicked_on;
   if (kind == PointerKind::Drag) {
     if (!drag_starts(app, at)) return Task::none();
     app.page_drag = dragging;
   } else {
-    close_overlays_for(app, at.page);
+    clicked_on = close_overlays_for(app, at.page);
   }
+  const TypesetScript& layout = clicked_on ? *clicked_on : app.layout;
   app.completions.reset();
   if (app.find_mode != 2) app.find_focused = false;
   Task task = Task::none();
@@ -89,30 +99,36 @@ Task drag_select(App& app, PointerKind kind, const msg::PagePoint& at) {
     app.press_x = at.x;
     app.press_y = at.y;
     app.page_drag = pressed;
-    if (is_title_page(app, at.page)) return title_page::click_field(app, at.page, at.x, at.y, click_count(kind));
+    if (is_title_page(layout, at.page)) return title_page::click_field(app, at.page, at.x, at.y, click_count(kind));
     const bool shift = gui::Modifiers::from_bits(app.modifiers).shift;
-    if (kind == PointerKind::Click) editor::place_caret_at_point(app.editor, app.layout, at.page, at.x, at.y, shift);
-    else if (kind == PointerKind::DoubleClick) editor::select_word_at_point(app.editor, app.layout, at.page, at.x, at.y);
-    else editor::select_block_at_point(app.editor, app.layout, at.page, at.x, at.y);
+    if (kind == PointerKind::Click) editor::place_caret_at_point(app.editor, layout, at.page, at.x, at.y, shift);
+    else if (kind == PointerKind::DoubleClick) editor::select_word_at_point(app.editor, layout, at.page, at.x, at.y);
+    else editor::select_block_at_point(app.editor, layout, at.page, at.x, at.y);
   }
   if (app.editor.revision != revision) main::relayout_document(app);
   return task;
 }
 
 Task right_click_on_page(App& app, const msg::PagePoint& at) {
-  if (is_title_page(app, at.page)) {
+  if (is_title_page(app.layout, at.page)) {
     close_overlays_for(app, at.page);
     Task task = title_page::click_field(app, at.page, at.x, at.y, 1);
     app.title_field_style_open = title_page::edited_field(app) != nullptr;
     return task;
   }
-  main::close_overlays(app);
-  const auto hit = locate::hit_test(app.layout, at.page, at.x, at.y);
+  const std::optional<TypesetScript> clicked_on = close_overlays_for(app, at.page);
+  const TypesetScript& layout = clicked_on ? *clicked_on : app.layout;
+  const auto hit = locate::hit_test(layout, at.page, at.x, at.y);
   if (!hit) return Task::none();
   const Selection sel = app.editor.selection();
   if (sel.collapsed() || *hit < sel.start() || sel.end() < *hit)
-    editor::place_caret_at_point(app.editor, app.layout, at.page, at.x, at.y, false);
-  app.context_menu = ContextMenu{at.page, at.x, at.y, std::nullopt};
+    editor::place_caret_at_point(app.editor, layout, at.page, at.x, at.y, false);
+  ContextMenu menu{at.page, at.x, at.y, std::nullopt};
+  // The menu stands by the clicked text where the pages now put it.
+  const auto was = clicked_on ? locate::caret_rect(layout, hit->block, hit->offset) : std::nullopt;
+  const auto now = was ? locate::caret_rect(app.layout, hit->block, hit->offset) : std::nullopt;
+  if (was && now) menu = ContextMenu{now->page, at.x + now->x - was->x, at.y + now->top - was->top, std::nullopt};
+  app.context_menu = menu;
   return Task::none();
 }
 

@@ -100,14 +100,27 @@ constexpr std::array ctrl_rows{
     CtrlRow{"z", false, false, [](App&, const KeyInput&) { return send(MessageTag::Undo); }},
 };
 
-Reply ctrl_shortcut(App& app, const KeyInput& k) {
+// The first row of the Ctrl table that answers the key, or null.
+const CtrlRow* ctrl_row(const KeyInput& k) {
   const auto c = key_char(k.key);
-  if (!c) return Task::none();
-  if (*c >= '1' && *c <= '9') return send(msg::SetBlockKind{static_cast<std::uint8_t>(*c - '1')});
+  if (!c) return nullptr;
   for (const CtrlRow& row : ctrl_rows)
     if (row.keys.find(*c) != std::string_view::npos && (!row.alt || k.modifiers.alt) &&
         (!row.shift || k.modifiers.shift))
-      return row.act(app, k);
+      return &row;
+  return nullptr;
+}
+
+// Ctrl with 1 to 9: the block kind of that number.
+std::optional<std::uint8_t> kind_digit(const KeyInput& k) {
+  const auto c = key_char(k.key);
+  if (!c || *c < '1' || *c > '9') return std::nullopt;
+  return static_cast<std::uint8_t>(*c - '1');
+}
+
+Reply ctrl_shortcut(App& app, const KeyInput& k) {
+  if (const auto kind = kind_digit(k)) return send(msg::SetBlockKind{*kind});
+  if (const CtrlRow* row = ctrl_row(k)) return row->act(app, k);
   return Task::none();
 }
 
@@ -178,3 +191,12 @@ Taken script(App& app, const KeyInput& k) {
 }
 
 }  // namespace qirt::editing::stage
+
+namespace qirt::editing {
+
+bool is_ctrl_shortcut(const KeyInput& k) {
+  return k.modifiers.control && !std::holds_alternative<gui::NamedKey>(k.key.value) &&
+         (stage::kind_digit(k) || stage::ctrl_row(k));
+}
+
+}  // namespace qirt::editing

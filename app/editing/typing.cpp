@@ -21,6 +21,8 @@ bool blank(std::string_view s) {
 }  // namespace
 
 bool keyboard_taken(const App& app) {
+  // A screen in place of the pages: nothing typed reaches the script under it.
+  if (app.home || app.report_open || app.comparison || app.comparison_open || app.board_scope != 2) return true;
   return app.command_query || app.versions_panel || app.keywords_open || app.scene_note_block ||
          app.profile_character || app.comment_composer || app.rename_box || app.export_open || app.ai_settings_open ||
          app.shortcuts_open || app.guide_open || app.starting_points_open || (app.find_mode != 2 && app.find_focused);

@@ -4,6 +4,8 @@
 #include "app/editing/typing.hpp"
 #include "app/online/jobs.hpp"
 #include "app/state/toast.hpp"
+#include "app/panels/overlays.hpp"
+#include "app/readthrough/session.hpp"
 #include "app/online/texts.hpp"
 #include "app/state/messages/ai.hpp"
 #include "app/ui/online_errors.hpp"
@@ -26,6 +28,12 @@ const std::string* cached_key(App& app) {
   }
   const auto* present = std::get_if<KeyPresent>(&app.ai.key);
   return present ? &present->key : nullptr;
+}
+
+Task open_ai_settings(App& app) {
+  main::close_overlays(app);
+  app.ai_settings_open = true;
+  return batch({readthrough::load_voices_once(app), ensure_models_loaded(app)});
 }
 
 Task ensure_models_loaded(App& app) {
@@ -149,10 +157,9 @@ Task run_action(App& app, Message& message) {
   const bool urdu = app.ui_urdu;
   const std::string* key = ai::cached_key(app);
   if (!key) {
-    app.context_menu.reset();
-    app.ai_settings_open = true;
+    Task open = ai::open_ai_settings(app);
     success(app, online_text::slot(urdu, ui::slot::add_your_google_ai_key));
-    return ai::ensure_models_loaded(app);
+    return open;
   }
   if (app.ai.request) {
     success(app, online_text::slot(urdu, ui::slot::gemini_is_still_on_the));

@@ -14,6 +14,9 @@ const std::string* cached_key(App& app);
 Task ensure_models_loaded(App& app);
 // The listing, then `RunAiAction` with `action` again; none without a key.
 Task fetch_models(App& app, AiAction action);
+// Opens the AI settings as every panel opens, over nothing else, with its
+// voices and models on their way.
+Task open_ai_settings(App& app);
 
 }  // namespace qirt::ai
 

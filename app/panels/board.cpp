@@ -108,7 +108,8 @@ Reply open_board(App& app) {
   main::close_overlays(app);
   app.hovered_board_card.reset();
   app.caret_left_view.reset();
-  app.report_open = false;
+  // The board takes the place of whatever screen covered the pages.
+  main::leave_screens(app);
   app.completions.reset();
   if (board_shown(app)) return close_board(app);
   app.board_scope = 0;

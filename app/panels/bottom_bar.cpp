@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/editing/title_page.hpp"
 #include "app/panels/footer.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/messages/editing.hpp"
@@ -154,14 +155,20 @@ gui::Element format_bar(const App& app) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   std::vector<gui::Element> parts;
-  parts.push_back(kind_picker(app));
-  parts.push_back(thin_rule(18));
-  parts.push_back(keyboard_button(app));
-  parts.push_back(thin_rule(18));
-  const Emphasis e = editor::selection_emphasis(app.editor);
-  parts.push_back(format_button(urdu, 1, e.bold, t[ui::slot::bold], "B"));
-  parts.push_back(format_button(urdu, 256, e.italic, t[ui::slot::italic], "I"));
-  parts.push_back(format_button(urdu, 65536, e.underline, t[ui::slot::underline], "U"));
+  // A title field being edited has no kind and no emphasis of the script's:
+  // only the keyboard button stays.
+  if (title_page::edited_field(app)) {
+    parts.push_back(keyboard_button(app));
+  } else {
+    parts.push_back(kind_picker(app));
+    parts.push_back(thin_rule(18));
+    parts.push_back(keyboard_button(app));
+    parts.push_back(thin_rule(18));
+    const Emphasis e = editor::selection_emphasis(app.editor);
+    parts.push_back(format_button(urdu, 1, e.bold, t[ui::slot::bold], "B"));
+    parts.push_back(format_button(urdu, 256, e.italic, t[ui::slot::italic], "I"));
+    parts.push_back(format_button(urdu, 65536, e.underline, t[ui::slot::underline], "U"));
+  }
   gui::Container box{ui::mirrored_row(urdu, 4, std::move(parts))};
   box.height(gui::Length::fixed(44)).padding(gui::Padding{0, 8, 0, 8}).center_y().style(style::floating_bar);
   return box;

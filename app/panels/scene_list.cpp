@@ -94,7 +94,9 @@ gui::Element scene_row(const App& app, const SceneRef& scene, std::uint64_t posi
     picker.push_back(gui::fixed_space(41, 0));
     picker.push_back(scene_colour_picker(urdu, current, app.hovered_colour, scene.index));
     gui::Flex column(gui::Axis::Vertical, {});
-    column.push(std::move(content)).push(ui::row_from_list(urdu, std::move(picker)));
+    gui::Flex line = ui::row_from_list(urdu, std::move(picker));
+    line.width(gui::Length::fill());
+    column.push(std::move(content)).push(std::move(line));
     column.padding(gui::Padding{0, 0, 6, 0});
     content = std::move(column);
   }

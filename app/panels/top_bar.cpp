@@ -98,7 +98,7 @@ gui::Element start_group(const App& app, bool sidebar_shown) {
     parts.push_back(separator());
   }
   const bool board = app.board_scope != 2;
-  const bool pages = !board && !app.home && !app.report_open;
+  const bool pages = !board && !app.home && !app.report_open && !app.comparison && !app.comparison_open;
   std::vector<gui::Element> segments;
   segments.push_back(segment_button(app, icons::new_page(), pages, t[ui::slot::pages_624], Message(MessageTag::ShowPages)));
   segments.push_back(segment_button(app, cards_icon(), board, t[ui::slot::index_cards], Message(MessageTag::OpenBoard)));
@@ -117,7 +117,7 @@ gui::Element about_button(const App& app) {
   const ui::UiText& t = ui::ui_text(app.ui_urdu);
   const bool fresh = app.update_state.phase == UpdateState::Phase::Available ||
                      app.update_state.phase == UpdateState::Phase::Downloading;
-  gui::Element button = sized_icon_button(info_icon(), 0, Message(MessageTag::CheckForUpdates));
+  gui::Element button = sized_icon_button(info_icon(), 0, Message(MessageTag::ToggleAbout));
   if (fresh) {
     gui::Container dot(gui::space(gui::Length::fixed(7), gui::Length::fixed(7)));
     dot.style(style::tag_dot(std::nullopt));

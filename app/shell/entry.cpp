@@ -11,6 +11,7 @@
 #include "app/files/autosave.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/shell/startup.hpp"
+#include "app/shell/subscription.hpp"
 #include "app/ui/numbers.hpp"
 #include "qirt/gui/gtk/gtk_host.hpp"
 #include "qirt/render/icon.hpp"
@@ -53,6 +54,7 @@ int run(int argc, char** argv) {
   window.icon = window_icon();
   // The close button asks the application, which prompts to save first.
   window.intercept_close = true;
+  window.before_input_method = before_input_method;
 
   BootOptions options = boot_options(argc, argv, fonts);
   // A SIGTERM during start-up waits, blocked, until its handler is in place,

@@ -7,6 +7,7 @@
 #include "app/state/messages/pages_view.hpp"
 #include "app/state/messages/saving.hpp"
 #include "app/state/task_mappers.hpp"
+#include "app/editing/keys.hpp"
 #include "qirt/core/text.hpp"
 
 namespace qirt::main {
@@ -53,6 +54,10 @@ bool caret_may_blink(const App& app) {
   const auto now = app.clock();
   const auto idle = now < app.last_input ? gui::Duration::zero() : now - app.last_input;
   return std::chrono::duration_cast<std::chrono::seconds>(idle).count() <= 59;
+}
+
+bool before_input_method(const gui::KeyPressed& k) {
+  return editing::is_ctrl_shortcut(editing::KeyInput{shortcut_key(k), k.modifiers, k.text});
 }
 
 std::optional<Message> key_message(const gui::Event& event) {

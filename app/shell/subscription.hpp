@@ -20,5 +20,8 @@ bool caret_may_blink(const App& app);
 std::optional<Message> map_window_event(const gui::Event& event, gui::EventStatus status);
 std::optional<Message> map_rail_drag_event(const gui::Event& event, gui::EventStatus status);
 std::optional<Message> key_message(const gui::Event& event);
+// The window's own shortcuts go to the program before the input method,
+// which would otherwise take some for itself (Ctrl+Shift+U).
+bool before_input_method(const gui::KeyPressed& k);
 
 }  // namespace qirt::main

@@ -282,6 +282,26 @@ TEST_F(TitlePageTest, ClickingTheScriptEndsEditingAndTheTitlePageKeepsIt) {
   EXPECT_EQ(app.editor.caret, (TextPos{1, 3})) << "the click still placed the script's caret";
 }
 
+// The only field is blank: leaving it takes the title page away, and every
+// page moves up one. The click lands where it was made on the pages shown.
+TEST_F(TitlePageTest, AClickThatRemovesTheBlankTitlePageLandsWhereTheWriterClicked) {
+  for (const bool right : {false, true}) {
+    App plain = app_with_script(clock, long_script(30));
+    (void)main::update(plain, Message(MessageTag::EditTitlePage));
+    ASSERT_FALSE(plain.layout.pages.front().numbered) << "the blank field made a title page";
+    const msg::PagePoint clicked = point_at(plain, 12, 4);
+    ASSERT_EQ(clicked.page, 1u);
+    if (right) main::update(plain, msg::PageRightClicked{clicked});
+    else main::update(plain, msg::PagePressed{clicked});
+    EXPECT_TRUE(plain.layout.pages.front().numbered) << "the title page went";
+    EXPECT_EQ(plain.editor.caret, (TextPos{12, 4})) << (right ? "right click" : "click");
+    if (!right) continue;
+    ASSERT_TRUE(plain.context_menu);
+    EXPECT_EQ(plain.context_menu->page, 0u) << "the menu stands by the clicked line on its page now";
+    EXPECT_NEAR(plain.context_menu->y, point_at(plain, 12, 4).y, 0.5f);
+  }
+}
+
 TEST_F(TitlePageTest, ARightClickOnTheTitlePageEditsAndShowsThePanelWithoutAMenu) {
   main::update(app, msg::PageRightClicked{field_point(app, 2, 1)});
   EXPECT_EQ(edited_key(app), "Author");

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "qirt/core/keyboard.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/store/file.hpp"
 #include "support/fixture.hpp"
@@ -173,6 +174,58 @@ int wait_exit(pid_t pid, std::chrono::seconds limit) {
   return -1;
 }
 
+// xdotool on the server; its exit status, -1 when it did not end.
+int xdotool(const XServer& x, std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  return wait_exit(spawn(args, {"DISPLAY=" + x.display, path_entry()}), 20s);
+}
+
+// Focus on the window, and the pointer over it as well: without a window
+// manager the keys go where the pointer is. False without xdotool.
+bool focus_window(const XServer& x, Window window) {
+  if (xdotool(x, {"version"}) != 0) return false;
+  const std::string id = std::to_string(window);
+  (void)xdotool(x, {"windowfocus", id});
+  (void)xdotool(x, {"mousemove", "--window", id, "300", "300"});
+  std::this_thread::sleep_for(300ms);
+  return true;
+}
+
+// The program on `file` under the server with its window (titled `title`)
+// focused, as a writer would type into it, with `more_env` added to the
+// program's environment; -1, with nothing left running, when there is no such
+// window (a failure) or no xdotool to type with.
+pid_t start_to_type(const XServer& x, const std::filesystem::path& home, const std::filesystem::path& file,
+                    const std::string& title, const std::vector<std::string>& more_env = {}) {
+  std::vector<std::string> env = program_environment(x, home);
+  env.insert(env.end(), more_env.begin(), more_env.end());
+  const pid_t qirt = spawn({QIRT_EXECUTABLE, file.string()}, env);
+  if (qirt <= 0) return -1;
+  Display* d = XOpenDisplay(x.display.c_str());
+  const auto window = d ? find_window(d, qirt, title) : std::nullopt;
+  if (d) XCloseDisplay(d);
+  if (!window) ADD_FAILURE() << "no window titled " << title;
+  if (!window || !focus_window(x, *window)) {
+    kill(qirt, SIGKILL);
+    waitpid(qirt, nullptr, 0);
+    return -1;
+  }
+  return qirt;
+}
+
+// Ends the run with SIGTERM (which must end it with status 0) and gives the
+// first block's text in the recovery copy it left; none when it left none.
+std::optional<std::string> first_text_left_on_term(pid_t qirt, const std::filesystem::path& home) {
+  kill(qirt, SIGTERM);
+  EXPECT_EQ(wait_exit(qirt, 60s), 0);
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(home / "data" / "qirt" / "recovery", ec))
+    if (entry.path().extension() == ".qirt")
+      if (auto script = store::load_script(entry.path().string()); script && !script->blocks.empty())
+        return script->blocks.front().text;
+  return std::nullopt;
+}
+
 TEST(Process, OpensAQirtFileAndEndsOnCloseAndOnSigterm) {
   XServer x;
   if (!x.start()) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
@@ -209,41 +262,11 @@ TEST(Process, SigtermWritesTheUnsavedTextBeforeEnding) {
   const auto file = home.path / "tea.fountain";
   const std::string bytes = "Title: Tea\n\nSteam rises.\n";
   { std::ofstream(file, std::ios::binary) << bytes; }
-  const std::string path = path_entry();
-  const std::vector<std::string> env = program_environment(x, home.path);
-  Display* d = XOpenDisplay(x.display.c_str());
-  ASSERT_NE(d, nullptr);
-  pid_t qirt = spawn({QIRT_EXECUTABLE, file.string()}, env);
-  ASSERT_GT(qirt, 0);
-  auto window = find_window(d, qirt, "Tea — Qirt");
-  ASSERT_TRUE(window);
-  XCloseDisplay(d);
-  const std::string id = std::to_string(*window);
-  const pid_t version = spawn({"xdotool", "version"}, {"DISPLAY=" + x.display, path});
-  if (wait_exit(version, 20s) != 0) {
-    kill(qirt, SIGKILL);
-    waitpid(qirt, nullptr, 0);
-    GTEST_SKIP() << "xdotool is needed to type into the window";
-  }
-  // Focus, and the pointer over the window as well: without a window manager
-  // the keys go where the pointer is.
-  (void)wait_exit(spawn({"xdotool", "windowfocus", id}, {"DISPLAY=" + x.display, path}), 20s);
-  (void)wait_exit(spawn({"xdotool", "mousemove", "--window", id, "300", "300"}, {"DISPLAY=" + x.display, path}), 20s);
-  std::this_thread::sleep_for(300ms);
-  const pid_t typing = spawn({"xdotool", "type", "--delay", "20", "Hello"}, {"DISPLAY=" + x.display, path});
-  ASSERT_EQ(wait_exit(typing, 20s), 0);
+  const pid_t qirt = start_to_type(x, home.path, file, "Tea — Qirt");
+  if (qirt < 0) GTEST_SKIP() << "xdotool is needed to type into the window";
+  ASSERT_EQ(xdotool(x, {"type", "--delay", "20", "Hello"}), 0);
   std::this_thread::sleep_for(200ms);
-  kill(qirt, SIGTERM);
-  EXPECT_EQ(wait_exit(qirt, 60s), 0);
-
-  std::optional<std::filesystem::path> copy;
-  for (const auto& entry : std::filesystem::directory_iterator(home.path / "data" / "qirt" / "recovery"))
-    if (entry.path().extension() == ".qirt") copy = entry.path();
-  ASSERT_TRUE(copy) << "no recovery copy";
-  auto script = store::load_script(copy->string());
-  ASSERT_TRUE(script);
-  ASSERT_FALSE(script->blocks.empty());
-  EXPECT_EQ(script->blocks.front().text, "HelloSteam rises.");
+  EXPECT_EQ(first_text_left_on_term(qirt, home.path), "HelloSteam rises.");
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "the Fountain file stays as it was";
 }
@@ -310,6 +333,29 @@ TEST(Process, StartsWhateverItFindsInItsFiles) {
     EXPECT_EQ(wait_exit(qirt, 60s), 0);
   }
   XCloseDisplay(d);
+}
+
+// Ctrl+Shift+U is the program's phonetic keyboard before it is GTK's code
+// point entry: the input method of GTK itself, which takes that shortcut and
+// then the keys after it, never sees it, and the letters typed next reach the
+// script through the Urdu layout, none lost.
+TEST(Process, CtrlShiftUThenLettersTypesUrduWithNothingLost) {
+  XServer x;
+  if (!x.start()) GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
+  testing::TempFolder home("qirt-process-phonetic");
+  const auto file = home.path / "tea.fountain";
+  { std::ofstream(file, std::ios::binary) << "Title: Tea\n\nSteam rises.\n"; }
+  // GTK's own input method, which takes Ctrl+Shift+U for itself.
+  const pid_t qirt = start_to_type(x, home.path, file, "Tea — Qirt", {"GTK_IM_MODULE=gtk-im-context-simple"});
+  if (qirt < 0) GTEST_SKIP() << "xdotool is needed to type into the window";
+  ASSERT_EQ(xdotool(x, {"key", "--delay", "40", "ctrl+shift+u"}), 0);
+  ASSERT_EQ(xdotool(x, {"type", "--delay", "40", "salam"}), 0);
+  ASSERT_EQ(xdotool(x, {"key", "--delay", "40", "ctrl+shift+u"}), 0);
+  ASSERT_EQ(xdotool(x, {"type", "--delay", "40", " ok "}), 0);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(first_text_left_on_term(qirt, home.path),
+            lang::phonetic_to_urdu(UrduKeyboard::Crulp, "salam") + " ok Steam rises.")
+      << "none: no recovery copy, nothing was typed";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/online/updates.hpp"
 #include "app/state/messages/settings.hpp"
+#include "app/state/messages/updates.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
@@ -95,7 +96,7 @@ gui::Element credits(bool rtl, const ui::UiText& t) {
 VersionLine version_line(const App& app) {
   const bool u = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(u);
-  const auto check_now = std::make_pair(std::string(t[ui::slot::check_now]), Message(MessageTag::CheckForUpdates));
+  const auto check_now = std::make_pair(std::string(t[ui::slot::check_now]), Message(msg::CheckForUpdates{1}));
   VersionLine line;
   switch (app.update_state.phase) {
     case UpdateState::Phase::Idle:

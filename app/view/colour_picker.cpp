@@ -50,10 +50,14 @@ gui::Element scene_colour_picker(bool urdu, std::uint8_t current, std::uint8_t p
   parts.push_back(swatch_button(kNoColour, current, block));
   parts.push_back(gui::space(gui::Length::fixed(6.0f), gui::Length::shrink()));
   const bool previewing = preview != kNoPreview;
-  parts.push_back(ui::colored_text(colour_name(previewing ? preview : current, urdu), 11.0f,
-                                   palette_colour(previewing ? 8 : 10)));
+  // The name takes the rest of the row beside the swatches: a longer or
+  // shorter name never moves a swatch from under the pointer.
+  gui::Container name{gui::Element(ui::colored_text(colour_name(previewing ? preview : current, urdu), 11.0f,
+                                                    palette_colour(previewing ? 8 : 10)))};
+  name.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
+  parts.push_back(gui::Element(std::move(name)));
   gui::Flex row = ui::mirrored_row(urdu, 4.0f, std::move(parts));
-  row.height(gui::Length::fixed(32.0f));
+  row.width(gui::Length::fill()).height(gui::Length::fixed(32.0f));
   return row;
 }
 

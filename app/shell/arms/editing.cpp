@@ -2,6 +2,7 @@
 // line and the "This script" settings.
 
 #include "app/editing/after_edit.hpp"
+#include "app/editing/title_page.hpp"
 #include "app/editing/typing.hpp"
 #include "app/files/serial_edits.hpp"
 #include "app/panels/overlays.hpp"
@@ -45,6 +46,10 @@ Task insert_break(App& app) {
   return main::edit_bracket(app, [text = urdu ? "وقفہ" : "BREAK"](Editor& e) { qirt::structure::insert_break(e, text); });
 }
 
+// While a title-page field is edited the script's caret and selection are
+// not shown: kinds and emphasis have nothing the writer could see to act on.
+bool script_selection_hidden(const App& app) { return title_page::edited_field(app) != nullptr; }
+
 }  // namespace
 
 Task editing(App& app, Message& message) {
@@ -66,10 +71,12 @@ Task editing(App& app, Message& message) {
     }
     case group_tags::Editing::SetBlockKind:
       app.element_menu_open = false;
+      if (script_selection_hidden(app)) return Task::none();
       if (const auto* m = message.get<msg::SetBlockKind>(); m && m->kind < block_kind_count)
         return main::edit_bracket(app, [kind = all_block_kinds[m->kind]](Editor& e) { editor::set_kind(e, kind); });
       return Task::none();
     case group_tags::Editing::ToggleEmphasis:
+      if (script_selection_hidden(app)) return Task::none();
       if (const auto* m = message.get<msg::ToggleEmphasis>())
         return main::edit_bracket(app, [style = Emphasis{m->bold != 0, m->italic != 0, m->underline != 0}](Editor& e) {
           editor::toggle_emphasis(e, style);
@@ -78,7 +85,7 @@ Task editing(App& app, Message& message) {
     case group_tags::Editing::ToggleElementMenu:
       app.settings_open = false;
       app.command_query.reset();
-      app.element_menu_open = !app.element_menu_open;
+      app.element_menu_open = !app.element_menu_open && !script_selection_hidden(app);
       return Task::none();
     case group_tags::Editing::AcceptCompletion:
       if (const auto* m = message.get<msg::AcceptCompletion>()) return editing::accept_completion(app, m->suggestion);

@@ -25,12 +25,9 @@ Task set_interface_language(App& app, bool urdu) {
 }
 
 Task toggle_ai_settings(App& app) {
-  const bool was_open = app.ai_settings_open;
+  if (!app.ai_settings_open) return ai::open_ai_settings(app);
   main::close_overlays(app);
-  app.command_query.reset();
-  app.ai_settings_open = !was_open;
-  if (was_open) return Task::none();
-  return batch({readthrough::load_voices_once(app), ai::ensure_models_loaded(app)});
+  return Task::none();
 }
 
 Task toggle_about(App& app) {
