@@ -1,23 +1,31 @@
 // Checks what a QA run left in its folder: qa_check FOLDER WIDTH HEIGHT
 // (qa_check --names lists the shot names, one a line).
 // Every shot the run takes is a PNG that decodes, has the window's size and is
-// not one flat colour, and the scratch document opens as a script. Prints
+// not one flat colour; every step changed the window, so no shot is the one
+// before it over again; and the scratch document opens as a script. Prints
 // each miss and exits 1 when there is one.
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/shell/qa.hpp"
 #include "qirt/store/file.hpp"
 
 namespace {
 
-// The miss of one PNG, empty when it is good.
-std::string check_png(const std::filesystem::path& file, int width, int height) {
+// One shot's pixels, row after row, when it decoded at the window's size.
+using Pixels = std::vector<std::uint32_t>;
+
+// The miss of one PNG, empty when it is good; its pixels go to `pixels`.
+std::string check_png(const std::filesystem::path& file, int width, int height, Pixels& pixels) {
+  pixels.clear();
   if (!std::filesystem::is_regular_file(file)) return "missing";
   cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
   std::string miss;
@@ -31,16 +39,25 @@ std::string check_png(const std::filesystem::path& file, int width, int height) 
     cairo_surface_flush(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
-    const auto first = *reinterpret_cast<const std::uint32_t*>(data);
-    bool flat = true;
-    for (int y = 0; y < height && flat; ++y) {
+    for (int y = 0; y < height; ++y) {
       const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-      for (int x = 0; x < width && flat; ++x) flat = row[x] == first;
+      pixels.insert(pixels.end(), row, row + width);
     }
-    if (flat) miss = "is one flat colour";
+    if (std::all_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return p == pixels.front(); }))
+      miss = "is one flat colour";
   }
   cairo_surface_destroy(s);
   return miss;
+}
+
+// A step whose shot differs from the one before in fewer pixels than this
+// changed nothing the writer would see: a caret that blinked is about 40.
+constexpr std::size_t least_changed_pixels = 200;
+
+std::size_t changed_pixels(const Pixels& a, const Pixels& b) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+  return n;
 }
 
 }  // namespace
@@ -61,12 +78,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   int misses = 0;
+  Pixels before, pixels;
+  std::string before_name;
   for (const auto& name : qirt::qa::shot_names()) {
     const auto file = folder / (name + ".png");
-    if (auto miss = check_png(file, width, height); !miss.empty()) {
+    if (auto miss = check_png(file, width, height, pixels); !miss.empty()) {
       std::printf("%s %s\n", file.c_str(), miss.c_str());
       ++misses;
+    } else if (!before.empty()) {
+      if (const std::size_t changed = changed_pixels(before, pixels); changed < least_changed_pixels) {
+        std::printf("%s shows what %s showed: the step changed %zu pixels of the window\n", file.c_str(),
+                    before_name.c_str(), changed);
+        ++misses;
+      }
     }
+    before.swap(pixels);
+    before_name = name;
   }
   const auto scratch = folder / "qa-versions.qirt";
   if (!std::filesystem::is_regular_file(scratch)) {
