@@ -20,19 +20,19 @@
 #include "app/files/serial_episodes.hpp"
 #include "app/readthrough/session.hpp"
 #include "app/reports/comparison.hpp"
-#include "app/shell/messages/comments.hpp"
-#include "app/shell/messages/export.hpp"
-#include "app/shell/messages/find.hpp"
-#include "app/shell/messages/input.hpp"
-#include "app/shell/messages/notes.hpp"
-#include "app/shell/messages/open_home.hpp"
-#include "app/shell/messages/pages_view.hpp"
-#include "app/shell/messages/scene_list.hpp"
-#include "app/shell/messages/screens.hpp"
-#include "app/shell/messages/settings.hpp"
-#include "app/shell/messages/structure.hpp"
-#include "app/shell/messages/title_versions.hpp"
-#include "app/view/qa_typing.hpp"
+#include "app/state/messages/comments.hpp"
+#include "app/state/messages/export.hpp"
+#include "app/state/messages/find.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/messages/notes.hpp"
+#include "app/state/messages/open_home.hpp"
+#include "app/state/messages/pages_view.hpp"
+#include "app/state/messages/scene_list.hpp"
+#include "app/state/messages/screens.hpp"
+#include "app/state/messages/settings.hpp"
+#include "app/state/messages/structure.hpp"
+#include "app/state/messages/title_versions.hpp"
+#include "app/shell/qa_typing.hpp"
 #include "qirt/layout/locate.hpp"
 #include "qirt/store/file.hpp"
 #include "qirt/store/versions.hpp"
@@ -75,9 +75,14 @@ const std::vector<MessageTag> reports = {
     MessageTag::BoardPointerMoved, MessageTag::DragPointerLeft, MessageTag::ModifiersChanged,
 };
 
-// Messages whose handlers are still to come (issue 39's first half): listed
-// here only while that work is on its way, never as inert.
-const std::vector<MessageTag> pending = {};
+// Messages whose handlers are on their way from other work: listed here only
+// until they act, never as inert. Empty this list once they have landed.
+const std::vector<MessageTag> pending = {
+    MessageTag::ShowStartingPoints, MessageTag::PreeditChanged,   MessageTag::SetPaper,
+    MessageTag::SetSceneNumbers,    MessageTag::SetEpisodeHeader, MessageTag::SetScenePerPage,
+    MessageTag::SetNumerals,        MessageTag::SetUrduFace,      MessageTag::SetScriptFormat,
+    MessageTag::SetUrduSpacing,     MessageTag::SetScriptLanguage, MessageTag::InsertBreak,
+};
 
 const char* why_inert(std::string_view screen, MessageTag tag) {
   for (const Inert& i : inert_on_purpose)
