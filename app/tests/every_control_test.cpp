@@ -37,12 +37,12 @@
 #include "qirt/store/file.hpp"
 #include "qirt/store/versions.hpp"
 #include "support/fixture.hpp"
-#include "support/window.hpp"
+#include "support/program_window.hpp"
 
 namespace qirt {
 namespace {
 
-using testing::Window;
+using Window = testing::ProgramWindow;
 
 // The controls that do nothing on purpose, by the screen and the message they
 // send, with why.
