@@ -76,13 +76,8 @@ const std::vector<MessageTag> reports = {
 };
 
 // Messages whose handlers are on their way from other work: listed here only
-// until they act, never as inert. Empty this list once they have landed.
-const std::vector<MessageTag> pending = {
-    MessageTag::ShowStartingPoints, MessageTag::PreeditChanged,   MessageTag::SetPaper,
-    MessageTag::SetSceneNumbers,    MessageTag::SetEpisodeHeader, MessageTag::SetScenePerPage,
-    MessageTag::SetNumerals,        MessageTag::SetUrduFace,      MessageTag::SetScriptFormat,
-    MessageTag::SetUrduSpacing,     MessageTag::SetScriptLanguage, MessageTag::InsertBreak,
-};
+// until they act, never as inert.
+const std::vector<MessageTag> pending = {};
 
 const char* why_inert(std::string_view screen, MessageTag tag) {
   for (const Inert& i : inert_on_purpose)
