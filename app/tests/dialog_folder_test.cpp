@@ -7,7 +7,7 @@
 
 #include "app/files/open.hpp"
 #include "support/fixture.hpp"
-#include "support/recording_platform.hpp"
+#include "support/dialogs.hpp"
 
 namespace qirt {
 namespace {
@@ -23,11 +23,11 @@ TEST(DialogFolder, EveryFileDialogStartsInTheOpenScriptsFolder) {
   (void)files::open_path(app, path);
   ASSERT_EQ(app.path, path);
 
-  testing::RecordingContext ctx;
+  testing::DialogContext ctx;
   auto asked = [&](Message m) {
-    ctx.platform_.dialogs.clear();
+    ctx.desk.file_dialogs.clear();
     testing::press(app, ctx, std::move(m));
-    return ctx.platform_.dialogs;
+    return ctx.desk.file_dialogs;
   };
   struct Case { const char* what; Message message; std::uint8_t format; const char* kind; };
   const Case cases[] = {
@@ -62,10 +62,10 @@ TEST(DialogFolder, EveryFileDialogStartsInTheOpenScriptsFolder) {
 
   // A script never saved has no folder: the platform chooses.
   App untitled = testing::app_with_script(clock);
-  testing::RecordingContext other;
+  testing::DialogContext other;
   testing::press(untitled, other, Message(MessageTag::SaveAs));
-  ASSERT_EQ(other.platform_.dialogs.size(), 1u);
-  EXPECT_FALSE(other.platform_.dialogs[0].folder);
+  ASSERT_EQ(other.desk.file_dialogs.size(), 1u);
+  EXPECT_FALSE(other.desk.file_dialogs[0].folder);
 }
 
 }  // namespace

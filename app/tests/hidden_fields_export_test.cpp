@@ -10,7 +10,7 @@
 #include "qirt/store/file.hpp"
 #include "support/files.hpp"
 #include "support/fixture.hpp"
-#include "support/recording_platform.hpp"
+#include "support/dialogs.hpp"
 
 namespace qirt {
 namespace {
@@ -33,7 +33,7 @@ struct HiddenFieldsTest : ::testing::Test {
   testing::ManualClock clock;
   testing::TempFolder folder{"qirt-hidden-fields"};
   App app = testing::app_with_script(clock, long_script());
-  testing::RecordingContext ctx;
+  testing::DialogContext ctx;
 
   void SetUp() override {
     auto field = [](std::string key, std::string value, bool hidden) {
@@ -53,7 +53,7 @@ struct HiddenFieldsTest : ::testing::Test {
   // The export panel's Export button in `format`, its dialog answered with `target`.
   void export_as(std::uint8_t format, const std::filesystem::path& target) {
     app.export_format = format;
-    ctx.platform_.file_answers.push_back(target);
+    ctx.desk.file_answers.push_back(target);
     testing::press(app, ctx, Message(MessageTag::ExportScript));
   }
 

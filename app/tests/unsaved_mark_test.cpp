@@ -10,7 +10,7 @@
 #include "qirt/editor/caret.hpp"
 #include "qirt/editor/title.hpp"
 #include "support/fixture.hpp"
-#include "support/recording_platform.hpp"
+#include "support/dialogs.hpp"
 
 namespace qirt {
 namespace {
@@ -28,9 +28,9 @@ struct UnsavedMarkTest : ::testing::Test {
   }
   // Closing the window asks about changes only while there are some.
   bool close_asks() {
-    testing::RecordingContext ctx;
-    testing::run(ctx, main::update(app, msg::CloseRequested{7}));
-    return ctx.platform_.asked.empty() || ctx.platform_.asked.front() != "close 7";
+    testing::DialogContext ctx;
+    ctx.run(main::update(app, msg::CloseRequested{7}));
+    return ctx.desk.asked.empty() || ctx.desk.asked.front() != "close 7";
   }
 };
 

@@ -13,7 +13,7 @@
 #include "app/view/csv_field.hpp"
 #include "app/tests/support/files.hpp"
 #include "app/tests/support/fixture.hpp"
-#include "app/tests/support/recording_platform.hpp"
+#include "app/tests/support/dialogs.hpp"
 
 namespace qirt {
 namespace {
@@ -128,9 +128,9 @@ TEST(BreakdownCsv, AFormulaInTheScriptOpensAsText) {
   testing::ManualClock clock;
   testing::TempFolder folder("qirt-breakdown-formula");
   App app = testing::app_with_script(clock, "INT. =HYPERLINK(\"x\") - @NIGHT\n\nRain.\n\n@+SANA\nHello.\n");
-  testing::RecordingContext ctx;
+  testing::DialogContext ctx;
   const auto file = folder.path / "breakdown.csv";
-  ctx.platform_.file_answers.push_back(file);
+  ctx.desk.file_answers.push_back(file);
   testing::press(app, ctx, Message(MessageTag::ExportBreakdown));
   const std::string text = testing::read_all(file);
   ASSERT_FALSE(text.empty());
