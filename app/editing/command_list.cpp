@@ -15,6 +15,7 @@
 #include "app/view/kind_labels.hpp"
 #include "qirt/core/heading.hpp"
 #include "qirt/editor/editor.hpp"
+#include "qirt/layout/shaping.hpp"
 
 namespace qirt {
 
@@ -289,10 +290,12 @@ void push_recent_file_commands(std::vector<CommandEntry>& list, const App& app, 
   }
 }
 
+// A scene's row reads its heading as the page prints it.
 void push_scene_commands(std::vector<CommandEntry>& list, const App& app) {
   std::uint64_t ordinal = 0;
   for (const Block& b : app.editor.script.blocks)
-    if (b.kind == BlockKind::SceneHeading) list.push_back(CommandEntry{b.text, with_number(70, ordinal++), {}, std::nullopt});
+    if (b.kind == BlockKind::SceneHeading)
+      list.push_back(CommandEntry{typeset::page_case(b.kind, b.text), with_number(70, ordinal++), {}, std::nullopt});
 }
 
 std::vector<CommandEntry> command_list(const App& app, bool urdu) {

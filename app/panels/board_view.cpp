@@ -33,6 +33,7 @@
 #include "qirt/gui/space.hpp"
 #include "qirt/gui/stack.hpp"
 #include "qirt/layout/locate.hpp"
+#include "qirt/layout/shaping.hpp"
 
 namespace qirt::board {
 namespace {
@@ -238,7 +239,7 @@ CardFit fit_card(float card_width, std::size_t heading_characters, bool heading_
 }
 
 std::string card_heading(std::string_view text) {
-  std::string out(text::trim(text));
+  std::string out = typeset::page_case(BlockKind::SceneHeading, text::trim(text));
   for (const std::string_view dash : {std::string_view(" - "), std::string_view(" \u2013 ")}) {
     const std::string bound = std::string(dash.substr(0, dash.size() - 1)) + "\u00A0";
     for (std::size_t at = out.find(dash); at != std::string::npos; at = out.find(dash, at + bound.size()))

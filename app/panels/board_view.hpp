@@ -25,8 +25,8 @@ struct CardFit {
 };
 CardFit fit_card(float card_width, std::size_t heading_characters, bool heading_rtl, bool body_rtl, bool nastaliq);
 
-// The trimmed heading with a no-break space after each spaced dash, so the
-// time of day never starts a line alone.
+// The trimmed heading as the page sets it (in capitals), with a no-break
+// space after each spaced dash, so the time of day never starts a line alone.
 std::string card_heading(std::string_view text);
 // The scene's length in pages as whole pages and eighths, never under 1/8.
 std::string card_length(bool urdu, float pages);

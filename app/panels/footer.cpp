@@ -83,18 +83,19 @@ std::string sidebar_status_text(const App& app, float width) {
   }
   std::erase_if(parts, [](const std::string& p) { return p.empty(); });
   const std::string separator = urdu ? "  |  " : activity ? "  ·  " : "   ·   ";
-  const auto joined = [&] {
+  // Where the line is too long the parts first close up, then the last ones
+  // give way (the minutes first): Urdu text is wider, and with its wide
+  // separators its minutes gave way in a sidebar of 288 where the English kept them.
+  const std::string close = urdu ? " | " : "  ·  ";
+  const auto joined = [&](std::size_t n, const std::string& between) {
     std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : separator) + p;
+    for (std::size_t i = 0; i < n; ++i) out += (i ? between : "") + parts[i];
     return out;
   };
-  // One line: the last parts give way (the minutes first) until the rest fits.
-  std::string out = joined();
-  while (parts.size() > 1 && ui::text_width(out, status_size, false) > width) {
-    parts.pop_back();
-    out = joined();
-  }
-  return out;
+  for (std::size_t n = parts.size(); n > 1; --n)
+    for (const std::string& between : {separator, close})
+      if (std::string out = joined(n, between); ui::text_width(out, status_size, false) <= width) return out;
+  return joined(std::min<std::size_t>(parts.size(), 1), separator);
 }
 
 float sidebar_progress(const App& app) {

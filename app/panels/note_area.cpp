@@ -36,8 +36,8 @@ gui::Element view_note_area(const App& app, NotePanelSpec spec) {
   SidePanel panel = SidePanel::make(urdu);
   panel.title = spec.title;
   panel.header_icon = spec.icon;
-  gui::Text hint = ui::colored_text(spec.hint, 11, palette_colour(10));
-  gui::Container hint_box{gui::Element(std::move(hint))};
+  // 344: the panel's 380 less its paddings.
+  gui::Container hint_box{ui::message_label(spec.hint, 11, palette_colour(10), 344)};
   hint_box.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   panel.spacing = 12;
   // Pushed in place: assigning the panel the result of its own push would move it onto itself.

@@ -30,6 +30,7 @@
 #include "qirt/gui/space.hpp"
 #include "qirt/layout/locate.hpp"
 #include "qirt/layout/page_labels.hpp"
+#include "qirt/layout/shaping.hpp"
 
 namespace qirt::view {
 namespace {
@@ -120,7 +121,9 @@ SceneRowText scene_row_text(const App& app, std::size_t heading_block, float pag
   const Block& heading = script.blocks[heading_block];
   SceneRowText r;
   const auto parts = heading::parse(heading.text, &script.vocabulary);
-  r.title = parts && !parts->place.empty() ? parts->place : std::string(text::trim(heading.text));
+  // The heading's parts as the page sets them: a heading typed in lower case is printed in capitals.
+  const auto printed = [](std::string_view part) { return typeset::page_case(BlockKind::SceneHeading, part); };
+  r.title = printed(parts && !parts->place.empty() ? std::string_view(parts->place) : text::trim(heading.text));
   r.title_colour = highlighted ? 8 : 9;
   if (r.title.empty()) {
     r.fallback_title = true;
@@ -134,8 +137,8 @@ SceneRowText scene_row_text(const App& app, std::size_t heading_block, float pag
   r.length = i18n::page_length_label(urdu, pages);
   std::vector<std::string> details;
   if (heading.story_day) details.push_back(std::string(t[ui::slot::day_595]) + i18n::format_count(urdu, *heading.story_day));
-  if (parts && !parts->prefix.empty()) details.push_back(parts->prefix);
-  if (parts && parts->time && !parts->time->empty()) details.push_back(*parts->time);
+  if (parts && !parts->prefix.empty()) details.push_back(printed(parts->prefix));
+  if (parts && parts->time && !parts->time->empty()) details.push_back(printed(*parts->time));
   for (const std::string& d : details) r.details += (r.details.empty() ? "" : r.separator) + d;
   r.details_line = r.details.empty() ? r.length : r.details + r.separator + r.length;
   return r;

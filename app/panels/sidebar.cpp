@@ -35,15 +35,17 @@ bool has_arabic_letter(std::string_view s) {
   return false;
 }
 
-gui::Element empty_state(std::string_view title, std::string_view hint) {
+// The title over its hint, both from the reading start: the right in Urdu,
+// where a hint that wraps ends its short last line at the right too.
+gui::Element empty_state(const App& app, std::string_view title, std::string_view hint) {
+  const bool urdu = app.ui_urdu;
+  constexpr float side = 18;
   gui::Flex column(gui::Axis::Vertical, {});
-  column.spacing(6);
-  column.push(ui::strong_text_str(title, 13, palette_colour(8)));
-  gui::Text detail = ui::colored_text(hint, 12, palette_colour(10));
-  detail.wrapping(gui::Wrapping::Word);
-  column.push(std::move(detail));
+  column.spacing(6).width(gui::Length::fill());
+  column.push(ui::align_to_start(urdu, ui::strong_text_str(title, 13, palette_colour(8))));
+  column.push(ui::align_to_start(urdu, ui::message_label(hint, 12, palette_colour(10), app.rail_width - 2 * side)));
   gui::Container box{gui::Element(std::move(column))};
-  box.width(gui::Length::fill()).padding(gui::Padding{8, 18, 8, 18});
+  box.width(gui::Length::fill()).padding(gui::Padding{8, side, 8, side});
   return box;
 }
 
@@ -55,7 +57,7 @@ gui::Element list_body(gui::Flex column) {
 gui::Element characters_body(const App& app, const std::vector<stats::CharacterStats>& characters) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
-  if (characters.empty()) return empty_state(t[ui::slot::no_one_speaks_yet], t[ui::slot::characters_appear_here_with_how]);
+  if (characters.empty()) return empty_state(app, t[ui::slot::no_one_speaks_yet], t[ui::slot::characters_appear_here_with_how]);
   std::size_t total = 0, longest = 0;
   bool arabic = false;
   for (const auto& c : characters) {
@@ -73,26 +75,35 @@ gui::Element characters_body(const App& app, const std::vector<stats::CharacterS
 gui::Element places_body(const App& app, const std::vector<stats::PlaceScenes>& places) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
-  if (places.empty()) return empty_state(t[ui::slot::no_places_yet], t[ui::slot::places_appear_here_from_scene]);
+  if (places.empty()) return empty_state(app, t[ui::slot::no_places_yet], t[ui::slot::places_appear_here_from_scene]);
   return list_body(place_rows(places, urdu, t, gui::Flex(gui::Axis::Vertical, {})));
 }
 
 gui::Element scenes_body(const App& app) {
   const ui::UiText& t = ui::ui_text(app.ui_urdu);
   if (sidebar_scene_count(app.editor.script) == 0)
-    return empty_state(t[ui::slot::no_scenes_yet], t[ui::slot::scene_headings_such_as_int]);
+    return empty_state(app, t[ui::slot::no_scenes_yet], t[ui::slot::scene_headings_such_as_int]);
   return view_scene_list(app);
 }
 
 }  // namespace
 
-SidebarLists sidebar_lists(const App& app) {
-  SidebarLists lists{editor::character_stats(app.editor), editor::locations(app.editor)};
-  const Editor& e = app.editor;
+std::optional<std::size_t> block_being_typed(const Editor& e) {
   const auto& blocks = e.script.blocks;
   if (e.anchor != e.caret || e.caret.block >= blocks.size() || e.caret.offset != blocks[e.caret.block].text.size())
-    return lists;
-  const std::size_t typing = e.caret.block;
+    return std::nullopt;
+  // Typed: the last edit left the caret here, and it has not moved since. A
+  // caret that only comes to rest at the end of a heading or a cue (a click,
+  // End, an arrow) types nothing, so the lists and their counts stay put.
+  if (!e.history.merge_open || e.history.undo.empty() || e.history.undo.back().after != e.selection()) return std::nullopt;
+  return e.caret.block;
+}
+
+SidebarLists sidebar_lists(const App& app) {
+  SidebarLists lists{editor::character_stats(app.editor), editor::locations(app.editor)};
+  const std::optional<std::size_t> typed = block_being_typed(app.editor);
+  if (!typed) return lists;
+  const std::size_t typing = *typed;
   const auto only_here = [typing](const std::vector<std::size_t>& where) {
     return where.size() == 1 && where.front() == typing;
   };

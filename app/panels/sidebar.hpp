@@ -12,9 +12,13 @@
 
 namespace qirt::view {
 
+// The block whose name or place is still being typed: the caret's, while the
+// caret sits collapsed at its end where the last edit left it.
+std::optional<std::size_t> block_being_typed(const Editor& editor);
+
 // The character and place lists without a name still being typed: an entry
-// whose only block is the caret's, while the caret sits at that block's end.
-// The cached lists are handed on unchanged when nothing is left out.
+// whose only block is the one being typed. The cached lists are handed on
+// unchanged when nothing is left out.
 struct SidebarLists {
   std::shared_ptr<const std::vector<stats::CharacterStats>> characters;
   std::shared_ptr<const std::vector<stats::PlaceScenes>> places;

@@ -20,6 +20,7 @@
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/text_widget.hpp"
+#include "qirt/layout/shaping.hpp"
 
 namespace qirt::report {
 namespace {
@@ -141,9 +142,10 @@ gui::Element scene_breakdown_view(bool rtl, const Script& script, const ReportDa
     gui::Flex length_cell = ui::mirrored_fill_row(rtl, 8, std::move(length_parts));
     std::vector<gui::Element> cells;
     cells.push_back(view::number_pill(rtl, i < numbers.size() ? numbers[i] : row.number, false));
-    cells.push_back(ui::label(text::to_upper(row.prefix), 12.0f, palette_colour(9), false));
-    cells.push_back(ui::label(text::to_upper(row.place), 13.0f, palette_colour(8), false));
-    cells.push_back(ui::label(text::to_upper(row.time), 12.0f, palette_colour(9), false));
+    const auto printed = [](std::string_view part) { return typeset::page_case(BlockKind::SceneHeading, part); };
+    cells.push_back(ui::label(printed(row.prefix), 12.0f, palette_colour(9), false));
+    cells.push_back(ui::label(printed(row.place), 13.0f, palette_colour(8), false));
+    cells.push_back(ui::label(printed(row.time), 12.0f, palette_colour(9), false));
     cells.push_back(ui::colored_text(lang::localize_digits(rtl, page), 12.0f, palette_colour(9)));
     cells.push_back(std::move(length_cell));
     cells.push_back(ui::label(joined(row.characters, ", "), 12.0f, palette_colour(9), false));

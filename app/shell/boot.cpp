@@ -116,6 +116,7 @@ std::pair<App, Task> boot(BootOptions options) {
     if (options.prefs_path) {
       Prefs p = prefs::load_prefs(*options.prefs_path, options.system_urdu);
       apply_prefs(app, p);
+      if (app.window_size) expect_pages_width(app, app.window_size->width);
       apply_page_tint(app);
       if (!prefs::prefs_file_unreadable(*options.prefs_path)) app.prefs_path = options.prefs_path;
       app.saved_prefs = std::move(p);

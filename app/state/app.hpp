@@ -111,7 +111,8 @@ struct App {
   float zoom = 1.0f;
   float scroll_y = 0.0f;
   float viewport_height = 800.0f;
-  float window_width = 1000.0f;
+  float window_width = 1000.0f;  // the pages view's width as it last reported it
+  bool pages_width_reported = false;
   std::uint16_t ui_scale = 100;
   std::vector<PageEntry> pages;
   std::vector<BandSignatures> band_signatures;

@@ -20,6 +20,12 @@ float effective_zoom(float zoom, float window_width, float page_width_points) {
 
 float effective_zoom(const App& app) { return effective_zoom(app.zoom, app.window_width, app.layout.page_width); }
 
+void expect_pages_width(App& app, float window_width) {
+  if (app.pages_width_reported || !(window_width > 0)) return;
+  const float sidebar = app.rail_shown && !app.focus_mode ? app.rail_width + 1.0f : 0.0f;
+  app.window_width = std::max(window_width - sidebar, 0.0f);
+}
+
 float page_stride(const App& app) {
   return effective_zoom(app) * pixels_per_point * app.layout.page_height + page_gap;
 }

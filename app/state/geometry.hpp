@@ -26,6 +26,12 @@ float page_top(const App& app, std::size_t index);
 // The task that scrolls the pages view to `offset` (never above 0).
 Task scroll_pages_to(float offset);
 
+// Until the pages view first reports its width, the width it will have in a
+// window `window_width` wide: the window's less the sidebar's. The first pages
+// are then drawn at the zoom the window keeps, not at the placeholder width's
+// (1000 gave 110 % where the window fits 119 %, until the report came).
+void expect_pages_width(App& app, float window_width);
+
 // Stores the zoom clamped to 0.5..3.0 and keeps the view steady.
 Task set_zoom(App& app, float zoom);
 // After the effective zoom may have changed without a zoom command.

@@ -7,6 +7,9 @@
 #include "app/shell/boot.hpp"
 #include "app/shell/startup.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/geometry.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/messages/pages_view.hpp"
 #include "qirt/gui/headless.hpp"
 #include "qirt/store/file.hpp"
 #include "support/boot_options.hpp"
@@ -218,6 +221,30 @@ TEST_F(BootTest, StoredPreferencesApplyWithinTheirLimits) {
   std::filesystem::remove(prefs_path);
   (void)main::update(app, MessageTag::ToastTick);
   EXPECT_FALSE(std::filesystem::exists(prefs_path)) << "nothing changed since start-up";
+}
+
+// The first pages are drawn at the zoom the window keeps: before the pages
+// view first reports its width, its width is the stored window's less the
+// sidebar, so the zoom does not jump when the report comes (it showed 110 %,
+// the placeholder width's, then 119 %).
+TEST_F(BootTest, TheZoomDoesNotJumpWhenThePagesFirstReportTheirWidth) {
+  auto prefs_path = write("prefs.txt", "window=1360x880\nzoom=1.25\nrail=1\nrail_width=288\n");
+  auto script = write("tea.fountain", "INT. STALL - NIGHT\n\nRain.\n");
+  main::BootOptions o = options();
+  o.prefs_path = prefs_path;
+  o.args = {script.string()};
+  auto [app, task] = main::boot(std::move(o));
+  ASSERT_FLOAT_EQ(app.layout.page_width, 612);
+  const float first = main::effective_zoom(app);
+  EXPECT_FLOAT_EQ(first, 1.19f) << "floor((1360 - 289 - 96) / 816 × 100) / 100";
+  gui::Viewport pages;
+  pages.bounds = gui::Rectangle{0, 0, 1071, 836};
+  pages.content_bounds = gui::Rectangle{0, 0, 1071, 1200};
+  (void)main::update(app, msg::PagesScrolled{pages});
+  EXPECT_FLOAT_EQ(main::effective_zoom(app), first);
+  // From then on the pages' own reports decide, not the window's size.
+  (void)main::update(app, msg::WindowResized{1000, 880});
+  EXPECT_FLOAT_EQ(main::effective_zoom(app), first);
 }
 
 TEST_F(BootTest, HeadlessProgramShowsThePagesOfAFountainArgument) {

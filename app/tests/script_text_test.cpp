@@ -193,5 +193,36 @@ TEST_F(ScriptText, LabelFigtreeAlignsTheLinesByTheTextsDirection) {
   }
 }
 
+// A message of the Urdu interface that opens with a Latin name reads right to
+// left, its lines (the short last one too) ending at the right; the same text
+// of the script keeps its own direction, and the English interface its own.
+TEST_F(ScriptText, MessagesReadInTheInterfacesDirection) {
+  testing::ShippedFonts fonts;
+  const std::string message = "monsoon.fountain محفوظ ہو گیا اور اب یہ فائل ہر جگہ ویسی ہی کھلے گی";
+  struct Case {
+    bool urdu_interface, message;
+    bool right;
+  };
+  const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+  for (const Case& c : cases) {
+    theme::set_interface_language(c.urdu_interface ? theme::kUrduInterface : 0);
+    gui::Element label = c.message ? ui::message_label(message, 13, gui::Color::black, 150)
+                                   : ui::label_figtree(message, 13, gui::Color::black, 150);
+    gui::Tree tree = gui::Tree::of(label.widget());
+    const gui::Node node = label->layout(tree, fonts.system(), gui::Limits(gui::Size{}, gui::Size{150, 1000}));
+    const auto* text = dynamic_cast<const gui::Text*>(&label.widget());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->paragraph(), nullptr);
+    EXPECT_EQ(text->paragraph()->direction() == gui::Direction::RightToLeft, c.right) << c.urdu_interface;
+    const std::vector<gui::VisualLine> lines = text->paragraph()->lines();
+    ASSERT_GE(lines.size(), 2u);
+    const float width = node.bounds().width, offset = text->paragraph()->box_offset_x(width);
+    if (c.right) {
+      for (const gui::VisualLine& line : lines) EXPECT_NEAR(offset + line.x + line.width, width, 1.0f);
+    }
+  }
+  theme::set_interface_language(0);
+}
+
 }  // namespace
 }  // namespace qirt

@@ -17,6 +17,11 @@ constexpr std::string_view kThinSpace = "\u2009";
 constexpr std::string_view kRightToLeftMark = "\u200F";
 
 bool is_rtl(std::string_view text) { return lang::base_direction(text) == BaseDirection::RightToLeft; }
+// Reads right to left though its first letter is Latin: Urdu in the Urdu
+// interface, as a sentence that opens with a name ("Gemini ...", "Qirt ...").
+bool reads_rtl_in_interface(std::string_view text) {
+  return theme::interface_is_urdu() && !is_rtl(text) && has_arabic_letter(text);
+}
 
 template <class F>
 bool any_char(std::string_view s, F&& f) {
@@ -116,7 +121,7 @@ std::ostream& operator<<(std::ostream& os, const ScriptRun& r) {
 TextSetting text_setting(std::string_view content, float size) {
   const bool rtl = is_rtl(content);
   std::string shown(content);
-  if (!rtl && theme::interface_is_urdu() && has_arabic_letter(content)) shown = std::string(kRightToLeftMark) + shown;
+  if (!rtl && reads_rtl_in_interface(content)) shown = std::string(kRightToLeftMark) + shown;
   if (rtl) return {std::string(kThinSpace) + shown, noto_sans_arabic(), arabic_size(size), 1.75f};
   if (is_urdu_digit_text(shown)) return {shown, noto_sans_arabic(), size + 2.0f, 1.4f};
   return {shown, figtree(), size, 1.3f};
@@ -297,6 +302,12 @@ gui::Element label_figtree(std::string_view content, float size, gui::Color colo
   gui::Text t = colored_text(content, size, colour);
   if (rtl) t.align_x(gui::Alignment::End);
   return t;
+}
+
+gui::Element message_label(std::string_view content, float size, gui::Color colour, float width) {
+  if (reads_rtl_in_interface(content))
+    return label_figtree(std::string(kRightToLeftMark) + std::string(content), size, colour, width);
+  return label_figtree(content, size, colour, width);
 }
 
 gui::RichText script_face_text(std::string_view content, float size, gui::Color colour, bool bold, bool nastaliq,

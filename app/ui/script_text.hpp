@@ -93,6 +93,12 @@ gui::Element label(std::string_view content, float size, gui::Color colour, bool
 gui::RichText mixed_text(std::string_view content, float size, std::optional<gui::Color> colour,
                          const gui::Font& base, gui::Wrapping wrapping);
 gui::Element label_figtree(std::string_view content, float size, gui::Color colour, float width);
+// An interface message (a toast, a hint, a note) as `label_figtree` sets it,
+// but read in the interface's direction: in the Urdu interface a message with
+// Urdu in it reads right to left even where a name in Latin letters opens it
+// ("monsoon.fountain محفوظ ہو گیا"), its lines ending at the right. Texts of
+// the script keep their own direction.
+gui::Element message_label(std::string_view content, float size, gui::Color colour, float width);
 gui::RichText script_face_text(std::string_view content, float size, gui::Color colour, bool bold, bool nastaliq,
                                bool pre_break, float width);
 

@@ -20,6 +20,7 @@
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/layout/locate.hpp"
+#include "qirt/layout/shaping.hpp"
 
 namespace qirt::view {
 namespace {
@@ -58,7 +59,7 @@ gui::Element heading_row(const App& app, const Scenes& scenes, std::optional<std
     const auto at = std::find(scenes.starts.begin(), scenes.starts.end(), *start) - scenes.starts.begin();
     if (static_cast<std::size_t>(at) < scenes.numbers.size())
       parts.push_back(caption_text(rtl, scenes.numbers[static_cast<std::size_t>(at)], false));
-    parts.push_back(ui::label(text::to_upper(heading), 12, palette_colour(secondary_slot), true));
+    parts.push_back(ui::label(typeset::page_case(BlockKind::SceneHeading, heading), 12, palette_colour(secondary_slot), true));
   }
   gui::Flex row = ui::mirrored_row(rtl, 8, std::move(parts));
   gui::Container box(std::move(row));

@@ -21,6 +21,7 @@
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/scrollable.hpp"
 #include "qirt/gui/space.hpp"
+#include "qirt/layout/shaping.hpp"
 
 namespace qirt::view {
 namespace {
@@ -60,7 +61,8 @@ gui::Element header(bool urdu, const Comparison& c, std::int64_t now) {
 
 gui::Element context_heading(bool urdu, const ChangeHeading& h) {
   const std::string_view text = text::trim(h.text);
-  const std::string_view shown = text.empty() ? ui::ui_text(urdu)[slot::before_the_first_scene] : text;
+  const std::string shown = text.empty() ? std::string(ui::ui_text(urdu)[slot::before_the_first_scene])
+                                         : typeset::page_case(BlockKind::SceneHeading, text);
   gui::Container box(ui::align_to_start(urdu, ui::label(shown, 12, palette_colour(9), true)));
   box.width(gui::Length::fill()).padding(gui::Padding{14, 0, 2, 0});
   return box;

@@ -13,6 +13,7 @@
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/space.hpp"
 #include "qirt/gui/stack.hpp"
+#include "qirt/layout/shaping.hpp"
 
 namespace qirt::view {
 
@@ -31,7 +32,8 @@ gui::Element caption_text(bool urdu_digits, std::string_view text, bool highligh
 
 std::string scene_row_title(std::string_view heading_text, const Vocabulary& vocabulary) {
   const std::optional<HeadingParts> parts = heading::parse(heading_text, &vocabulary);
-  return text::to_upper(parts && !parts->place.empty() ? std::string_view(parts->place) : text::trim(heading_text));
+  return typeset::page_case(BlockKind::SceneHeading,
+                            parts && !parts->place.empty() ? std::string_view(parts->place) : text::trim(heading_text));
 }
 
 std::vector<gui::Element> scene_navigator_rows(const std::vector<SceneRef>& scenes,

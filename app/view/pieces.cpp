@@ -73,10 +73,8 @@ std::string minutes_seconds_label(bool urdu_digits, std::int64_t seconds) {
   return lang::localize_digits(urdu_digits, out);
 }
 
-gui::Element icon_note(const gui::SvgHandle& icon, std::string_view text) {
-  gui::Text t = latin_or_own(text, 12.0f, gui::Font::Weight::Normal);
-  t.color(palette_colour(10));
-  gui::Flex row = gui::row(tinted_icon(icon, 20.0f, 10), std::move(t));
+gui::Element icon_note(const gui::SvgHandle& icon, std::string_view text, float text_width) {
+  gui::Flex row = gui::row(tinted_icon(icon, 20.0f, 10), ui::message_label(text, 12.0f, palette_colour(10), text_width));
   row.spacing(8.0f).align(gui::Alignment::Center);
   gui::Container c(std::move(row));
   c.padding(gui::Padding{16, 8, 16, 8});

@@ -27,7 +27,11 @@ gui::Element pill_label(std::string_view text, bool accent);
 std::string join_names(const std::vector<std::string>& texts, bool urdu);
 // "m:ss" of a count of seconds (3:07, 12:40), in Urdu digits when asked.
 std::string minutes_seconds_label(bool urdu_digits, std::int64_t seconds);
-gui::Element icon_note(const gui::SvgHandle& icon, std::string_view text);
+// A 20 px icon and a 12 px note 8 px apart, the icon first in both
+// directions; a right-to-left note that wraps at `text_width` ends its lines
+// at the right.
+inline constexpr float side_panel_note_width = 300;  // a 380 px panel less its paddings and the icon
+gui::Element icon_note(const gui::SvgHandle& icon, std::string_view text, float text_width = side_panel_note_width);
 
 // Fills of `view::share_bar`: 0 muted, 1 secondary, 2 green, 3 accent, 4 red.
 enum class BarTone : std::uint8_t { Muted = 0, Secondary = 1, Green = 2, Accent = 3, Red = 4 };

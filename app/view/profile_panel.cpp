@@ -52,8 +52,9 @@ gui::Element also_written_as(const App& app, const std::string& name, const Prof
     for (std::size_t i = at; i < std::min(at + chips_per_row, chips.size()); ++i) row.push_back(std::move(chips[i]));
     rows.push_back(ui::mirrored_row(urdu, 6.0f, std::move(row)));
   }
+  // A short last row ends where the others end: at the right in Urdu.
   gui::Flex chip_rows = gui::column(std::move(rows));
-  chip_rows.spacing(6.0f);
+  chip_rows.spacing(6.0f).align(urdu ? gui::Alignment::End : gui::Alignment::Start);
   gui::Flex column = gui::column();
   column.spacing(6.0f).width(gui::Length::fill());
   column.push(title_row(urdu, t[s::also_written_as], std::nullopt));

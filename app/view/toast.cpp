@@ -1,9 +1,12 @@
 #include "app/view/toast.hpp"
 
+#include <algorithm>
+
 #include "app/online/updates.hpp"
 #include "app/state/messages/saving.hpp"
 #include "app/state/messages/title_versions.hpp"
 #include "app/state/messages/updates.hpp"
+#include "app/ui/measure.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
@@ -74,18 +77,26 @@ Labelled action_button(const App& app, const ToastAction& action) {
       action);
 }
 
-gui::Element card(const App& app, const Toast& toast) {
+// `room`: the width between the sidebar and an open panel. The message wraps
+// so that the card fits there and stays centred in it: at 520 it ran under a
+// panel with a long message and its button.
+gui::Element card(const App& app, const Toast& toast, float room) {
   const bool rtl = app.ui_urdu;
+  Labelled button = toast.action ? action_button(app, *toast.action) : std::nullopt;
+  // The card's padding, the icon and the gaps between the row's parts.
+  float others = 2 * 16 + 16 + 2 * 10;
+  if (button) others += ui::text_width(button->first, 12, false) + 2 * 10 + 10;
+  if (!toast.expires) others += 15 + 2 * 5 + 10;
+  const float width = std::clamp(room - others, 160.0f, 520.0f);
   std::vector<gui::Element> parts;
   parts.push_back(toast_icon(toast));
-  gui::Container message(ui::label_figtree(toast.text, 13, theme::current_palette().text, 520));
-  message.max_width(520);
+  gui::Container message(ui::message_label(toast.text, 13, theme::current_palette().text, width));
+  message.max_width(width);
   parts.push_back(std::move(message));
-  if (toast.action)
-    if (auto button = action_button(app, *toast.action)) {
-      ButtonContent content = ButtonContent::make(rtl, ButtonTone::Link, button->first);
-      parts.push_back(button_content(content.press(std::move(button->second))));
-    }
+  if (button) {
+    ButtonContent content = ButtonContent::make(rtl, ButtonTone::Link, button->first);
+    parts.push_back(button_content(content.press(std::move(button->second))));
+  }
   if (!toast.expires) parts.push_back(sized_icon_button(icons::cross(), 2, Message(MessageTag::DismissToast)));
   parts.push_back(gui::fixed_space(0, 32));
   gui::Flex row = ui::mirrored_row(rtl, 10, std::move(parts));
@@ -108,10 +119,13 @@ float toast_panel_side(const App& app) {
 
 gui::Element view_toast(const App& app) {
   if (!app.toast) return gui::space(gui::Length::shrink(), gui::Length::shrink());
-  gui::Container place(card(app, *app.toast));
+  float sidebar = main_area_inset(app), panel = toast_panel_side(app);
+  // The profile panel stands beside the sidebar when it shows: the toast
+  // keeps clear of it on that side.
+  if (app.profile_character && sidebar_on_screen(app)) sidebar += panel, panel = 0;
+  gui::Container place(card(app, *app.toast, app.window_width + main_area_inset(app) - sidebar - panel));
   place.width(gui::Length::fill()).height(gui::Length::fill()).center_x().align_y(gui::Alignment::End);
   place.padding(gui::Padding{0, 0, 84, 0});
-  const float sidebar = main_area_inset(app), panel = toast_panel_side(app);
   gui::Container between{gui::Element(std::move(place))};
   between.width(gui::Length::fill()).height(gui::Length::fill());
   between.padding(app.ui_urdu ? gui::Padding{0, sidebar, 0, panel} : gui::Padding{0, panel, 0, sidebar});

@@ -13,6 +13,7 @@
 #include "app/shell/arms.hpp"
 #include "app/shell/qa.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/geometry.hpp"
 #include "app/state/messages/input.hpp"
 #include "app/state/task_mappers.hpp"
 #include "app/state/toast.hpp"
@@ -114,7 +115,10 @@ Task input(App& app, Message& message) {
       if (const auto* m = message.get<msg::WindowFocused>()) return window_focused(app, *m);
       return Task::none();
     case group_tags::Input::WindowResized:
-      if (const auto* m = message.get<msg::WindowResized>()) app.pending_window_size = WindowSize{m->width, m->height};
+      if (const auto* m = message.get<msg::WindowResized>()) {
+        app.pending_window_size = WindowSize{m->width, m->height};
+        main::expect_pages_width(app, m->width);
+      }
       return Task::none();
     case group_tags::Input::TitleBarPressed:
       return main::with_latest_window(main::start_window_drag);

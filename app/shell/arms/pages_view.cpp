@@ -42,6 +42,7 @@ Task pages_scrolled(App& app, const gui::Viewport& v) {
   app.scroll_y = y;
   app.viewport_height = v.bounds.height;
   app.window_width = v.bounds.width;
+  app.pages_width_reported = true;
   std::optional<float> fraction = app.pending_caret_fraction;
   app.pending_caret_fraction.reset();
   if (!fraction) {

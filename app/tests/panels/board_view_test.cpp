@@ -20,6 +20,8 @@ TEST(BoardCards, HeadingKeepsTheTimeOfDayWithItsDash) {
   EXPECT_EQ(card_heading("INT. A \u2013 DAY - LATER"), "INT. A \u2013\u00A0DAY -\u00A0LATER");
   EXPECT_EQ(card_heading("INT. A-B - DAY"), "INT. A-B -\u00A0DAY");
   EXPECT_EQ(card_heading("   "), "");
+  EXPECT_EQ(card_heading("ext. roof - night"), "EXT. ROOF -\u00A0NIGHT") << "in capitals, as on the page";
+  EXPECT_EQ(card_heading("اندرونی۔ گھر - دن"), "اندرونی۔ گھر -\u00A0دن");
 }
 
 // A length of whole pages and eighths keeps its two parts an en space apart,

@@ -12,6 +12,10 @@
 #include "app/panels/scene_rows.hpp"
 #include "app/view/collectors.hpp"
 #include "app/panels/sidebar.hpp"
+#include "app/shell/update.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/tests/editing_fixture.hpp"
+#include "qirt/editor/caret.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/view/icons.hpp"
 #include "qirt/gui/user_interface.hpp"
@@ -121,20 +125,88 @@ TEST(SceneRowText, TitleDetailsAndLength) {
   EXPECT_EQ(scene_row_heights(app.editor.script.scenes(), app.editor.script.vocabulary)[1], 54) << "an Urdu place";
 }
 
-TEST(SidebarLists, ANameBeingTypedWaitsUntilTheCaretLeavesItsBlock) {
+// A heading typed in lower case is printed in capitals: the list shows its
+// place and details as the page does.
+TEST(SceneRowText, ALowerCaseHeadingIsListedAsThePageSetsIt) {
   testing::ManualClock clock;
-  App app = testing::app_with_script(clock, "INT. HALL - DAY\n\nAMNA\nHello.\n\nBILAL\nHi.\n");
-  std::size_t bilal = 0;
-  for (std::size_t i = 0; i < app.editor.script.blocks.size(); ++i)
-    if (app.editor.script.blocks[i].text == "BILAL") bilal = i;
-  app.editor.anchor = app.editor.caret = {bilal, 5};  // at the end of the cue
-  SidebarLists lists = sidebar_lists(app);
-  ASSERT_EQ(lists.characters->size(), 1u);
-  EXPECT_EQ(lists.characters->front().name, "AMNA");
-  app.editor.anchor = app.editor.caret = {bilal, 3};
-  lists = sidebar_lists(app);
-  EXPECT_EQ(lists.characters->size(), 2u);
+  App app = testing::app_with_script(clock, "EXT. ROOF - NIGHT\n\nWind.\n");
+  app.editor.script.blocks[0].text = "ext. roof - Night";
+  const SceneRowText r = scene_row_text(app, 0, 0.375f, false);
+  EXPECT_EQ(r.title, "ROOF");
+  EXPECT_EQ(r.details_line, "EXT.  ·  NIGHT  ·  3/8");
+}
+
+// A name still being typed waits until the caret leaves its block; a caret
+// that only comes to rest at the end of a heading or a cue changes no count
+// (the Places count of a long script flipped as the caret moved over its
+// headings).
+TEST(SidebarLists, ANameBeingTypedWaitsButACaretAtAnEndChangesNoCount) {
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, "INT. HALL - DAY\n\nAMNA\nHello.\n\nINT. ROOF - NIGHT\n\nBILAL\nHi.\n");
+  auto& blocks = app.editor.script.blocks;
+  const auto at = [&](std::string_view text) {
+    return static_cast<std::size_t>(std::find_if(blocks.begin(), blocks.end(), [&](const Block& b) { return b.text == text; }) -
+                                    blocks.begin());
+  };
+  const auto counts = [&] {
+    const SidebarLists lists = sidebar_lists(app);
+    return std::pair{lists.characters->size(), lists.places->size()};
+  };
+  const std::pair<std::size_t, std::size_t> all{2, 2};
+  EXPECT_EQ(counts(), all);
+  for (std::string_view resting : {"INT. ROOF - NIGHT", "BILAL"}) {
+    const std::size_t b = at(resting);
+    editor::move_caret_to(app.editor, b, blocks[b].text.size(), false);
+    EXPECT_EQ(counts(), all) << "the caret at the end of " << resting;
+  }
+  // A new cue typed after the last line: hidden while it is typed.
+  const std::size_t hi = at("Hi.");
+  editor::move_caret_to(app.editor, hi, blocks[hi].text.size(), false);
+  (void)main::update(app, testing::editing_fixture::named(gui::NamedKey::Enter));
+  (void)main::update(app, msg::SetBlockKind{static_cast<std::uint8_t>(BlockKind::Character)});
+  for (const char* c : {"Z", "A", "R", "A"}) (void)main::update(app, testing::editing_fixture::letter(c));
+  ASSERT_EQ(blocks[app.editor.caret.block].text, "ZARA");
+  EXPECT_EQ(counts(), all) << "ZARA is still being typed";
+  (void)main::update(app, testing::editing_fixture::named(gui::NamedKey::ArrowLeft));
+  const std::pair<std::size_t, std::size_t> with_zara{3, 2};
+  EXPECT_EQ(counts(), with_zara) << "the caret moved before the end";
+  (void)main::update(app, testing::editing_fixture::named(gui::NamedKey::ArrowRight));
+  EXPECT_EQ(counts(), with_zara) << "back at the end, typing nothing";
+  const SidebarLists lists = sidebar_lists(app);
   EXPECT_EQ(lists.characters.get(), editor::character_stats(app.editor).get()) << "nothing hidden: the cached list";
+}
+
+// The empty state reads from the interface's start: at the right in Urdu,
+// where the hint, which wraps, ends its short last line at the right too and
+// sets its Latin example in the Latin face.
+TEST(SidebarEmptyState, StandsAtTheReadingStart) {
+  for (bool urdu : {false, true}) {
+    testing::InterfaceLanguage language(urdu);
+    testing::ManualClock clock;
+    App app = testing::plain_app(clock);
+    Script blank;
+    blank.blocks.push_back(Block::make(BlockKind::SceneHeading, ""));
+    app.editor = Editor(std::move(blank));
+    app.ui_urdu = urdu;
+    app.rail_width = 288;
+    testing::ViewHarness h([&] { return testing::sized(view_sidebar(app), 288); }, {288, 700});
+    const gui::RecordingRenderer r = h.draw();
+    const gui::RecordedParagraph* title = testing::paragraph_with(r, urdu ? "ابھی کوئی منظر نہیں" : "No scenes yet");
+    const gui::RecordedParagraph* hint = testing::paragraph_with(r, "INT. HOUSE");
+    ASSERT_TRUE(title && hint) << urdu;
+    if (urdu) {
+      EXPECT_NEAR(title->ink.right(), 288 - 18, 5.0f);
+      EXPECT_NEAR(hint->ink.right(), 288 - 18, 5.0f);
+    } else {
+      EXPECT_NEAR(title->ink.x, 18, 3.0f);
+      EXPECT_NEAR(hint->ink.x, 18, 3.0f);
+    }
+    EXPECT_GT(hint->ink.height, 20.0f) << "the hint wraps";
+    const bool latin_face = std::any_of(hint->spans.begin(), hint->spans.end(), [](const gui::Span& sp) {
+      return sp.text.find("HOUSE") != std::string::npos && sp.font && sp.font->family == "Figtree";
+    });
+    EXPECT_TRUE(latin_face) << urdu;
+  }
 }
 
 TEST(SidebarLists, BlankScriptCountsNoScenes) {

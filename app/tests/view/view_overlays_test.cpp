@@ -72,6 +72,40 @@ TEST(Toast, CentredBetweenTheSidebarAndTheOpenPanel) {
     }
 }
 
+// A long message with its button wraps so that the card stays in the room
+// between the sidebar and the panel, centred there: it ran under the
+// comments panel. The profile panel stands beside the sidebar when that
+// shows, and the toast keeps clear of it on that side.
+TEST(Toast, ALongToastStaysCentredInItsRoom) {
+  const std::string message =
+      "Versions are kept inside a .qirt file. Save as .qirt to start keeping them; your current file stays as it is.";
+  struct Case {
+    const char* what;
+    void (*open)(App&);
+    float start, end;  // the room's edges in an English window
+  };
+  const gui::Size window{1360, 880};
+  const Case cases[] = {
+      {"comments", [](App& a) { a.comment_composer = CommentComposer{std::nullopt, 0, ""}; }, 289, 1360 - 404},
+      {"profile", [](App& a) { a.profile_character = "AHMED"; }, 289 + 404, 1360},
+  };
+  for (bool urdu : {false, true})
+    for (const Case& c : cases) {
+      testing::InterfaceLanguage language(urdu);
+      testing::ManualClock clock;
+      App app = testing::plain_app(clock);
+      app.ui_urdu = urdu;
+      app.window_width = window.width - 289;
+      main::show_toast_with_action(app, message, toast_action::SaveImportAs{}, true);
+      c.open(app);
+      const gui::Rectangle card = toast_card(app, window);
+      const float start = urdu ? window.width - c.end : c.start, end = urdu ? window.width - c.start : c.end;
+      EXPECT_GE(card.x, start - 0.5f) << c.what << " " << urdu;
+      EXPECT_LE(card.right(), end + 0.5f) << c.what << " " << urdu;
+      EXPECT_NEAR(card.x + card.width / 2, (start + end) / 2, 0.5f) << c.what << " " << urdu;
+    }
+}
+
 TEST(Toast, ButtonsFollowTheActionAndWhetherItStays) {
   struct Case {
     const char* what;

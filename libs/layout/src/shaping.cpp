@@ -618,6 +618,10 @@ BlockShape block_shape(BlockKind kind, std::uint8_t column) {
   return {432.0f, LineAlign::Start, false};
 }
 
+std::string page_case(BlockKind kind, std::string_view text) {
+  return block_shape(kind, 2).upper ? text::to_upper(text) : std::string(text);
+}
+
 std::vector<Mark> drama_marks(BlockKind kind, std::string_view t) {
   const Emphasis bold{true, false, false};
   std::vector<Mark> marks;

@@ -36,6 +36,26 @@ TEST(Typeset, EmptyScriptIsOneEmptyNumberedPage) {
   EXPECT_TRUE(ts.block_pages.empty());
 }
 
+// What the lists show of a block (`typeset::page_case`) is what the page
+// sets: capitals where the page prints them, the typed case elsewhere.
+TEST(Typeset, PageCaseIsTheCaseThePageSets) {
+  Script s;
+  s.blocks = {block(BlockKind::SceneHeading, "ext. roof - Night"), block(BlockKind::Action, "Wind on the roof."),
+              cue("zara"), block(BlockKind::Parenthetical, "(softly)"), block(BlockKind::Dialogue, "Come in."),
+              block(BlockKind::Transition, "cut to:"), block(BlockKind::Shot, "close on the kettle"),
+              block(BlockKind::Centered, "The End"), block(BlockKind::Lyric, "la la"),
+              block(BlockKind::SceneHeading, "اندرونی۔ گھر - دن")};
+  const auto ts = run(s);
+  for (std::size_t i = 0; i < s.blocks.size(); ++i) {
+    const std::string& shown = ts.layouts[i]->text;
+    const std::string expected = typeset::page_case(s.blocks[i].kind, s.blocks[i].text);
+    ASSERT_GE(shown.size(), expected.size());
+    EXPECT_EQ(shown.substr(shown.size() - expected.size()), expected) << s.blocks[i].text;
+  }
+  EXPECT_EQ(typeset::page_case(BlockKind::SceneHeading, "ext. roof - Night"), "EXT. ROOF - NIGHT");
+  EXPECT_EQ(typeset::page_case(BlockKind::Action, "Wind on the roof."), "Wind on the roof.");
+}
+
 TEST(Typeset, UnitsPairDualSpeeches) {
   using U = PaginationUnit;
   struct Case {

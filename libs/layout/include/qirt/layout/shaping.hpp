@@ -237,5 +237,10 @@ struct BlockShape {
   bool upper = false;
 };
 BlockShape block_shape(BlockKind kind, std::uint8_t column);
+// A block's text in the case the page sets it: in capitals for the kinds
+// the page sets so (headings, cues, transitions, shots), else as typed. Lists
+// that show a block's text (the scene list, the cards, the comparison) show
+// it so too.
+std::string page_case(BlockKind kind, std::string_view text);
 
 }  // namespace qirt::typeset
