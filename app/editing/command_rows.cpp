@@ -15,6 +15,7 @@
 #include "app/view/icons.hpp"
 #include "app/view/navigator_rows.hpp"
 #include "app/view/settings_rows.hpp"
+#include "app/view/tooltip.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
@@ -57,8 +58,7 @@ gui::Element trailing_cell(const App& app, const CommandEntry& e, bool urdu) {
     return ui::colored_text(i18n::page_short(ui::ui_text(urdu), urdu, scene_page(app, e.action.number)), 11,
                             view::palette_colour(10));
   if (!e.shortcut) return gui::space(gui::Length::shrink(), gui::Length::shrink());
-  // The key glyphs have no shape in the interface faces, so the cap spells them out.
-  return ui::badge(ui::shortcut_label("Ctrl " + std::string(*e.shortcut)));
+  return ui::badge(view::ctrl_hint(*e.shortcut));
 }
 
 gui::Element row(const App& app, const CommandEntry& e, const std::vector<std::string>& numbers, std::size_t position,

@@ -16,6 +16,8 @@
 #include "app/state/path_text.hpp"
 #include "app/state/raster_cache.hpp"
 #include "app/state/toast.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/texts.hpp"
 #include "qirt/store/copy.hpp"
 
 namespace qirt::home {
@@ -119,7 +121,7 @@ Task apply_recent_action(App& app, const std::string& path, RecentAction action)
     case RecentAction::ShowInFolder:
       return files::show_in_folder(path);
     case RecentAction::Duplicate: {
-      const std::string pattern = app.ui_urdu ? "{name} (نقل)" : "{name} copy";
+      const std::string pattern(ui::ui_text(app.ui_urdu)[ui::slot::name_copy]);
       return jobs::executor_job(
           [path, pattern] { return duplicate_script_file(path, pattern); },
           [](const Result<std::filesystem::path>& copy) -> Message {
@@ -133,9 +135,7 @@ Task apply_recent_action(App& app, const std::string& path, RecentAction action)
       forget_opened_stamp(app.opened, path);
       forget_reading_position(app.reading_places, path);
       if (app.home && app.home->cards) forget_recent_card(*app.home->cards, path);
-      main::show_toast(app,
-                       app.ui_urdu ? "حالیہ سے ہٹا دیا گیا۔ فائل اپنی جگہ موجود ہے۔"
-                                   : "Removed from Recent. The file stays where it is.",
+      main::show_toast(app, std::string(ui::ui_text(app.ui_urdu)[ui::slot::removed_from_recent_the_file]),
                        ToastKind::Success);
       return Task::none();
   }
@@ -178,14 +178,14 @@ Result<std::filesystem::path> duplicate_script_file(const std::filesystem::path&
 
 Task finish_duplicate(App& app, const Result<std::filesystem::path>& copy) {
   if (!copy) {
-    main::show_toast(app,
-                     (app.ui_urdu ? "اسکرپٹ کی نقل نہیں بن سکی: " : "Couldn’t duplicate the script: ") + copy.error().text,
+    main::show_toast(app, i18n::fill(ui::ui_text(app.ui_urdu)[ui::slot::couldn_t_duplicate_the_script], "{error}",
+                                     copy.error().text),
                      ToastKind::Problem);
     return Task::none();
   }
   push_recent_file(app.recent, copy->string());
   const std::string name = main::path_text(copy->stem());
-  main::show_toast(app, app.ui_urdu ? "”" + name + "“ کے نام سے نقل بن گئی" : "Duplicated as “" + name + "”",
+  main::show_toast(app, i18n::fill(ui::ui_text(app.ui_urdu)[ui::slot::duplicated_as_name], "{name}", name),
                    ToastKind::Success, copy->string());
   if (app.home) return load_cards_job(app);
   return Task::none();

@@ -6,6 +6,7 @@
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
+#include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
 #include "app/view/icons.hpp"
 #include "app/view/pieces.hpp"
@@ -114,7 +115,7 @@ gui::Element card_page(bool urdu, const RecentCard& card) {
   } else {
     gui::Flex column = gui::column(
         gui::fixed_space(1, 0.32f * height), ui::icon(icons::warning(), 16, [ink = faded(colours.ink, 0.45f)](const gui::Theme&, gui::SvgStatus) { return gui::SvgStyle{ink}; }),
-        view::role_text(view::TextRole::Caption, urdu ? "پڑھی نہیں جا سکی" : "Can’t be read", faded(colours.ink, 0.6f)));
+        view::role_text(view::TextRole::Caption, ui::ui_text(urdu)[ui::slot::can_t_be_read], faded(colours.ink, 0.6f)));
     column.spacing(6.0f).width(gui::Length::fill()).align(gui::Alignment::Center);
     content = std::move(column);
   }

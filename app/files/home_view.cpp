@@ -89,12 +89,11 @@ gui::Element card_menu(const App& app, const RecentCard& card) {
   gui::Container rule(ui::rule_horizontal());
   rule.padding(gui::Padding{4, 8, 4, 8}).width(gui::Length::fill());
   entries.push_back(std::move(rule));
-  entries.push_back(card_menu_item(urdu, card, icons::folder(), urdu ? "فولڈر میں دکھائیں" : "Show in Folder",
-                                   RecentAction::ShowInFolder));
+  const ui::UiText& t = ui::ui_text(urdu);
+  entries.push_back(card_menu_item(urdu, card, icons::folder(), t[ui::slot::show_in_folder], RecentAction::ShowInFolder));
   if (!std::holds_alternative<card_content::Unreadable>(card.content))
-    entries.push_back(card_menu_item(urdu, card, icons::copy(), urdu ? "نقل بنائیں" : "Duplicate", RecentAction::Duplicate));
-  entries.push_back(card_menu_item(urdu, card, view::icons::cross(), urdu ? "حالیہ سے ہٹائیں" : "Remove from Recent",
-                                   RecentAction::Forget));
+    entries.push_back(card_menu_item(urdu, card, icons::copy(), t[ui::slot::duplicate], RecentAction::Duplicate));
+  entries.push_back(card_menu_item(urdu, card, view::icons::cross(), t[ui::slot::remove_from_recent], RecentAction::Forget));
   gui::Flex column = gui::column(std::move(entries));
   column.padding(6).width(gui::Length::fixed(196));
   gui::Container panel(std::move(column));
@@ -152,12 +151,13 @@ std::string card_facts(const App& app, const RecentCard& card, std::int64_t now)
 }
 
 gui::Element view_search_field(bool urdu) {
-  gui::Container label(ui::nudge_text(urdu ? "تلاش" : "Search", ui::colored_text(urdu ? "تلاش" : "Search", 12, view::palette_colour(10))));
+  const std::string_view search = ui::ui_text(urdu)[ui::slot::search];
+  gui::Container label(ui::nudge_text(search, ui::colored_text(search, 12, view::palette_colour(10))));
   label.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   std::vector<gui::Element> parts;
   parts.push_back(view::tinted_icon(view::icons::magnifier(), 15, 10));
   parts.push_back(std::move(label));
-  parts.push_back(ui::badge("Ctrl K"));
+  parts.push_back(ui::badge(view::ctrl_hint("K")));
   gui::Flex row = ui::mirrored_row(urdu, 8, std::move(parts));
   row.height(gui::Length::fill());
   gui::Button<Message> b = gui::button<Message>(std::move(row));
@@ -167,12 +167,10 @@ gui::Element view_search_field(bool urdu) {
 }
 
 gui::Element view_no_recent(bool urdu) {
+  const ui::UiText& t = ui::ui_text(urdu);
   gui::Flex column = gui::column(
-      ui::align_to_start(urdu, view::role_text(view::TextRole::Strong, urdu ? "ابھی کوئی اسکرپٹ نہیں" : "No scripts yet",
-                                               view::palette_colour(9))),
-      ui::align_to_start(urdu, ui::colored_text(urdu ? "جو اسکرپٹ آپ کھولیں یا محفوظ کریں، وہ یہاں ہوں گے، تازہ ترین پہلے۔"
-                                                     : "The scripts you open or save will be here, most recent first.",
-                                                12, view::palette_colour(10))));
+      ui::align_to_start(urdu, view::role_text(view::TextRole::Strong, t[ui::slot::no_scripts_yet], view::palette_colour(9))),
+      ui::align_to_start(urdu, ui::colored_text(t[ui::slot::the_scripts_you_open_or], 12, view::palette_colour(10))));
   column.spacing(4).width(gui::Length::fill());
   gui::Container box(std::move(column));
   box.padding(gui::Padding{24, 18, 24, 18}).width(gui::Length::fill()).style(style::outlined_box);
@@ -241,7 +239,7 @@ gui::Element view_home(const App& app, const RecentCard& card, std::int64_t now)
     gui::Button<Message> dots = gui::button<Message>(view::tinted_icon(icons::three_dots(), 16, 9));
     dots.padding(4).style(style::small_ghost_button);
     dots.on_press(Message(msg::OpenRecentCardMenu{menu ? std::nullopt : std::optional(choice(card.path))}));
-    gui::Container corner(view::with_tooltip(urdu, std::move(dots), urdu ? "مزید" : "More", std::nullopt,
+    gui::Container corner(view::with_tooltip(urdu, std::move(dots), ui::ui_text(urdu)[ui::slot::more_225], std::nullopt,
                                              gui::TooltipPosition::Bottom));
     corner.padding(6).width(gui::Length::fill()).align_x(urdu ? gui::Alignment::Start : gui::Alignment::End);
     layers.push_back(std::move(corner));

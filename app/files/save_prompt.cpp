@@ -12,6 +12,8 @@
 #include "app/state/jobs.hpp"
 #include "app/state/messages/open_home.hpp"
 #include "app/state/messages/saving.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/texts.hpp"
 #include "app/files/reading_fraction.hpp"
 
 namespace qirt::files {
@@ -44,16 +46,12 @@ Task prompt_save_changes(App& app, PendingAction action) {
   if (app.save_prompt_open) return Task::none();
   app.save_prompt_open = true;
   const std::string name = main::document_display_name(app);
+  const ui::UiText& t = ui::ui_text(app.ui_urdu);
   gui::MessageDialog dialog;
-  if (app.ui_urdu) {
-    dialog.title = "«" + name + "» میں تبدیلیاں محفوظ کریں؟";
-    dialog.text = "محفوظ نہ کرنے پر آپ کی تبدیلیاں ضائع ہو جائیں گی۔";
-    dialog.buttons = {"محفوظ کریں", "محفوظ نہ کریں", "منسوخ"};
-  } else {
-    dialog.title = "Save changes to “" + name + "”?";
-    dialog.text = "Your changes will be lost if you don’t save them.";
-    dialog.buttons = {"Save", "Don’t Save", "Cancel"};
-  }
+  dialog.title = i18n::save_changes_title(t, app.ui_urdu, name);
+  dialog.text = std::string(t[ui::slot::your_changes_will_be_lost]);
+  dialog.buttons = {std::string(t[ui::slot::save_234]), std::string(t[ui::slot::don_t_save]),
+                    std::string(t[ui::slot::cancel])};
   // GCC 12 reports moving the variant inside the payload as maybe-uninitialized; it is not.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"

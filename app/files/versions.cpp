@@ -11,7 +11,9 @@
 #include "app/reports/comparison.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/toast.hpp"
+#include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
+#include "app/ui/texts.hpp"
 #include "app/view/date_label.hpp"
 #include "qirt/editor/editor.hpp"
 #include "qirt/store/versions.hpp"
@@ -28,7 +30,7 @@ void show_save_failure(App& app, const std::string& error) {
 }
 
 void show_open_failure(App& app, const std::string& error) {
-  main::show_toast(app, (app.ui_urdu ? "فائل نہیں کھل سکی: " : "Couldn’t open that file: ") + error, ToastKind::Problem);
+  main::show_toast(app, std::string(ui::ui_text(app.ui_urdu)[ui::slot::couldn_t_open_that_file]) + error, ToastKind::Problem);
 }
 
 // A toast without expiry: it stays until another replaces it.
@@ -64,7 +66,7 @@ std::optional<std::pair<DailyVersionRequest, std::string>> daily_request_of_toda
       std::get<1>(*app.daily_version_mark) == episode && std::get<2>(*app.daily_version_mark) == day)
     return std::nullopt;
   const std::string date = view::date_label(app.ui_urdu, day, day);
-  DailyVersionRequest request{path.string(), app.ui_urdu ? date + " کا آغاز" : "Start of " + date, episode,
+  DailyVersionRequest request{path.string(), i18n::start_of_day(ui::ui_text(app.ui_urdu), date), episode,
                               now - view::seconds_since_local_midnight(now)};
   return std::make_pair(std::move(request), day);
 }
@@ -94,8 +96,7 @@ void record_export_version(App& app, const std::string& format_name) {
   const auto path = store_path(app);
   if (!path) return;
   const std::string date = today_label(app.ui_urdu);
-  const std::string label =
-      app.ui_urdu ? "\u200F" + format_name + " برآمد · " + date : "Exported " + format_name + " · " + date;
+  const std::string label = i18n::exported_version(ui::ui_text(app.ui_urdu), format_name, date);
   files::keep_known_across(*path, *app.known_file, [&] {
     (void)store::add_version(path->string(), app.editor.script, label, current_episode(app), store::VersionKind::Export);
   });
@@ -105,10 +106,7 @@ void record_export_version(App& app, const std::string& format_name) {
 Task save_named_version(App& app) {
   const auto path = store_path(app);
   if (!path) {
-    show_staying_toast(app,
-                       app.ui_urdu ? "نسخے قرت فائل میں رکھے جاتے ہیں۔ قرت فائل کے طور پر محفوظ کریں؛ موجودہ فائل ویسی ہی رہے گی۔"
-                                   : "Versions are kept inside a .qirt file. Save as .qirt to start keeping them; your "
-                                     "current file stays as it is.",
+    show_staying_toast(app, std::string(ui::ui_text(app.ui_urdu)[ui::slot::versions_are_kept_inside_a]),
                        toast_action::SaveImportAs{});
     return Task::none();
   }
@@ -116,8 +114,7 @@ Task save_named_version(App& app) {
   std::uint32_t named = 0;
   if (auto listed = store::list_versions(path->string(), episode))
     for (const auto& entry : *listed) named += entry.kind == store::VersionKind::Named ? 1 : 0;
-  const std::string label = (app.ui_urdu ? "مسودہ " : "Draft ") + i18n::format_count(app.ui_urdu, named + 1) + " · " +
-                            today_label(app.ui_urdu);
+  const std::string label = i18n::draft_label(ui::ui_text(app.ui_urdu), app.ui_urdu, named + 1, today_label(app.ui_urdu));
   store::Result<std::int64_t> added = store::StoreError::not_a_script();
   files::keep_known_across(*path, *app.known_file,
                            [&] { added = store::add_named_version(path->string(), app.editor.script, label, episode); });
@@ -127,7 +124,7 @@ Task save_named_version(App& app) {
   }
   refresh_version_list(app, *path);
   main::show_toast_with_action(app,
-                               app.ui_urdu ? "نسخہ “" + label + "” محفوظ ہو گیا" : "Saved version “" + label + "”",
+                               i18n::version_saved(ui::ui_text(app.ui_urdu), label),
                                toast_action::RenameVersion{static_cast<std::uint64_t>(*added)}, false);
   return Task::none();
 }
@@ -146,8 +143,7 @@ Task delete_version(App& app, std::int64_t id) {
   const std::string label = deleted->label;
   app.deleted_version = std::move(*deleted);
   refresh_version_list(app, *path);
-  show_staying_toast(app, app.ui_urdu ? "“" + label + "” حذف ہو گیا" : "Deleted “" + label + "”",
-                     toast_action::UndoDeleteVersion{});
+  show_staying_toast(app, i18n::version_deleted(ui::ui_text(app.ui_urdu), label), toast_action::UndoDeleteVersion{});
   return back;
 }
 
@@ -190,8 +186,7 @@ Task restore_version(App& app, std::int64_t id) {
   const std::int64_t episode = current_episode(app);
   store::Result<std::optional<std::int64_t>> safety = store::StoreError::not_a_script();
   files::keep_known_across(*path, *app.known_file, [&] {
-    safety = store::add_version(path->string(), app.editor.script,
-                                app.ui_urdu ? "“" + label + "” بحال کرنے سے پہلے" : "Before restoring “" + label + "”",
+    safety = store::add_version(path->string(), app.editor.script, i18n::before_restoring(ui::ui_text(app.ui_urdu), label),
                                 episode, store::VersionKind::Restore);
   });
   if (!safety) {
@@ -228,10 +223,7 @@ Task restore_version(App& app, std::int64_t id) {
     editor::shift_day_word_counts(app.editor, day, delta);
   app.editor.saved_revision = std::numeric_limits<std::uint64_t>::max();
   refresh_version_list(app, *path);
-  main::show_toast(app,
-                   app.ui_urdu ? "“" + label + "” بحال ہو گیا۔ پچھلا متن ایک نسخے کے طور پر محفوظ ہے۔"
-                               : "Restored “" + label + "”. Your previous text was saved as a version.",
-                   ToastKind::Success);
+  main::show_toast(app, i18n::version_restored(ui::ui_text(app.ui_urdu), label), ToastKind::Success);
   return main::scroll_pages_to(0);
 }
 

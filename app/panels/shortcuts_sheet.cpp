@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ui/formatters.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
@@ -17,11 +18,6 @@
 
 namespace qirt::view {
 namespace {
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
 
 gui::Element cap_row(std::string_view stored, bool urdu) {
   std::vector<gui::Element> caps;
@@ -90,8 +86,8 @@ const std::vector<ShortcutGroup>& shortcut_groups() {
         {"⌥⇧⌘S", "Versions", "نسخے"},
         {"⌥⌘N", "Scene note", "منظر کا نوٹ"},
         {"⌥⌘M", "Comment on a line", "سطر پر تبصرہ"},
-        {"⌥⌘L", "Alternate for a line", "سطر کا متبادل"},
-        {"⌥⌘←  ⌥⌘→", "Switch between alternates", "متبادل بدلیں"},
+        {"⌥⌘L", "Alternate for a line", "سطر کا روپ"},
+        {"⌥⌘←  ⌥⌘→", "Switch between alternates", "روپ بدلیں"},
         {"⌘Z  ⇧⌘Z", "Undo, redo", "واپس، دوبارہ"}}},
       {"View", "منظر نامہ",
        {{"⌘\\", "Show or hide scenes", "مناظر دکھائیں یا چھپائیں"},
@@ -106,16 +102,8 @@ const std::vector<ShortcutGroup>& shortcut_groups() {
   return groups;
 }
 
-std::string shortcut_keys_text(std::string_view stored) {
-  std::string text(stored);
-  replace_all(text, "⌘", "Ctrl ");
-  replace_all(text, "⌥", "Alt ");
-  replace_all(text, "⇧", "Shift ");
-  return text;
-}
-
 std::vector<std::string> shortcut_caps(std::string_view stored, bool urdu) {
-  const std::string text = shortcut_keys_text(stored);
+  const std::string text = ui::shortcut_label(stored);
   std::vector<std::string> caps;
   for (std::size_t at = 0;;) {
     const std::size_t cut = text.find("  ", at);
@@ -125,6 +113,12 @@ std::vector<std::string> shortcut_caps(std::string_view stored, bool urdu) {
   }
   if (urdu) std::reverse(caps.begin(), caps.end());
   return caps;
+}
+
+SheetColumns shortcut_sheet_columns(const std::optional<WindowSize>& window) {
+  if (window && window->width < 1120) return {{{0, 1}, {2, 3}}, 40, 780};
+  if (window && window->width >= 1300) return {{{0}, {2}, {1}, {3}}, 28, 1240};
+  return {{{0, 3}, {2}, {1}}, 36, 1000};
 }
 
 gui::Element view_shortcuts_sheet(bool urdu, const std::vector<std::size_t>& groups) {
@@ -141,17 +135,15 @@ gui::Element shortcuts_sheet(const App& app) {
   const ui::UiText& t = ui::ui_text(urdu);
   // The window as last reported (the kept preference only until then).
   const std::optional<WindowSize>& window = app.pending_window_size ? app.pending_window_size : app.window_size;
-  const bool narrow = window && window->width < 1120;
-  std::vector<std::vector<std::size_t>> lists =
-      narrow ? std::vector<std::vector<std::size_t>>{{0, 1}, {2, 3}} : std::vector<std::vector<std::size_t>>{{0, 3}, {2}, {1}};
+  const SheetColumns layout = shortcut_sheet_columns(window);
   std::vector<gui::Element> columns;
-  for (const auto& list : lists) {
+  for (const auto& list : layout.groups) {
     gui::Container c{view_shortcuts_sheet(urdu, list)};
     c.width(gui::Length::fill());
     columns.push_back(gui::Element(std::move(c)));
   }
   gui::Flex row = ui::row_from_list(urdu, std::move(columns));
-  row.spacing(narrow ? 40 : 36).width(gui::Length::fill());
+  row.spacing(layout.spacing).width(gui::Length::fill());
   std::vector<gui::Element> foot;
   foot.push_back(ui::colored_text(t[ui::slot::everything_else_and_every_scene], 12, palette_colour(10)));
   foot.push_back(ui::spaced_parts_row(ctrl_hint("K"), urdu));
@@ -159,7 +151,7 @@ gui::Element shortcuts_sheet(const App& app) {
   gui::Container footer_line{gui::Element(std::move(footer))};
   footer_line.width(gui::Length::fill()).align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
   gui::Flex sheet(gui::Axis::Vertical, {});
-  sheet.spacing(24).padding(gui::Padding{24, 18, 24, 32}).width(gui::Length::fixed(narrow ? 780 : 1000));
+  sheet.spacing(24).padding(gui::Padding{24, 18, 24, 32}).width(gui::Length::fixed(layout.width));
   sheet.push(sheet_header(urdu, t[ui::slot::keyboard_shortcuts], t[ui::slot::qirt_is_made_to_be],
                           Message(MessageTag::ToggleShortcuts)));
   // The bar has a band of its own beside the columns, and the scroll area

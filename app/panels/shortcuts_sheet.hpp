@@ -13,7 +13,7 @@
 namespace qirt::view {
 
 struct ShortcutRow {
-  std::string_view keys;  // ⌘ Ctrl, ⌥ Alt, ⇧ Shift; two spaces part two shortcuts
+  std::string_view keys;  // written with ⌘ for Ctrl; two spaces part two shortcuts
   std::string_view english, urdu;
 };
 struct ShortcutGroup {
@@ -22,10 +22,20 @@ struct ShortcutGroup {
 };
 const std::vector<ShortcutGroup>& shortcut_groups();
 
-// The stored keys with the modifiers named, in their stored order.
-std::string shortcut_keys_text(std::string_view stored);
-// The key caps' texts: the named keys split at double spaces, reversed in Urdu.
+// The key caps' texts: the keys as this platform names them
+// (`ui::shortcut_label`), split at double spaces, reversed in Urdu.
 std::vector<std::string> shortcut_caps(std::string_view stored, bool urdu);
+
+// The sheet's columns by the window's width (the groups of each column, the
+// space between columns, the sheet's width): two below 1120 px; four from
+// 1300 px, where three would stack two groups of eight rows in one column,
+// taller than a window 880 px high leaves the sheet (its Urdu rows above
+// all), so that a row is cut off; else three.
+struct SheetColumns {
+  std::vector<std::vector<std::size_t>> groups;
+  float spacing = 36, width = 1000;
+};
+SheetColumns shortcut_sheet_columns(const std::optional<WindowSize>& window);
 
 gui::Element view_shortcuts_sheet(bool urdu, const std::vector<std::size_t>& groups);
 // The whole sheet over the window (columns by the window's width).

@@ -110,7 +110,7 @@ gui::Element transport(const App& app, const ReadingSession& s) {
       gui::button<Message>(view::tinted_icon(paused ? view::icons::play() : view::icons::pause(), 16.0f, 14));
   pause.padding(9.0f);
   pause.style(style::accent_pill_button).on_press(Message(MessageTag::PauseOrResumeReading));
-  const std::string hint = ui::shortcut_label("⌥R");
+  const std::string hint = view::ctrl_hint("⌥R");
 
   std::vector<gui::Element> parts;
   parts.push_back(icon_button_or_idle(urdu, urdu ? view::icons::skip_forward() : view::icons::skip_back(),

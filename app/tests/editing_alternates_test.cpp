@@ -44,7 +44,7 @@ TEST_F(AlternatesTest, BlankLinesAndLinesWithoutAlternates) {
   EXPECT_TRUE(main::update(app, msg::CycleAlternate{1}).is_none());
   main::update(app, msg::OpenAlternates{std::nullopt});
   EXPECT_FALSE(app.alternates_block);
-  EXPECT_EQ(app.toast->text, "This line has no alternates. Alt Ctrl L keeps one.");
+  EXPECT_EQ(app.toast->text, "This line has no alternates. Ctrl ⌥L keeps one.");
 }
 
 TEST_F(AlternatesTest, PanelUseAndDelete) {

@@ -197,13 +197,35 @@ TEST(Formatters, SprintsAndParts) {
             "Replaced 14 times in 3 episodes. ⌘Z undoes it in this episode only.");
 }
 
-TEST(ShortcutLabels, GlyphsBecomeKeyNamesInOrder) {
-  EXPECT_EQ(ui::shortcut_label("⌥⌘M"), "Alt Ctrl M");
-  EXPECT_EQ(ui::shortcut_label("⇧⌘F"), "Shift Ctrl F");
-  EXPECT_EQ(ui::shortcut_label("⌘Z"), "Ctrl Z");
-  EXPECT_EQ(ui::shortcut_label("⌥⇧J"), "Alt Shift J");
-  EXPECT_EQ(ui::shortcut_label("⌥⌘←"), "Alt Ctrl ←");
-  EXPECT_EQ(ui::shortcut_label("F1"), "F1");
+// The command key is this platform's Ctrl, named first in its group; the
+// other key signs stay as the keys show them; in an Urdu sentence each group
+// keeps its left-to-right order inside an isolate.
+TEST(ShortcutLabels, TheCommandKeyIsCtrlAndTheOtherSignsStay) {
+  struct Case {
+    const char* written;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"⌥⌘M", "Ctrl ⌥M"},
+      {"⇧⌘F", "Ctrl ⇧F"},
+      {"⌘Z", "Ctrl Z"},
+      {"⌥⇧⌘S", "Ctrl ⌥⇧S"},
+      {"⌥⇧J", "⌥⇧J"},
+      {"⇧↩", "⇧↩"},
+      {"↩", "↩"},
+      {"⌘1–9", "Ctrl 1–9"},
+      {"⌘+  ⌘−  ⌘0", "Ctrl +  Ctrl −  Ctrl 0"},
+      {"Ctrl ⇧B", "Ctrl ⇧B"},
+      {"F1", "F1"},
+      {"", ""},
+      {"⌘", "Ctrl "},
+      {"Done. ⌘Z undoes it.", "Done. Ctrl Z undoes it."},
+      {"⌥⌘← and ⌥⌘→ switch on the page; ⌥⌘L keeps another.",
+       "Ctrl ⌥← and Ctrl ⌥→ switch on the page; Ctrl ⌥L keeps another."},
+      {"ہو گیا۔ ⌘Z سے واپس ہو جاتا ہے۔", "ہو گیا۔ \u2066Ctrl Z\u2069 سے واپس ہو جاتا ہے۔"},
+      {"صفحے پر ⌥⌘← اور ⌥⌘→ سے بدلیں", "صفحے پر \u2066Ctrl ⌥←\u2069 اور \u2066Ctrl ⌥→\u2069 سے بدلیں"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::shortcut_label(c.written), c.shown) << c.written;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <unicode/uchar.h>
+
 #include "app/files/recovery.hpp"
 #include "app/files/save_prompt.hpp"
 #include "app/shell/update.hpp"
@@ -9,6 +11,8 @@
 #include "app/state/messages/saving.hpp"
 #include "app/state/messages/updates.hpp"
 #include "support/dialogs.hpp"
+#include "qirt/core/lang.hpp"
+#include "qirt/core/text.hpp"
 #include "support/fixture.hpp"
 
 // GCC 12 reports moving the pending action's variant as maybe-uninitialized; it is not.
@@ -40,7 +44,7 @@ TEST(SavePrompt, CloseWithUnsavedChangesAsksFirstAndCancelKeepsTheWindow) {
   Context ctx;
   ctx.desk.answer = gui::MessageAnswer::Third;
   auto answered = run(ctx, main::update(app, msg::CloseRequested{7}));
-  EXPECT_EQ(ctx.desk.asked, std::vector<std::string>{"prompt: Save changes to “Tea”?"});
+  EXPECT_EQ(ctx.desk.asked, std::vector<std::string>{"prompt: Save changes to “\u2068Tea\u2069”?"});
   ASSERT_EQ(answered.size(), 1u);
   const auto* a = answered[0].get<msg::SaveChangesAnswered>();
   ASSERT_NE(a, nullptr);
@@ -99,7 +103,7 @@ TEST(SavePrompt, EveryActionThatReplacesTheDocumentAsksFirst) {
     Context asking;
     asking.desk.answer = gui::MessageAnswer::Third;
     const auto answered = run(asking, main::update(app, c.message));
-    ASSERT_EQ(asking.desk.asked, std::vector<std::string>{"prompt: Save changes to “Tea”?"});
+    ASSERT_EQ(asking.desk.asked, std::vector<std::string>{"prompt: Save changes to “\u2068Tea\u2069”?"});
     ASSERT_EQ(answered.size(), 1u);
     const auto* a = answered[0].get<msg::SaveChangesAnswered>();
     ASSERT_NE(a, nullptr);
@@ -159,7 +163,7 @@ TEST(SavePrompt, UrduLabelsAndOnePromptAtATime) {
   Context ctx;
   ctx.desk.answer = gui::MessageAnswer::Second;
   const auto first = run(ctx, main::update(app, Message(MessageTag::NewScript)));
-  EXPECT_EQ(ctx.desk.asked, std::vector<std::string>{"prompt: «چائے» میں تبدیلیاں محفوظ کریں؟"});
+  EXPECT_EQ(ctx.desk.asked, std::vector<std::string>{"prompt: \u200F«\u2068چائے\u2069» میں تبدیلیاں محفوظ کریں؟"});
   // A second request while the first prompt waits asks nothing.
   EXPECT_TRUE(run(ctx, main::update(app, msg::CloseRequested{7})).empty());
   EXPECT_EQ(ctx.desk.asked.size(), 1u);
@@ -175,6 +179,16 @@ TEST(SavePrompt, UrduLabelsAndOnePromptAtATime) {
   EXPECT_EQ(ctx.desk.asked.size(), 2u);
 }
 
+// Whether the first letter with a strong direction, isolated or not, reads right to left.
+bool first_strong_is_rtl(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto d = u_charDirection(static_cast<UChar32>(text::decode(text, at)));
+    if (d == U_LEFT_TO_RIGHT) return false;
+    if (d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC) return true;
+  }
+  return false;
+}
+
 // Close from the command bar asks as the window's close button does, with
 // the texts of the interface's language, and "Don't Save" closes.
 TEST(SavePrompt, TheCommandBarsCloseAsksInBothLanguages) {
@@ -184,8 +198,8 @@ TEST(SavePrompt, TheCommandBarsCloseAsksInBothLanguages) {
     std::vector<std::string> buttons;
   };
   const Case cases[] = {
-      {false, "prompt: Save changes to “Tea”?", {"Save", "Don’t Save", "Cancel"}},
-      {true, "prompt: «Tea» میں تبدیلیاں محفوظ کریں؟", {"محفوظ کریں", "محفوظ نہ کریں", "منسوخ"}},
+      {false, "prompt: Save changes to “\u2068Tea\u2069”?", {"Save", "Don’t Save", "Cancel"}},
+      {true, "prompt: \u200F«\u2068Tea\u2069» میں تبدیلیاں محفوظ کریں؟", {"محفوظ کریں", "محفوظ نہ کریں", "منسوخ"}},
   };
   testing::ManualClock clock;
   for (const Case& c : cases) {
@@ -204,6 +218,13 @@ TEST(SavePrompt, TheCommandBarsCloseAsksInBothLanguages) {
     ASSERT_EQ(answered.size(), 1u);
     (void)run(ctx, main::update(app, answered[0]));
     EXPECT_EQ(ctx.desk.asked.back(), "close 1");
+    // The Latin name, isolated, leaves the Urdu question right to left, also
+    // for a dialog that takes the direction from the first strong letter
+    // without looking past isolates.
+    const std::string title = ctx.desk.asked.front().substr(std::string("prompt: ").size());
+    EXPECT_EQ(lang::base_direction(title) == BaseDirection::RightToLeft, c.urdu) << title;
+    EXPECT_EQ(first_strong_is_rtl(title), c.urdu) << title;
+    EXPECT_NE(title.find("\u2068Tea\u2069"), std::string::npos) << "the name isolated";
   }
 }
 

@@ -361,8 +361,9 @@ TEST(FocusMode, FullScreenWithItsToastThenWindowedWithoutIt) {
     EXPECT_TRUE(app.focus_mode);
     EXPECT_FALSE(app.settings_open);
     ASSERT_TRUE(app.toast);
-    EXPECT_EQ(app.toast->text, urdu ? "صرف صفحہ۔ Esc یا ⇧⌘F سے سب واپس آ جائے گا۔"
-                                    : "Just the page. Esc or ⇧⌘F brings everything back.");
+    // The hint names this platform's keys.
+    EXPECT_EQ(app.toast->text, urdu ? "صرف صفحہ۔ Esc یا \u2066Ctrl ⇧F\u2069 سے سب واپس آ جائے گا۔"
+                                    : "Just the page. Esc or Ctrl ⇧F brings everything back.");
     EXPECT_EQ(app.toast->kind, ToastKind::Success);
     EXPECT_TRUE(app.toast->info);
     run(ctx, main::update(app, Message(MessageTag::ToggleFocusMode)));

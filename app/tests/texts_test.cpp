@@ -105,7 +105,7 @@ TEST(Texts, CharactersOfNoteSurviveAsWritten) {
   EXPECT_EQ(kEnglishText[298], "Done. ⌘Z undoes it.");
   EXPECT_EQ(kEnglishText[423], "A TV episode's own title");  // ASCII apostrophe as written
   EXPECT_EQ(kEnglishText[152], "Couldn’t check for a new version");
-  EXPECT_EQ(kEnglishText[226], "Show in folder");
+  EXPECT_EQ(kEnglishText[226], "Show in Folder");
   EXPECT_EQ(kUrduText[1], "ابھی کوئی منظر نہیں");
   EXPECT_EQ(kUrduText[230], "”{name}“ کے نام سے نقل بن گئی");
   for (std::size_t keyring : {270u, 289u, 320u}) {

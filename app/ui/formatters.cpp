@@ -8,6 +8,7 @@
 #include "qirt/core/heading.hpp"
 #include "qirt/core/lang.hpp"
 #include "app/ui/numbers.hpp"
+#include "qirt/core/text.hpp"
 
 namespace qirt::i18n {
 namespace s = ui::slot;
@@ -312,6 +313,28 @@ std::string today_of(const UiText& t, bool urdu, std::uint32_t written, std::uin
 std::string words_of(const UiText& t, bool urdu, std::uint32_t n, std::uint32_t m) {
   return join({t[s::of_before_74], count(urdu, n), t[s::of_75], count(urdu, m), t[s::words_76]});
 }
+std::string version_saved(const UiText& t, std::string_view label) {
+  return around(t, s::saved_version, label, s::saved_version_quote_end);
+}
+std::string version_deleted(const UiText& t, std::string_view label) {
+  return around(t, s::deleted, label, s::deleted_quote_end);
+}
+std::string version_restored(const UiText& t, std::string_view label) {
+  return around(t, s::restored, label, s::your_previous_text_was_saved);
+}
+std::string before_restoring(const UiText& t, std::string_view label) {
+  return around(t, s::before_restoring, label, s::before_restoring_quote_end);
+}
+std::string start_of_day(const UiText& t, std::string_view date) { return around(t, s::start_of, date, s::start_of_after); }
+std::string exported_version(const UiText& t, std::string_view format_name, std::string_view date) {
+  return join({t[s::exported_447], format_name, t[s::exported_after_448], " · ", date});
+}
+std::string save_changes_title(const UiText& t, bool urdu, std::string_view name) {
+  // The name is isolated, and the Urdu question opens with a right-to-left
+  // mark, which the title's own direction is taken from: a Latin file name
+  // would otherwise turn it left to right.
+  return join({urdu ? "\u200F" : "", t[s::save_changes_to], isolate_name(name), t[s::save_changes_to_end]});
+}
 std::string characters_left(const UiText& t, bool urdu, std::uint32_t left, std::uint32_t limit) {
   return fill(fill(t[s::left_of_limit_characters_left], "{left}", count(urdu, left)), "{limit}", count(urdu, limit));
 }
@@ -320,10 +343,46 @@ std::string characters_left(const UiText& t, bool urdu, std::uint32_t left, std:
 
 namespace qirt::ui {
 
+namespace {
+
+constexpr char32_t command_key = 0x2318, option_key = 0x2325, shift_key = 0x21E7;
+
+bool is_modifier(char32_t c) { return c == command_key || c == option_key || c == shift_key; }
+
+}  // namespace
+
 std::string shortcut_label(std::string_view shortcut) {
-  std::string out = i18n::fill(shortcut, "\u2318", "Ctrl ");
-  out = i18n::fill(out, "\u2325", "Alt ");
-  return i18n::fill(out, "\u21E7", "Shift ");
+  // In a right-to-left sentence the keys are all neutral signs, which would
+  // be turned around: each key group is isolated left to right. An English
+  // sentence that quotes an Urdu word stays as it is.
+  const bool in_rtl_text = lang::base_direction(shortcut) == BaseDirection::RightToLeft;
+  std::string out;
+  for (std::size_t at = 0; at < shortcut.size();) {
+    std::size_t next = at;
+    if (!is_modifier(text::decode(shortcut, next))) {
+      out.append(shortcut.substr(at, next - at));
+      at = next;
+      continue;
+    }
+    bool command = false;
+    std::string others;
+    for (next = at; at < shortcut.size(); at = next) {
+      const char32_t c = text::decode(shortcut, next);
+      if (!is_modifier(c)) break;
+      if (c == command_key) command = true;
+      else others.append(shortcut.substr(at, next - at));
+    }
+    std::string group = (command ? "Ctrl " : "") + others;
+    if (at < shortcut.size()) {
+      next = at;
+      if (!text::is_white_space(text::decode(shortcut, next))) {
+        group.append(shortcut.substr(at, next - at));
+        at = next;
+      }
+    }
+    out += in_rtl_text ? "\u2066" + group + "\u2069" : group;
+  }
+  return out;
 }
 
 }  // namespace qirt::ui

@@ -88,12 +88,27 @@ std::string speech_count(const UiText& t, bool urdu, std::uint32_t n);
 std::string today_of(const UiText& t, bool urdu, std::uint32_t written, std::uint32_t goal);
 std::string words_of(const UiText& t, bool urdu, std::uint32_t n, std::uint32_t m);
 std::string characters_left(const UiText& t, bool urdu, std::uint32_t left, std::uint32_t limit);
+// The saved versions' toasts and labels around a version's label or date.
+std::string version_saved(const UiText& t, std::string_view label);
+std::string version_deleted(const UiText& t, std::string_view label);
+std::string version_restored(const UiText& t, std::string_view label);
+std::string before_restoring(const UiText& t, std::string_view label);
+std::string start_of_day(const UiText& t, std::string_view date);
+// "Exported PDF · 3 May"; the Urdu opens with a right-to-left mark.
+std::string exported_version(const UiText& t, std::string_view format_name, std::string_view date);
+// The save prompt's question around the document's name.
+std::string save_changes_title(const UiText& t, bool urdu, std::string_view name);
 
 }  // namespace qirt::i18n
 
 namespace qirt::ui {
 
-// "⌘", "⌥" and "⇧" as "Ctrl ", "Alt " and "Shift ", in the order written.
+// A text written with the command-key signs as this platform names its keys:
+// the command key "⌘" is Ctrl, written first in its group, and the other
+// signs (⌥ ⇧ ↩ ⇥ and the arrows) stay as they are drawn on the keys, so
+// "⌥⌘M" reads "Ctrl ⌥M" and "⌘Z" "Ctrl Z". Inside Urdu text each group is
+// isolated left to right. Key caps, hints, buttons, the keyboard sheet, the
+// guide and the messages that name keys all show keys this one way.
 std::string shortcut_label(std::string_view shortcut);
 
 }  // namespace qirt::ui

@@ -232,7 +232,7 @@ inline constexpr UiText kEnglishText = {
     /* 223 */ "The scripts you open or save will be here, most recent first.",
     /* 224 */ "Open now",
     /* 225 */ "More",
-    /* 226 */ "Show in folder",
+    /* 226 */ "Show in Folder",
     /* 227 */ "Duplicate",
     /* 228 */ "Remove from Recent",
     /* 229 */ "{name} copy",

@@ -40,8 +40,7 @@ gui::Element composer_buttons(const App& app) {
     parts.push_back(button_content(ButtonContent::make(urdu, ButtonTone::Quiet, t[s::cancel])
                                        .press(msg::OpenComments{std::nullopt})));
   ButtonContent submit = ButtonContent::make(urdu, ButtonTone::Primary, t[s::comment]);
-  // The key is named: the interface faces have no ↩.
-  submit.shortcut = ctrl_hint("Enter");
+  submit.shortcut = ctrl_hint("↩");
   parts.push_back(button_content(submit.press(Message(MessageTag::SubmitComment))));
   return ui::mirrored_row(urdu, 8.0f, std::move(parts));
 }
@@ -52,7 +51,6 @@ gui::Element comment_list(const App& app, const std::vector<palette::CommentEntr
   const std::vector<const palette::CommentEntry*> shown = collect_shown_comments(entries, app.comments_show_resolved);
   const float limit = list_height_limit(app.viewport_height, 420.0f);
   if (shown.empty()) {
-    // The key names are written out: the interface faces have no ⌥ or ⌘.
     std::vector<gui::Element> note;
     note.push_back(icon_note(comment_icon(), ui::shortcut_label(t[s::no_comments_yet_select_some])));
     return bounded_list(std::move(note), 8.0f, 6.0f, limit);

@@ -76,7 +76,9 @@ gui::Element topic_card(const App& app, const GuideTopic& topic) {
   // The card leaves its body a little less than 560 beside the list's scroll
   // bar; lines broken for right-to-left text must fit what is really there.
   constexpr float body_width = 540;
-  gui::Element body = ui::label_figtree(rtl ? topic.urdu_body : topic.english_body, 13, p.text_secondary, body_width);
+  // The bodies name keys as the keyboard sheet does.
+  gui::Element body =
+      ui::label_figtree(ui::shortcut_label(rtl ? topic.urdu_body : topic.english_body), 13, p.text_secondary, body_width);
 
   const Message try_message(msg::OpenGuideTopic{std::string(topic.key)});
   std::vector<gui::Element> parts;
@@ -154,23 +156,8 @@ std::size_t tried_topic_count(const App& app) {
 }
 
 std::string printable_keys(const std::vector<std::string_view>& shortcuts) {
-  static constexpr std::pair<std::string_view, std::string_view> names[] = {
-      {"⌘", "Ctrl "}, {"⌥", "Alt "}, {"⇧", "Shift "}};
   std::string out;
-  for (std::string_view keys : shortcuts) {
-    if (!out.empty()) out += "  ";
-    while (!keys.empty()) {
-      const auto* named = std::find_if(std::begin(names), std::end(names),
-                                       [keys](const auto& n) { return keys.starts_with(n.first); });
-      if (named != std::end(names)) {
-        out += named->second;
-        keys.remove_prefix(named->first.size());
-      } else {
-        out += keys.front();
-        keys.remove_prefix(1);
-      }
-    }
-  }
+  for (std::string_view keys : shortcuts) out += (out.empty() ? "" : "  ") + ui::shortcut_label(keys);
   return out;
 }
 

@@ -14,8 +14,8 @@ namespace qirt::view {
 std::size_t shown_guide_chapter(const App& app);
 // How many of the guide's own topics have been tried (other keys do not count).
 std::size_t tried_topic_count(const App& app);
-// The keys of a topic as printed: "⌘" as "Ctrl ", "⌥" as "Alt ", "⇧" as
-// "Shift ", the keys apart by two spaces.
+// The keys of a topic as this platform names them (`ui::shortcut_label`),
+// two spaces apart.
 std::string printable_keys(const std::vector<std::string_view>& shortcuts);
 gui::Element view_guide_sheet(const App& app);
 

@@ -23,8 +23,7 @@ std::string tooltip_label(std::string_view label) {
   return std::string(label);
 }
 
-// The key signs ⌘, ⌥ and ⇧ are spelled out: the interface faces have no glyph for them.
-std::string ctrl_hint(std::string_view shortcut) { return "Ctrl " + ui::shortcut_label(shortcut); }
+std::string ctrl_hint(std::string_view shortcut) { return ui::shortcut_label("\u2318" + std::string(shortcut)); }
 
 gui::Element with_tooltip(bool rtl, gui::Element element, std::string_view label,
                           std::optional<std::string_view> shortcut, TooltipPosition position) {

@@ -16,7 +16,8 @@ using gui::TooltipPosition;
 
 // The label a bubble shows: every trailing "…" removed.
 std::string tooltip_label(std::string_view label);
-// "Ctrl {}" with the shortcut, its ⌘ ⌥ ⇧ spelled out, in ASCII in both languages.
+// "Ctrl {}" filled with the shortcut as it is written ("⇧H" gives Ctrl ⇧H),
+// the same in both languages.
 std::string ctrl_hint(std::string_view shortcut);
 
 // `element` with a bubble 6 px from it: the label and, with a shortcut, a

@@ -10,6 +10,7 @@
 #include "app/state/raster_cache.hpp"
 #include "app/state/task_mappers.hpp"
 #include "app/state/toast.hpp"
+#include "app/ui/formatters.hpp"
 #include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
 #include "qirt/gui/task.hpp"
@@ -23,7 +24,7 @@ std::string_view focus_mode_toast(bool urdu) { return ui::ui_text(urdu)[ui::slot
 Task toggle_focus_mode(App& app) {
   main::close_overlays(app);
   app.focus_mode = !app.focus_mode;
-  const std::string text(focus_mode_toast(app.ui_urdu));
+  const std::string text = ui::shortcut_label(focus_mode_toast(app.ui_urdu));
   if (app.focus_mode) {
     main::show_toast(app, text, ToastKind::Success);
     if (app.toast) app.toast->info = true;

@@ -143,15 +143,16 @@ TEST(BottomBar, ZoomAndStatusTexts) {
   EXPECT_EQ(bottom_status_text(app).rfind("Page 1 of 1   ·   ", 0), 0u);
 }
 
-TEST(ShortcutsSheet, ModifiersAreNamedInStoredOrderAndCapsSplitAtDoubleSpaces) {
+TEST(ShortcutsSheet, KeysAsThisPlatformNamesThemAndCapsSplitAtDoubleSpaces) {
   struct Case {
     const char* stored;
     bool urdu;
     std::vector<std::string> caps;
   };
   const Case cases[] = {
-      {"⇧⌘U", false, {"Shift Ctrl U"}},
-      {"⌥⇧⌘S", false, {"Alt Shift Ctrl S"}},
+      {"⇧⌘U", false, {"Ctrl ⇧U"}},
+      {"⌥⇧⌘S", false, {"Ctrl ⌥⇧S"}},
+      {"⌥⌘←  ⌥⌘→", true, {"Ctrl ⌥→", "Ctrl ⌥←"}},
       {"⌘+  ⌘−  ⌘0", false, {"Ctrl +", "Ctrl −", "Ctrl 0"}},
       {"⌘+  ⌘−  ⌘0", true, {"Ctrl 0", "Ctrl −", "Ctrl +"}},
       {"PgUp  PgDn", false, {"PgUp", "PgDn"}},
@@ -175,10 +176,12 @@ TEST(ShortcutsSheet, ColumnsFollowTheWindowAsItIsNow) {
   };
   const Case cases[] = {
       {std::nullopt, std::nullopt, 1000},
-      {WindowSize{1360, 880}, std::nullopt, 1000},
+      {WindowSize{1360, 880}, std::nullopt, 1240},
       {WindowSize{1000, 700}, std::nullopt, 780},
       {WindowSize{1360, 880}, WindowSize{1119, 700}, 780},
       {WindowSize{1000, 700}, WindowSize{1120, 700}, 1000},
+      {WindowSize{1000, 700}, WindowSize{1299, 700}, 1000},
+      {WindowSize{1000, 700}, WindowSize{1300, 700}, 1240},
   };
   for (const Case& c : cases) {
     testing::ManualClock clock;
@@ -192,10 +195,12 @@ TEST(ShortcutsSheet, ColumnsFollowTheWindowAsItIsNow) {
   }
 }
 
-// At the program's first window size the three columns overflow the
-// sheet's height: the keys stay clear of the scroll bar, no key cap breaks
-// onto two lines, and the footer stays inside the sheet at the reading start.
-TEST(ShortcutsSheet, KeysClearTheScrollBarAndTheFooterStaysInTheSheet) {
+// At the program's first window size every row shows without scrolling, in
+// English and in Urdu (three columns cut off the Urdu "Writing" and "View"
+// column after four rows of the second group); the keys stay clear of the
+// scroll bar, no key cap breaks onto two lines, and the footer stays inside
+// the sheet at the reading start.
+TEST(ShortcutsSheet, EveryRowShowsAndTheFooterStaysInTheSheet) {
   const gui::Size window{1360, 880};
   for (bool urdu : {false, true}) {
     testing::InterfaceLanguage language(urdu);
@@ -208,7 +213,7 @@ TEST(ShortcutsSheet, KeysClearTheScrollBarAndTheFooterStaysInTheSheet) {
     gui::RecordingRenderer r = h.draw();
     const gui::InspectedWidget scroll = h.first("Scrollable");
     const float bar_left = scroll.bounds.right() - 10;
-    const float sheet_left = (window.width - 1000) / 2, sheet_right = sheet_left + 1000;
+    const float sheet_left = (window.width - 1240) / 2, sheet_right = sheet_left + 1240;
     const float sheet_bottom = 72 + (app.viewport_height - 80);
     std::size_t keys = 0;
     for (const gui::RecordedParagraph& p : r.paragraphs()) {
@@ -219,6 +224,17 @@ TEST(ShortcutsSheet, KeysClearTheScrollBarAndTheFooterStaysInTheSheet) {
         EXPECT_LT(p.ink.height, 18.0f) << "one line: " << p.text;
       }
     }
+    std::size_t caps = 0;
+    for (const ShortcutGroup& g : shortcut_groups())
+      for (const ShortcutRow& row : g.rows) caps += shortcut_caps(row.keys, urdu).size();
+    std::size_t shown = 0;
+    for (const gui::RecordedParagraph& p : r.paragraphs())
+      if (p.ink.y >= scroll.bounds.y && p.ink.bottom() <= scroll.bounds.bottom() && p.ink.height > 0) {
+        for (const ShortcutGroup& g : shortcut_groups())
+          for (const ShortcutRow& row : g.rows)
+            for (const std::string& cap : shortcut_caps(row.keys, urdu)) shown += p.text == cap;
+      }
+    EXPECT_GE(shown, caps) << urdu << ": every key cap in view";
     EXPECT_GT(keys, 20u) << urdu;
     const gui::RecordedParagraph* footer =
         testing::paragraph_with(r, urdu ? "باقی سب کچھ" : "Everything else, and every scene");

@@ -56,7 +56,7 @@ TEST(AlternateCards, TheWordingInUseStandsApartAndTheOthersOfferThemselves) {
   ViewHarness urdu([&] { return stacked(alternate_cards(true, 7, wordings, 1, 300)); }, {400, 300});
   const gui::RecordingRenderer u = urdu.draw();
   const gui::RecordedParagraph* one = testing::paragraph_with(u, "۱");
-  const gui::RecordedParagraph* keep = testing::paragraph_with(u, "یہ رکھیں");
+  const gui::RecordedParagraph* keep = testing::paragraph_with(u, "یہ استعمال کریں");
   ASSERT_TRUE(one && keep);
   EXPECT_GT(one->origin.x, keep->origin.x) << "the number at the right";
   EXPECT_TRUE(testing::paragraph_with(u, "زیرِ استعمال"));

@@ -22,7 +22,7 @@ TEST(GuideSheet, ChapterAndProgressCountOnlyTheGuidesOwnTopics) {
   EXPECT_EQ(shown_guide_chapter(app), 4u);
   app.visited_topics = {"flow", "urdu", "not-a-topic", "shortcuts"};
   EXPECT_EQ(tried_topic_count(app), 3u);
-  EXPECT_EQ(printable_keys({"⌥⌘R", "⇧⌘B", "↩"}), "Alt Ctrl R  Shift Ctrl B  ↩");
+  EXPECT_EQ(printable_keys({"⌥⌘R", "⇧⌘B", "↩"}), "Ctrl ⌥R  Ctrl ⇧B  ↩");
 }
 
 TEST(GuideSheet, ButtonsFollowWhetherATopicWasTried) {
@@ -47,6 +47,27 @@ TEST(GuideSheet, ButtonsFollowWhetherATopicWasTried) {
   EXPECT_EQ(got_it, 3u) << "complete, context and style";
   EXPECT_NE(testing::paragraph_with(r, "2 of 26 tried"), nullptr);
   EXPECT_NE(testing::paragraph_with(r, "Shape the story"), nullptr) << "the next chapter's button";
+}
+
+// The topics name this platform's keys in their text as in their key caps:
+// the command key is Ctrl, in English and in Urdu.
+TEST(GuideSheet, TopicsNameThisPlatformsKeys) {
+  for (bool urdu : {false, true}) {
+    testing::InterfaceLanguage language(urdu);
+    testing::ManualClock clock;
+    App app = testing::plain_app(clock);
+    app.ui_urdu = urdu;
+    app.guide_open = true;
+    app.guide_chapter = 0;
+    app.viewport_height = 2000;
+    ViewHarness h([&app] { return view_guide_sheet(app); }, {1200, 2100});
+    gui::RecordingRenderer r = h.draw();
+    EXPECT_NE(testing::paragraph_with(r, urdu ? "\u2066Ctrl K\u2069" : "(Ctrl K, Insert a commercial break)"), nullptr)
+        << urdu;
+    EXPECT_NE(testing::paragraph_with(r, "Ctrl ⇧U"), nullptr) << "a topic's key caps";
+    for (const gui::RecordedParagraph& p : r.paragraphs())
+      EXPECT_EQ(p.text.find("\u2318"), std::string::npos) << p.text;
+  }
 }
 
 }  // namespace

@@ -177,7 +177,8 @@ TEST(CommentsPanel, EmptyListCountsAndCancelOnlyWhileEditing) {
     ViewHarness h([&app] { return view_comments_panel(app); }, {1280, 800});
     gui::RecordingRenderer r = h.draw();
     EXPECT_NE(testing::paragraph_with(r, urdu ? "تبصرے، ۰ باقی" : "Comments  ·  0 open"), nullptr);
-    EXPECT_NE(testing::paragraph_with(r, "Alt Ctrl M"), nullptr) << "the key names written out";
+    EXPECT_NE(testing::paragraph_with(r, "Ctrl ⌥M"), nullptr) << "this platform's keys";
+    EXPECT_NE(testing::paragraph_with(r, "Ctrl ↩"), nullptr) << "the Comment button's key, as the rename dialog's";
     EXPECT_EQ(testing::paragraph_with(r, urdu ? "منسوخ" : "Cancel"), nullptr);
 
     Comment c;
@@ -256,7 +257,7 @@ TEST(AlternatesPanel, OneAlternateGivesTwoCardsAndOnlyTheOtherActs) {
     ViewHarness h([&app] { return view_alternates_panel(app); }, {1280, 800});
     gui::RecordingRenderer r = h.draw();
     const char* in_use = urdu ? "زیرِ استعمال" : "In use";
-    const char* use_this = urdu ? "یہ رکھیں" : "Use this";
+    const char* use_this = urdu ? "یہ استعمال کریں" : "Use this";
     ASSERT_NE(testing::paragraph_with(r, in_use), nullptr);
     const gui::RecordedParagraph* use = testing::paragraph_with(r, use_this);
     ASSERT_NE(use, nullptr);
@@ -319,27 +320,40 @@ TEST(ProfilePanel, VoiceRowOnlyWithAKeyAndEveryLineListed) {
   }
 }
 
-TEST(ProfilePanel, SevenChipsFillThreeRows) {
+// Seven chips fill three rows, three, three and one; the short last row
+// starts where the others start: at the left in English, at the right in Urdu.
+TEST(ProfilePanel, SevenChipsFillThreeRowsTheLastAtTheReadingStart) {
   std::string script = "INT. YARD - DAY\n\n";
   for (const char* name : {"BILAL", "CHAND", "DANIA", "EHSAN", "FARAH", "GHAZI"}) script += std::string(name) + "\nHi.\n\n";
   script += "AHMED\nHi.\n";
-  testing::ManualClock clock;
-  App app = script_app(clock, false, script.c_str());
-  title::merge_character_alias(app.editor, "AHMED", "احمد");
-  app.profile_character = "AHMED";
-  ViewHarness h([&app] { return view_profile_panel(app); }, {1280, 800});
-  gui::RecordingRenderer r = h.draw();
-  std::vector<float> rows;
-  for (const char* name : {"احمد", "BILAL", "CHAND", "DANIA", "EHSAN", "FARAH", "GHAZI"}) {
-    const gui::RecordedParagraph* p = testing::paragraph_with(r, name);
-    ASSERT_NE(p, nullptr) << name;
-    rows.push_back(p->origin.y);
+  for (bool urdu : {false, true}) {
+    testing::ManualClock clock;
+    App app = script_app(clock, urdu, script.c_str());
+    title::merge_character_alias(app.editor, "AHMED", "احمد");
+    app.profile_character = "AHMED";
+    ViewHarness h([&app] { return view_profile_panel(app); }, {1280, 800});
+    gui::RecordingRenderer r = h.draw();
+    std::vector<float> rows;
+    for (const char* name : {"احمد", "BILAL", "CHAND", "DANIA", "EHSAN", "FARAH", "GHAZI"}) {
+      const gui::RecordedParagraph* p = testing::paragraph_with(r, name);
+      ASSERT_NE(p, nullptr) << name;
+      rows.push_back(p->origin.y);
+    }
+    std::vector<float> distinct = rows;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end(), [](float a, float b) { return std::abs(a - b) < 12; }),
+                   distinct.end());
+    EXPECT_EQ(distinct.size(), 3u) << "three, three and one";
+    // The first chip of the first row and the one chip of the last row share their leading edge.
+    const gui::RecordedParagraph* first = testing::paragraph_with(r, "احمد");
+    const gui::RecordedParagraph* last = testing::paragraph_with(r, "GHAZI");
+    ASSERT_TRUE(first && last);
+    if (urdu) {
+      EXPECT_NEAR(last->ink.right(), first->ink.right(), 4.0f) << "the last row ends at the right";
+    } else {
+      EXPECT_NEAR(last->ink.x, first->ink.x, 4.0f) << "the last row starts at the left";
+    }
   }
-  std::vector<float> distinct = rows;
-  std::sort(distinct.begin(), distinct.end());
-  distinct.erase(std::unique(distinct.begin(), distinct.end(), [](float a, float b) { return std::abs(a - b) < 12; }),
-                 distinct.end());
-  EXPECT_EQ(distinct.size(), 3u) << "three, three and one";
 }
 
 TEST(ProfilePanel, StandsBesideTheSidebarWhenItShows) {

@@ -290,7 +290,7 @@ TEST(MainViewLabels, PageLabelsAndShortcutLabels) {
   EXPECT_EQ(labels[1], std::to_string(layout.pages.size()));
   EXPECT_EQ(labels[2], "1") << "a block on no page";
   EXPECT_EQ(collect_shortcut_labels({"⌘S", "⌘⇧F", "Esc"}),
-            (std::vector<std::string>{"Ctrl S", "Ctrl Shift F", "Esc"}));
+            (std::vector<std::string>{"Ctrl S", "Ctrl ⇧F", "Esc"}));
 }
 
 }  // namespace

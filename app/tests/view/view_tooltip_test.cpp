@@ -19,8 +19,9 @@ TEST(Tooltip, LabelLosesEveryTrailingEllipsis) {
       {"Go… to page", "Go… to page"}, {"Plain", "Plain"}, {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(tooltip_label(c.label), c.shown) << c.label;
   EXPECT_EQ(ctrl_hint("B"), "Ctrl B");
-  EXPECT_EQ(ctrl_hint("⇧H"), "Ctrl Shift H") << "no face draws the key signs";
-  EXPECT_EQ(ctrl_hint("⌥["), "Ctrl Alt [");
+  EXPECT_EQ(ctrl_hint("⇧H"), "Ctrl ⇧H") << "the key signs as the keys show them";
+  EXPECT_EQ(ctrl_hint("⌥["), "Ctrl ⌥[");
+  EXPECT_EQ(ctrl_hint("↩"), "Ctrl ↩");
 }
 
 // An element 40 px square at `at`, with a bubble below.
