@@ -23,6 +23,7 @@
 #include "app/view/icons.hpp"
 #include "app/view/kind_labels.hpp"
 #include "app/view/menu_icons.hpp"
+#include "app/view/responsive_layout.hpp"
 #include "qirt/core/heading.hpp"
 #include "qirt/core/script.hpp"
 #include "qirt/core/text.hpp"
@@ -322,7 +323,7 @@ namespace qirt::view {
 PopupPlace context_menu_popup(float width, float height, float page_width, float click_x, float scale, float pointer_y,
                               float menu_h, bool urdu) {
   constexpr float gap = 2, w = context::menu_width, margin = 8;
-  const float px = std::max((width - (page_width + 64)) / 2, 0.0f) + 32 + click_x * scale;
+  const float px = pages_left_edge(width, page_width) + click_x * scale;
   const float right = px + gap, left = px - gap - w;
   const bool right_fits = right + w <= width - margin;
   float x = urdu ? ((right_fits && left < margin) ? right : left) : (right_fits ? right : left);

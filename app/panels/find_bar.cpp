@@ -5,7 +5,7 @@
 #include "app/state/messages/find.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
-#include "app/ui/option_picker.hpp"
+#include "app/ui/pickers.hpp"
 #include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
@@ -110,9 +110,7 @@ gui::Element find_bar(const App& app) {
                                                             {4, std::string(t[ui::slot::names])}};
   std::vector<gui::Element> second;
   second.push_back(gui::fixed_space(15, 0));
-  second.push_back(ui::option_picker<std::uint8_t>(urdu, scopes, scope, [whole, match_case](std::uint8_t s) -> Message {
-    return msg::SetFindOptions{std::uint8_t(whole), std::uint8_t(match_case), s};
-  }));
+  second.push_back(ui::find_scope_picker(urdu, scopes, scope, whole, match_case));
   gui::Flex column(gui::Axis::Vertical, {});
   column.spacing(6).width(gui::Length::fill());
   column.push(ui::mirrored_fill_row(urdu, 6, std::move(first))).push(ui::mirrored_fill_row(urdu, 6, std::move(second)));

@@ -29,16 +29,6 @@ float completion_popup_left(float offered_width, float popup_width, float caret_
   return std::clamp(left, 8.0f, room);
 }
 
-gui::Point context_menu_position(gui::Size offered, gui::Point click, float menu_height, bool rtl_script) {
-  const float right = click.x + 2.0f, left = click.x - 2.0f - context_menu_width;
-  const bool right_fits = right + context_menu_width <= offered.width - 8.0f;
-  float x = rtl_script ? (left >= 8.0f || !right_fits ? left : right) : (right_fits ? right : left);
-  x = std::clamp(x, 8.0f, std::max(offered.width - context_menu_width - 8.0f, 8.0f));
-  float y = click.y + menu_height <= offered.height - 8.0f ? click.y : click.y - menu_height;
-  y = std::clamp(y, 8.0f, std::max(offered.height - menu_height - 8.0f, 8.0f));
-  return {x, y};
-}
-
 float scene_actions_width(std::uint64_t scene, std::uint64_t scenes) {
   std::uint64_t actions = 3;
   if (scene > 0) ++actions;

@@ -1,8 +1,7 @@
 #pragma once
 // What the window's size-dependent parts decide from the size they are
-// offered: the board's columns and card width, where the completion popup and
-// the context menu stand beside the pages, and the room the sidebar's scene
-// actions take.
+// offered: the board's columns and card width, where the pages and the
+// completion popup stand, and the room the sidebar's scene actions take.
 
 #include <cstdint>
 
@@ -26,12 +25,6 @@ float pages_left_edge(float offered_width, float page_width_px);
 // The completion popup's left edge: just before the caret for left-to-right
 // text, ending just past it for right-to-left text; kept 8 inside the view.
 float completion_popup_left(float offered_width, float popup_width, float caret_x_in_view, bool rtl_script);
-
-// The context menu's top left for a click at `click` (in the view), 272 wide
-// and `menu_height` high: beside the click where it fits, upwards near the
-// bottom, kept 8 inside the view.
-inline constexpr float context_menu_width = 272.0f;
-gui::Point context_menu_position(gui::Size offered, gui::Point click, float menu_height, bool rtl_script);
 
 // The width a scene row's action buttons take: 24 each and 2, with "Move up"
 // left out for the first scene and "Move down" for the last.

@@ -7,12 +7,14 @@
 #include "app/view/icons.hpp"
 #include "app/view/number_pill.hpp"
 #include "app/view/pieces.hpp"
+#include "app/view/shorten.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/space.hpp"
+#include "qirt/layout/shaping.hpp"
 
 namespace qirt::view {
 namespace {
@@ -33,7 +35,7 @@ gui::Element clipped(gui::Element content, std::optional<float> max_height) {
 
 gui::Element heading_line(bool rtl, const Block& heading, const std::optional<std::string>& centred, bool nastaliq,
                           float width) {
-  const std::string upper = text::to_upper(text::trim(heading.text));
+  const std::string upper = typeset::page_case(BlockKind::SceneHeading, text::trim(heading.text));
   if (!upper.empty())
     return align_by_direction(reads_rtl(upper),
                               ui::script_face_text(upper, 13.0f, palette_colour(8), true, nastaliq, false, width));
@@ -44,15 +46,6 @@ gui::Element heading_line(bool rtl, const Block& heading, const std::optional<st
 }
 
 }  // namespace
-
-std::string shorten_at_word(std::string_view s, std::size_t n) {
-  if (text::char_count(s) <= n) return std::string(s);
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < n && at < s.size(); ++i) text::decode(s, at);
-  std::string_view piece = s.substr(0, at);
-  if (const std::size_t space = piece.rfind(' '); space != std::string_view::npos) piece = piece.substr(0, space);
-  return std::string(text::trim_end(piece)) + "\u2026";
-}
 
 gui::Element align_by_direction(bool rtl, gui::Element element) {
   gui::Container box(std::move(element));

@@ -1,7 +1,7 @@
 #pragma once
 // A scene of the serial board as one pressable card: number, bookmark,
 // heading, note or first action line, speaking characters and tag stripe;
-// and the two small helpers it shares with other lists.
+// and the alignment helper it shares with other lists.
 
 #include <optional>
 #include <string>
@@ -14,9 +14,6 @@
 
 namespace qirt::view {
 
-// The text unchanged when it has at most `n` characters; else its first `n`,
-// cut before the last space among them, trailing white space removed, and "…".
-std::string shorten_at_word(std::string_view text, std::size_t n);
 // At the right with 4 px padding on that side when `rtl`, else at the left.
 gui::Element align_by_direction(bool rtl, gui::Element element);
 

@@ -1,4 +1,4 @@
-// The size-dependent decisions of the board, the popups and the scene rows.
+// The size-dependent decisions of the board, the pages and completion popup, and the scene rows.
 
 #include <gtest/gtest.h>
 
@@ -31,19 +31,6 @@ TEST(ResponsiveLayout, PopupsStayInsideTheView) {
       {200, 300, 100, false, 8},     // no room at all
   };
   for (const Popup& p : popups) EXPECT_FLOAT_EQ(completion_popup_left(p.width, p.popup, p.caret, p.rtl), p.left) << p.caret;
-  struct Menu { gui::Point click; bool rtl; gui::Point at; } menus[] = {
-      {{100, 100}, false, {102, 100}},   // to the right and down
-      {{900, 100}, false, {626, 100}},   // no room on the right: to the left
-      {{100, 700}, false, {102, 400}},   // near the bottom: upwards
-      {{500, 100}, true, {226, 100}},    // right to left: to the left when it starts at 8 or more
-      {{100, 100}, true, {102, 100}},    // ... else to the right when that fits
-      {{100, 50}, false, {102, 50}},
-  };
-  for (const Menu& m : menus) {
-    const gui::Point at = context_menu_position({1000, 800}, m.click, 300, m.rtl);
-    EXPECT_FLOAT_EQ(at.x, m.at.x) << m.click.x << "," << m.click.y;
-    EXPECT_FLOAT_EQ(at.y, m.at.y) << m.click.x << "," << m.click.y;
-  }
 }
 
 TEST(ResponsiveLayout, SceneActionsReserveTheirButtons) {

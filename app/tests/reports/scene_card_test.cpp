@@ -1,4 +1,4 @@
-// The serial board's scene card and its shortening and alignment helpers.
+// The serial board's scene card and its alignment helper.
 
 #include <gtest/gtest.h>
 
@@ -21,26 +21,6 @@ std::string repeated(std::string_view word, std::size_t times) {
   std::string out;
   for (std::size_t i = 0; i < times; ++i) out += (i ? " " : "") + std::string(word);
   return out;
-}
-
-TEST(SceneCard, ShortenAtWord) {
-  const std::string exactly(160, 'a');
-  const std::string no_spaces(170, 'b');
-  const std::string words = repeated("word", 60);  // 299 characters
-  struct Case { std::string text; std::size_t n; std::string shown; } cases[] = {
-      {exactly, 160, exactly},
-      {no_spaces, 160, std::string(160, 'b') + "…"},
-      {"short", 160, "short"},
-      {"one two three", 9, "one two…"},
-      {"one two   three", 10, "one two…"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(shorten_at_word(c.text, c.n), c.shown) << c.text;
-  const std::string cut = shorten_at_word(words, 160);
-  EXPECT_LE(text::char_count(cut), 161u);
-  EXPECT_TRUE(cut.ends_with("word…"));
-  const std::string urdu = shorten_at_word(repeated("لفظ", 40), 90);
-  EXPECT_LE(text::char_count(urdu), 91u);
-  EXPECT_TRUE(urdu.ends_with("لفظ…"));
 }
 
 Block heading(std::string text) {

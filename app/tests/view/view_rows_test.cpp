@@ -42,6 +42,7 @@ TEST(ShortenAtWord, CutsAtTheLastSpaceAndMarksTheCut) {
   std::string words;
   while (words.size() < 300) words += "chai ";
   struct Case { std::string text; std::size_t n; std::string shortened; } cases[] = {
+      {"short", 160, "short"},                                            // shorter stays whole
       {std::string(160, 'a'), 160, std::string(160, 'a')},               // exactly n stays whole
       {std::string(170, 'a'), 160, std::string(160, 'a') + "\u2026"},    // no space: cut at n
       {"one two three", 9, "one two\u2026"},                              // cut before the last space
