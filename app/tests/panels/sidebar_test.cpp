@@ -133,7 +133,7 @@ TEST(SceneRowText, ALowerCaseHeadingIsListedAsThePageSetsIt) {
   app.editor.script.blocks[0].text = "ext. roof - Night";
   const SceneRowText r = scene_row_text(app, 0, 0.375f, false);
   EXPECT_EQ(r.title, "ROOF");
-  EXPECT_EQ(r.details_line, "EXT.  ·  NIGHT  ·  3/8");
+  EXPECT_EQ(r.details_line, "EXT.  ·  NIGHT  ·  \u20663/8\u2069");
 }
 
 // A name still being typed waits until the caret leaves its block; a caret
