@@ -41,54 +41,54 @@ Task toggle_focus_mode(App& app) {
 
 Task appearance(App& app, Message& message) {
   switch (group_tag<group_tags::Appearance>(message)) {
-    case group_tags::Appearance::SetDailyGoal:
+    case group_tags::Appearance(MessageTag::SetDailyGoal):
       if (const auto* m = message.get<msg::SetDailyGoal>()) app.daily_goal = m->words;
       return Task::none();
-    case group_tags::Appearance::SetDarkPage:
+    case group_tags::Appearance(MessageTag::SetDarkPage):
       if (const auto* m = message.get<msg::SetDarkPage>()) {
         app.night_page = m->on;
         main::apply_page_tint(app);
       }
       return Task::none();
-    case group_tags::Appearance::SetInterfaceSize:
+    case group_tags::Appearance(MessageTag::SetInterfaceSize):
       if (const auto* m = message.get<msg::SetInterfaceSize>()) {
         app.ui_scale = m->percent;
         main::render_visible_pages(app);
       }
       return Task::none();
-    case group_tags::Appearance::SetHighContrast:
+    case group_tags::Appearance(MessageTag::SetHighContrast):
       if (const auto* m = message.get<msg::SetHighContrast>()) {
         app.contrast = m->on;
         theme::set_high_contrast(m->on ? 1 : 0);
       }
       return Task::none();
-    case group_tags::Appearance::SetUrduKeyboardLayout:
+    case group_tags::Appearance(MessageTag::SetUrduKeyboardLayout):
       if (const auto* m = message.get<msg::SetUrduKeyboardLayout>()) app.urdu_layout = m->layout;
       return Task::none();
-    case group_tags::Appearance::SetAppearance:
+    case group_tags::Appearance(MessageTag::SetAppearance):
       if (const auto* m = message.get<msg::SetAppearance>()) {
         app.appearance = m->appearance;
         main::apply_page_tint(app);
       }
       return Task::none();
-    case group_tags::Appearance::ToggleFocusMode:
+    case group_tags::Appearance(MessageTag::ToggleFocusMode):
       return toggle_focus_mode(app);
-    case group_tags::Appearance::ToggleTypewriter:
+    case group_tags::Appearance(MessageTag::ToggleTypewriter):
       app.typewriter = !app.typewriter;
       return editing::keep_caret_visible(app);
-    case group_tags::Appearance::SystemThemeChanged:
+    case group_tags::Appearance(MessageTag::SystemThemeChanged):
       if (const auto* m = message.get<msg::SystemThemeChanged>()) {
         app.system_light = m->mode == 1;
         main::apply_page_tint(app);
       }
       return Task::none();
-    case group_tags::Appearance::StartSprint:
+    case group_tags::Appearance(MessageTag::StartSprint):
       if (const auto* m = message.get<msg::StartSprint>()) goals::start_sprint(app, m->minutes);
       return Task::none();
-    case group_tags::Appearance::StopSprint:
+    case group_tags::Appearance(MessageTag::StopSprint):
       goals::stop_sprint(app);
       return Task::none();
-    case group_tags::Appearance::SprintTick:
+    case group_tags::Appearance(MessageTag::SprintTick):
       goals::finish_sprint_if_due(app);
       return Task::none();
   }

@@ -10,22 +10,22 @@ namespace qirt::arms {
 
 Task episodes(App& app, Message& message) {
   switch (group_tag<group_tags::Episodes>(message)) {
-    case group_tags::Episodes::SwitchEpisode:
+    case group_tags::Episodes(MessageTag::SwitchEpisode):
       if (const auto* m = message.get<msg::SwitchEpisode>()) return serial::switch_episode(app, m->episode);
       return Task::none();
-    case group_tags::Episodes::StepEpisode:
+    case group_tags::Episodes(MessageTag::StepEpisode):
       if (const auto* m = message.get<msg::StepEpisode>()) return serial::go_to_episode_offset(app, m->step);
       return Task::none();
-    case group_tags::Episodes::AddEpisode:
+    case group_tags::Episodes(MessageTag::AddEpisode):
       return serial::add_episode(app);
-    case group_tags::Episodes::DeleteEpisode:
+    case group_tags::Episodes(MessageTag::DeleteEpisode):
       return serial::delete_episode(app);
-    case group_tags::Episodes::SwitchToPendingEpisode:
+    case group_tags::Episodes(MessageTag::SwitchToPendingEpisode):
       return serial::switch_to_pending_episode(app);
-    case group_tags::Episodes::MoveEpisode:
+    case group_tags::Episodes(MessageTag::MoveEpisode):
       if (const auto* m = message.get<msg::MoveEpisode>()) return serial::move_episode(app, m->step);
       return Task::none();
-    case group_tags::Episodes::ToggleEpisodeList:
+    case group_tags::Episodes(MessageTag::ToggleEpisodeList):
       main::toggle_with_overlays_closed(app, &App::episode_list_open);
       return Task::none();
   }

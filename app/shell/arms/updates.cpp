@@ -11,23 +11,23 @@ namespace qirt::arms {
 
 Task updates(App& app, Message& message) {
   switch (group_tag<group_tags::Updates>(message)) {
-    case group_tags::Updates::CheckForUpdates:
+    case group_tags::Updates(MessageTag::CheckForUpdates):
       if (const auto* p = message.get<msg::CheckForUpdates>()) return updates::start_update_check(app, p->asked_by_user);
       return Task::none();
-    case group_tags::Updates::UpdateCheckFinished:
+    case group_tags::Updates(MessageTag::UpdateCheckFinished):
       if (auto* p = message.get<msg::UpdateCheckFinished>()) {
         updates::finish_update_check(app, p->asked_by_user, std::move(p->outcome));
       }
       return Task::none();
-    case group_tags::Updates::DailyUpdateTick:
+    case group_tags::Updates(MessageTag::DailyUpdateTick):
       return updates::daily_check_due(app) ? updates::start_update_check(app, 0) : Task::none();
-    case group_tags::Updates::SetDailyUpdateCheck:
+    case group_tags::Updates(MessageTag::SetDailyUpdateCheck):
       if (const auto* p = message.get<msg::SetDailyUpdateCheck>()) {
         app.check_updates = p->on;
         return updates::daily_check_due(app) ? updates::start_update_check(app, 0) : Task::none();
       }
       return Task::none();
-    case group_tags::Updates::OpenLink:
+    case group_tags::Updates(MessageTag::OpenLink):
       if (const auto* p = message.get<msg::OpenLink>()) {
         updates::open_url(p->address, app.online.open_url);
         if (app.toast && app.toast->action && std::holds_alternative<toast_action::Release>(*app.toast->action)) {
@@ -35,18 +35,18 @@ Task updates(App& app, Message& message) {
         }
       }
       return Task::none();
-    case group_tags::Updates::GetUpdate:
+    case group_tags::Updates(MessageTag::GetUpdate):
       if (auto* p = message.get<msg::GetUpdate>()) return main::carry_out(app, updates::get_update(app, std::move(p->release)));
       return Task::none();
-    case group_tags::Updates::UpdateDownloadFinished:
+    case group_tags::Updates(MessageTag::UpdateDownloadFinished):
       if (auto* p = message.get<msg::UpdateDownloadFinished>()) {
         return updates::install_downloaded_update(app, std::move(p->result));
       }
       return Task::none();
-    case group_tags::Updates::RunCommand:
+    case group_tags::Updates(MessageTag::RunCommand):
       if (const auto* p = message.get<msg::RunCommand>()) return main::carry_out(app, main::run_menu_action(app, p->item));
       return Task::none();
-    case group_tags::Updates::InstallUpdate:
+    case group_tags::Updates(MessageTag::InstallUpdate):
       // Nothing to install on this platform: this copy never updates itself
       // (get_update opens the release's page instead), so no downloaded
       // installer ever waits here.
