@@ -21,10 +21,8 @@ namespace {
 
 gui::Element cap_row(std::string_view stored, bool urdu) {
   std::vector<gui::Element> caps;
-  for (const std::string& cap : shortcut_caps(stored, urdu)) caps.push_back(ui::badge(cap));
-  gui::Flex row(gui::Axis::Horizontal, std::move(caps));
-  row.spacing(4).align(gui::Alignment::Center);
-  return row;
+  for (const std::string& cap : shortcut_caps(stored)) caps.push_back(ui::badge(cap));
+  return ui::mirrored_row(urdu, 4, std::move(caps));
 }
 
 gui::Element shortcut_row(const ShortcutRow& r, bool urdu) {
@@ -102,7 +100,7 @@ const std::vector<ShortcutGroup>& shortcut_groups() {
   return groups;
 }
 
-std::vector<std::string> shortcut_caps(std::string_view stored, bool urdu) {
+std::vector<std::string> shortcut_caps(std::string_view stored) {
   const std::string text = ui::shortcut_label(stored);
   std::vector<std::string> caps;
   for (std::size_t at = 0;;) {
@@ -111,7 +109,6 @@ std::vector<std::string> shortcut_caps(std::string_view stored, bool urdu) {
     if (cut == std::string::npos) break;
     at = cut + 2;
   }
-  if (urdu) std::reverse(caps.begin(), caps.end());
   return caps;
 }
 

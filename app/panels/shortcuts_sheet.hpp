@@ -22,9 +22,9 @@ struct ShortcutGroup {
 };
 const std::vector<ShortcutGroup>& shortcut_groups();
 
-// The key caps' texts: the keys as this platform names them
-// (`ui::shortcut_label`), split at double spaces, reversed in Urdu.
-std::vector<std::string> shortcut_caps(std::string_view stored, bool urdu);
+// The key caps' texts in reading order: the keys as this platform names
+// them (`ui::shortcut_label`), split at double spaces.
+std::vector<std::string> shortcut_caps(std::string_view stored);
 
 // The sheet's columns by the window's width (the groups of each column, the
 // space between columns, the sheet's width): two below 1120 px; four from

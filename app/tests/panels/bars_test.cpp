@@ -146,25 +146,39 @@ TEST(BottomBar, ZoomAndStatusTexts) {
 TEST(ShortcutsSheet, KeysAsThisPlatformNamesThemAndCapsSplitAtDoubleSpaces) {
   struct Case {
     const char* stored;
-    bool urdu;
     std::vector<std::string> caps;
   };
   const Case cases[] = {
-      {"⇧⌘U", false, {"Ctrl ⇧U"}},
-      {"⌥⇧⌘S", false, {"Ctrl ⌥⇧S"}},
-      {"⌥⌘←  ⌥⌘→", true, {"Ctrl ⌥→", "Ctrl ⌥←"}},
-      {"⌘+  ⌘−  ⌘0", false, {"Ctrl +", "Ctrl −", "Ctrl 0"}},
-      {"⌘+  ⌘−  ⌘0", true, {"Ctrl 0", "Ctrl −", "Ctrl +"}},
-      {"PgUp  PgDn", false, {"PgUp", "PgDn"}},
-      {"↩", false, {"↩"}},
+      {"⇧⌘U", {"Ctrl ⇧U"}},
+      {"⌥⇧⌘S", {"Ctrl ⌥⇧S"}},
+      {"⌥⌘←  ⌥⌘→", {"Ctrl ⌥←", "Ctrl ⌥→"}},
+      {"⌘+  ⌘−  ⌘0", {"Ctrl +", "Ctrl −", "Ctrl 0"}},
+      {"PgUp  PgDn", {"PgUp", "PgDn"}},
+      {"↩", {"↩"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(shortcut_caps(c.stored, c.urdu), c.caps) << c.stored;
+  for (const Case& c : cases) EXPECT_EQ(shortcut_caps(c.stored), c.caps) << c.stored;
   const auto& groups = shortcut_groups();
   ASSERT_EQ(groups.size(), 4u);
   EXPECT_EQ(groups[0].rows.size(), 8u);
   EXPECT_EQ(groups[1].rows.size(), 8u);
   EXPECT_EQ(groups[2].rows.size(), 13u);
   EXPECT_EQ(groups[3].rows.size(), 8u);
+}
+
+// A row of several caps reads from its side: Zoom's "Ctrl +" comes first, at the left in English and
+// at the right in Urdu.
+TEST(ShortcutsSheet, SeveralCapsReadFromTheInterfacesSide) {
+  for (bool urdu : {false, true}) {
+    testing::InterfaceLanguage language(urdu);
+    testing::ViewHarness h([&] { return view_shortcuts_sheet(urdu, {0, 1, 2, 3}); }, {1000, 2400});
+    gui::RecordingRenderer r = h.draw();
+    const gui::RecordedParagraph* in = testing::paragraph_with(r, "Ctrl +");
+    const gui::RecordedParagraph* out = testing::paragraph_with(r, "Ctrl 0");
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    if (urdu) EXPECT_GT(in->ink.x, out->ink.x);
+    else EXPECT_LT(in->ink.x, out->ink.x);
+  }
 }
 
 // The plan follows the window as last reported, not the size kept in the
@@ -226,13 +240,13 @@ TEST(ShortcutsSheet, EveryRowShowsAndTheFooterStaysInTheSheet) {
     }
     std::size_t caps = 0;
     for (const ShortcutGroup& g : shortcut_groups())
-      for (const ShortcutRow& row : g.rows) caps += shortcut_caps(row.keys, urdu).size();
+      for (const ShortcutRow& row : g.rows) caps += shortcut_caps(row.keys).size();
     std::size_t shown = 0;
     for (const gui::RecordedParagraph& p : r.paragraphs())
       if (p.ink.y >= scroll.bounds.y && p.ink.bottom() <= scroll.bounds.bottom() && p.ink.height > 0) {
         for (const ShortcutGroup& g : shortcut_groups())
           for (const ShortcutRow& row : g.rows)
-            for (const std::string& cap : shortcut_caps(row.keys, urdu)) shown += p.text == cap;
+            for (const std::string& cap : shortcut_caps(row.keys)) shown += p.text == cap;
       }
     EXPECT_GE(shown, caps) << urdu << ": every key cap in view";
     EXPECT_GT(keys, 20u) << urdu;
