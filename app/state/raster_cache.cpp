@@ -52,6 +52,8 @@ namespace {
 constexpr std::size_t max_band_updates = 64;
 // Pages either side of those on screen that keep their images.
 constexpr std::size_t pages_kept_around = 2;
+// In cairo's own format, which the window draws from without a copy of its own.
+constexpr PixelLayout raster_layout = PixelLayout::CairoArgb32;
 // A page keeps its spare while its image is this many band drawings from the newest.
 constexpr std::uint64_t spare_generations = 2 * bands_per_page;
 
@@ -161,6 +163,7 @@ gui::PageRaster to_raster(PageImage image, std::uint64_t generation) {
   r.width = image.width;
   r.height = image.height;
   r.pixels = std::move(image.pixels);
+  r.format = image.layout == PixelLayout::CairoArgb32 ? gui::RasterFormat::CairoArgb32 : gui::RasterFormat::Rgba;
   r.version = generation;
   r.oldest_version = generation;
   return r;
@@ -224,7 +227,7 @@ void render_page(App& app, std::size_t index, float scale, std::uint32_t width, 
       if (end_row <= first_row) continue;
       gui::PageRaster& r = writable_raster(entry);
       auto status = render::render_page_rows_into(app.renderer, app.layout, index, scale, first_row, end_row,
-                                                  r.pixels, r.width);
+                                                  r.pixels, r.width, raster_layout);
       if (!status.ok()) {
         // The rows may be half drawn: the page is drawn whole instead.
         spdlog::warn("page {} rows {}-{} not drawn: {}", index, first_row, end_row, status.error().text);
@@ -237,7 +240,7 @@ void render_page(App& app, std::size_t index, float scale, std::uint32_t width, 
     }
     if (entry.raster) return;
   }
-  auto image = render::render_page(app.renderer, app.layout, index, scale);
+  auto image = render::render_page(app.renderer, app.layout, index, scale, raster_layout);
   entry.dirty_bands.fill(false);
   entry.spare.reset();
   if (!image) {

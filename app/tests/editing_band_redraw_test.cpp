@@ -54,7 +54,8 @@ void expect_screen_drawn_afresh(const App& app, const char* step) {
     const PageEntry& entry = app.pages[p];
     ASSERT_TRUE(entry.raster) << step << ", page " << p;
     for (bool dirty : entry.dirty_bands) EXPECT_FALSE(dirty) << step << ", page " << p;
-    auto fresh = render::render_page(app.renderer, app.layout, p, scale);
+    ASSERT_EQ(entry.raster->format, gui::RasterFormat::CairoArgb32) << "the format the window draws from";
+    auto fresh = render::render_page(app.renderer, app.layout, p, scale, PixelLayout::CairoArgb32);
     ASSERT_TRUE(fresh.ok()) << step;
     ASSERT_EQ(entry.raster->width, fresh->width) << step;
     ASSERT_EQ(entry.raster->height, fresh->height) << step;

@@ -201,6 +201,65 @@ TEST(PageCache, UploadsOnlyNewBandsAndTrimsUnusedPages) {
   EXPECT_EQ(h->cache().page_count(), 0u);  // not drawn in a frame: dropped
 }
 
+// The raster in cairo's ARGB32, one native-endian word a pixel.
+std::shared_ptr<PageRaster> in_cairo_format(const PageRaster& rgba) {
+  auto r = std::make_shared<PageRaster>(rgba);
+  r->format = RasterFormat::CairoArgb32;
+  for (size_t i = 0; i < r->pixels.size(); i += 4) {
+    const uint8_t* p = &rgba.pixels[i];
+    const uint32_t word = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    std::memcpy(&r->pixels[i], &word, 4);
+  }
+  return r;
+}
+
+// A raster in cairo's format is drawn from its own pixels, which the cache
+// holds while the page is shown instead of a copy: frames come out as from
+// the same raster in RGBA, a new version's bands are taken in, and a page no
+// longer drawn lets its raster go.
+TEST(PageCache, ARasterInCairosFormatIsShownWithoutACopy) {
+  struct Shared {
+    std::shared_ptr<const PageRaster> page;
+    bool shown = true;
+  };
+  auto rgba = std::make_shared<Shared>(), argb = std::make_shared<Shared>();
+  auto host = [](std::shared_ptr<Shared> shared) {
+    return launch({[shared](const AppState&) -> Element {
+      if (!shared->shown) return space(Length::fill(), Length::fill());
+      return container(page_image(7, shared->page).width(Length::fixed(50)).height(Length::fixed(50))).padding(10);
+    }});
+  };
+  auto first = solid_page(100, 100, kRed, 1);
+  for (uint32_t y = 0; y < 100; ++y)
+    for (uint32_t x = 0; x < 100; ++x) {
+      uint8_t* p = &first->pixels[(size_t{y} * 100 + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 5), p[1] = static_cast<uint8_t>(y * 3), p[2] = static_cast<uint8_t>(x ^ y);
+    }
+  rgba->page = first;
+  argb->page = in_cairo_format(*first);
+  auto a = host(rgba), b = host(argb);
+  EXPECT_EQ(a->frame().rgba, b->frame().rgba) << "the first frame";
+  EXPECT_EQ(b->cache().rasters_held(), 1u);
+  EXPECT_EQ(a->cache().rasters_held(), 0u) << "an RGBA raster is copied";
+  const uint64_t rows = b->cache().page_rows_uploaded();
+
+  auto second = with_blue_band(*first, 10, 20);
+  rgba->page = second;
+  argb->page = in_cairo_format(*second);
+  for (auto* h : {&a, &b}) (*h)->runtime().deliver(Msg("rebuild"));
+  const Screenshot banded = b->frame();
+  EXPECT_EQ(a->frame().rgba, banded.rgba) << "after a band";
+  EXPECT_TRUE(near(Headless::pixel(banded, 40, 17), kBlue));  // rows 10..20 at half size, from 10
+  EXPECT_EQ(b->cache().page_rows_uploaded(), rows + 10) << "only the new band is taken in";
+  EXPECT_EQ(b->cache().rasters_held(), 1u) << "the version before is let go";
+
+  argb->shown = false;
+  b->runtime().deliver(Msg("rebuild"));
+  b->frame();
+  EXPECT_EQ(b->cache().rasters_held(), 0u);
+  EXPECT_EQ(argb->page.use_count(), 1) << "a page not drawn is not held";
+}
+
 // A raster rounded up from the page's edge holds a row and a column more than
 // the page's box: it is still copied pixel for pixel (the box cuts the extra
 // off), while one two pixels larger is sampled down.

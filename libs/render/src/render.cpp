@@ -109,7 +109,7 @@ std::uint32_t page_width_pixels(const TypesetScript& ts, float scale) {
 // whatever the bytes held, so they need no clearing first.
 Status draw_page_rows(const Renderer& renderer, const TypesetScript& ts, std::size_t page,
                       float scale, std::uint32_t first_row, std::uint32_t width,
-                      std::uint32_t height, std::span<std::uint8_t> pixels) {
+                      std::uint32_t height, std::span<std::uint8_t> pixels, PixelLayout layout) {
   const Rgb paper = renderer.page_colours ? renderer.page_colours->paper : Rgb{255, 255, 255};
   const Rgb highlight = highlight_colour(renderer.page_colours);
   const std::optional<Rgb> ink =
@@ -187,42 +187,43 @@ Status draw_page_rows(const Renderer& renderer, const TypesetScript& ts, std::si
   };
 
   const auto tiles = raster::tiles_for(width, height, renderer.worker_threads());
-  return raster::draw_into(pixels, width, height, tiles, raster::Alpha::Opaque,
-                           renderer.worker_threads(), draw);
+  const raster::Alpha alpha = layout == PixelLayout::CairoArgb32 ? raster::Alpha::Cairo : raster::Alpha::Opaque;
+  return raster::draw_into(pixels, width, height, tiles, alpha, renderer.worker_threads(), draw);
 }
 
 }  // namespace
 
 Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScript& ts,
                                     std::size_t page, float scale, std::uint32_t first_row,
-                                    std::uint32_t end_row) {
+                                    std::uint32_t end_row, PixelLayout layout) {
   const std::uint32_t width = page_width_pixels(ts, scale);
   const std::uint32_t height =
       std::clamp<std::uint32_t>(end_row > first_row ? end_row - first_row : 1, 1, max_side);
   auto pixels = raster::allocate_image(width, height);
   if (!pixels.ok()) return pixels.error();
-  if (auto drawn = draw_page_rows(renderer, ts, page, scale, first_row, width, height, *pixels);
+  if (auto drawn = draw_page_rows(renderer, ts, page, scale, first_row, width, height, *pixels, layout);
       !drawn.ok())
     return drawn.error();
-  return PageImage{std::move(pixels).value(), width, height};
+  return PageImage{std::move(pixels).value(), width, height, layout};
 }
 
 Status render_page_rows_into(const Renderer& renderer, const TypesetScript& ts, std::size_t page,
                              float scale, std::uint32_t first_row, std::uint32_t end_row,
-                             std::span<std::uint8_t> image, std::uint32_t image_width) {
+                             std::span<std::uint8_t> image, std::uint32_t image_width,
+                             PixelLayout layout) {
   const std::size_t row_bytes = std::size_t(image_width) * 4;
   if (image_width == 0 || end_row <= first_row || image.size() / row_bytes < end_row)
     return make_error("rows " + std::to_string(first_row) + " to " + std::to_string(end_row) +
                       " lie outside the page image");
   return draw_page_rows(renderer, ts, page, scale, first_row, image_width, end_row - first_row,
-                        image.subspan(first_row * row_bytes, (end_row - first_row) * row_bytes));
+                        image.subspan(first_row * row_bytes, (end_row - first_row) * row_bytes), layout);
 }
 
 Result<PageImage> render_page(const Renderer& renderer, const TypesetScript& ts, std::size_t page,
-                              float scale) {
+                              float scale, PixelLayout layout) {
   const double rows = std::ceil(double(ts.page_height) * scale);
   const std::uint32_t end = std::max<std::uint32_t>(1, saturating_pixels(rows));
-  return render_page_strip(renderer, ts, page, scale, 0, end);
+  return render_page_strip(renderer, ts, page, scale, 0, end, layout);
 }
 
 }  // namespace qirt::render

@@ -154,7 +154,7 @@ Status draw_into(std::span<std::uint8_t> pixels, std::uint32_t width, std::uint3
     }
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
-    convert_tile(tile, width, alpha, pixels.data());
+    if (alpha != Alpha::Cairo) convert_tile(tile, width, alpha, pixels.data());
   };
 
   workers::run(tiles.size(), workers, draw_tile);

@@ -31,7 +31,9 @@ std::vector<Tile> split(std::uint32_t width, std::uint32_t height, std::uint32_t
 // per side, and the rows cut into about one band per worker.
 std::vector<Tile> tiles_for(std::uint32_t width, std::uint32_t height, unsigned workers);
 
-enum class Alpha : std::uint8_t { Straight, Opaque };
+// Cairo: the pixels are left as cairo drew them (premultiplied ARGB32, one
+// native-endian word a pixel), the format cairo and the window draw from.
+enum class Alpha : std::uint8_t { Straight, Opaque, Cairo };
 
 // Called once per tile with a fresh context whose user space is the whole
 // image's pixel space (the tile's offset is already applied), and the number
@@ -40,7 +42,7 @@ using DrawTile = std::function<void(cairo_t*, const Tile&, unsigned thread)>;
 
 // width × height × 4 bytes of RGBA; every tile is drawn by `draw` and copied
 // in, converting cairo's premultiplied pixels to straight alpha, or to opaque
-// pixels when every pixel is known to be covered. Uses `workers` threads of the process's pool (0:
+// pixels when every pixel is known to be covered (or not at all: Alpha::Cairo). Uses `workers` threads of the process's pool (0:
 // the calling thread only). A surface or buffer that cannot be allocated is an
 // error naming the size.
 // width × height × 4 zero bytes; an image that cannot be allocated is an

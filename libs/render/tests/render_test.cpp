@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace qirt::render {
 namespace {
@@ -142,6 +144,39 @@ TEST(Render, RowsDrawnInPlaceOverAnotherImageAreTheRowsOfTheWholePage) {
                   std::equal(image.begin() + to, image.end(), old.begin() + to))
           << "rows outside " << rows.first << "-" << rows.end << " changed";
     }
+  }
+}
+
+// The window draws page images in cairo's own format: the same pixels, each
+// one native-endian word (alpha, red, green, blue from the top byte down),
+// whole or drawn in place, on any number of workers.
+TEST(Render, CairosLayoutHoldsTheSamePixelsAsRgba) {
+  TypesetScript ts = blank_script();
+  place(ts, 0, shape("A line of action that runs on.", {{2, 6, {true, false, true}}}), 108, 100);
+  place(ts, 0, shape("مکان کے اندر - دن", {}, true), 108, 130);
+  const float scale = 1.5f;
+  const PageImage rgba = *render_page(Renderer(0), ts, 0, scale);
+  auto expect_same = [&](const std::vector<std::uint8_t>& pixels, const std::string& what) {
+    ASSERT_EQ(pixels.size(), rgba.pixels.size()) << what;
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+      std::uint32_t word = 0;
+      std::memcpy(&word, &pixels[i], 4);
+      const std::uint32_t want = std::uint32_t(rgba.pixels[i + 3]) << 24 | std::uint32_t(rgba.pixels[i]) << 16 |
+                                 std::uint32_t(rgba.pixels[i + 1]) << 8 | rgba.pixels[i + 2];
+      differ += word != want;
+    }
+    EXPECT_EQ(differ, 0u) << what;
+  };
+  for (int workers : {0, 4}) {
+    const Renderer renderer(static_cast<std::uint16_t>(workers));
+    const PageImage argb = *render_page(renderer, ts, 0, scale, PixelLayout::CairoArgb32);
+    EXPECT_EQ(argb.layout, PixelLayout::CairoArgb32);
+    expect_same(argb.pixels, std::to_string(workers) + " workers, whole");
+    std::vector<std::uint8_t> redrawn = argb.pixels;
+    std::fill(redrawn.begin() + std::ptrdiff_t(140 * rgba.width * 4), redrawn.begin() + std::ptrdiff_t(215 * rgba.width * 4), 0);
+    ASSERT_TRUE(render_page_rows_into(renderer, ts, 0, scale, 140, 215, redrawn, rgba.width, PixelLayout::CairoArgb32).ok());
+    expect_same(redrawn, std::to_string(workers) + " workers, rows drawn in place");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <librsvg/rsvg.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -176,13 +177,20 @@ CairoCache::~CairoCache() {
   for (auto& [_, s] : shadows_) cairo_surface_destroy(s.surface);
   for (auto& [_, s] : images_) cairo_surface_destroy(s.surface);
   for (auto& [_, s] : svgs_) cairo_surface_destroy(s.surface);
-  for (auto& [_, p] : pages_) cairo_surface_destroy(p.surface);
+  for (auto& [_, p] : pages_) release(p);
+}
+
+void CairoCache::release(Page& page) {
+  // Finished first, so nothing draws from the pixels of a raster let go with it.
+  if (page.surface) cairo_surface_finish(page.surface), cairo_surface_destroy(page.surface);
+  page.surface = nullptr;
+  page.raster.reset();
 }
 
 void CairoCache::end_frame() {
   for (auto it = pages_.begin(); it != pages_.end();) {
     if (!it->second.used) {
-      cairo_surface_destroy(it->second.surface);
+      release(it->second);
       it = pages_.erase(it);
     } else {
       it->second.used = false;
@@ -206,14 +214,87 @@ void CairoCache::end_frame() {
   }
 }
 
-CairoCache::PageRefresh CairoCache::refresh_page(uint64_t key, const PageRaster& r) {
+size_t CairoCache::rasters_held() const {
+  size_t n = 0;
+  for (const auto& [_, page] : pages_) n += page.raster != nullptr;
+  return n;
+}
+
+void CairoCache::log_rows(uint64_t key, uint32_t first, uint32_t end) {
+  page_rows_uploaded_ += end - first;
+  if (log_writes_) page_writes_.push_back({key, first, end});
+}
+
+namespace {
+
+// Rows [first, end) of the bands in `updates` later than `after`, overlaps merged, top to bottom.
+std::vector<std::pair<uint32_t, uint32_t>> rows_after(const std::vector<BandUpdate>& updates, uint64_t after,
+                                                      uint32_t height) {
+  std::vector<std::pair<uint32_t, uint32_t>> rows;
+  for (const BandUpdate& b : updates)
+    if (b.version > after && b.first_row < std::min(b.end_row, height))
+      rows.emplace_back(b.first_row, std::min(b.end_row, height));
+  std::sort(rows.begin(), rows.end());
+  std::vector<std::pair<uint32_t, uint32_t>> merged;
+  for (auto r : rows) {
+    if (!merged.empty() && r.first <= merged.back().second) merged.back().second = std::max(merged.back().second, r.second);
+    else merged.push_back(r);
+  }
+  return merged;
+}
+
+}  // namespace
+
+CairoCache::PageRefresh CairoCache::show_in_place(uint64_t key, Page& page, const std::shared_ptr<const PageRaster>& raster) {
+  const PageRaster& r = *raster;
   PageRefresh out;
+  out.held = page.uploaded;
+  if (page.raster == raster && page.uploaded == r.version) return out;
+  const bool follows = page.raster && page.width == r.width && page.height == r.height && page.uploaded < r.version &&
+                       page.uploaded >= r.oldest_version;
+  if (!follows) {
+    out.rows = {{0, r.height}};
+    log_rows(key, 0, r.height);
+  } else {
+    // The bands drawn since are compared with the raster shown until now, so a
+    // redrawn band tells which of its rows really changed; the same raster
+    // written where it lies tells only its bands.
+    const PageRaster& before = *page.raster;
+    const size_t row = size_t(r.width) * 4;
+    for (auto [first, end] : rows_after(r.updates, page.uploaded, r.height)) {
+      for (uint32_t y = first; y < end; ++y) {
+        if (&before != &r && std::memcmp(&before.pixels[y * row], &r.pixels[y * row], row) == 0) continue;
+        if (!out.rows.empty() && out.rows.back().second == y) ++out.rows.back().second;
+        else out.rows.emplace_back(y, y + 1);
+      }
+      log_rows(key, first, end);
+    }
+  }
+  if (page.raster != raster) {
+    release(page);
+    page.surface = cairo_image_surface_create_for_data(const_cast<unsigned char*>(r.pixels.data()), CAIRO_FORMAT_ARGB32,
+                                                       static_cast<int>(r.width), static_cast<int>(r.height),
+                                                       static_cast<int>(r.width * 4));
+    page.raster = raster;
+    page.width = r.width, page.height = r.height;
+  } else {
+    cairo_surface_mark_dirty(page.surface);
+  }
+  page.uploaded = r.version;
+  return out;
+}
+
+CairoCache::PageRefresh CairoCache::refresh_page(uint64_t key, const std::shared_ptr<const PageRaster>& raster) {
+  PageRefresh out;
+  if (!raster) return out;
+  const PageRaster& r = *raster;
   if (!fits_surface(r.width, r.height) || r.pixels.size() != static_cast<size_t>(r.width) * r.height * 4) return out;
   Page& page = pages_[key];
   page.used = true;
-  bool fresh = !page.surface || page.width != r.width || page.height != r.height;
+  if (r.format == RasterFormat::CairoArgb32) return show_in_place(key, page, raster);
+  bool fresh = !page.surface || page.raster || page.width != r.width || page.height != r.height;
   if (fresh) {
-    if (page.surface) cairo_surface_destroy(page.surface);
+    release(page);
     page.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(r.width), static_cast<int>(r.height));
     page.width = r.width, page.height = r.height;
     page.uploaded = 0;
@@ -254,8 +335,7 @@ CairoCache::PageRefresh CairoCache::refresh_page(uint64_t key, const PageRaster&
       std::memcpy(dst, row.data(), row.size() * 4);
       changed(y);
     }
-    page_rows_uploaded_ += end - first;
-    if (log_writes_) page_writes_.push_back({key, first, end});
+    log_rows(key, first, end);
   }
   if (fresh) out.rows = {{0, r.height}};
   cairo_surface_mark_dirty(page.surface);
@@ -463,7 +543,7 @@ void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRast
       raster->pixels.size() != static_cast<size_t>(raster->width) * raster->height * 4)
     return;  // pixels that do not fit the size, or a size cairo cannot hold, draw nothing
   const PageRaster& r = *raster;
-  cache_.refresh_page(key, r);
+  cache_.refresh_page(key, raster);
   const CairoCache::Page& page = cache_.pages_[key];
   if (!page.surface || cairo_surface_status(page.surface) != CAIRO_STATUS_SUCCESS) return;
   // The page replaces what lies under it (the source operator), inside bounds

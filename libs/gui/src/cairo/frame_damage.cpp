@@ -302,7 +302,7 @@ void DamageRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRas
       PageItem item{r.version, r.oldest_version, r.height, top, double(snapped.height) * scale_ / r.height, copied,
                     r.updates, 0, {}};
       if (cache_) {
-        CairoCache::PageRefresh refreshed = cache_->refresh_page(key, r);
+        CairoCache::PageRefresh refreshed = cache_->refresh_page(key, raster);
         item.held = refreshed.held;
         item.changed_rows = std::move(refreshed.rows);
       }

@@ -45,12 +45,18 @@ struct BandUpdate {
   bool operator==(const BandUpdate&) const = default;
 };
 
+// How a page raster holds a pixel: straight RGBA bytes, or cairo's ARGB32
+// (one native-endian word, premultiplied), which the cairo renderer draws
+// from where it lies, holding the raster instead of a converted copy.
+enum class RasterFormat : uint8_t { Rgba, CairoArgb32 };
+
 // A shared, immutable raster of a page. `updates` lists the bands redrawn since
 // `oldest_version` (oldest first), so a cache holding a version at or after that
 // uploads only the bands that came later.
 struct PageRaster {
   uint32_t width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // straight RGBA, rows from the top, packed
+  std::vector<uint8_t> pixels;  // in `format`, rows from the top, packed
+  RasterFormat format = RasterFormat::Rgba;
   std::vector<BandUpdate> updates;
   uint64_t version = 1;         // when the raster last changed; never 0
   uint64_t oldest_version = 1;  // the update list is complete from here on

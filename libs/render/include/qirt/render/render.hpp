@@ -30,11 +30,17 @@ struct PageColours {
   bool operator==(const PageColours&) const = default;
 };
 
-// Opaque RGBA, 8 bits per channel, rows from the top.
+// How an image holds a pixel: RGBA bytes, or cairo's ARGB32 (one
+// native-endian word, premultiplied), which cairo and the window draw from
+// as it is, with no converted copy of the image.
+enum class PixelLayout : std::uint8_t { Rgba, CairoArgb32 };
+
+// Opaque pixels, 8 bits per channel, rows from the top.
 struct PageImage {
   std::vector<std::uint8_t> pixels;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  PixelLayout layout = PixelLayout::Rgba;
   bool operator==(const PageImage&) const = default;
 };
 
@@ -82,11 +88,11 @@ Rgb highlight_colour(const std::optional<PageColours>& colours);
 // page's highlights. An image that cannot be allocated is an error.
 Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScript& ts,
                                     std::size_t page, float scale, std::uint32_t first_row,
-                                    std::uint32_t end_row);
+                                    std::uint32_t end_row, PixelLayout layout = PixelLayout::Rgba);
 
 // The whole page: rows 0 .. max(1, ⌈page height × scale⌉).
 Result<PageImage> render_page(const Renderer& renderer, const TypesetScript& ts,
-                              std::size_t page, float scale);
+                              std::size_t page, float scale, PixelLayout layout = PixelLayout::Rgba);
 
 // Draws lines first .. end − 1 of a layout through `transform` (layout
 // coordinates to device space). With an ink colour, dark text (red, green

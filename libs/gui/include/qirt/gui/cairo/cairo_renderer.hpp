@@ -36,20 +36,24 @@ class CairoCache {
   void end_frame();
   // Brings the surface of the page under `key` up to the raster's version (only
   // the bands that came later, when its updates reach back to what the surface
-  // holds) and tells which rows of pixels that changed.
+  // holds) and tells which rows of pixels that changed. A raster in cairo's
+  // format is not copied: the surface draws from its pixels and holds it.
   struct PageRefresh {
     uint64_t held = 0;  // the version the surface held before; 0 for none
     std::vector<std::pair<uint32_t, uint32_t>> rows;  // [first, end) ranges that changed
   };
-  PageRefresh refresh_page(uint64_t key, const PageRaster& raster);
+  PageRefresh refresh_page(uint64_t key, const std::shared_ptr<const PageRaster>& raster);
   // A page still on screen though not drawn again this frame: its surface stays.
   void keep_page(uint64_t key) {
     if (auto it = pages_.find(key); it != pages_.end()) it->second.used = true;
   }
   size_t page_count() const { return pages_.size(); }
-  // How many rows were copied into page surfaces so far (tests watch the bands).
+  // How many rows page surfaces took in so far, copied or (from a raster drawn
+  // from where it lies) compared with the version before (tests watch the bands).
   uint64_t page_rows_uploaded() const { return page_rows_uploaded_; }
-  // Rows [first_row, end_row) of the page under `key` copied into its surface.
+  // The page rasters the cache holds, drawn from without a copy.
+  size_t rasters_held() const;
+  // Rows [first_row, end_row) of the page under `key` taken into its surface.
   struct PageWrite {
     uint64_t key = 0;
     uint32_t first_row = 0, end_row = 0;
@@ -71,7 +75,12 @@ class CairoCache {
     uint32_t width = 0, height = 0;
     uint64_t uploaded = 0;  // the raster version in the surface; 0 for a fresh one
     bool used = true;
+    // The raster whose pixels the surface is over, when it is in cairo's format.
+    std::shared_ptr<const PageRaster> raster;
   };
+  PageRefresh show_in_place(uint64_t key, Page& page, const std::shared_ptr<const PageRaster>& raster);
+  void log_rows(uint64_t key, uint32_t first, uint32_t end);
+  static void release(Page& page);
   std::map<std::string, Surface> shadows_;
   std::map<uint64_t, Surface> images_;
   std::map<std::tuple<uint64_t, int, int, bool>, Surface> svgs_;
