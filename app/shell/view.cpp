@@ -2,6 +2,7 @@
 
 #include "app/state/geometry.hpp"
 #include "app/state/messages/pages_view.hpp"
+#include "app/state/raster_cache.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/image.hpp"
@@ -16,7 +17,7 @@ gui::Element view(const App& app) {
   std::vector<gui::Element> pages;
   for (std::size_t i = 0; i < app.layout.pages.size(); ++i) {
     gui::Element page;
-    if (i < app.pages.size() && app.pages[i].raster) {
+    if (i < app.pages.size() && app.pages[i].raster && main::page_on_screen(app, i)) {
       page = gui::page_image(i, app.pages[i].raster).width(gui::Length::fixed(width)).height(gui::Length::fixed(height));
     } else {
       page = gui::fixed_space(width, height);

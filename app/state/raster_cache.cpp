@@ -50,8 +50,6 @@ namespace qirt::main {
 namespace {
 
 constexpr std::size_t max_band_updates = 64;
-// Pages either side of those on screen that keep their images.
-constexpr std::size_t pages_kept_around = 2;
 // In cairo's own format, which the window draws from without a copy of its own.
 constexpr PixelLayout raster_layout = PixelLayout::CairoArgb32;
 // A page keeps its spare while its image is this many band drawings from the newest.
@@ -344,6 +342,11 @@ std::vector<float> scene_tops(const App& app) {
   return tops;
 }
 
+bool page_on_screen(const App& app, std::size_t index) {
+  const float top = page_top(app, index), bottom = top + page_stride(app) - page_gap;
+  return bottom > app.scroll_y && top < app.scroll_y + app.viewport_height;
+}
+
 void render_visible_pages(App& app) {
   const PageRange range = visible_pages(app.scroll_y, app.viewport_height, page_stride(app), app.pages.size());
   if (range.first > range.last) return;
@@ -352,15 +355,15 @@ void render_visible_pages(App& app) {
   for (std::size_t i = range.first; i <= range.last; ++i) render_page(app, i, scale, width, height);
   for (std::size_t i = 0; i < app.pages.size(); ++i) {
     // Spares (a page's worth of pixels each) serve the pages being edited on
-    // screen: one whose bands were last drawn a few keystrokes ago gives its up.
+    // screen, whose images the view holds: one whose bands were last drawn a
+    // few keystrokes ago gives its up.
     PageEntry& entry = app.pages[i];
-    if (i < range.first || i > range.last || !entry.raster ||
-        app.raster_generation - entry.raster->version > spare_generations)
+    if (!page_on_screen(app, i) || !entry.raster || app.raster_generation - entry.raster->version > spare_generations)
       entry.spare.reset();
-    // A page image is some 14 MB at the usual zoom: a script scrolled through
-    // keeps those on screen and a few either side, not every page it showed.
-    // One let go is drawn whole when it comes back into view.
-    if (i + pages_kept_around < range.first || i > range.last + pages_kept_around) app.pages[i].raster.reset();
+    // A page image is some 14 MB at the usual zoom: only the pages drawn keep
+    // theirs, not every page a script scrolled through showed. One let go is
+    // drawn whole when it comes back into view.
+    if (i < range.first || i > range.last) entry.raster.reset();
   }
 }
 

@@ -72,6 +72,11 @@ struct PageRange {
 };
 PageRange visible_pages(float scroll_y, float viewport_height, float stride, std::size_t page_count);
 
+// Whether page `index` meets the pages view's viewport. Only those pages'
+// images are in the view: the others are held by the cache alone, so their
+// bands are drawn where they lie, with no spare.
+bool page_on_screen(const App& app, std::size_t index);
+
 // The band summaries of every page of a layout.
 std::vector<BandSignatures> band_signatures(const TypesetScript& layout);
 

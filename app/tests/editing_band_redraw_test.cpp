@@ -111,6 +111,45 @@ TEST(BandRedraw, PagesOnScreenAfterEachEditEqualPagesDrawnAfresh) {
   }
 }
 
+// Only the pages on screen are in the view, so only they are shared while an
+// edit draws: the pages drawn below the screen take their bands where they
+// lie, with no spare, and show the right pixels once scrolled to.
+TEST(BandRedraw, PagesBelowTheScreenTakeTheirBandsInPlaceAndShowRightWhenScrolledTo) {
+  ManualClock clock;
+  App app = app_with_script(clock, mixed_script());
+  app.viewport_height = 900;
+  main::render_visible_pages(app);
+  const main::PageRange range =
+      main::visible_pages(app.scroll_y, app.viewport_height, main::page_stride(app), app.pages.size());
+  ASSERT_GE(range.last, 2u);
+  ASSERT_TRUE(main::page_on_screen(app, 0));
+  ASSERT_FALSE(main::page_on_screen(app, 1)) << "a page 900 pixels high shows one page";
+  const std::shared_ptr<const gui::PageRaster> shown = app.pages[0].raster;  // as the view holds it
+  const std::vector<std::uint8_t> shown_pixels = shown->pixels;
+  std::vector<const gui::PageRaster*> below;
+  for (std::size_t p = 1; p <= range.last; ++p) below.push_back(app.pages[p].raster.get());
+
+  // Words enough to wrap the line: every page after it takes a line from the one before.
+  const editing::EditMark before = editing::mark(app);
+  editor::move_caret_to(app.editor, 9, 4, false);
+  editor::type_text(app.editor, " and then the words run on until the line wraps over to a second line at least");
+  (void)editing::after_edit(app, before);
+
+  EXPECT_NE(app.pages[0].raster, shown) << "the page on screen is not written while shown";
+  EXPECT_TRUE(shown->pixels == shown_pixels);
+  for (std::size_t p = 1; p <= range.last; ++p) {
+    EXPECT_EQ(app.pages[p].raster.get(), below[p - 1]) << "page " << p << " drawn where it lies";
+    EXPECT_FALSE(app.pages[p].spare) << "page " << p;
+    EXPECT_FALSE(app.pages[p].raster->updates.empty()) << "page " << p << " changed";
+  }
+  expect_screen_drawn_afresh(app, "typed on the first page");
+  app.scroll_y = main::page_top(app, 1);
+  main::render_visible_pages(app);
+  EXPECT_TRUE(main::page_on_screen(app, 1));
+  EXPECT_FALSE(app.pages[0].spare) << "a page scrolled off gives its spare up";
+  expect_screen_drawn_afresh(app, "scrolled to the second page");
+}
+
 TEST(BandRedraw, KeptPageSignaturesFollowItemsMovedOverTheSameLayouts) {
   // Signatures kept from the last call must be what a thread that kept
   // nothing works out, whatever moved while the layouts stayed the same.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "app/editing/jumps.hpp"
 #include "app/state/geometry.hpp"
@@ -186,28 +188,26 @@ TEST_F(RasterTest, DirtyBandsRedrawnCopyOnWriteAndListCapped) {
   EXPECT_EQ(r.oldest_version, r.updates.front().version - 1) << "the dropped update's generation";
 }
 
-// Scrolling through a long script keeps the images of the pages on screen
-// and two either side; the rest are let go and drawn whole when scrolled back to.
-TEST_F(RasterTest, ScrollingThroughKeepsOnlyPagesNearTheScreen) {
+// Scrolling through a long script keeps the images of the pages drawn (those
+// on screen and the two below) and lets the rest go; a page scrolled back to
+// is drawn whole again, to the same pixels.
+TEST_F(RasterTest, ScrollingThroughKeepsOnlyThePagesDrawn) {
   const float stride = main::page_stride(app);
   ASSERT_GT(app.pages.size(), 6u);
+  const std::vector<std::uint8_t> first_page = app.pages[0].raster->pixels;
   for (std::size_t at = 0; at < app.pages.size(); ++at) {
     app.scroll_y = stride * static_cast<float>(at);
     main::render_visible_pages(app);
+    const main::PageRange range = main::visible_pages(app.scroll_y, 800, stride, app.pages.size());
+    for (std::size_t i = 0; i < app.pages.size(); ++i)
+      ASSERT_EQ(app.pages[i].raster != nullptr, i >= range.first && i <= range.last)
+          << "page " << i << " scrolled to page " << at;
   }
-  const main::PageRange range = main::visible_pages(app.scroll_y, 800, stride, app.pages.size());
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < app.pages.size(); ++i) {
-    if (!app.pages[i].raster) continue;
-    ++kept;
-    EXPECT_TRUE(i + 2 >= range.first && i <= range.last + 2) << "page " << i << " far from the screen kept its image";
-  }
-  EXPECT_LE(kept, range.last - range.first + 1 + 4);
-  for (std::size_t i = range.first; i <= range.last; ++i) EXPECT_TRUE(app.pages[i].raster) << i;
   app.scroll_y = 0;
   main::render_visible_pages(app);
   ASSERT_TRUE(app.pages[0].raster);
   EXPECT_TRUE(app.pages[0].raster->updates.empty()) << "drawn whole again";
+  EXPECT_TRUE(app.pages[0].raster->pixels == first_page) << "the page scrolled back to draws as it did";
 }
 
 TEST_F(RasterTest, ZoomRedrawsWholePagesAtTheNewSize) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/state/messages/pages_view.hpp"
+#include "app/state/raster_cache.hpp"
 #include "app/ui/page_overlay.hpp"
 #include "app/ui/style.hpp"
 #include "qirt/gui/container.hpp"
@@ -24,7 +25,7 @@ gui::Color ink_of(const PageTint& tint) {
 
 gui::Element page_box(const App& app, const PagesViewInput& in, std::size_t i) {
   gui::Element image;
-  if (i < app.pages.size() && app.pages[i].raster) {
+  if (i < app.pages.size() && app.pages[i].raster && main::page_on_screen(app, i)) {
     image = gui::page_image(i, app.pages[i].raster)
                 .width(gui::Length::fixed(in.page_width))
                 .height(gui::Length::fixed(in.page_height));
