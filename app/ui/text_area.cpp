@@ -91,8 +91,9 @@ void TextArea::draw(const gui::Tree& tree, gui::WidgetRenderer& renderer, const 
       spec.wrapping = wrapping_;
       spec.bounds = {box.width, gui::kInfinity};
       auto p = text->cached(spec);
+      // Its block of lines at the right in a right-to-left area, from the left when wider than the box.
       const float x = right_to_left_ ? box.x + std::max(box.width - p->min_width(), 0.f) : box.x;
-      renderer.fill_paragraph(*p, {x, box.y}, style.placeholder, box);
+      renderer.fill_paragraph(*p, {x + p->box_offset_x(p->min_width()), box.y}, style.placeholder, box);
     }
   } else {
     content_->draw(renderer, box.position(), style.value, box);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -217,6 +219,62 @@ TEST(TextRendering, LeftMeansLeftForRightToLeftText) {
     ASSERT_TRUE(band);
     if (a == Alignment::Start) EXPECT_LT(band->first, 10);
     else EXPECT_GT(band->second, 390);
+  }
+}
+
+// A wrapped label whose last line opens with a Latin word: in a right-to-left
+// paragraph (its own, or the one it is given) every line ends at the block's
+// right, the short last line too, wherever the block stands; a left-to-right
+// paragraph keeps its lines at the left.
+TEST(TextRendering, WrappedLinesEndOnTheParagraphsSide) {
+  const Font arabic = Font::with_family("Noto Sans Arabic");
+  const std::string urdu = "یہ فائل محفوظ ہو گئی اور اب ";
+  struct Case {
+    std::vector<Span> spans;
+    std::optional<Direction> direction;
+    Alignment align;
+    bool right;
+  };
+  const Case cases[] = {
+      {{Span{urdu, arabic}, Span{"Qirt"}, Span{" میں کھلے گی", arabic}}, std::nullopt, Alignment::End, true},
+      {{Span{urdu, arabic}, Span{"Qirt"}, Span{" میں کھلے گی", arabic}}, std::nullopt, Alignment::Start, true},
+      {{Span{"Qirt "}, Span{"کی فائل محفوظ ہوئی ہے ", arabic}, Span{"Qirt"}, Span{" میں کھلے گی", arabic}}, Direction::RightToLeft,
+       Alignment::End, true},
+      {{Span{"The file is saved and from now on it opens in Qirt as it is"}}, std::nullopt, Alignment::Start, false},
+  };
+  constexpr float kWidth = 185;
+  for (const Case& c : cases) {
+    const auto label = [&c] {
+      RichText t = rich_text(c.spans);
+      t.size(16).align_x(c.align).direction(c.direction);
+      return Element(container(std::move(t)).width(Length::fixed(kWidth)));
+    };
+    ParagraphSpec spec;
+    spec.spans = c.spans, spec.size = 16, spec.bounds.width = kWidth, spec.horizontal = c.align;
+    spec.direction = c.direction;
+    const auto p = fonts()->layout(spec);
+    const std::vector<VisualLine> lines = p->lines();
+    ASSERT_GE(lines.size(), 2u) << p->text();
+    const VisualLine& last = lines.back();
+    const std::string& text = p->text();
+    ASSERT_TRUE(std::isalpha(static_cast<unsigned char>(text[last.start]))) << "a Latin word opens the last line";
+    const Screenshot shot = render(label);
+    std::vector<std::pair<int, int>> bands;
+    for (const VisualLine& l : lines) {
+      auto band = ink(shot, static_cast<int>(l.y + 2), static_cast<int>(l.y + l.height - 2));
+      ASSERT_TRUE(band) << text << " line at " << l.y;
+      bands.push_back(*band);
+    }
+    const int widest_right = std::max_element(bands.begin(), bands.end(), [](auto a, auto b) { return a.second < b.second; })->second;
+    if (c.right) {
+      EXPECT_GT(bands.back().first, bands.front().first + 20) << text << ": the last line is short";
+      for (const auto& b : bands) EXPECT_NEAR(b.second, widest_right, 3) << text;
+      if (c.align == Alignment::End) {
+        EXPECT_GE(widest_right, kWidth - 6) << text;
+      }
+    } else {
+      for (const auto& b : bands) EXPECT_LE(b.first, 3) << text;
+    }
   }
 }
 

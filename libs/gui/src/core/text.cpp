@@ -102,6 +102,7 @@ std::string cache_key(const ParagraphSpec& s) {
   key += static_cast<char>('0' + static_cast<int>(s.vertical));
   key += static_cast<char>('0' + static_cast<int>(s.wrapping));
   key += std::to_string(s.max_lines);
+  key += s.direction ? static_cast<char>('0' + static_cast<int>(*s.direction)) : '-';
   return key;
 }
 
@@ -145,7 +146,9 @@ Paragraph::~Paragraph() {
   if (layout_) g_object_unref(layout_);
 }
 
-float Paragraph::box_offset_x(float width) const { return aligned_offset(spec_.horizontal, width, box_width_); }
+float Paragraph::box_offset_x(float width) const {
+  return aligned_offset(spec_.horizontal, width, box_width_) + line_shift_;
+}
 
 Hit Paragraph::hit_test(Point p) const {
   int index = 0, trailing = 0;
@@ -335,7 +338,7 @@ std::shared_ptr<const Paragraph> TextSystem::layout(const ParagraphSpec& spec) {
   std::shared_ptr<Paragraph> p(new Paragraph());
   p->spec_ = spec;
   for (const Span& s : spec.spans) p->text_ += s.text;
-  p->direction_ = base_direction(p->text_).value_or(Direction::LeftToRight);
+  p->direction_ = spec.direction ? *spec.direction : base_direction(p->text_).value_or(Direction::LeftToRight);
   PangoLayout* layout = pango_layout_new(context(p->direction_));
   p->layout_ = layout;
   pango_layout_set_auto_dir(layout, FALSE);
@@ -390,9 +393,12 @@ std::shared_ptr<const Paragraph> TextSystem::layout(const ParagraphSpec& spec) {
       pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     }
   }
-  pango_layout_set_alignment(layout, spec.horizontal == Alignment::Start    ? PANGO_ALIGN_LEFT
-                                     : spec.horizontal == Alignment::Center ? PANGO_ALIGN_CENTER
-                                                                            : PANGO_ALIGN_RIGHT);
+  // Pango aligns the lines in the layout's width (the bounds when it wraps);
+  // a right-to-left paragraph's lines end at the right wherever its block stands.
+  const bool rtl = p->direction_ == Direction::RightToLeft;
+  pango_layout_set_alignment(layout, spec.horizontal == Alignment::Center        ? PANGO_ALIGN_CENTER
+                                     : spec.horizontal == Alignment::End || rtl ? PANGO_ALIGN_RIGHT
+                                                                                 : PANGO_ALIGN_LEFT);
   float widest = 0;
   for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
     PangoRectangle r;
@@ -403,6 +409,9 @@ std::shared_ptr<const Paragraph> TextSystem::layout(const ParagraphSpec& spec) {
   pango_layout_get_extents(layout, nullptr, &logical);
   p->min_bounds_ = {widest, px(logical.height)};
   p->box_width_ = wraps ? spec.bounds.width : widest;
+  // A block at the left whose lines end at the right of a wider layout: the
+  // box moves back so that the block's widest line starts where it does.
+  if (rtl && spec.horizontal == Alignment::Start) p->line_shift_ = widest - p->box_width_;
   return p;
 }
 

@@ -12,6 +12,7 @@ ParagraphSpec Text::spec(TextSystem& text, Size bounds) const {
   s.vertical = align_y_;
   s.wrapping = wrapping_;
   s.max_lines = max_lines_;
+  s.direction = direction_;
   return s;
 }
 

@@ -40,24 +40,31 @@ struct Span {
   bool operator==(const Span&) const = default;
 };
 
+enum class Direction : uint8_t { LeftToRight, RightToLeft };
+
 struct ParagraphSpec {
   std::vector<Span> spans;  // plain text is a single span
   Font font;
   float size = 16;
   LineHeight line_height;
   Size bounds{kInfinity, kInfinity};
-  Alignment horizontal = Alignment::Start;  // absolute: Start is the left for either direction
+  // Where the block of lines stands; absolute: Start is the left for either
+  // direction. Inside the block every line ends on its paragraph's side: a
+  // right-to-left paragraph's lines, its short last line too, end at the right.
+  Alignment horizontal = Alignment::Start;
   Alignment vertical = Alignment::Start;
   Wrapping wrapping = Wrapping::Word;
   // At most this many lines when the text wraps, the last ending in "…"
   // where the text goes on; 0 for every line the text needs.
   std::size_t max_lines = 0;
+  // The direction every line of the paragraph takes (a right-to-left
+  // interface's label that opens with a Latin word still reads right to left);
+  // none: the first strong character's, left to right for neutral text.
+  std::optional<Direction> direction = std::nullopt;
   bool operator==(const ParagraphSpec&) const = default;
 
   static ParagraphSpec plain(std::string text, Font font, float size);
 };
-
-enum class Direction : uint8_t { LeftToRight, RightToLeft };
 
 // The base direction from the first strong character; none for neutral text.
 std::optional<Direction> base_direction(std::string_view text);
@@ -115,6 +122,7 @@ class Paragraph {
   Direction direction_ = Direction::LeftToRight;
   Size min_bounds_;
   float box_width_ = 0;
+  float line_shift_ = 0;  // right-ended lines of a block at the left: back by the room they leave
   PangoLayout* layout_ = nullptr;
 };
 

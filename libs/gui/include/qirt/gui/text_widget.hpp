@@ -19,6 +19,8 @@ class Text : public Widget {
   Text& wrapping(Wrapping w) { wrapping_ = w; return *this; }
   // At most `n` wrapped lines, the last ending in "…" where the text goes on.
   Text& max_lines(std::size_t n) { max_lines_ = n; return *this; }
+  // The direction its lines take whatever letter they open with (none: the text's first strong letter's).
+  Text& direction(std::optional<Direction> d) { direction_ = d; return *this; }
 
   Sizing size() const override { return {width_, height_}; }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
@@ -37,6 +39,7 @@ class Text : public Widget {
   Alignment align_x_ = Alignment::Start, align_y_ = Alignment::Start;
   Wrapping wrapping_ = Wrapping::Word;
   std::size_t max_lines_ = 0;
+  std::optional<Direction> direction_;
   std::shared_ptr<const Paragraph> paragraph_;
 };
 
