@@ -5,6 +5,7 @@
 #include "qirt/core/text.hpp"
 #include "qirt/core/workers.hpp"
 #include "qirt/layout/block_changes.hpp"
+#include "qirt/layout/locate.hpp"
 #include "qirt/layout/repagination.hpp"
 
 #include "font_collection_impl.hpp"
@@ -675,6 +676,44 @@ DramaShape drama_shape(BlockKind kind, float page_width) {
   return {d * 72, LineAlign::Start};
 }
 
+// The drama pieces of a block of `kind` whose text is `text`, as
+// `drama::block_pieces` sets them for a block of the script.
+std::vector<DramaPiece> drama_pieces_of(const Script& script, BlockKind kind, std::string_view text,
+                                        const std::optional<DramaSceneHeader>& header) {
+  switch (kind) {
+    case BlockKind::SceneHeading:
+      if (header) return drama::heading_pieces(text, script.vocabulary, header->number, header->characters);
+      break;
+    case BlockKind::Action: return drama::action_pieces(text);
+    case BlockKind::Character: return drama::cue_pieces(text);
+    default: break;
+  }
+  return {DramaPiece::Text{0, text.size()}};
+}
+
+// The first letter typed into an empty drama block changes what stands
+// around it: an action gains its brackets, a place's label takes the Urdu
+// word gap before it. So the empty block's caret stands where that letter
+// will, it is read from the block laid out with one letter (an alef); a
+// centred block fills from its middle, where its empty caret stands already.
+struct FirstLetter {
+  std::size_t key = 0;     // the empty block's layout among the keys
+  std::size_t caret = 0;   // its caret's index in that layout
+  std::size_t before = 0;  // the index before the letter in the probe's layout
+  ShapeKey probe;
+};
+
+constexpr std::string_view probe_letter = "\u0627";
+
+// The layout with the caret of `caret` standing at x, its text and lines as they are.
+SharedText with_caret_at(const ShapedText& empty, std::size_t caret, float x) {
+  auto out = std::make_shared<ShapedText>(empty);
+  for (LineBox& line : out->layout.lines)
+    for (CaretStop& stop : line.carets)
+      if (stop.index == caret) stop.strong_x = stop.weak_x = x;
+  return out;
+}
+
 }  // namespace
 
 BlockChanges block_changes(const std::vector<ShapedBlock>& then, const std::vector<Block>& now) {
@@ -780,6 +819,7 @@ std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& fl
   // that a cold script is shaped on the workers.
   std::vector<ShapeKey> keys;
   std::vector<std::size_t> shaped;  // the block of each key
+  std::vector<FirstLetter> first_letters;
   std::vector<std::size_t> restyled;
   for (std::size_t i = 0; i < n; ++i) {
     const bool in_stretch = i >= front && i < front + stretch;
@@ -801,6 +841,14 @@ std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& fl
       width = shape.width;
       align = shape.align;
       for (const Mark& m : drama_marks(block.kind, display.text)) display.marks.push_back(m);
+      if (block.text.empty() && align == LineAlign::Start) {
+        const DisplayText typed = display::drama_display_text(
+            probe_letter, {}, drama_pieces_of(script, block.kind, probe_letter, header));
+        std::vector<Mark> typed_marks = drama_marks(block.kind, typed.text);
+        first_letters.push_back({keys.size(), std::size_t(display.map.to_layout(0)),
+                                 std::size_t(typed.map.to_layout(0)),
+                                 ShapeKey{typed.text, std::move(typed_marks), rtl, width, align, size}});
+      }
     } else {
       const std::uint8_t column = i < flags.dual_column.size() ? flags.dual_column[i] : 2;
       std::optional<std::string> suffix;
@@ -825,6 +873,12 @@ std::vector<std::size_t> shape_blocks(const Script& script, const BlockFlags& fl
   keys.insert(keys.end(), along.begin(), along.end());
   keys.insert(keys.end(), after.begin(), after.end());
   std::vector<SharedText> made = typesetter.shape_all(keys, after.size());
+  for (const FirstLetter& f : first_letters) {
+    const ShapeKey& p = f.probe;
+    const SharedText typed = typesetter.shape(p.text, p.marks, p.rtl, p.width, p.align, p.font_size);
+    const auto x = cursor::caret_box(*typed, {f.before, Affinity::Downstream}, 0).x0;
+    made[f.key] = with_caret_at(*made[f.key], f.caret, float(x));
+  }
   for (std::size_t k = 0; k < shaped.size(); ++k) blocks_layouts.set(shaped[k], std::move(made[k]));
   memo.layouts = blocks_layouts;
   memo.maps = maps;

@@ -244,6 +244,60 @@ TEST(Locate, LinesAboveAndBelowTheCaret) {
   EXPECT_GT(on.offset, 0u);
 }
 
+// In an Urdu script a new empty block reads right to left: its caret stands
+// where the first letter typed into it will stand, in every kind of block
+// and in both forms of an Urdu script. Typing one letter and taking the
+// caret before it gives the place to compare with, whatever the form sets
+// around the text (the drama's brackets and labels). An end-aligned line
+// keeps its caret at the margin as it fills, a centred one at the middle.
+TEST(Locate, AnEmptyUrduBlocksCaretStandsWhereItsFirstLetterWill) {
+  enum class Grows { FromStart, FromEnd, FromMiddle };
+  struct Case {
+    Format format;
+    BlockKind kind;
+    Grows grows;
+  };
+  const Case cases[] = {
+      {Format::Screenplay, BlockKind::SceneHeading, Grows::FromStart},
+      {Format::Screenplay, BlockKind::Action, Grows::FromStart},
+      {Format::Screenplay, BlockKind::Character, Grows::FromStart},
+      {Format::Screenplay, BlockKind::Parenthetical, Grows::FromStart},
+      {Format::Screenplay, BlockKind::Dialogue, Grows::FromStart},
+      {Format::Screenplay, BlockKind::Transition, Grows::FromEnd},
+      {Format::Drama, BlockKind::SceneHeading, Grows::FromStart},
+      {Format::Drama, BlockKind::Action, Grows::FromStart},
+      {Format::Drama, BlockKind::Character, Grows::FromStart},
+      {Format::Drama, BlockKind::Parenthetical, Grows::FromStart},
+      {Format::Drama, BlockKind::Dialogue, Grows::FromStart},
+      {Format::Drama, BlockKind::Transition, Grows::FromMiddle},
+  };
+  const std::string letter = "گ";
+  for (const Case& c : cases) {
+    // A parenthetical is made with its brackets and the caret between them.
+    const std::string made = c.kind == BlockKind::Parenthetical ? "()" : "";
+    const std::size_t at = made.empty() ? 0 : 1;
+    Script script;
+    script.settings.language = Language::Urdu;
+    script.settings.urdu_format = c.format;
+    script.blocks = {block(BlockKind::SceneHeading, "اندرونی۔ گھر - دن"), block(BlockKind::Character, "عالیہ"),
+                     block(BlockKind::Dialogue, "میں کل صبح جاؤں گی"), block(c.kind, made)};
+    Script typed = script;
+    typed.blocks[3].text.insert(at, letter);
+    const TypesetScript empty_ts = typeset::typeset_script(script, typesetter());
+    const TypesetScript typed_ts = typeset::typeset_script(typed, typesetter());
+    const auto empty = caret_rect(empty_ts, 3, at);
+    const auto before = caret_rect(typed_ts, 3, at);
+    const auto after = caret_rect(typed_ts, 3, at + letter.size());
+    const std::string name = std::string(variant_name(c.kind)) + " in " + std::string(variant_name(c.format));
+    ASSERT_TRUE(empty && before && after) << name;
+    const float want = c.grows == Grows::FromStart ? before->x
+                       : c.grows == Grows::FromEnd ? after->x
+                                                   : (before->x + after->x) / 2;
+    EXPECT_NEAR(empty->x, want, 0.05f) << name;
+    EXPECT_EQ(empty->page, before->page) << name;
+  }
+}
+
 TEST(Locate, NothingRatherThanUnderflowOnEmptyReversedOrOutOfRangeInput) {
   TypesetScript empty;  // no blocks at all
   empty.pages.resize(1);
