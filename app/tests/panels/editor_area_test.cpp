@@ -8,10 +8,13 @@
 #include <cmath>
 
 #include "app/editing/caret_scroll.hpp"
+#include "app/files/install_document.hpp"
 #include "app/panels/editor_area.hpp"
 #include "app/panels/editor_layers.hpp"
 #include "app/ui/page_overlay.hpp"
+#include "qirt/editor/caret.hpp"
 #include "qirt/gui/user_interface.hpp"
+#include "../editing_fixture.hpp"
 #include "../support/fixture.hpp"
 #include "../view/view_harness.hpp"
 
@@ -205,6 +208,64 @@ TEST_F(EditorAreaTest, CaretPixelsStandAtTheCaretRect) {
   EXPECT_FALSE(caret_pixels(frame(), x, y)) << "the blink's off phase";
   clock.advance(61s);
   EXPECT_TRUE(caret_pixels(frame(), x, y)) << "drawn still after a minute idle";
+}
+
+// A new empty block in an Urdu script, made with Enter or Tab at the end of
+// a block, shows its caret where the first letter typed into it stands: the
+// caret drawn after typing one letter and stepping back before it. In both
+// forms of an Urdu script, so the drama's brackets and labels cannot hide an
+// offset of their own.
+TEST(EditorAreaUrduTest, ANewEmptyBlocksCaretStandsWhereItsFirstLetterWill) {
+  using testing::editing_fixture::letter;
+  using testing::editing_fixture::named;
+  struct Case {
+    const char* what;
+    std::size_t after;  // the block the caret ends
+    gui::NamedKey make;
+    BlockKind made;
+    gui::NamedKey back;  // steps back before the typed letter
+  };
+  const Case cases[] = {
+      {"Enter after the heading", 0, gui::NamedKey::Enter, BlockKind::Action, gui::NamedKey::Home},
+      {"Enter after the cue", 1, gui::NamedKey::Enter, BlockKind::Dialogue, gui::NamedKey::Home},
+      {"Enter after the speech", 2, gui::NamedKey::Enter, BlockKind::Character, gui::NamedKey::Home},
+      {"Tab after the speech", 2, gui::NamedKey::Tab, BlockKind::Parenthetical, gui::NamedKey::ArrowRight},
+      {"Enter after the action", 4, gui::NamedKey::Enter, BlockKind::Action, gui::NamedKey::Home},
+      {"Enter after the transition", 5, gui::NamedKey::Enter, BlockKind::SceneHeading, gui::NamedKey::Home},
+  };
+  for (Format format : {Format::Screenplay, Format::Drama}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.what) + " in " + std::string(variant_name(format));
+      Script script;
+      script.settings.language = Language::Urdu;
+      script.settings.urdu_format = format;
+      script.blocks = {Block::make(BlockKind::SceneHeading, "اندرونی۔ چائے خانہ - رات"),
+                       Block::make(BlockKind::Character, "عالیہ"),
+                       Block::make(BlockKind::Dialogue, "میں کل صبح جاؤں گی"),
+                       Block::make(BlockKind::Character, "احمد"),
+                       Block::make(BlockKind::Action, "کیتلی سے بھاپ اٹھ رہی ہے۔"),
+                       Block::make(BlockKind::Transition, "کٹ"),
+                       Block::make(BlockKind::SceneHeading, "بیرونی۔ گلی - دن")};
+      testing::ManualClock clock;
+      App app = testing::plain_app(clock);
+      app.window_width = 1000;
+      app.viewport_height = 800;
+      main::install_opened_document(app, std::move(script), std::nullopt, std::nullopt);
+      editor::move_caret_to(app.editor, c.after, app.editor.script.blocks[c.after].text.size(), false);
+      main::update(app, named(c.make));
+      const TextPos at = app.editor.caret;
+      ASSERT_EQ(at.block, c.after + 1) << name;
+      ASSERT_EQ(app.editor.script.blocks[at.block].kind, c.made) << name;
+      const auto empty = caret_box(app);
+      main::update(app, letter("گ"));
+      main::update(app, named(c.back));
+      ASSERT_EQ(app.editor.caret, at) << name << ": back before the letter";
+      const auto first = caret_box(app);
+      ASSERT_TRUE(empty && first) << name;
+      EXPECT_NEAR(empty->x, first->x, 0.05f) << name;
+      EXPECT_EQ(empty->page, first->page) << name;
+    }
+  }
 }
 
 }  // namespace
