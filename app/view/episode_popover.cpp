@@ -25,8 +25,8 @@ constexpr std::size_t secondary_slot = 9, plus_slot = 9;
 gui::Element episode_list(const App& app) {
   gui::Flex column(gui::Axis::Vertical, {});
   column.spacing(2).width(gui::Length::fill());
-  for (const serial::EpisodeRow& row : serial::episode_rows(app))
-    column.push(episode_row(app.ui_urdu, row, app.editor.script.vocabulary));
+  for (gui::Element& row : episode_rows(app.ui_urdu, serial::episode_rows(app), app.editor.script.vocabulary))
+    column.push(std::move(row));
   gui::Scrollable<Message> scroll = thin_scroll(std::move(column));
   scroll.height(gui::Length::shrink());
   gui::Container box(std::move(scroll));

@@ -93,15 +93,6 @@ std::vector<gui::Element> alternate_cards(bool urdu, std::uint64_t block, const 
   return cards;
 }
 
-std::string episode_title(const Script& episode, const Vocabulary& vocabulary) {
-  if (episode.blocks.empty()) return {};
-  return scene_row_title(episode.blocks.front().text, vocabulary);
-}
-
-std::string episode_detail(bool urdu, const Script& episode, const Vocabulary& vocabulary) {
-  return episode_detail_text(urdu, episode_title(episode, vocabulary), episode.word_count());
-}
-
 std::string episode_detail_text(bool urdu, std::string_view place, std::uint64_t words) {
   const ui::UiText& t = ui::ui_text(urdu);
   const std::string count = i18n::word_count(t, urdu, clamp_count(words));
@@ -113,19 +104,17 @@ std::string episode_title(const serial::EpisodeSummary& summary, const Vocabular
   return scene_row_title(summary.opening, vocabulary);
 }
 
-std::vector<gui::Element> episode_rows(bool urdu, const std::vector<std::pair<std::uint64_t, Script>>& episodes,
-                                       std::uint64_t editing, const Vocabulary& vocabulary) {
-  std::vector<gui::Element> rows;
-  for (const auto& [position, script] : episodes)
-    rows.push_back(episode_button(urdu, position, position == editing, episode_detail(urdu, script, vocabulary)));
-  return rows;
-}
-
-gui::Element episode_row(bool urdu, const serial::EpisodeRow& row, const Vocabulary& vocabulary) {
+std::vector<gui::Element> episode_rows(bool urdu, const std::vector<serial::EpisodeRow>& rows,
+                                       const Vocabulary& vocabulary) {
   static const serial::EpisodeSummary nothing;
-  const serial::EpisodeSummary& summary = row.summary ? *row.summary : nothing;
-  return episode_button(urdu, row.position, row.is_open,
-                        episode_detail_text(urdu, episode_title(summary, vocabulary), summary.words));
+  std::vector<gui::Element> out;
+  out.reserve(rows.size());
+  for (const serial::EpisodeRow& row : rows) {
+    const serial::EpisodeSummary& summary = row.summary ? *row.summary : nothing;
+    out.push_back(episode_button(urdu, row.position, row.is_open,
+                                 episode_detail_text(urdu, episode_title(summary, vocabulary), summary.words)));
+  }
+  return out;
 }
 
 }  // namespace qirt::view

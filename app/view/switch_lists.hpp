@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "app/state/serial_state.hpp"
@@ -20,19 +19,15 @@ namespace qirt::view {
 std::vector<gui::Element> alternate_cards(bool urdu, std::uint64_t block, const std::vector<Alternate>& wordings,
                                           std::size_t in_use, float text_width);
 
-// The episode's first paragraph as a heading's place, else its trimmed text;
-// upper-cased; empty for none.
-std::string episode_title(const Script& episode, const Vocabulary& vocabulary);
 // Title, separator and word count; the words alone, or "Not written yet" for none.
-std::string episode_detail(bool urdu, const Script& episode, const Vocabulary& vocabulary);
 std::string episode_detail_text(bool urdu, std::string_view place, std::uint64_t words);
-// The same title from an episode's summary.
+// The episode's first paragraph, from its summary, as a heading's place, else
+// its trimmed text; upper-cased; empty for none.
 std::string episode_title(const serial::EpisodeSummary& summary, const Vocabulary& vocabulary);
-// One row per episode (position, script); the one being edited raised, and
-// its press closes the panel; the others switch to their episode.
-std::vector<gui::Element> episode_rows(bool urdu, const std::vector<std::pair<std::uint64_t, Script>>& episodes,
-                                       std::uint64_t editing, const Vocabulary& vocabulary);
-// The same row for an entry of the serial's cached episode list.
-gui::Element episode_row(bool urdu, const serial::EpisodeRow& row, const Vocabulary& vocabulary);
+// One row per entry of the serial's episode list (serial::episode_rows): its
+// number over its title and length; the open one raised, and its press closes
+// the list; the others switch to their episode.
+std::vector<gui::Element> episode_rows(bool urdu, const std::vector<serial::EpisodeRow>& rows,
+                                       const Vocabulary& vocabulary);
 
 }  // namespace qirt::view

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/files/serial_summary.hpp"
 #include "app/state/messages/comments.hpp"
 #include "app/state/messages/episodes.hpp"
 #include "app/tests/view/view_harness.hpp"
@@ -79,6 +80,7 @@ TEST(AlternateCards, ThePanelShowsTheCardsAndWrapsALongWording) {
   EXPECT_EQ(h.interaction_at({wrapped->ink.x + 4, wrapped->ink.y + 4}), gui::Interaction::Pointer);
 }
 
+// The rows the episode list shows, from the serial's summaries of its episodes.
 TEST(EpisodeRows, DetailsAndPresses) {
   Script house;
   house.blocks = {Block{BlockKind::SceneHeading, "INT. House - DAY"}, Block{BlockKind::Action, "Two words"}};
@@ -86,6 +88,10 @@ TEST(EpisodeRows, DetailsAndPresses) {
   plain.blocks = {Block{BlockKind::Action, "  the morning after "}};
   Script empty;
   const Vocabulary vocabulary;
+  auto row = [](const Script& script, std::uint64_t position, bool open) {
+    return serial::EpisodeRow{std::make_shared<const serial::EpisodeSummary>(serial::summarize_episode(script)),
+                              position, static_cast<std::int64_t>(position + 1), open};
+  };
   struct Case { const Script* script; bool urdu; const char* detail; } cases[] = {
       {&house, false, "HOUSE  ·  6 words"},
       {&plain, false, "THE MORNING AFTER  ·  3 words"},
@@ -93,13 +99,19 @@ TEST(EpisodeRows, DetailsAndPresses) {
       {&empty, true, "ابھی لکھی نہیں گئی"},
       {&house, true, "HOUSE، ۶ الفاظ"},
   };
-  for (const Case& c : cases) EXPECT_EQ(episode_detail(c.urdu, *c.script, vocabulary), c.detail);
-  const std::vector<std::pair<std::uint64_t, Script>> episodes = {{0, house}, {1, empty}};
-  ViewHarness h([&] { return stacked(episode_rows(false, episodes, 0, vocabulary)); }, {400, 200});
+  for (const Case& c : cases) {
+    ViewHarness h([&] { return stacked(episode_rows(c.urdu, {row(*c.script, 0, false)}, vocabulary)); }, {400, 200});
+    const gui::RecordingRenderer drawn = h.draw();
+    EXPECT_TRUE(testing::paragraph_with(drawn, c.detail)) << c.detail;
+  }
+  const std::vector<serial::EpisodeRow> rows = {row(house, 0, true), row(empty, 1, false),
+                                                serial::EpisodeRow{nullptr, 2, 3, false}};
+  ViewHarness h([&] { return stacked(episode_rows(false, rows, vocabulary)); }, {400, 300});
   const gui::RecordingRenderer r = h.draw();
   const gui::RecordedParagraph* first = testing::paragraph_with(r, "Episode 1");
   const gui::RecordedParagraph* second = testing::paragraph_with(r, "Episode 2");
   ASSERT_TRUE(first && second);
+  EXPECT_TRUE(testing::paragraph_with(r, "Episode 3")) << "a row without a summary yet";
   h.click({first->origin.x + 4, first->origin.y + 4});
   h.click({second->origin.x + 4, second->origin.y + 4});
   ASSERT_EQ(h.messages.size(), 2u);
