@@ -165,8 +165,8 @@ bool has_unwritten_changes(const App& app) {
   return revision != app.editor.saved_revision && app.last_background_save != revision;
 }
 
-const char* no_recovery_folder(bool urdu) {
-  return urdu ? "بحالی کی نقل کا فولڈر نہیں ملا" : "there is no folder for recovery copies";
+std::string no_recovery_folder(bool urdu) {
+  return std::string(ui::ui_text(urdu)[ui::slot::no_folder_for_recovery_copies]);
 }
 
 }  // namespace
@@ -258,10 +258,6 @@ std::string restored_untitled_text(bool urdu, const std::filesystem::path& origi
                   main::path_text(origin.filename()));
 }
 
-std::string open_failure_text(bool urdu, const std::string& error) {
-  return (urdu ? "فائل نہیں کھل سکی: " : "Couldn’t open that file: ") + error;
-}
-
 }  // namespace
 
 Task recover_session(App& app, const std::filesystem::path& copy) {
@@ -270,7 +266,7 @@ Task recover_session(App& app, const std::filesystem::path& copy) {
   if (!loaded) {
     // Set aside once refused, so that it never hides an older copy that loads.
     set_aside_recovery_copy(copy);
-    std::string text = open_failure_text(app.ui_urdu, loaded.error().text());
+    std::string text = i18n::open_failed(ui::ui_text(app.ui_urdu), loaded.error().text());
     const auto next = find_leftover_session(app.recovery_path, copy.parent_path());
     if (!next) {
       main::show_toast(app, std::move(text), ToastKind::Problem);

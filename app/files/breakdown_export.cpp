@@ -11,6 +11,8 @@
 #include "app/reports/breakdown_csv.hpp"
 #include "app/state/path_text.hpp"
 #include "app/state/toast.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/texts.hpp"
 
 namespace qirt::files {
 
@@ -22,16 +24,16 @@ bool export_breakdown_csv(App& app, const std::filesystem::path& path) {
     return false;
   }
   const std::string name = main::path_text(path.filename());
-  main::show_toast(app, app.ui_urdu ? name + " محفوظ ہو گئی" : "Exported " + name, ToastKind::Success, path.string());
+  main::show_toast(app, i18n::exported_note(ui::ui_text(app.ui_urdu), app.ui_urdu, name), ToastKind::Success, path.string());
   return true;
 }
 
 Task choose_breakdown_csv_path(const App& app) {
   gui::SaveFileDialog dialog;
-  dialog.title = app.ui_urdu ? "برآمد کریں" : "Export";
+  dialog.title = std::string(ui::ui_text(app.ui_urdu)[ui::slot::export_text_27]);
   dialog.filters = {gui::FileFilter{"CSV", {"*.csv"}}};
   dialog.suggested_name =
-      file_stem_for_title(export_name(app) + " - " + (app.ui_urdu ? "تفصیل" : "breakdown")) + ".csv";
+      file_stem_for_title(export_name(app) + " - " + std::string(ui::ui_text(app.ui_urdu)[ui::slot::breakdown])) + ".csv";
   dialog.folder = dialog_folder(app);
   return jobs::save_file_job(std::move(dialog), [](std::optional<std::filesystem::path> path) -> Message {
     msg::BreakdownPathChosen chosen;

@@ -10,6 +10,8 @@
 #include "app/state/messages/saving.hpp"
 #include "app/state/path_text.hpp"
 #include "app/state/toast.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/texts.hpp"
 
 namespace qirt::files {
 
@@ -55,7 +57,7 @@ std::string export_name(const App& app) {
   const TitleField* title = app.editor.script.title.field("title");
   if (!title || !title->hidden) return main::document_display_name(app);
   if (app.path && app.path->has_stem() && !app.path->stem().empty()) return main::path_text(app.path->stem());
-  return app.ui_urdu ? "بے عنوان" : "Untitled";
+  return std::string(ui::ui_text(app.ui_urdu)[ui::slot::untitled_189]);
 }
 
 std::optional<TypesetScript> pages_of_copy(App& app, const Script& copy) {
@@ -66,7 +68,7 @@ std::optional<TypesetScript> pages_of_copy(App& app, const Script& copy) {
 Task choose_export_path(const App& app, FileKind kind) {
   if (!is_export_kind(kind)) return Task::none();
   gui::SaveFileDialog dialog;
-  dialog.title = app.ui_urdu ? "برآمد کریں" : "Export";
+  dialog.title = std::string(ui::ui_text(app.ui_urdu)[ui::slot::export_text_27]);
   dialog.filters = {gui::FileFilter{kind_filter_name(kind), {"*." + kind_extension(kind)}}};
   dialog.suggested_name = file_stem_for_title(export_name(app)) + "." + kind_extension(kind);
   dialog.folder = dialog_folder(app);
@@ -86,13 +88,10 @@ namespace qirt::main {
 void export_to_path(App& app, FileKind kind, const std::filesystem::path& path) {
   if (!files::is_export_kind(kind)) return;
   auto failed = [&](const std::string& error) {
-    show_toast(app,
-               app.ui_urdu ? "برآمد نہیں ہو سکی: " + error + "۔ فولڈر کی اجازت دیکھ کر دوبارہ کوشش کریں۔"
-                           : "Couldn’t export: " + error + ". Check that the folder is writable and try again.",
-               ToastKind::Problem);
+    show_toast(app, i18n::export_failed(ui::ui_text(app.ui_urdu), app.ui_urdu, error), ToastKind::Problem);
   };
   if (files::same_open_file(app.path, path)) {
-    failed(app.ui_urdu ? "یہ کھلے اسکرپٹ کی اپنی فائل ہے" : "that is the open script's own file");
+    failed(std::string(ui::ui_text(app.ui_urdu)[ui::slot::that_is_the_open_scripts_own_file]));
     return;
   }
   const Script copy = files::copy_script(app.editor.script);
@@ -103,7 +102,7 @@ void export_to_path(App& app, FileKind kind, const std::filesystem::path& path) 
   if (!written) return failed(written.error().text);
   versions::record_export_version(app, kind == FileKind::Text ? "Text" : files::kind_filter_name(kind));
   const std::string name = path_text(path.filename());
-  show_toast(app, app.ui_urdu ? name + " محفوظ ہو گئی" : "Exported " + name, ToastKind::Success, path.string());
+  show_toast(app, i18n::exported_note(ui::ui_text(app.ui_urdu), app.ui_urdu, name), ToastKind::Success, path.string());
 }
 
 }  // namespace qirt::main

@@ -135,7 +135,7 @@ std::string card_facts(const App& app, const RecentCard& card, std::int64_t now)
   const bool urdu = app.ui_urdu;
   const auto& t = ui::ui_text(urdu);
   std::vector<std::string> parts;
-  if (is_open_document(app, card.path)) parts.push_back(urdu ? "ابھی کھلا ہے" : "Open now");
+  if (is_open_document(app, card.path)) parts.push_back(std::string(t[ui::slot::open_now]));
   else if (card.stamp) {
     // A stamp read from the preferences may be any number: past the largest
     // signed one it is in the far future, as that one is.
@@ -282,17 +282,19 @@ std::string relative_age_label(bool urdu, std::int64_t stamp, std::int64_t now) 
   // one can be.
   std::int64_t age = 0;
   if (__builtin_sub_overflow(now, stamp, &age)) age = stamp < 0 ? INT64_MAX : INT64_MIN;
-  if (age <= 59) return urdu ? "ابھی ابھی" : "just now";
-  struct Unit { std::int64_t upto, seconds; const char* one; const char* many; const char* one_ur; const char* many_ur; };
-  static constexpr Unit units[] = {{3599, 60, "min", "min", "منٹ", "منٹ"},
-                                   {86399, 3600, "hour", "hours", "گھنٹہ", "گھنٹے"},
-                                   {2591999, 86400, "day", "days", "دن", "دن"},
-                                   {31535999, 2592000, "month", "months", "مہینہ", "مہینے"},
-                                   {INT64_MAX, 31536000, "year", "years", "سال", "سال"}};
+  const ui::UiText& t = ui::ui_text(urdu);
+  if (age <= 59) return std::string(t[ui::slot::just_now]);
+  namespace slot = ui::slot;
+  struct Unit { std::int64_t upto, seconds; std::size_t one, many; };
+  static constexpr Unit units[] = {{3599, 60, slot::min_458, slot::min_459},
+                                   {86399, 3600, slot::hour, slot::hours},
+                                   {2591999, 86400, slot::day_462, slot::days_463},
+                                   {31535999, 2592000, slot::month, slot::months},
+                                   {INT64_MAX, 31536000, slot::year, slot::years}};
   for (const Unit& u : units) {
     if (age > u.upto) continue;
     const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(age / u.seconds, UINT32_MAX));
-    return i18n::time_ago(ui::ui_text(urdu), urdu, n, urdu ? u.one_ur : u.one, urdu ? u.many_ur : u.many);
+    return i18n::time_ago(t, urdu, n, t[u.one], t[u.many]);
   }
   return {};
 }

@@ -19,6 +19,8 @@
 #include "qirt/formats/fdx.hpp"
 #include "qirt/formats/fountain.hpp"
 #include "qirt/formats/inpage.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/texts.hpp"
 
 namespace qirt::files {
 
@@ -44,12 +46,8 @@ std::size_t replacement_chars(const Script& script) {
 }
 
 std::string inpage_note(std::size_t unmapped, bool urdu) {
-  if (unmapped == 0)
-    return urdu ? "اِن پیج سے کھولا گیا۔ منظر کے عنوان اور نام دیکھ لیں، پھر قرت اسکرپٹ کے طور پر محفوظ کریں۔"
-                : "Opened from InPage. Check the scene headings and names, then save it as a Qirt script.";
-  const std::string count = i18n::format_count(urdu, static_cast<std::uint32_t>(std::min<std::size_t>(unmapped, UINT32_MAX)));
-  return urdu ? "اِن پیج سے کھولا گیا۔ نہ پہچانے گئے حروف: " + count + " (� کی صورت میں)۔"
-              : "Opened from InPage. Characters not recognised: " + count + " (shown as �).";
+  return i18n::inpage_opened(ui::ui_text(urdu), urdu,
+                             static_cast<std::uint32_t>(std::min<std::size_t>(unmapped, UINT32_MAX)));
 }
 
 }  // namespace
@@ -105,7 +103,7 @@ Task open_path(App& app, const std::filesystem::path& path) {
   const std::string path_string = path.string();
   if (!opened) {
     std::erase_if(app.recent, [&](const std::string& r) { return prefs::same_path(r, path_string); });
-    main::show_toast(app, (app.ui_urdu ? "فائل نہیں کھل سکی: " : "Couldn’t open that file: ") + opened.error().text,
+    main::show_toast(app, i18n::open_failed(ui::ui_text(app.ui_urdu), opened.error().text),
                      ToastKind::Problem);
     return Task::none();
   }

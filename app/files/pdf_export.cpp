@@ -48,7 +48,7 @@ Result<std::filesystem::path> print_folder() {
 
 Status write_pdf(App& app, const std::filesystem::path& path) {
   if (files::same_open_file(app.path, path))
-    return make_error(app.ui_urdu ? "یہ کھلے اسکرپٹ کی اپنی فائل ہے" : "that is the open script's own file");
+    return make_error(std::string(ui::ui_text(app.ui_urdu)[ui::slot::that_is_the_open_scripts_own_file]));
   const files::SharedWatermark watermark = serial::export_watermark(app);
   const Script copy = files::copy_script(app.editor.script);
   const std::optional<TypesetScript> own_pages = files::pages_of_copy(app, copy);
@@ -61,7 +61,7 @@ Status write_pdf(App& app, const std::filesystem::path& path) {
 
 Task choose_pdf_path(const App& app) {
   gui::SaveFileDialog dialog;
-  dialog.title = app.ui_urdu ? "برآمد کریں" : "Export";
+  dialog.title = std::string(ui::ui_text(app.ui_urdu)[ui::slot::export_text_27]);
   dialog.filters = {gui::FileFilter{"PDF", {"*.pdf"}}};
   std::string base = app.path && app.path->has_stem() ? path_text(app.path->stem())
                                                        : files::file_stem_for_title(files::export_name(app));
@@ -90,9 +90,8 @@ void print_script(App& app) {
   if (auto opened = files::open_with_default_program(file); !opened) {
     spdlog::warn("could not open {}: {}", file.string(), opened.error().text);
     // The PDF is written all the same: Show finds it in its folder.
-    show_toast(app,
-               (app.ui_urdu ? "پرنٹ کے لیے پی ڈی ایف نہیں کھل سکی: " : "Couldn’t open the PDF to print: ") +
-                   opened.error().text,
+    show_toast(app, i18n::fill(ui::ui_text(app.ui_urdu)[ui::slot::couldn_t_open_the_pdf_to_print], "{error}",
+                               opened.error().text),
                ToastKind::Problem, file.string());
     return;
   }

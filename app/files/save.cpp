@@ -65,7 +65,7 @@ Task save(App& app) {
 
 Task open_save_as_dialog(const App& app, std::optional<PendingAction> then) {
   gui::SaveFileDialog dialog;
-  dialog.title = app.ui_urdu ? "محفوظ کریں" : "Save As";
+  dialog.title = std::string(ui::ui_text(app.ui_urdu)[ui::slot::save_as_title]);
   dialog.filters = {gui::FileFilter{"Qirt", {"*.qirt"}}, gui::FileFilter{"Final Draft", {"*.fdx"}},
                     gui::FileFilter{"Fountain", {"*.fountain"}}};
   dialog.suggested_name = file_stem_for_title(main::document_display_name(app)) + ".qirt";
@@ -108,11 +108,7 @@ bool save_to_path(App& app, const std::filesystem::path& path, SaveCheck check) 
   const std::string name = main::path_text(path.filename());
   const FileKind kind = file_kind(path);
   if (serial_has_several_episodes(app) && kind != FileKind::Qirt) {
-    main::show_toast(app,
-                     app.ui_urdu ? "ڈرامے کی اقساط صرف قرت فائل میں محفوظ ہوتی ہیں۔ قرت فائل کے طور پر محفوظ کریں؛ فائنل "
-                                   "ڈرافٹ یا فاؤنٹین کاپی برآمد سے بنتی ہے۔"
-                                 : "A serial's episodes are kept only in a Qirt file. Save as .qirt; Export makes Final "
-                                   "Draft or Fountain copies.",
+    main::show_toast(app, std::string(ui::ui_text(app.ui_urdu)[ui::slot::a_serials_episodes_are_kept]),
                      ToastKind::Problem);
     return false;
   }
@@ -156,7 +152,7 @@ bool save_to_path(App& app, const std::filesystem::path& path, SaveCheck check) 
   home::push_recent_file(app.recent, path_string);
   home::stamp_opened(app.opened, app.recent, path_string, unix_seconds());
   if (app.recovery_path) retire_recovery_copy(*app.recovery_path);
-  main::show_toast(app, app.ui_urdu ? name + " محفوظ ہو گیا" : "Saved " + name, ToastKind::Success);
+  main::show_toast(app, i18n::saved_note(ui::ui_text(app.ui_urdu), name), ToastKind::Success);
   return true;
 }
 

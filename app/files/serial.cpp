@@ -13,6 +13,8 @@
 #include "app/state/toast.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/store/image.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/texts.hpp"
 
 namespace qirt::serial {
 
@@ -68,7 +70,7 @@ void put_shared(SerialShared shared, Script& script) {
 std::optional<Script> load_episode_script(App& app, std::span<const std::uint8_t> image) {
   auto loaded = store::load_image(image);
   if (loaded) return std::move(*loaded);
-  main::show_toast(app, (app.ui_urdu ? "فائل نہیں کھل سکی: " : "Couldn’t open that file: ") + loaded.error().text(),
+  main::show_toast(app, i18n::open_failed(ui::ui_text(app.ui_urdu), loaded.error().text()),
                    ToastKind::Problem);
   return std::nullopt;
 }

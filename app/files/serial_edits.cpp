@@ -6,6 +6,8 @@
 #include "app/editing/find.hpp"
 #include "app/files/serial_summary.hpp"
 #include "app/reports/goals.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/texts.hpp"
 #include "qirt/editor/find.hpp"
 #include "qirt/core/lang.hpp"
 #include "qirt/store/image.hpp"
@@ -92,14 +94,14 @@ StoredEdits apply_to_all_episodes(App& app, std::string_view old_name, std::stri
 
 std::string left_unchanged_note(bool urdu, const std::vector<std::uint64_t>& positions) {
   if (positions.empty()) return "";
+  const ui::UiText& t = ui::ui_text(urdu);
   std::string list;
   for (const std::uint64_t at : positions) {
-    if (!list.empty()) list += urdu ? "، " : ", ";
+    if (!list.empty()) list += t[ui::slot::list_comma];
     list += lang::format_number(urdu, static_cast<std::uint32_t>(at + 1));
   }
-  if (urdu) return " یہ اقساط پڑھی یا لکھی نہ جا سکیں اور ویسی ہی رہیں: " + list + "۔";
-  return std::string(positions.size() == 1 ? " Episode " : " Episodes ") + list +
-         " could not be read or written and " + (positions.size() == 1 ? "was" : "were") + " left unchanged.";
+  return i18n::fill(t[positions.size() == 1 ? ui::slot::episode_left_unchanged : ui::slot::episodes_left_unchanged],
+                    "{n}", list);
 }
 
 std::ostream& operator<<(std::ostream& os, const StoredEdits& edits) {

@@ -143,8 +143,7 @@ Task add_episode(App& app) {
 Task delete_episode(App& app) {
   if (!app.serial) return Task::none();
   if (app.serial->before.empty() && app.serial->after.empty()) {
-    main::show_toast(app, app.ui_urdu ? "ڈرامے میں کم از کم ایک قسط رہتی ہے۔" : "A serial keeps at least one episode.",
-                     ToastKind::Problem);
+    main::show_toast(app, std::string(ui::ui_text(app.ui_urdu)[ui::slot::a_serial_keeps_at_least]), ToastKind::Problem);
     return Task::none();
   }
   const bool next_one = !app.serial->after.empty();

@@ -44,7 +44,7 @@ std::ostream& operator<<(std::ostream& os, const UnreadableEpisode& e) {
 
 std::string unreadable_text(bool urdu, const UnreadableEpisode& e) {
   const std::string n = i18n::format_count(urdu, static_cast<std::uint32_t>(e.number));
-  return urdu ? "قسط " + n + " پڑھی نہیں جا سکی: " + e.reason : "episode " + n + " could not be read: " + e.reason;
+  return i18n::fill(i18n::fill(ui::ui_text(urdu)[ui::slot::episode_could_not_be_read], "{n}", n), "{error}", e.reason);
 }
 
 Result<Script> episode_script_for_export(const App& app, const store::EpisodeImage& image) {
@@ -161,10 +161,11 @@ Task export_serial_pdf(App& app, const std::filesystem::path& path) {
 
 Task choose_serial_pdf_path(const App& app) {
   gui::SaveFileDialog dialog;
-  dialog.title = app.ui_urdu ? "برآمد کریں" : "Export";
+  dialog.title = std::string(ui::ui_text(app.ui_urdu)[ui::slot::export_text_27]);
   dialog.filters = {gui::FileFilter{"PDF", {"*.pdf"}}};
   const std::string base = files::file_stem_for_title(files::export_name(app));
-  dialog.suggested_name = files::file_stem_for_title(base + " - " + (app.ui_urdu ? "سیریل" : "Serial")) + ".pdf";
+  const std::string serial(ui::ui_text(app.ui_urdu)[ui::slot::serial]);
+  dialog.suggested_name = files::file_stem_for_title(base + " - " + serial) + ".pdf";
   dialog.folder = files::dialog_folder(app);
   return jobs::save_file_job(std::move(dialog), [](std::optional<std::filesystem::path> path) -> Message {
     msg::SerialPdfPathChosen chosen;
@@ -175,7 +176,7 @@ Task choose_serial_pdf_path(const App& app) {
 
 Task choose_episode_folder(const App& app) {
   gui::FolderDialog dialog;
-  dialog.title = app.ui_urdu ? "اقساط کا فولڈر" : "Folder for the episodes";
+  dialog.title = std::string(ui::ui_text(app.ui_urdu)[ui::slot::folder_for_the_episodes]);
   dialog.folder = files::dialog_folder(app);
   return jobs::pick_folder_job(std::move(dialog), [](std::optional<std::filesystem::path> folder) -> Message {
     msg::EpisodeFolderChosen chosen;

@@ -26,7 +26,7 @@ const store::VersionInfo* listed(const App& app, std::int64_t id) {
 std::optional<Script> load(App& app, const std::filesystem::path& path, std::int64_t id) {
   auto loaded = store::load_version(path.string(), id);
   if (loaded) return std::move(*loaded);
-  main::show_toast(app, (app.ui_urdu ? "فائل نہیں کھل سکی: " : "Couldn’t open that file: ") + loaded.error().text(),
+  main::show_toast(app, i18n::open_failed(ui::ui_text(app.ui_urdu), loaded.error().text()),
                    ToastKind::Problem);
   return std::nullopt;
 }

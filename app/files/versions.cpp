@@ -30,7 +30,7 @@ void show_save_failure(App& app, const std::string& error) {
 }
 
 void show_open_failure(App& app, const std::string& error) {
-  main::show_toast(app, std::string(ui::ui_text(app.ui_urdu)[ui::slot::couldn_t_open_that_file]) + error, ToastKind::Problem);
+  main::show_toast(app, i18n::open_failed(ui::ui_text(app.ui_urdu), error), ToastKind::Problem);
 }
 
 // A toast without expiry: it stays until another replaces it.

@@ -10,6 +10,8 @@
 #include "app/state/toast.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/store/versions.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/texts.hpp"
 
 namespace qirt::versions {
 
@@ -30,7 +32,7 @@ Task open_versions_panel(App& app) {
   }
   auto listed = store::list_versions(path->string(), current_episode(app));
   if (!listed) {
-    main::show_toast(app, (app.ui_urdu ? "فائل نہیں کھل سکی: " : "Couldn’t open that file: ") + listed.error().text(),
+    main::show_toast(app, i18n::open_failed(ui::ui_text(app.ui_urdu), listed.error().text()),
                      ToastKind::Problem);
     return Task::none();
   }

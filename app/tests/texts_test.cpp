@@ -48,8 +48,8 @@ std::set<std::string> placeholders(std::string_view s) {
 }
 
 TEST(Texts, BothTablesHaveEverySlotAndTheChosenOneIsReturned) {
-  EXPECT_EQ(kEnglishText.size(), 784u);
-  EXPECT_EQ(kUrduText.size(), 784u);
+  EXPECT_EQ(kEnglishText.size(), 793u);
+  EXPECT_EQ(kUrduText.size(), 793u);
   EXPECT_EQ(&ui::ui_text(false), &kEnglishText);
   EXPECT_EQ(&ui::ui_text(true), &kUrduText);
   for (std::size_t i = 0; i < kTextSlots; ++i) {

@@ -329,6 +329,10 @@ std::string start_of_day(const UiText& t, std::string_view date) { return around
 std::string exported_version(const UiText& t, std::string_view format_name, std::string_view date) {
   return join({t[s::exported_447], format_name, t[s::exported_after_448], " · ", date});
 }
+std::string open_failed(const UiText& t, std::string_view error) {
+  return around(t, s::couldn_t_open_that_file, error, s::couldn_t_open_that_file_after);
+}
+std::string saved_note(const UiText& t, std::string_view name) { return around(t, s::saved, name, s::saved_after); }
 std::string save_changes_title(const UiText& t, bool urdu, std::string_view name) {
   // The name is isolated, and the Urdu question opens with a right-to-left
   // mark, which the title's own direction is taken from: a Latin file name

@@ -96,6 +96,10 @@ std::string before_restoring(const UiText& t, std::string_view label);
 std::string start_of_day(const UiText& t, std::string_view date);
 // "Exported PDF · 3 May"; the Urdu opens with a right-to-left mark.
 std::string exported_version(const UiText& t, std::string_view format_name, std::string_view date);
+// "Couldn’t open that file: …" around the cause, for every file that does not open.
+std::string open_failed(const UiText& t, std::string_view error);
+// "Saved monsoon.fountain", around the file's name.
+std::string saved_note(const UiText& t, std::string_view name);
 // The save prompt's question around the document's name.
 std::string save_changes_title(const UiText& t, bool urdu, std::string_view name);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The interface texts: 784 slots in English and in Urdu with the same layout.
+// The interface texts: 793 slots in English and in Urdu with the same layout.
 // A slot holds a whole text, a piece that stands around a value (pieces keep
 // their own spaces and may be empty), or a template with named placeholders
 // such as "{n}". Slot names follow the English text.
@@ -10,7 +10,7 @@
 
 namespace qirt::ui {
 
-inline constexpr std::size_t kTextSlots = 784;
+inline constexpr std::size_t kTextSlots = 793;
 using UiText = std::array<std::string_view, kTextSlots>;
 
 // The table of the interface language.
@@ -801,6 +801,15 @@ inline constexpr std::size_t name_changed_since_the_copy = 780;
 inline constexpr std::size_t name_is_gone_since_the_copy = 781;
 inline constexpr std::size_t changed_elsewhere_version = 782;
 inline constexpr std::size_t older_unsaved_changes_too = 783;
+inline constexpr std::size_t save_as_title = 784;
+inline constexpr std::size_t that_is_the_open_scripts_own_file = 785;
+inline constexpr std::size_t folder_for_the_episodes = 786;
+inline constexpr std::size_t episode_could_not_be_read = 787;
+inline constexpr std::size_t no_folder_for_recovery_copies = 788;
+inline constexpr std::size_t episode_left_unchanged = 789;
+inline constexpr std::size_t episodes_left_unchanged = 790;
+inline constexpr std::size_t list_comma = 791;
+inline constexpr std::size_t couldn_t_open_the_pdf_to_print = 792;
 }  // namespace slot
 
 }  // namespace qirt::ui

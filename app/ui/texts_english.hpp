@@ -790,6 +790,15 @@ inline constexpr UiText kEnglishText = {
     /* 781 */ "“{name}”, which this copy came from, is no longer there, so the restored text is untitled: save it where you want it.",
     /* 782 */ "Changed elsewhere · {date}",
     /* 783 */ "Qirt found older unsaved changes too.",
+    /* 784 */ "Save As",
+    /* 785 */ "that is the open script's own file",
+    /* 786 */ "Folder for the episodes",
+    /* 787 */ "episode {n} could not be read: {error}",
+    /* 788 */ "there is no folder for recovery copies",
+    /* 789 */ " Episode {n} could not be read or written and was left unchanged.",
+    /* 790 */ " Episodes {n} could not be read or written and were left unchanged.",
+    /* 791 */ ", ",
+    /* 792 */ "Couldn’t open the PDF to print: {error}",
 };
 
 }  // namespace qirt::ui

@@ -5,7 +5,12 @@
 
 #include <cstdlib>
 
+#include "app/files/reveal.hpp"
+#include "app/files/save_failure.hpp"
+#include "app/shell/update.hpp"
 #include "app/state/messages/notes.hpp"
+#include "app/ui/formatters.hpp"
+#include "app/ui/texts.hpp"
 #include "app/ui/theme.hpp"
 #include "app/view/chooser_sheet.hpp"
 #include "app/view/field_rules.hpp"
@@ -368,6 +373,20 @@ TEST(OverlayGallery, TextInkStaysInsideItsClip) {
       {"toast", [](App& a) {
          main::show_toast_with_action(a, a.ui_urdu ? "ورژن حذف ہو گیا" : "Version deleted",
                                       toast_action::UndoDeleteVersion{}, true);
+       }},
+      {"toast-saved", [](App& a) {
+         main::show_toast(a, i18n::saved_note(ui::ui_text(a.ui_urdu), "monsoon.qirt"), ToastKind::Success);
+       }},
+      {"toast-save-failed", [](App& a) {
+         main::show_toast(a, files::save_failure_text(a.ui_urdu, "No space left on device"), ToastKind::Problem);
+       }},
+      {"toast-print-failed", [](App& a) {
+         // Print as it meets a desktop without a PDF viewer.
+         files::inject_default_program([](const std::filesystem::path&) -> Status {
+           return make_error("no PDF viewer started");
+         });
+         (void)main::update(a, MessageTag::Print);
+         files::inject_default_program(nullptr);
        }},
   };
   testing::run_overlay_gallery(overlays);
