@@ -6,7 +6,11 @@
 #if defined(QIRT_GUI_HAS_GTK)
 
 #include <gtk/gtk.h>
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,7 +33,10 @@ namespace {
 
 using namespace testing;
 
-// An X server of our own on a free display number; stopped when the test ends.
+// An X server of our own, stopped when the test ends. Xvfb picks a free
+// display number itself and writes it to a pipe once it takes connections:
+// two tests starting servers at the same moment never share one, and the
+// wait lasts as long as the server needs, however loaded the machine.
 class Xvfb {
  public:
   ~Xvfb() {
@@ -39,33 +46,28 @@ class Xvfb {
     }
   }
   std::optional<std::string> start() {
-    for (int n = 87; n < 120; ++n) {
-      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (std::filesystem::exists(lock) || std::filesystem::exists(socket)) continue;
-      std::string display = ":" + std::to_string(n);
-      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-      int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-      posix_spawn_file_actions_destroy(&actions);
-      if (rc != 0) {
-        pid_ = -1;
-        return std::nullopt;
-      }
-      for (int i = 0; i < 100; ++i) {
-        if (std::filesystem::exists(socket)) return display;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // it died: try the next number
-        usleep(50'000);
-      }
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-    return std::nullopt;
+    int ready[2];
+    if (::pipe(ready) != 0) return std::nullopt;
+    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The reading end is closed first: it may itself be descriptor 3.
+    posix_spawn_file_actions_addclose(&actions, ready[0]);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ready[1]);
+    if (rc != 0) pid_ = -1;
+    std::string number;
+    char c = 0;
+    // A server that cannot start ends, which closes the pipe; one that hangs is given two minutes.
+    pollfd p{ready[0], POLLIN, 0};
+    while (pid_ > 0 && ::poll(&p, 1, 120'000) == 1 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(ready[0]);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return ":" + number;
   }
   // Started, with GTK pointed at it; none when no server could be started.
   std::optional<std::string> start_for_gtk() {
@@ -107,6 +109,37 @@ class Window : public ::testing::Test {
   Xvfb server;
   std::optional<std::string> display;
 };
+
+// One step of a test's input: `act` runs once `ready` holds.
+struct Step {
+  std::function<bool()> ready;
+  std::function<void()> act;
+};
+
+// Runs the steps in order on the main loop, each once the window has shown
+// what the one before it waited for, looking every 20 ms; a step whose
+// condition does not come within a minute closes the window, and the test's
+// checks then say what was missing. A loaded machine makes it slower, never
+// out of step.
+void run_steps(GtkHost& host, std::shared_ptr<const std::vector<Step>> steps, std::size_t at,
+               std::chrono::steady_clock::time_point give_up) {
+  if (at == steps->size()) return;
+  if ((*steps)[at].ready()) {
+    (*steps)[at].act();
+    ++at;
+    give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  } else if (std::chrono::steady_clock::now() > give_up) {
+    host.close();
+    return;
+  }
+  host.after(std::chrono::milliseconds(20), [&host, steps, at, give_up] { run_steps(host, steps, at, give_up); });
+}
+void run_steps(GtkHost& host, std::vector<Step> steps) {
+  run_steps(host, std::make_shared<const std::vector<Step>>(std::move(steps)), 0,
+            std::chrono::steady_clock::now() + std::chrono::minutes(1));
+}
+
+bool saw(const std::vector<Msg>& seen, std::string_view m) { return std::find(seen.begin(), seen.end(), m) != seen.end(); }
 
 TEST_F(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
 #if defined(QIRT_GUI_HAS_XTEST)
@@ -167,23 +200,30 @@ TEST_F(Window, OpensTakesAKeyAndAClickAndGivesAScreenshot) {
 
   HostHooks hooks;
   auto icon_name = std::make_shared<std::string>();
-  hooks.started = [display = display, icon_name](GtkHost& host) {
+  hooks.started = [display = display, icon_name, seen](GtkHost& host) {
     if (const char* name = gtk_window_get_icon_name(GTK_WINDOW(host.gtk_window()))) *icon_name = name;
-    host.after(std::chrono::milliseconds(700), [&host, display] {
-      click_and_type_s(display->c_str(), host.gtk_window(), 140, 80);
+    const auto has = [seen](std::string_view m) { return saw(*seen, m); };
+    run_steps(host, {
+        // Input once the window is on the screen and laid out at its size.
+        {[&host, display, has] { return has("resized 900") && viewable(display->c_str(), host.gtk_window()); },
+         [&host, display] { click_and_type_s(display->c_str(), host.gtk_window(), 140, 80); }},
+        {[has] { return has("clicked") && has("key s s"); },
+         [&host, display] {
+           wheel_down(display->c_str(), host.gtk_window(), 100, 250);  // over the scrollable (160..360)
+         }},
+        {[has] { return has("scrolled down"); },
+         [&host] { gtk_window_close(GTK_WINDOW(host.gtk_window())); }},  // the close button: only a request
+        {[has] { return has("close asked"); },
+         [&host] {
+           host.runtime().deliver(Msg("copy"));
+           host.runtime().deliver(Msg("paste"));
+         }},
+        {[seen] { return std::any_of(seen->begin(), seen->end(), [](const Msg& m) { return m.starts_with("pasted"); }); },
+         [&host] { host.runtime().deliver(Msg("shoot")); }},
+        // The shot closes the window; without it the step's minute does.
+        {[seen] { return std::any_of(seen->begin(), seen->end(), [](const Msg& m) { return m.starts_with("shot"); }); },
+         [] {}},
     });
-    host.after(std::chrono::milliseconds(1100), [&host, display] {
-      wheel_down(display->c_str(), host.gtk_window(), 100, 250);  // over the scrollable (160..360)
-    });
-    host.after(std::chrono::milliseconds(1400), [&host] {
-      gtk_window_close(GTK_WINDOW(host.gtk_window()));  // the close button: only a request
-    });
-    host.after(std::chrono::milliseconds(1600), [&host] {
-      host.runtime().deliver(Msg("copy"));
-      host.runtime().deliver(Msg("paste"));
-    });
-    host.after(std::chrono::milliseconds(1800), [&host] { host.runtime().deliver(Msg("shoot")); });
-    host.after(std::chrono::seconds(15), [&host] { host.close(); });  // never hang
   };
   auto r = run(p, settings, window, hooks);
   ASSERT_TRUE(r) << r.error().text;
@@ -231,11 +271,24 @@ TEST_F(Window, TheProgramsOwnShortcutsComeBeforeTheInputMethod) {
     return k.modifiers.control && k.modifiers.shift && k.latin == 'u';
   };
   HostHooks hooks;
-  hooks.started = [display = display](GtkHost& host) {
-    host.after(std::chrono::milliseconds(700), [&host, display] {
-      type_keys(display->c_str(), host.gtk_window(), {"ctrl+shift+u", "s", "a", "l", "a", "m"});
+  hooks.started = [display = display, seen](GtkHost& host) {
+    const auto keys_seen = [seen] {
+      return std::count_if(seen->begin(), seen->end(), [](const Msg& m) {
+        return m.find('=') != std::string::npos || m.rfind("commit", 0) == 0;
+      });
+    };
+    const auto since = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    run_steps(host, {
+        {[&host, display] { return viewable(display->c_str(), host.gtk_window()); },
+         [&host, display] { type_keys(display->c_str(), host.gtk_window(), {"ctrl+shift+u", "s", "a", "l", "a", "m"}); }},
+        // The last key's text comes with its own press; a moment more lets anything sent after it show.
+        {[keys_seen, since] {
+           if (keys_seen() < 6) return false;
+           if (!*since) *since = std::chrono::steady_clock::now();
+           return std::chrono::steady_clock::now() - **since > std::chrono::milliseconds(300);
+         },
+         [&host] { host.close(); }},
     });
-    host.after(std::chrono::milliseconds(1500), [&host] { host.close(); });
   };
   auto r = run(p, settings, window, hooks);
   ASSERT_TRUE(r) << r.error().text;

@@ -12,13 +12,17 @@ namespace qirt::gui::testing {
 
 namespace {
 
+Window xid_of(void* gtk_window) {
+  GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(static_cast<GtkWidget*>(gtk_window)));
+  return surface ? gdk_x11_surface_get_xid(surface) : 0;
+}
+
 // Opens the display, focuses the window and puts the pointer at (x, y) of its surface.
 Display* point_at(const char* display, void* gtk_window, int x, int y) {
   Display* dpy = XOpenDisplay(display);
   if (!dpy) return nullptr;
   auto* window = static_cast<GtkWidget*>(gtk_window);
-  GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
-  Window xid = gdk_x11_surface_get_xid(surface);
+  const Window xid = xid_of(gtk_window);
   int rx = 0, ry = 0;
   Window child;
   XTranslateCoordinates(dpy, xid, DefaultRootWindow(dpy), 0, 0, &rx, &ry, &child);
@@ -30,6 +34,17 @@ Display* point_at(const char* display, void* gtk_window, int x, int y) {
 }
 
 }  // namespace
+
+bool viewable(const char* display, void* gtk_window) {
+  const Window xid = xid_of(gtk_window);
+  if (xid == 0) return false;
+  Display* dpy = XOpenDisplay(display);
+  if (!dpy) return false;
+  XWindowAttributes attributes{};
+  const bool shown = XGetWindowAttributes(dpy, xid, &attributes) && attributes.map_state == IsViewable;
+  XCloseDisplay(dpy);
+  return shown;
+}
 
 bool wheel_down(const char* display, void* gtk_window, int x, int y) {
   Display* dpy = point_at(display, gtk_window, x, y);

@@ -6,6 +6,11 @@
 
 namespace qirt::gui::testing {
 
+// Whether the window is mapped and viewable on the X server, so that input
+// can be sent to it (focusing a window not yet mapped is an X error, which
+// ends the process). False also when the display cannot be opened.
+bool viewable(const char* display, void* gtk_window);
+
 // Moves the pointer to (x, y) of the window's surface, clicks the left button and
 // types the key that is "s" on a US keyboard. False when the display cannot be opened.
 bool click_and_type_s(const char* display, void* gtk_window, int x, int y);
