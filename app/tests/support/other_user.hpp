@@ -5,11 +5,15 @@
 // caller skips.
 
 #include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+
+#include "spawn.hpp"
 
 namespace qirt::testing {
 
@@ -43,12 +47,18 @@ std::string as_nobody(Body body) {
     ::close(pipe_fds[0]);
     return "the child did not start";
   }
-  std::string out;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
-  ::close(pipe_fds[0]);
+  // A child that never answers is stopped after two minutes, and says so.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  const std::string out = read_until_closed(pipe_fds[0], std::chrono::minutes(2));
+  const bool closed_in_time = std::chrono::steady_clock::now() < give_up;
   int status = 0;
-  ::waitpid(child, &status, 0);
+  if (closed_in_time) {
+    ::waitpid(child, &status, 0);
+  } else if (::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return "the child did not end within two minutes" + (out.empty() ? std::string() : ": " + out);
+  }
   if (!WIFEXITED(status)) return "the child was stopped by signal " + std::to_string(WTERMSIG(status));
   if (out == "ok") return "";
   return out.empty() ? "the child said nothing" : out;

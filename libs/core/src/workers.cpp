@@ -6,6 +6,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <pthread.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -39,6 +40,10 @@ struct Batch {
 
 thread_local bool on_pool_thread = false;
 
+// Set in the child of a fork(): it has none of the pool's threads, so all
+// its work runs on the calling thread.
+std::atomic<bool> in_forked_child{false};
+
 class Pool {
  public:
   explicit Pool(unsigned size) {
@@ -52,6 +57,21 @@ class Pool {
   }
 
   unsigned size() const { return unsigned(threads_.size()); }
+
+  // A fork copies only the forking thread: a pool thread caught inside a job
+  // or a chore would leave the child its locks (a font's, a cache's, the
+  // pool's own) held forever. So the fork waits until no pool thread works
+  // and keeps the pool's lock over it, and nothing starts meanwhile.
+  void before_fork() {
+    std::unique_lock lock(mutex_);
+    if (!on_pool_thread) idle_.wait(lock, [&] { return busy_ == 0 && queue_.empty() && chores_.empty(); });
+    lock.release();
+  }
+  void after_fork() { mutex_.unlock(); }
+  void after_fork_in_child() {
+    in_forked_child = true;
+    mutex_.unlock();
+  }
 
   void post(std::function<void()> job) {
     {
@@ -86,6 +106,7 @@ class Pool {
     while (true) {
       wake_.wait(lock, [&] { return !queue_.empty() || !chores_.empty(); });
       // A call of `run` has someone waiting on it; a chore has not.
+      ++busy_;
       if (queue_.empty()) {
         std::function<void()> chore = std::move(chores_.front());
         chores_.pop_front();
@@ -96,6 +117,7 @@ class Pool {
         }
         chore = nullptr;  // what it holds is freed here too, not under the lock
         lock.lock();
+        if (--busy_ == 0) idle_.notify_all();
         continue;
       }
       Batch& batch = *queue_.front();
@@ -106,19 +128,28 @@ class Pool {
       batch.work(worker);
       lock.lock();
       if (--batch.active == 0) done_.notify_all();
+      if (--busy_ == 0) idle_.notify_all();
     }
   }
 
   std::mutex mutex_;
-  std::condition_variable wake_, done_;
+  std::condition_variable wake_, done_, idle_;
+  unsigned busy_ = 0;  // pool threads at a job or a chore
   std::deque<Batch*> queue_;
   std::deque<std::function<void()>> chores_;
   std::vector<std::thread> threads_;
 };
 
+Pool* started_pool = nullptr;
+
 Pool& pool() {
   // Never destroyed: its threads wait for work until the process ends.
-  static Pool* const instance = new Pool(pool_size());
+  static Pool* const instance = [] {
+    started_pool = new Pool(pool_size());
+    ::pthread_atfork([] { started_pool->before_fork(); }, [] { started_pool->after_fork(); },
+                     [] { started_pool->after_fork_in_child(); });
+    return started_pool;
+  }();
   return *instance;
 }
 
@@ -138,7 +169,7 @@ void run(std::size_t jobs, unsigned helpers, const std::function<void(std::size_
   Batch batch;
   batch.job = &job;
   batch.jobs = jobs;
-  if (helpers == 0 || jobs <= 1 || on_pool_thread || pool_size() == 0) {
+  if (helpers == 0 || jobs <= 1 || on_pool_thread || pool_size() == 0 || in_forked_child) {
     batch.work(0);
   } else {
     pool().run(batch, static_cast<unsigned>(std::min<std::size_t>(helpers, jobs - 1)));
@@ -147,7 +178,7 @@ void run(std::size_t jobs, unsigned helpers, const std::function<void(std::size_
 }
 
 void post(std::function<void()> job) {
-  if (pool_size() == 0) {
+  if (pool_size() == 0 || in_forked_child) {
     try {
       job();
     } catch (...) {

@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace qirt {
 namespace {
 
@@ -114,6 +118,46 @@ TEST(Workers, APostedJobsExceptionIsDropped) {
   workers::post([] { throw std::runtime_error("chore"); });
   workers::post([&] { after.set_value(); });
   EXPECT_EQ(after.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+}
+
+// A fork copies only the forking thread. One taken while a chore holds a
+// lock would leave the child that lock held forever; so the fork waits for
+// the chore, and the child, with none of the pool's threads, does its jobs
+// and chores itself.
+TEST(Workers, AForkWaitsForTheChoreUnderWayAndItsChildWorksAlone) {
+  if (workers::pool_size() == 0) GTEST_SKIP() << "no pool on this machine";
+  std::mutex held;
+  std::atomic<bool> started{false};
+  workers::post([&] {
+    std::lock_guard lock(held);
+    started = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool free = held.try_lock();
+    std::atomic<int> ran{0};
+    workers::run(20, 4, [&](std::size_t, unsigned) { ++ran; });
+    bool chore = false;
+    workers::post([&] { chore = true; });
+    ::_exit(free && ran == 20 && chore ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  pid_t ended = 0;
+  // A child stuck on a lock never ends: it is given a minute, then stopped.
+  for (int tries = 0; tries < 600 && ended == 0; ++tries) {
+    ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  ASSERT_NE(ended, 0) << "the child hung";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the child found the chore's lock held, or its jobs or chore did not run";
 }
 
 }  // namespace
