@@ -114,7 +114,7 @@ void open_saved_with_recent(App& app) {
 
 void open_home(Window& w) {
   w.deliver(Message(MessageTag::ToggleHome));
-  w.host().wait_until([&] { return w.app().home && w.app().home->cards; });
+  ASSERT_TRUE(w.host().wait_until([&] { return w.app().home && w.app().home->cards; })) << "the home screen's cards";
 }
 
 // A reading prepared from the first scene, as Read aloud prepares it with a
@@ -190,7 +190,8 @@ const std::vector<Screen>& screens() {
        [](Window& w) {
          send(w, {Message(MessageTag::OpenAbout)});
          // The check it starts fails at once here (no https): its line settles.
-         w.host().wait_until([&] { return w.app().update_state.phase != UpdateState::Phase::Checking; });
+         ASSERT_TRUE(w.host().wait_until([&] { return w.app().update_state.phase != UpdateState::Phase::Checking; }))
+             << "the check ended";
        }},
       {"keywords", nullptr, [](Window& w) { send(w, {Message(MessageTag::OpenKeywords)}); }},
       {"versions", open_saved_with_versions, [](Window& w) { send(w, {Message(MessageTag::ToggleVersions)}); }},

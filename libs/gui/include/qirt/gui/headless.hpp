@@ -51,8 +51,10 @@ class Headless final : public Backend, public Platform {
   void send(const std::vector<Event>& events);
   // Moves the clock on, firing timers and timed redraws in order.
   void advance(Duration d);
-  // Runs what worker threads posted; waits (real time) until `done` or the timeout.
-  bool wait_until(const std::function<bool()>& done, Duration timeout = std::chrono::seconds(5));
+  // Runs what worker threads posted; waits (real time) until `done` or the
+  // timeout. Only a wait that fails lasts the whole timeout, so it is generous:
+  // a machine under load may take seconds for what usually takes milliseconds.
+  bool wait_until(const std::function<bool()>& done, Duration timeout = std::chrono::minutes(1));
   void pump();
   // A frame: the redraw event, then the view drawn as the window draws it (only
   // what changed since the last frame drawn again) and copied out whole.
