@@ -25,7 +25,7 @@ struct OptionItem {
   bool operator==(const OptionItem&) const = default;
 };
 
-// One segment as shown, in screen order.
+// One segment as shown.
 template <class T>
 struct PickerSegment {
   T value;
@@ -34,11 +34,11 @@ struct PickerSegment {
   bool operator==(const PickerSegment&) const = default;
 };
 
+// The segments in reading order; the row that shows them mirrors them.
 template <class T>
-std::vector<PickerSegment<T>> picker_segments(bool rtl, const std::vector<OptionItem<T>>& options, const T& current) {
+std::vector<PickerSegment<T>> picker_segments(const std::vector<OptionItem<T>>& options, const T& current) {
   std::vector<PickerSegment<T>> segments;
   for (const OptionItem<T>& o : options) segments.push_back({o.value, o.label, o.value == current});
-  if (rtl) std::reverse(segments.begin(), segments.end());
   return segments;
 }
 
@@ -61,11 +61,9 @@ template <class T, class MakeMessage>
 gui::Element option_picker(bool rtl, const std::vector<OptionItem<T>>& options, const T& current,
                            MakeMessage make_message) {
   std::vector<gui::Element> buttons;
-  for (const PickerSegment<T>& s : picker_segments(rtl, options, current))
+  for (const PickerSegment<T>& s : picker_segments(options, current))
     buttons.push_back(picker_button(s.label, s.selected, make_message(s.value)));
-  gui::Flex row = gui::row(std::move(buttons));
-  row.spacing(2.0f);
-  gui::Container tray(std::move(row));
+  gui::Container tray(mirrored_row(rtl, 2.0f, std::move(buttons)));
   tray.padding(2.0f).style(style::option_tray);
   return tray;
 }

@@ -3,6 +3,7 @@
 #include "app/state/messages/export.hpp"
 #include "app/state/messages/screens.hpp"
 #include "app/state/messages/settings.hpp"
+#include "app/ui/primitives.hpp"
 #include "app/ui/script_text.hpp"
 #include "app/ui/style.hpp"
 #include "app/view/icons.hpp"
@@ -30,11 +31,9 @@ gui::Element segment_button(const ui::PickerSegment<std::uint8_t>& s, Message me
 gui::Element segments(bool rtl, const ByteOptions& options, std::uint8_t current,
                       const std::function<Message(std::uint8_t)>& message) {
   std::vector<gui::Element> buttons;
-  for (const ui::PickerSegment<std::uint8_t>& s : ui::picker_segments(rtl, options, current))
+  for (const ui::PickerSegment<std::uint8_t>& s : ui::picker_segments(options, current))
     buttons.push_back(segment_button(s, message(s.value)));
-  gui::Flex row = gui::row(std::move(buttons));
-  row.spacing(2.0f).width(gui::Length::fill());
-  gui::Container track(std::move(row));
+  gui::Container track(ui::mirrored_fill_row(rtl, 2.0f, std::move(buttons)));
   track.padding(2.0f).width(gui::Length::fill()).style(style::option_tray);
   return track;
 }
