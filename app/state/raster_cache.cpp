@@ -347,6 +347,10 @@ bool page_on_screen(const App& app, std::size_t index) {
   return bottom > app.scroll_y && top < app.scroll_y + app.viewport_height;
 }
 
+void let_spares_go(App& app) {
+  for (PageEntry& entry : app.pages) entry.spare.reset();
+}
+
 void render_visible_pages(App& app) {
   const PageRange range = visible_pages(app.scroll_y, app.viewport_height, page_stride(app), app.pages.size());
   if (range.first > range.last) return;

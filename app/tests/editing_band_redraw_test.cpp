@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "app/editing/after_edit.hpp"
+#include "app/shell/update.hpp"
+#include "app/state/messages/input.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/raster_cache.hpp"
 #include "editing_fixture.hpp"
@@ -148,6 +151,39 @@ TEST(BandRedraw, PagesBelowTheScreenTakeTheirBandsInPlaceAndShowRightWhenScrolle
   EXPECT_TRUE(main::page_on_screen(app, 1));
   EXPECT_FALSE(app.pages[0].spare) << "a page scrolled off gives its spare up";
   expect_screen_drawn_afresh(app, "scrolled to the second page");
+}
+
+// A page on screen keeps a spare image while the writer types; a pause lets it
+// go, and the next key still draws the page right, without touching the image shown.
+TEST(BandRedraw, APausedWritersSpareGoesAndTheNextKeyStillDrawsThePageRight) {
+  using namespace std::chrono_literals;
+  ManualClock clock;
+  App app = app_with_script(clock, mixed_script());
+  app.viewport_height = 900;
+  main::render_visible_pages(app);
+  editor::move_caret_to(app.editor, 9, 4, false);
+  auto type = [&](const char* letter) {
+    msg::KeyPressed key;
+    key.text = letter;
+    key.key = gui::Key::character(letter);
+    std::shared_ptr<const gui::PageRaster> shown = app.pages[0].raster;  // as the view holds it
+    const std::vector<std::uint8_t> shown_pixels = shown->pixels;
+    (void)main::update(app, key);
+    EXPECT_TRUE(shown->pixels == shown_pixels) << letter << ": the image shown was written";
+  };
+  type("x");
+  type("y");
+  EXPECT_TRUE(app.pages[0].spare) << "kept while typing";
+  clock.advance(400ms);
+  (void)main::update(app, MessageTag::CaretBlink);
+  EXPECT_TRUE(app.pages[0].spare) << "kept between keys";
+  clock.advance(1s);
+  (void)main::update(app, MessageTag::CaretBlink);
+  (void)main::update(app, MessageTag::CaretBlink);
+  for (const PageEntry& entry : app.pages) EXPECT_FALSE(entry.spare) << "a pause lets the spares go";
+  type("z");
+  EXPECT_NE(app.editor.script.blocks[9].text.find("xyz"), std::string::npos);
+  expect_screen_drawn_afresh(app, "a key after the pause");
 }
 
 TEST(BandRedraw, KeptPageSignaturesFollowItemsMovedOverTheSameLayouts) {

@@ -15,6 +15,7 @@
 #include "app/shell/update.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/messages/input.hpp"
+#include "app/state/raster_cache.hpp"
 #include "app/state/task_mappers.hpp"
 #include "app/state/toast.hpp"
 
@@ -23,6 +24,8 @@ namespace qirt::arms {
 namespace {
 
 constexpr auto blink = std::chrono::milliseconds(530);
+// A pause in typing this long lets the pages' spare images go.
+constexpr auto spares_kept_for = std::chrono::seconds(1);
 
 Task dismiss_toast(App& app) {
   if (!app.toast) return Task::none();
@@ -44,6 +47,8 @@ Task caret_blink(App& app) {
   const auto now = app.clock();
   const auto since = now < app.last_input ? gui::Duration::zero() : now - app.last_input;
   app.caret_shown = since < blink;
+  // A page's spare image (14 MB) serves a writer typing on; one who paused lets it go.
+  if (since >= spares_kept_for) main::let_spares_go(app);
   return Task::none();
 }
 
@@ -53,6 +58,7 @@ Task window_focused(App& app, const msg::WindowFocused& m) {
   app.last_input = app.clock();
   if (m.focused == 0) {
     main::record_reading_position(app);
+    main::let_spares_go(app);
     // A drag that loses the window would otherwise drop wherever the pointer last was.
     board::cancel_drags(app);
   }
