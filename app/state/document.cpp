@@ -1,7 +1,10 @@
 #include "app/state/document.hpp"
 
+#include <malloc.h>
+
 #include "app/state/path_text.hpp"
 #include "app/state/raster_cache.hpp"
+#include "qirt/core/workers.hpp"
 #include "qirt/layout/typeset.hpp"
 
 namespace qirt::main {
@@ -9,6 +12,11 @@ namespace qirt::main {
 void retypeset(App& app) {
   app.layout = typeset::typeset_script(app.editor.script, app.typesetter);
   invalidate_page_rasters(app);
+  give_back_freed_memory();
+}
+
+void give_back_freed_memory() {
+  workers::post([] { malloc_trim(0); });
 }
 
 void relayout_document(App& app) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -347,8 +348,10 @@ bool page_on_screen(const App& app, std::size_t index) {
   return bottom > app.scroll_y && top < app.scroll_y + app.viewport_height;
 }
 
-void let_spares_go(App& app) {
-  for (PageEntry& entry : app.pages) entry.spare.reset();
+bool let_spares_go(App& app) {
+  bool any = false;
+  for (PageEntry& entry : app.pages) any = std::exchange(entry.spare, nullptr) != nullptr || any;
+  return any;
 }
 
 void render_visible_pages(App& app) {

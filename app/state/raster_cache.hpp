@@ -73,8 +73,8 @@ struct PageRange {
 PageRange visible_pages(float scroll_y, float viewport_height, float stride, std::size_t page_count);
 
 // Drops every page's spare: a writer who paused needs none, and the next band
-// drawn into a page on screen copies the page once.
-void let_spares_go(App& app);
+// drawn into a page on screen copies the page once. Whether there was one.
+bool let_spares_go(App& app);
 
 // Whether page `index` meets the pages view's viewport. Only those pages'
 // images are in the view: the others are held by the cache alone, so their

@@ -13,6 +13,7 @@
 #include "app/shell/arms.hpp"
 #include "app/shell/qa.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/document.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/messages/input.hpp"
 #include "app/state/raster_cache.hpp"
@@ -47,8 +48,9 @@ Task caret_blink(App& app) {
   const auto now = app.clock();
   const auto since = now < app.last_input ? gui::Duration::zero() : now - app.last_input;
   app.caret_shown = since < blink;
-  // A page's spare image (14 MB) serves a writer typing on; one who paused lets it go.
-  if (since >= spares_kept_for) main::let_spares_go(app);
+  // A page's spare image (14 MB) serves a writer typing on; one who paused lets
+  // it go, and what the typing's layouts freed with it.
+  if (since >= spares_kept_for && main::let_spares_go(app)) main::give_back_freed_memory();
   return Task::none();
 }
 
