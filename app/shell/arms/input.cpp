@@ -41,16 +41,16 @@ Task dismiss_toast(App& app) {
 }
 
 Task caret_blink(App& app) {
+  const auto now = app.clock();
+  const auto since = now < app.last_input ? gui::Duration::zero() : now - app.last_input;
+  // A page's spare image (14 MB) serves a writer typing on; one who paused lets
+  // it go, and what the typing's layouts freed with it.
+  if (since >= spares_kept_for && main::let_spares_go(app)) main::give_back_freed_memory();
   if (!app.caret_shown) {
     app.caret_shown = true;
     return Task::none();
   }
-  const auto now = app.clock();
-  const auto since = now < app.last_input ? gui::Duration::zero() : now - app.last_input;
   app.caret_shown = since < blink;
-  // A page's spare image (14 MB) serves a writer typing on; one who paused lets
-  // it go, and what the typing's layouts freed with it.
-  if (since >= spares_kept_for && main::let_spares_go(app)) main::give_back_freed_memory();
   return Task::none();
 }
 
