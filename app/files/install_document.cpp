@@ -2,6 +2,7 @@
 
 #include "app/editing/templates.hpp"
 #include "app/files/open.hpp"
+#include "app/files/opening_typeset.hpp"
 #include "app/files/prefs_file.hpp"
 #include "app/files/reading_fraction.hpp"
 #include "app/files/serial.hpp"
@@ -79,7 +80,8 @@ void install_opened_document(App& app, Script script, std::optional<std::filesys
   app.file_conflict.reset();
   app.scroll_y = 0;
   app.completions.reset();
-  retypeset(app);
+  if (app.typeset_opening_only) files::typeset_opening(app);
+  else retypeset(app);
   // An open find bar searches the new text, never the old document's episodes.
   serial::refresh_after_edit(app);
   goals::keep_sprint_to_typed_words(app, words_before);

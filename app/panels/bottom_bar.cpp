@@ -108,13 +108,7 @@ gui::Element keyboard_button(const App& app) {
 }  // namespace
 
 std::string bottom_status_text(const App& app) {
-  const ui::UiText& t = ui::ui_text(app.ui_urdu);
-  std::uint32_t numbered = 0;
-  for (const Page& p : app.layout.pages) numbered += p.numbered ? 1 : 0;
-  std::uint32_t here = 1;
-  if (!app.layout.pages.empty())
-    here = std::max<std::uint32_t>(app.layout.pages[std::min(main::current_page(app), app.layout.pages.size() - 1)].number, 1);
-  return i18n::page_of_count(t, app.ui_urdu, here, numbered) + (app.ui_urdu ? "  |  " : "   ·   ") + word_count_text(app);
+  return page_position_text(app) + (app.ui_urdu ? "  |  " : "   ·   ") + word_count_text(app);
 }
 
 std::string zoom_percent_text(const App& app) {

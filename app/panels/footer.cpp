@@ -6,6 +6,7 @@
 #include "app/reports/goals.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/messages/episodes.hpp"
+#include "app/state/opening_layout.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/measure.hpp"
 #include "app/ui/numbers.hpp"
@@ -44,8 +45,12 @@ std::uint32_t page_number_in_view(const App& app) {
   return std::max<std::uint32_t>(app.layout.pages[page].number, 1);
 }
 
-std::string page_part(const App& app) {
+}  // namespace
+
+std::string page_position_text(const App& app) {
   const ui::UiText& t = ui::ui_text(app.ui_urdu);
+  if (main::layout_pending(app))
+    return i18n::page_of(t, app.ui_urdu, std::to_string(page_number_in_view(app)), main::pending_figure);
   if (!app.editor.script.has_page_locks())
     return i18n::page_of_count(t, app.ui_urdu, page_number_in_view(app), numbered_pages(app));
   const auto label_of = [&](std::size_t i) { return Page::label_text(app.layout.pages[i]); };
@@ -55,8 +60,6 @@ std::string page_part(const App& app) {
     if (app.layout.pages[i].numbered) last = label_of(i);
   return i18n::page_of(t, app.ui_urdu, here, last);
 }
-
-}  // namespace
 
 std::string word_count_text(const App& app) {
   const ui::UiText& t = ui::ui_text(app.ui_urdu);
@@ -71,12 +74,14 @@ std::string sidebar_status_text(const App& app) { return sidebar_status_text(app
 std::string sidebar_status_text(const App& app, float width) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
-  std::vector<std::string> parts{page_part(app)};
+  std::vector<std::string> parts{page_position_text(app)};
   const bool activity = app.sprint || app.daily_goal > 0;
   if (app.sprint) parts.push_back(goals::sprint_status(app));
   else if (app.daily_goal > 0) parts.push_back(i18n::today_of(t, urdu, clamp_count(goals::words_today(app)), app.daily_goal));
   else parts.push_back(word_count_text(app));
-  if (!activity && app.editor.anchor == app.editor.caret && editor::word_count(app.editor) > 0) {
+  // The minutes follow the page count: none until the whole script is laid out.
+  if (!activity && app.editor.anchor == app.editor.caret && editor::word_count(app.editor) > 0 &&
+      !main::layout_pending(app)) {
     const float pages = typeset::page_count(app.layout);
     const auto minutes = static_cast<std::uint32_t>(std::max(1.0f, std::round(std::isnan(pages) ? 1.0f : pages)));
     parts.push_back(i18n::about_minutes(t, urdu, minutes));
@@ -103,6 +108,8 @@ float sidebar_progress(const App& app) {
   if (app.daily_goal > 0) {
     fraction = std::min(1.0f, static_cast<float>(std::max<std::int64_t>(goals::words_today(app), 0)) /
                                   static_cast<float>(app.daily_goal));
+  } else if (main::layout_pending(app)) {
+    fraction = 0;  // of a page count not yet known
   } else {
     const std::uint32_t m = numbered_pages(app);
     fraction = m == 0 ? 0.0f : std::min(1.0f, static_cast<float>(page_number_in_view(app)) / static_cast<float>(m));

@@ -10,6 +10,9 @@
 
 namespace qirt::view {
 
+// "Page 3 of 120" (page labels where set by hand); "Page 3 of …" while the
+// rest of the script is still being laid out.
+std::string page_position_text(const App& app);
 // "2,340 words", or "3 of 2,340 words" while text is selected.
 std::string word_count_text(const App& app);
 // The page, activity and minutes parts joined; with a width, the last parts

@@ -8,6 +8,7 @@
 #include "app/view/collectors.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/messages/scene_list.hpp"
+#include "app/state/opening_layout.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/numbers.hpp"
 #include "app/ui/script_text.hpp"
@@ -56,6 +57,7 @@ std::optional<std::size_t> read_aloud_scene(const App& app) {
 
 struct RowFlags {
   bool highlighted = false, hovered = false, dragged = false, read_aloud = false, picker = false;
+  bool pending = false;  // the scene's page and length wait for the rest of the script's layout
 };
 
 // `position` counts the scenes from 0 (a SceneRef's ordinal counts from 1).
@@ -64,7 +66,8 @@ gui::Element scene_row(const App& app, const SceneRef& scene, std::uint64_t posi
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   const Block& heading = app.editor.script.blocks[scene.index];
-  const SceneRowText text = scene_row_text(app, scene.index, pages, f.highlighted);
+  const SceneRowText text =
+      scene_row_text(app, scene.index, f.pending ? std::nullopt : std::optional<float>(pages), f.highlighted);
   std::optional<ui::TagColour> tag;
   if (heading.tag) tag = static_cast<ui::TagColour>(static_cast<std::uint8_t>(*heading.tag));
   SceneRowRecord record{&app, text};
@@ -83,7 +86,8 @@ gui::Element scene_row(const App& app, const SceneRef& scene, std::uint64_t posi
     parts.push_back(with_tooltip(urdu, tinted_icon(*menu_icon_for_message(Message(MessageTag::ReadAloudFromHere)), 13, 19),
                                  t[ui::slot::being_read_aloud], std::nullopt, TooltipPosition::Top));
   const auto label = typeset::page_label_of_block(app.layout, scene.index);
-  parts.push_back(ui::colored_text(i18n::page_short(t, urdu, label ? *label : "1"), 11, palette_colour(10)));
+  const std::string page = f.pending ? std::string(main::pending_figure) : label ? *label : "1";
+  parts.push_back(ui::colored_text(i18n::page_short(t, urdu, page), 11, palette_colour(10)));
   gui::Flex row = ui::mirrored_fill_row(urdu, 8, std::move(parts));
   row.height(gui::Length::fill());
   gui::Container row_box{gui::Element(std::move(row))};
@@ -114,7 +118,7 @@ gui::Element scene_row(const App& app, const SceneRef& scene, std::uint64_t posi
 
 }  // namespace
 
-SceneRowText scene_row_text(const App& app, std::size_t heading_block, float pages, bool highlighted) {
+SceneRowText scene_row_text(const App& app, std::size_t heading_block, std::optional<float> pages, bool highlighted) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   const Script& script = app.editor.script;
@@ -134,7 +138,7 @@ SceneRowText scene_row_text(const App& app, std::size_t heading_block, float pag
   }
   r.rtl = lang::base_direction(heading.text) == BaseDirection::RightToLeft;
   r.separator = r.rtl ? "، " : "  ·  ";
-  r.length = i18n::page_length_label(urdu, pages);
+  r.length = pages ? i18n::page_length_label(urdu, *pages) : std::string(main::pending_figure);
   std::vector<std::string> details;
   if (heading.story_day) details.push_back(std::string(t[ui::slot::day_595]) + i18n::format_count(urdu, *heading.story_day));
   if (parts && !parts->prefix.empty()) details.push_back(printed(parts->prefix));
@@ -197,6 +201,8 @@ gui::Element view_scene_list(const App& app) {
     f.dragged = drag && drag->source == i && drag->moved;
     f.read_aloud = reading == i;
     f.picker = app.scene_menu == scenes[i].index;
+    // A scene's length runs to the next heading: both on final pages.
+    f.pending = i + 1 < scenes.size() ? !main::block_placed_final(app, scenes[i + 1].index) : main::layout_pending(app);
     column.push(scene_row(app, scenes[i], i, i < numbers.size() ? numbers[i] : std::string(),
                           i - first_built < lengths.size() ? lengths[i - first_built] : 0.0f, base[i], scenes.size(), f));
     top += extent;

@@ -5,6 +5,7 @@
 // that of the whole list).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 
 namespace qirt::view {
 
-SceneRowText scene_row_text(const App& app, std::size_t heading_block, float pages, bool highlighted);
+// `pages`: the scene's length; none while it waits for the rest of the layout.
+SceneRowText scene_row_text(const App& app, std::size_t heading_block, std::optional<float> pages, bool highlighted);
 
 // The 4 px marker before row `index` (index = count: after the last row).
 gui::Element scene_drop_marker(const App& app, std::size_t index);

@@ -90,6 +90,7 @@ BootOptions boot_options(int argc, char** argv, std::filesystem::path fonts) {
   o.recovery_path = files::new_session_path();
   o.recovery_folder = files::recovery_folder();
   if (auto run = qa::qa_run_from_env()) o.qa_folder = run->folder;
+  o.opening_first = true;
   return o;
 }
 
@@ -104,6 +105,7 @@ std::pair<App, Task> boot(BootOptions options) {
   if (options.qa_folder) app.qa = std::make_unique<QaRun>(qa::fresh_run(*options.qa_folder));
   app.ui_urdu = options.system_urdu;
   app.position_stamp = app.clock();
+  app.typeset_opening_only = options.opening_first;
   // 9: the sample is the open document unless a file replaces it. It is typeset
   // and drawn only once it is known to stay: a script opened at start-up would
   // otherwise wait for the sample's pages, twice over (the preferences' zoom).
@@ -155,6 +157,7 @@ std::pair<App, Task> boot(BootOptions options) {
     if (updates::daily_check_due(app)) tasks.push_back(updates::start_update_check(app, 0));
   }
   if (sample_stays) install_opened_document(app, std::move(sample), std::nullopt, std::nullopt);
+  app.typeset_opening_only = false;  // every later layout is of the whole script
   // 14: the system's colour mode.
   tasks.push_back(gui::appearance::system_is_light().map(system_theme_message));
   return {std::move(app), batch(std::move(tasks))};

@@ -24,6 +24,9 @@ struct BootOptions {
   std::optional<std::filesystem::path> qa_folder;        // QIRT_QA's folder, made
   std::function<gui::ClockInstant()> clock = [] { return gui::Clock::now(); };
   std::function<std::int64_t()> unix_now;  // seconds, for the daily check; none: the system clock
+  // The document laid out only as far as its first screen, the rest once the
+  // window is first drawn (the program's own start; a test asks for it).
+  bool opening_first = false;
 };
 
 // The options of this process: its arguments, the environment and the per-user folders.

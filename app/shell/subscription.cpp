@@ -112,6 +112,8 @@ AppSubscription subscription(const App& app) {
     all.push_back(every<Message>(2s, Message(MessageTag::AutosaveTick), "autosave"));
   if (app.pending_text)
     all.push_back(gui::subscription::frames<Message>([](gui::ClockInstant) -> Message { return MessageTag::FillPendingText; }));
+  // The rest of the script once the first screen is drawn.
+  if (app.opening_layout) all.push_back(gui::subscription::drawn_frames<Message>(Message(MessageTag::TypesetRest)));
   if (app.rail_dragging) all.push_back(gui::subscription::listen<Message>(map_rail_drag_event));
   if (app.qa) all.push_back(every<Message>(220ms, Message(MessageTag::QaStep), "qa"));
   else if (caret_may_blink(app)) all.push_back(every<Message>(530ms, Message(MessageTag::CaretBlink), "blink"));

@@ -9,6 +9,7 @@
 #include "app/files/reading_fraction.hpp"
 #include "app/reports/comparison.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/opening_layout.hpp"
 
 namespace qirt::main {
 
@@ -31,6 +32,22 @@ void write_prefs_if_changed(App& app) {
   }
   app.prefs_failed_at.reset();
   app.saved_prefs = std::move(now);
+}
+
+// The messages that arrive around the first frame and read no more of the
+// layout than the first screen's pages: an opening made at launch waits
+// through them. Any other finishes it first, so no handler ever sees less
+// than the whole script's pages.
+bool fine_over_opening(MessageTag tag) {
+  switch (tag) {
+    case MessageTag::WindowResized:
+    case MessageTag::WindowFocused:
+    case MessageTag::SystemThemeChanged:
+    case MessageTag::ModifiersChanged:
+    case MessageTag::CaretBlink:
+    case MessageTag::TypesetRest: return true;
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -71,6 +88,7 @@ Task carry_out(App& app, Reply reply) {
 }
 
 Task update(App& app, Message message) {
+  if (layout_pending(app) && !fine_over_opening(message.tag())) finish_layout(app);
   Task task = qirt::update(app, std::move(message));
   compare::refresh_if_stale(app);
   serial::refresh_board_episodes(app);

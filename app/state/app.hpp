@@ -71,6 +71,16 @@ struct PageTint {
   bool operator==(const PageTint&) const = default;
 };
 
+// A layout made of the script's opening blocks alone (the launch's first
+// screen): its pages before `final_pages`, and the blocks before
+// `final_blocks`, stand as the whole script's layout will set them.
+struct OpeningLayout {
+  std::size_t blocks = 0;
+  std::size_t final_blocks = 0;
+  std::size_t final_pages = 0;
+  bool operator==(const OpeningLayout&) const = default;
+};
+
 struct ScrollSpot {
   float offset = 0, viewport_height = 0;
   bool operator==(const ScrollSpot&) const = default;
@@ -86,6 +96,10 @@ struct App {
   Typesetter typesetter;
   Editor editor;
   TypesetScript layout;
+  // Set while the layout holds only the opening pages; the rest is typeset
+  // once the first frame is drawn, or before a message that needs it.
+  std::optional<OpeningLayout> opening_layout;
+  bool typeset_opening_only = false;  // boot's document is typeset as far as its first screen
   Renderer renderer;
   std::optional<std::filesystem::path> path;
   // The document's file as this window last read or wrote it; a fresh record

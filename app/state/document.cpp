@@ -10,6 +10,7 @@
 namespace qirt::main {
 
 void retypeset(App& app) {
+  app.opening_layout.reset();
   app.layout = typeset::typeset_script(app.editor.script, app.typesetter);
   invalidate_page_rasters(app);
   give_back_freed_memory();
@@ -31,6 +32,7 @@ void relayout_document(App& app) {
       if (!known || app.band_signatures[p][b] != signatures[p][b]) app.pages[p].dirty_bands[b] = true;
   }
   app.layout = std::move(next);
+  app.opening_layout.reset();
   app.band_signatures = std::move(signatures);
   app.scene_tops = scene_tops(app);
   render_visible_pages(app);

@@ -1,6 +1,6 @@
 #pragma once
 // The one message type of the application. A message is a tag (its fixed
-// number, 0 to 277) and, for the variants that carry data, a payload record.
+// number, 0 to 278) and, for the variants that carry data, a payload record.
 // Payload records live in app/state/messages/<group>.hpp, one header per
 // group of handlers, so a new or changed payload recompiles only its senders
 // and its handlers. A payload record names its own tag:
@@ -33,7 +33,7 @@ enum class MessageTag : std::uint16_t {
 #undef QIRT_GROUP
 };
 
-inline constexpr std::size_t message_tag_count = 278;
+inline constexpr std::size_t message_tag_count = 279;
 inline constexpr std::uint16_t first_ai_message = 185;           // AiKeyChanged
 inline constexpr std::uint16_t first_readthrough_message = 232;  // ReadAloud
 

@@ -16,6 +16,7 @@
 #include "app/state/document.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/messages/input.hpp"
+#include "app/state/opening_layout.hpp"
 #include "app/state/raster_cache.hpp"
 #include "app/state/task_mappers.hpp"
 #include "app/state/toast.hpp"
@@ -132,6 +133,9 @@ Task input(App& app, Message& message) {
       return main::with_latest_window(main::start_window_drag);
     case group_tags::Input(MessageTag::TitleBarDoubleClicked):
       return main::with_latest_window(main::toggle_window_maximize);
+    case group_tags::Input(MessageTag::TypesetRest):
+      main::finish_layout(app);
+      return Task::none();
   }
   return Task::none();  // never reached: update hands each arm its own group
 }

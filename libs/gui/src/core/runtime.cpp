@@ -183,7 +183,7 @@ void Runtime::rebuild() {
 }
 
 void Runtime::refresh_subscriptions() {
-  listeners_.clear(), closers_.clear(), appearances_.clear(), frames_.clear();
+  listeners_.clear(), closers_.clear(), appearances_.clear(), frames_.clear(), drawn_.clear();
   std::set<std::string> listed;
   for (auto& r : program_->subscription()) {
     using K = detail::Recipe::Kind;
@@ -192,6 +192,7 @@ void Runtime::refresh_subscriptions() {
       case K::CloseRequests: closers_.push_back(std::move(r)); break;
       case K::Appearance: appearances_.push_back(std::move(r)); break;
       case K::Frames: frames_.push_back(std::move(r)); break;
+      case K::Drawn: drawn_.push_back(std::move(r)); break;
       case K::Timer: {
         if (!listed.insert(r.identity).second) break;
         auto it = timers_.find(r.identity);
@@ -301,6 +302,12 @@ void Runtime::draw(WidgetRenderer& renderer) {
   renderer.fill_quad(Quad{Rectangle{0, 0, logical.width, logical.height}, {}, {}}, theme_.palette.background);
   ui_.draw(renderer, theme_, TextStyle{theme_.palette.text}, cursor_);
   draw_preedit(renderer);
+  // Posted, so that they arrive once the host is done with this frame.
+  if (drawn_.empty()) return;
+  const ClockInstant now = backend_.now();
+  for (auto& r : drawn_) {
+    poster()([this, m = r.on_frame(now)]() mutable { enqueue(std::move(m)); });
+  }
 }
 
 // The composition of the input method, drawn beside the caret at the size the

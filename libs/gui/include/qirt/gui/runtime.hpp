@@ -198,7 +198,7 @@ class Runtime final : public TaskContext {
   std::deque<std::any> queue_;
   bool processing_ = false;
   std::vector<std::pair<std::function<std::unique_ptr<Operation>()>, std::function<void(std::any)>>> operations_;
-  std::vector<detail::Recipe> listeners_, closers_, appearances_, frames_;
+  std::vector<detail::Recipe> listeners_, closers_, appearances_, frames_, drawn_;
   struct Timer {
     uint64_t id;
     std::shared_ptr<std::function<std::any(ClockInstant)>> tick;

@@ -25,7 +25,7 @@ struct ChannelLink {
 };
 
 struct Recipe {
-  enum class Kind : uint8_t { Listener, CloseRequests, Appearance, Frames, Timer, Channel } kind = Kind::Listener;
+  enum class Kind : uint8_t { Listener, CloseRequests, Appearance, Frames, Drawn, Timer, Channel } kind = Kind::Listener;
   std::string identity;
   std::function<std::optional<std::any>(const Event&, EventStatus)> listen;
   std::function<std::any(uint64_t)> on_close;
@@ -112,6 +112,16 @@ Subscription<M> frames(std::function<M(ClockInstant)> f) {
   detail::Recipe r;
   r.kind = detail::Recipe::Kind::Frames;
   r.on_frame = [f = std::move(f)](ClockInstant at) { return std::any(f(at)); };
+  return Subscription<M>(std::move(r));
+}
+
+// A message after each frame is drawn, delivered once the host has finished
+// drawing it (where `frames` sends its message before the frame is drawn).
+template <class M>
+Subscription<M> drawn_frames(M message) {
+  detail::Recipe r;
+  r.kind = detail::Recipe::Kind::Drawn;
+  r.on_frame = [message = std::move(message)](ClockInstant) { return std::any(message); };
   return Subscription<M>(std::move(r));
 }
 
