@@ -4,14 +4,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "app/files/regular_file.hpp"
 #include "app/state/document.hpp"
 #include "app/ui/formatters.hpp"
 #include "app/ui/script_text.hpp"
@@ -24,6 +22,17 @@
 namespace qirt::main {
 
 namespace {
+
+// Far above any font the program ships or finds.
+constexpr std::size_t font_file_limit = std::size_t{64} << 20;
+
+// A font file's bytes, read whole in one go (a byte at a time through a
+// stream, the launch's 3 MB of fonts took some 20 ms).
+Result<std::vector<std::uint8_t>> font_file(const std::filesystem::path& path) {
+  auto file = files::read_regular_file(path, font_file_limit);
+  if (!file) return file.error();
+  return std::vector<std::uint8_t>(file->bytes.begin(), file->bytes.end());
+}
 
 std::uint16_t read16(const std::vector<std::uint8_t>& d, std::size_t at) {
   return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
@@ -68,12 +77,12 @@ void install_logger() {
 }
 
 std::optional<std::vector<std::uint8_t>> read_asset(const std::filesystem::path& fonts, const std::string& name) {
-  std::ifstream in(fonts / name, std::ios::binary);
-  if (!in) {
-    spdlog::warn("{} not bundled ({}); the fonts ship in assets/fonts", name, std::strerror(errno));
+  auto bytes = font_file(fonts / name);
+  if (!bytes) {
+    spdlog::warn("{} not bundled ({}); the fonts ship in assets/fonts", name, bytes.error().text);
     return std::nullopt;
   }
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return std::move(bytes.value());
 }
 
 void patch_ui_font_metrics(std::vector<std::uint8_t>& d) {
@@ -115,12 +124,12 @@ gui::Settings toolkit_settings(const std::filesystem::path& fonts) {
 }
 
 std::optional<std::vector<std::uint8_t>> key_symbol_font(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  auto bytes = font_file(file);
+  if (!bytes) {
     spdlog::debug("{} not found; key symbols such as ⇧ and ↩ may draw as boxes", file.string());
     return std::nullopt;
   }
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return std::move(bytes.value());
 }
 
 std::vector<std::vector<std::uint8_t>> interface_font_files(std::optional<std::vector<std::uint8_t>> patched_ui_font,

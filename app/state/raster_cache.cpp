@@ -359,7 +359,10 @@ void render_visible_pages(App& app) {
   if (range.first > range.last) return;
   const float scale = raster_scale(app);
   const auto [width, height] = image_size(app.layout, scale);
-  for (std::size_t i = range.first; i <= range.last; ++i) render_page(app, i, scale, width, height);
+  // While the launch's opening stands, the first frame waits for no page it
+  // does not show: those past the screen are drawn with the rest of the script.
+  for (std::size_t i = range.first; i <= range.last; ++i)
+    if (!app.opening_layout || page_on_screen(app, i)) render_page(app, i, scale, width, height);
   for (std::size_t i = 0; i < app.pages.size(); ++i) {
     // Spares (a page's worth of pixels each) serve the pages being edited on
     // screen, whose images the view holds: one whose bands were last drawn a

@@ -18,6 +18,7 @@
 #include "app/state/messages/pages_view.hpp"
 #include "app/state/messages/typing.hpp"
 #include "app/state/opening_layout.hpp"
+#include "app/state/raster_cache.hpp"
 #include "app/view/view.hpp"
 #include "qirt/gui/headless.hpp"
 #include "qirt/layout/page_labels.hpp"
@@ -114,6 +115,10 @@ TEST_F(OpeningLayoutTest, TheRestArrivesAfterTheFirstFrameAsAWholeTypesetSetsIt)
     const std::string status = view::sidebar_status_text(app);
     EXPECT_NE(status.find(main::pending_figure), std::string::npos) << status;
     EXPECT_EQ(status.find("min"), std::string::npos) << "no minutes from a part of the script: " << status;
+    // Nor is a page past the screen drawn before the first frame.
+    for (std::size_t p = 0; p < app.pages.size(); ++p)
+      if (!main::page_on_screen(app, p)) EXPECT_FALSE(app.pages[p].raster) << "page " << p;
+    EXPECT_TRUE(app.pages.front().raster) << "the title page on screen";
     // Messages of the window's own start leave the rest for the first frame.
     host->runtime().deliver(Message(msg::WindowResized{1360, 880}));
     host->pump();
@@ -126,6 +131,9 @@ TEST_F(OpeningLayoutTest, TheRestArrivesAfterTheFirstFrameAsAWholeTypesetSetsIt)
     EXPECT_EQ(app.scene_tops, whole.scene_tops);
     EXPECT_EQ(view::sidebar_status_text(app), view::sidebar_status_text(whole));
     EXPECT_EQ(view::sidebar_progress(app), view::sidebar_progress(whole));
+    const main::PageRange drawn =
+        main::visible_pages(app.scroll_y, app.viewport_height, main::page_stride(app), app.pages.size());
+    for (std::size_t p = drawn.first; p <= drawn.last; ++p) EXPECT_TRUE(app.pages[p].raster) << "page " << p;
   }
 }
 

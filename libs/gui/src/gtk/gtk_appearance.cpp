@@ -77,6 +77,10 @@ void Host::set_window_colors(WindowColors colors) {
     system_prefers_dark_ = dark != FALSE;
   }
   bool dark = colors == WindowColors::System ? *system_prefers_dark_ : colors == WindowColors::Dark;
+  // Set again to what it holds, GTK would load its theme's style sheets anew.
+  gboolean now = FALSE;
+  g_object_get(gs, "gtk-application-prefer-dark-theme", &now, nullptr);
+  if ((now != FALSE) == dark) return;
   writing_colors_ = true;
   g_object_set(gs, "gtk-application-prefer-dark-theme", dark, nullptr);
   writing_colors_ = false;
