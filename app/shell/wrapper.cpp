@@ -45,6 +45,7 @@ bool fine_over_opening(MessageTag tag) {
     case MessageTag::SystemThemeChanged:
     case MessageTag::ModifiersChanged:
     case MessageTag::CaretBlink:
+    case MessageTag::UpdateCheckFinished:  // the daily check, started by boot, may answer first
     case MessageTag::TypesetRest: return true;
     default: return false;
   }
