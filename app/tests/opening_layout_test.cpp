@@ -116,8 +116,11 @@ TEST_F(OpeningLayoutTest, TheRestArrivesAfterTheFirstFrameAsAWholeTypesetSetsIt)
     EXPECT_NE(status.find(main::pending_figure), std::string::npos) << status;
     EXPECT_EQ(status.find("min"), std::string::npos) << "no minutes from a part of the script: " << status;
     // Nor is a page past the screen drawn before the first frame.
-    for (std::size_t p = 0; p < app.pages.size(); ++p)
-      if (!main::page_on_screen(app, p)) EXPECT_FALSE(app.pages[p].raster) << "page " << p;
+    for (std::size_t p = 0; p < app.pages.size(); ++p) {
+      if (!main::page_on_screen(app, p)) {
+        EXPECT_FALSE(app.pages[p].raster) << "page " << p;
+      }
+    }
     EXPECT_TRUE(app.pages.front().raster) << "the title page on screen";
     // Messages of the window's own start leave the rest for the first frame.
     host->runtime().deliver(Message(msg::WindowResized{1360, 880}));
