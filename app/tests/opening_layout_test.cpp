@@ -24,7 +24,6 @@
 #include "qirt/layout/page_labels.hpp"
 #include "support/boot_options.hpp"
 #include "support/fixture.hpp"
-#include "view/view_harness.hpp"
 
 namespace qirt {
 namespace {
@@ -140,26 +139,26 @@ TEST_F(OpeningLayoutTest, TheRestArrivesAfterTheFirstFrameAsAWholeTypesetSetsIt)
   }
 }
 
-// The scene list shows a pending page for the scenes past the opening's final
-// pages, and their own pages once the rest is laid out.
-TEST_F(OpeningLayoutTest, TheSceneListHoldsThePagesOfScenesNotYetLaidOut) {
+// The scenes past the opening's settled pages wait for their pages and
+// lengths (the scene list shows them pending), and have them once the rest
+// is laid out; those before have theirs from the start.
+TEST_F(OpeningLayoutTest, TheScenesPastTheOpeningWaitForTheirPages) {
   const auto script = write("long.fountain", long_screenplay(false));
   auto host = start(options(script, true));
   const App& app = host->state<App>();
   ASSERT_TRUE(main::layout_pending(app));
-  const auto pending_page = "p. " + std::string(main::pending_figure);
-  auto shows = [&](std::string_view text) {
-    testing::ViewHarness window([&] { return view::view(app); }, {1360, 880});
-    const gui::RecordingRenderer drawn = window.draw();
-    return std::any_of(drawn.paragraphs().begin(), drawn.paragraphs().end(),
-                       [&](const gui::RecordedParagraph& p) { return p.text.find(text) != std::string::npos; });
-  };
-  EXPECT_TRUE(shows(pending_page));
+  const std::vector<SceneRef> scenes = app.editor.script.scenes();
+  std::size_t waiting = 0;
+  for (const SceneRef& scene : scenes) {
+    const bool settled = main::block_placed_final(app, scene.index);
+    if (!settled) ++waiting;
+    EXPECT_EQ(settled, scene.index < app.opening_layout->final_blocks) << "scene at block " << scene.index;
+  }
+  EXPECT_GT(waiting, scenes.size() / 2) << "most of 70 scenes lie past an opening of about nine pages";
   (void)host->frame();
   host->pump();
   ASSERT_FALSE(main::layout_pending(app));
-  EXPECT_FALSE(shows(pending_page));
-  EXPECT_FALSE(shows(main::pending_figure));
+  for (const SceneRef& scene : scenes) EXPECT_TRUE(main::block_placed_final(app, scene.index));
 }
 
 // Keys and a scroll before the rest is laid out: each lands on the whole
