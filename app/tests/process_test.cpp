@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -213,6 +215,22 @@ pid_t start_to_type(const XServer& x, const std::filesystem::path& home, const s
   return qirt;
 }
 
+// Whether the window's frame log (QIRT_FRAME_LOG) shows a frame drawn after
+// `keys` key presses, within `timeout`.
+bool wait_for_keys_drawn(const std::filesystem::path& log, uint64_t keys, std::chrono::seconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < until) {
+    std::ifstream in(log);
+    for (std::string kind, time; in >> kind >> time;) {
+      uint64_t drawn = 0;
+      if (kind == "frame" && in >> drawn && drawn >= keys) return true;
+      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
 // Ends the run with SIGTERM (which must end it with status 0) and gives the
 // first block's text in the recovery copy it left; none when it left none.
 std::optional<std::string> first_text_left_on_term(pid_t qirt, const std::filesystem::path& home) {
@@ -262,11 +280,14 @@ TEST(Process, SigtermWritesTheUnsavedTextBeforeEnding) {
   const auto file = home.path / "tea.fountain";
   const std::string bytes = "Title: Tea\n\nSteam rises.\n";
   { std::ofstream(file, std::ios::binary) << bytes; }
-  const pid_t qirt = start_to_type(x, home.path, file, "Tea — Qirt");
+  const auto frames = home.path / "frames.log";
+  const pid_t qirt = start_to_type(x, home.path, file, "Tea — Qirt", {"QIRT_FRAME_LOG=" + frames.string()});
   if (qirt < 0) GTEST_SKIP() << "xdotool is needed to type into the window";
-  ASSERT_EQ(xdotool(x, {"type", "--delay", "20", "Hello"}), 0);
-  std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(first_text_left_on_term(qirt, home.path), "HelloSteam rises.");
+  ASSERT_EQ(xdotool(x, {"type", "--delay", "20", "hello"}), 0);
+  // The signal goes once the program has taken the five keys: before that they
+  // are the X server's, not unsaved text, however long a loaded machine takes.
+  EXPECT_TRUE(wait_for_keys_drawn(frames, 5, 60s)) << "the five keys never reached the screen";
+  EXPECT_EQ(first_text_left_on_term(qirt, home.path), "helloSteam rises.");
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "the Fountain file stays as it was";
 }
