@@ -2,11 +2,16 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <fontconfig/fcfreetype.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace qirt {
 
@@ -40,6 +45,27 @@ Result<long> count_faces(const std::vector<std::uint8_t>& bytes) {
   return faces;
 }
 
+// cairo's FreeType fonts keep at most ten faces open between them: to open
+// another, cairo closes one nobody holds at that moment, without taking that
+// face's own lock, so a thread taking it up just then reads a face being
+// freed (layouts on the pool, each engine with its fonts over the same
+// files, crashed so). A face the configuration hands over open is never
+// closed by cairo: each registered face is opened once, here, and stays open
+// for the life of the program; the same face registered by another
+// collection shares it.
+FT_Face face_kept_open(const char* file, int index) {
+  static std::mutex mutex;
+  static FT_Library library = nullptr;
+  static auto* faces = new std::map<std::pair<std::string, int>, FT_Face>();
+  const std::lock_guard lock(mutex);
+  if (!library && FT_Init_FreeType(&library) != 0) {
+    library = nullptr;
+    return nullptr;
+  }
+  auto [it, added] = faces->try_emplace(std::pair{std::string(file), index}, nullptr);
+  if (added && FT_New_Face(library, file, index, &it->second) != 0) it->second = nullptr;
+  return it->second;
+}
 
 // The system's font folders, without its configuration files: its faces
 // become available, its synthesis and substitution rules do not.
@@ -83,13 +109,16 @@ Status FontCollection::add_font_file(const std::filesystem::path& path,
   std::vector<std::pair<std::string, unsigned>> families;  // of each face, with the index the engine opens it at
   registered = FcConfigGetFonts(impl_->config, FcSetApplication);
   for (int k = before; registered && k < registered->nfont; ++k) {
-    const FcPattern* pattern = registered->fonts[k];
+    FcPattern* pattern = registered->fonts[k];
     FcChar8* name = nullptr;
-    if (FcPatternGetString(pattern, FC_FILE, 0, &name) == FcResultMatch) {
-      names.emplace_back(reinterpret_cast<const char*>(name));
-    }
     int index = 0;
     FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    if (FcPatternGetString(pattern, FC_FILE, 0, &name) == FcResultMatch) {
+      names.emplace_back(reinterpret_cast<const char*>(name));
+      if (FT_Face open = face_kept_open(reinterpret_cast<const char*>(name), index)) {
+        FcPatternAddFTFace(pattern, FC_FT_FACE, open);
+      }
+    }
     FcChar8* family = nullptr;
     for (int f = 0; FcPatternGetString(pattern, FC_FAMILY, f, &family) == FcResultMatch; ++f) {
       families.emplace_back(reinterpret_cast<const char*>(family), static_cast<unsigned>(index));
