@@ -152,7 +152,7 @@ bool save_to_path(App& app, const std::filesystem::path& path, SaveCheck check) 
   home::push_recent_file(app.recent, path_string);
   home::stamp_opened(app.opened, app.recent, path_string, unix_seconds());
   if (app.recovery_path) retire_recovery_copy(*app.recovery_path);
-  main::show_toast(app, i18n::saved_note(ui::ui_text(app.ui_urdu), name), ToastKind::Success);
+  main::show_toast(app, i18n::saved_note(ui::ui_text(app.ui_urdu), app.ui_urdu, name), ToastKind::Success);
   return true;
 }
 

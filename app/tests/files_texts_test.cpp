@@ -38,8 +38,11 @@ TEST(FilesTexts, EachMessageIsTheTablesWordingInBothLanguages) {
        [](bool u) {
          return piece(u, slot::couldn_t_open_that_file) + "damaged" + piece(u, slot::couldn_t_open_that_file_after);
        }},
-      {"a save", [](bool u) { return i18n::saved_note(ui::ui_text(u), "rain.qirt"); },
-       [](bool u) { return piece(u, slot::saved) + "rain.qirt" + piece(u, slot::saved_after); }},
+      {"a save", [](bool u) { return i18n::saved_note(ui::ui_text(u), u, "rain.qirt"); },
+       [](bool u) {
+         if (!u) return piece(u, slot::saved) + "rain.qirt" + piece(u, slot::saved_after);
+         return "\u200F" + piece(u, slot::saved) + "\u2068rain.qirt\u2069" + piece(u, slot::saved_after);
+       }},
       {"a card opened a moment ago", [](bool u) { return view::relative_age_label(u, 1000, 1030); },
        [](bool u) { return piece(u, slot::just_now); }},
       {"a card opened two hours ago", [](bool u) { return view::relative_age_label(u, 0, 2 * 3600); },
@@ -99,7 +102,7 @@ TEST(FilesTexts, ASaveAndAFailedSaveToastTheTablesWords) {
     const auto saved = folder.path / (urdu ? "barish.qirt" : "rain.qirt");
     (void)main::update(app, msg::SaveAsPathChosen{msg::FileChoice{saved.string(), 0}, std::nullopt});
     ASSERT_TRUE(app.toast);
-    EXPECT_EQ(app.toast->text, i18n::saved_note(ui::ui_text(urdu), saved.filename().string()));
+    EXPECT_EQ(app.toast->text, i18n::saved_note(ui::ui_text(urdu), urdu, saved.filename().string()));
     EXPECT_EQ(app.toast->kind, ToastKind::Success);
     EXPECT_EQ(app.path, saved);
 
@@ -115,7 +118,8 @@ TEST(FilesTexts, ASaveAndAFailedSaveToastTheTablesWords) {
   app.ui_urdu = true;
   (void)main::update(app, msg::SaveAsPathChosen{msg::FileChoice{(folder.path / "rain.qirt").string(), 0}, std::nullopt});
   ASSERT_TRUE(app.toast);
-  EXPECT_EQ(app.toast->text, "rain.qirt محفوظ ہو گیا");
+  // Read from the right, the Latin name first.
+  EXPECT_EQ(app.toast->text, "\u200F\u2068rain.qirt\u2069 محفوظ ہو گیا");
 }
 
 // A serial's refusals: a Fountain copy of several episodes, and cutting the last one.

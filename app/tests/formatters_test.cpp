@@ -189,7 +189,7 @@ TEST(Formatters, SprintsAndParts) {
   EXPECT_EQ(i18n::inpage_opened(en, false, 0), en[ui::slot::opened_from_inpage_check_the]);
   EXPECT_EQ(i18n::export_failed(en, false, "access denied"),
             "Couldn’t export: access denied. Check that the folder is writable and try again.");
-  EXPECT_EQ(i18n::exported_note(ur, true, "draft.pdf"), "draft.pdf محفوظ ہو گئی");
+  EXPECT_EQ(i18n::exported_note(ur, true, "draft.pdf"), "\u200F\u2068draft.pdf\u2069 محفوظ ہو گئی");
   EXPECT_EQ(i18n::episode_added(en, false, 4), "Episode 4 added, with this serial's page setup and title page.");
   EXPECT_EQ(i18n::episode_cut(en, false, 3), "Episode 3 cut from the serial.");
   EXPECT_EQ(i18n::episodes_exported(en, false, 6), "6 episodes exported, one file each");

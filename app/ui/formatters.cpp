@@ -43,6 +43,14 @@ std::uint32_t magnitude(std::int64_t d) {
   return clamp_count(m);
 }
 
+// A file's name inside a message. The Urdu message starts with the name, and a
+// Latin name would set the whole line left to right: the name is isolated and
+// the message opens with a right-to-left mark.
+std::string around_file_name(const UiText& t, bool urdu, std::size_t before, std::string_view name, std::size_t after) {
+  if (!urdu) return around(t, before, name, after);
+  return join({"\u200F", t[before], "\u2068", name, "\u2069", t[after]});
+}
+
 }  // namespace
 
 std::string isolate_name(std::string_view name) { return join({"\u2068", name, "\u2069"}); }
@@ -296,8 +304,8 @@ std::string renamed_in_places(const UiText& t, bool urdu, std::string_view old_n
 std::string about_minutes(const UiText& t, bool urdu, std::uint32_t minutes) {
   return around(t, s::approx_before, count(urdu, minutes), s::min_23);
 }
-std::string exported_note(const UiText& t, bool, std::string_view file_name) {
-  return around(t, s::exported_752, file_name, s::exported_after_753);
+std::string exported_note(const UiText& t, bool urdu, std::string_view file_name) {
+  return around_file_name(t, urdu, s::exported_752, file_name, s::exported_after_753);
 }
 std::string replaced_count(const UiText& t, bool urdu, std::uint32_t n) {
   return around(t, s::replaced_730, count(urdu, n), s::replaced_after);
@@ -332,7 +340,9 @@ std::string exported_version(const UiText& t, std::string_view format_name, std:
 std::string open_failed(const UiText& t, std::string_view error) {
   return around(t, s::couldn_t_open_that_file, error, s::couldn_t_open_that_file_after);
 }
-std::string saved_note(const UiText& t, std::string_view name) { return around(t, s::saved, name, s::saved_after); }
+std::string saved_note(const UiText& t, bool urdu, std::string_view name) {
+  return around_file_name(t, urdu, s::saved, name, s::saved_after);
+}
 std::string save_changes_title(const UiText& t, bool urdu, std::string_view name) {
   // The name is isolated, and the Urdu question opens with a right-to-left
   // mark, which the title's own direction is taken from: a Latin file name

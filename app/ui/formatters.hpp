@@ -82,6 +82,8 @@ std::string at_of(const UiText& t, bool urdu, std::uint32_t at, std::uint32_t n)
 std::string renamed_in_places(const UiText& t, bool urdu, std::string_view old_name, std::string_view new_name,
                               std::uint32_t places);
 std::string about_minutes(const UiText& t, bool urdu, std::uint32_t minutes);
+// "Exported draft.pdf"; in Urdu the name is isolated and the text opens with a
+// right-to-left mark, so a Latin name does not turn the line left to right.
 std::string exported_note(const UiText& t, bool urdu, std::string_view file_name);
 std::string replaced_count(const UiText& t, bool urdu, std::uint32_t n);
 std::string speech_count(const UiText& t, bool urdu, std::uint32_t n);
@@ -98,8 +100,8 @@ std::string start_of_day(const UiText& t, std::string_view date);
 std::string exported_version(const UiText& t, std::string_view format_name, std::string_view date);
 // "Couldn’t open that file: …" around the cause, for every file that does not open.
 std::string open_failed(const UiText& t, std::string_view error);
-// "Saved monsoon.fountain", around the file's name.
-std::string saved_note(const UiText& t, std::string_view name);
+// "Saved monsoon.fountain", around the file's name; in Urdu as `exported_note`.
+std::string saved_note(const UiText& t, bool urdu, std::string_view name);
 // The save prompt's question around the document's name.
 std::string save_changes_title(const UiText& t, bool urdu, std::string_view name);
 

@@ -375,7 +375,7 @@ TEST(OverlayGallery, TextInkStaysInsideItsClip) {
                                       toast_action::UndoDeleteVersion{}, true);
        }},
       {"toast-saved", [](App& a) {
-         main::show_toast(a, i18n::saved_note(ui::ui_text(a.ui_urdu), "monsoon.qirt"), ToastKind::Success);
+         main::show_toast(a, i18n::saved_note(ui::ui_text(a.ui_urdu), a.ui_urdu, "monsoon.qirt"), ToastKind::Success);
        }},
       {"toast-save-failed", [](App& a) {
          main::show_toast(a, files::save_failure_text(a.ui_urdu, "No space left on device"), ToastKind::Problem);
