@@ -67,7 +67,7 @@ inline constexpr std::size_t message_group_count = 21;
 // group's handler switches over exactly its tags and the compiler
 // (-Werror=switch) refuses a handler that leaves one out:
 //
-//   switch (group_tag<group_tags::Editing>(message)) { case group_tags::Editing(MessageTag::Undo): ... }
+//   switch (group_tag<group_tags::Editing>(message)) { case group_tags::Editing::Undo: ... }
 namespace group_tags {
 #define QIRT_GROUP(group) enum class group : std::uint16_t {
 #define QIRT_END_GROUP(group) };

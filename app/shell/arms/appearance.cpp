@@ -41,54 +41,54 @@ Task toggle_focus_mode(App& app) {
 
 Task appearance(App& app, Message& message) {
   switch (group_tag<group_tags::Appearance>(message)) {
-    case group_tags::Appearance(MessageTag::SetDailyGoal):
+    case group_tags::Appearance::SetDailyGoal:
       if (const auto* m = message.get<msg::SetDailyGoal>()) app.daily_goal = m->words;
       return Task::none();
-    case group_tags::Appearance(MessageTag::SetDarkPage):
+    case group_tags::Appearance::SetDarkPage:
       if (const auto* m = message.get<msg::SetDarkPage>()) {
         app.night_page = m->on;
         main::apply_page_tint(app);
       }
       return Task::none();
-    case group_tags::Appearance(MessageTag::SetInterfaceSize):
+    case group_tags::Appearance::SetInterfaceSize:
       if (const auto* m = message.get<msg::SetInterfaceSize>()) {
         app.ui_scale = m->percent;
         main::render_visible_pages(app);
       }
       return Task::none();
-    case group_tags::Appearance(MessageTag::SetHighContrast):
+    case group_tags::Appearance::SetHighContrast:
       if (const auto* m = message.get<msg::SetHighContrast>()) {
         app.contrast = m->on;
         theme::set_high_contrast(m->on ? 1 : 0);
       }
       return Task::none();
-    case group_tags::Appearance(MessageTag::SetUrduKeyboardLayout):
+    case group_tags::Appearance::SetUrduKeyboardLayout:
       if (const auto* m = message.get<msg::SetUrduKeyboardLayout>()) app.urdu_layout = m->layout;
       return Task::none();
-    case group_tags::Appearance(MessageTag::SetAppearance):
+    case group_tags::Appearance::SetAppearance:
       if (const auto* m = message.get<msg::SetAppearance>()) {
         app.appearance = m->appearance;
         main::apply_page_tint(app);
       }
       return Task::none();
-    case group_tags::Appearance(MessageTag::ToggleFocusMode):
+    case group_tags::Appearance::ToggleFocusMode:
       return toggle_focus_mode(app);
-    case group_tags::Appearance(MessageTag::ToggleTypewriter):
+    case group_tags::Appearance::ToggleTypewriter:
       app.typewriter = !app.typewriter;
       return editing::keep_caret_visible(app);
-    case group_tags::Appearance(MessageTag::SystemThemeChanged):
+    case group_tags::Appearance::SystemThemeChanged:
       if (const auto* m = message.get<msg::SystemThemeChanged>()) {
         app.system_light = m->mode == 1;
         main::apply_page_tint(app);
       }
       return Task::none();
-    case group_tags::Appearance(MessageTag::StartSprint):
+    case group_tags::Appearance::StartSprint:
       if (const auto* m = message.get<msg::StartSprint>()) goals::start_sprint(app, m->minutes);
       return Task::none();
-    case group_tags::Appearance(MessageTag::StopSprint):
+    case group_tags::Appearance::StopSprint:
       goals::stop_sprint(app);
       return Task::none();
-    case group_tags::Appearance(MessageTag::SprintTick):
+    case group_tags::Appearance::SprintTick:
       goals::finish_sprint_if_due(app);
       return Task::none();
   }

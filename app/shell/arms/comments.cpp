@@ -9,48 +9,48 @@ namespace qirt::arms {
 
 Task comments(App& app, Message& message) {
   switch (group_tag<group_tags::Comments>(message)) {
-    case group_tags::Comments(MessageTag::KeepAlternate):
+    case group_tags::Comments::KeepAlternate:
       return alternates::keep_alternate(app);
-    case group_tags::Comments(MessageTag::CycleAlternate):
+    case group_tags::Comments::CycleAlternate:
       if (const auto* m = message.get<msg::CycleAlternate>()) {
         auto [cycled, task] = alternates::cycle_caret_alternate(app, m->step);
         return cycled ? std::move(task) : Task::none();
       }
       return Task::none();
-    case group_tags::Comments(MessageTag::OpenAlternates):
+    case group_tags::Comments::OpenAlternates:
       if (const auto* m = message.get<msg::OpenAlternates>()) return alternates::open_alternates_panel(app, m->block);
       return Task::none();
-    case group_tags::Comments(MessageTag::UseAlternate):
+    case group_tags::Comments::UseAlternate:
       if (const auto* m = message.get<msg::UseAlternate>()) return alternates::use_alternate(app, m->block, m->alternate);
       return Task::none();
-    case group_tags::Comments(MessageTag::DeleteAlternate):
+    case group_tags::Comments::DeleteAlternate:
       if (const auto* m = message.get<msg::DeleteAlternate>())
         return alternates::delete_alternate(app, m->block, m->alternate);
       return Task::none();
-    case group_tags::Comments(MessageTag::CommentOnCaretLine):
+    case group_tags::Comments::CommentOnCaretLine:
       return comments::comment_on_caret_line(app);
-    case group_tags::Comments(MessageTag::OpenComments):
+    case group_tags::Comments::OpenComments:
       if (const auto* m = message.get<msg::OpenComments>()) return comments::open_composer(app, m->block, {});
       return Task::none();
-    case group_tags::Comments(MessageTag::CommentEdited):
+    case group_tags::Comments::CommentEdited:
       if (const auto* m = message.get<msg::CommentEdited>()) comments::edit_composer_text(app, m->action);
       return Task::none();
-    case group_tags::Comments(MessageTag::SubmitComment):
+    case group_tags::Comments::SubmitComment:
       return comments::submit_comment(app);
-    case group_tags::Comments(MessageTag::EditComment):
+    case group_tags::Comments::EditComment:
       if (const auto* m = message.get<msg::EditComment>()) return comments::edit_comment(app, m->block, m->comment);
       return Task::none();
-    case group_tags::Comments(MessageTag::SetCommentResolved):
+    case group_tags::Comments::SetCommentResolved:
       if (const auto* m = message.get<msg::SetCommentResolved>())
         comments::set_resolved(app, m->block, m->comment, m->resolved);
       return Task::none();
-    case group_tags::Comments(MessageTag::DeleteComment):
+    case group_tags::Comments::DeleteComment:
       if (const auto* m = message.get<msg::DeleteComment>()) comments::delete_comment(app, m->block, m->comment);
       return Task::none();
-    case group_tags::Comments(MessageTag::GoToComment):
+    case group_tags::Comments::GoToComment:
       if (const auto* m = message.get<msg::GoToComment>()) return comments::go_to_comment(app, m->block);
       return Task::none();
-    case group_tags::Comments(MessageTag::ShowResolvedComments):
+    case group_tags::Comments::ShowResolvedComments:
       if (const auto* m = message.get<msg::ShowResolvedComments>(); m && app.comment_composer)
         app.comments_show_resolved = m->on;
       return Task::none();

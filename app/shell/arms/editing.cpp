@@ -54,8 +54,8 @@ bool script_selection_hidden(const App& app) { return title_page::edited_field(a
 
 Task editing(App& app, Message& message) {
   switch (group_tag<group_tags::Editing>(message)) {
-    case group_tags::Editing(MessageTag::Undo):
-    case group_tags::Editing(MessageTag::Redo): {
+    case group_tags::Editing::Undo:
+    case group_tags::Editing::Redo: {
       if (history_blocked(app)) return Task::none();
       const bool undo = message.tag() == MessageTag::Undo;
       const std::uint64_t tag = undo ? editor::undo_tag(app.editor) : editor::redo_tag(app.editor);
@@ -69,63 +69,63 @@ Task editing(App& app, Message& message) {
       if (done) serial::finish_serial_edit(app, tag);
       return task;
     }
-    case group_tags::Editing(MessageTag::SetBlockKind):
+    case group_tags::Editing::SetBlockKind:
       app.element_menu_open = false;
       if (script_selection_hidden(app)) return Task::none();
       if (const auto* m = message.get<msg::SetBlockKind>(); m && m->kind < block_kind_count)
         return main::edit_bracket(app, [kind = all_block_kinds[m->kind]](Editor& e) { editor::set_kind(e, kind); });
       return Task::none();
-    case group_tags::Editing(MessageTag::ToggleEmphasis):
+    case group_tags::Editing::ToggleEmphasis:
       if (script_selection_hidden(app)) return Task::none();
       if (const auto* m = message.get<msg::ToggleEmphasis>())
         return main::edit_bracket(app, [style = Emphasis{m->bold != 0, m->italic != 0, m->underline != 0}](Editor& e) {
           editor::toggle_emphasis(e, style);
         });
       return Task::none();
-    case group_tags::Editing(MessageTag::ToggleElementMenu):
+    case group_tags::Editing::ToggleElementMenu:
       app.settings_open = false;
       app.command_query.reset();
       app.element_menu_open = !app.element_menu_open && !script_selection_hidden(app);
       return Task::none();
-    case group_tags::Editing(MessageTag::AcceptCompletion):
+    case group_tags::Editing::AcceptCompletion:
       if (const auto* m = message.get<msg::AcceptCompletion>()) return editing::accept_completion(app, m->suggestion);
       return Task::none();
-    case group_tags::Editing(MessageTag::PasteText):
+    case group_tags::Editing::PasteText:
       if (const auto* m = message.get<msg::PasteText>()) return editing::paste_text(app, m->text);
       return Task::none();
-    case group_tags::Editing(MessageTag::InsertBreak):
+    case group_tags::Editing::InsertBreak:
       return insert_break(app);
-    case group_tags::Editing(MessageTag::SetPaper):
+    case group_tags::Editing::SetPaper:
       if (const auto* m = message.get<msg::SetPaper>()) return change_setting(app, &ScriptSettings::paper, m->paper, Paper::A4);
       return Task::none();
-    case group_tags::Editing(MessageTag::SetNumerals):
+    case group_tags::Editing::SetNumerals:
       if (const auto* m = message.get<msg::SetNumerals>())
         return change_setting(app, &ScriptSettings::numerals, m->numerals, Numerals::Urdu);
       return Task::none();
-    case group_tags::Editing(MessageTag::SetUrduFace):
+    case group_tags::Editing::SetUrduFace:
       if (const auto* m = message.get<msg::SetUrduFace>())
         return change_setting(app, &ScriptSettings::urdu_face, m->face, UrduFace::NotoNastaliq);
       return Task::none();
-    case group_tags::Editing(MessageTag::SetScriptFormat):
+    case group_tags::Editing::SetScriptFormat:
       if (const auto* m = message.get<msg::SetScriptFormat>())
         return change_setting(app, &ScriptSettings::urdu_format, m->format, Format::Drama);
       return Task::none();
-    case group_tags::Editing(MessageTag::SetUrduSpacing):
+    case group_tags::Editing::SetUrduSpacing:
       if (const auto* m = message.get<msg::SetUrduSpacing>())
         return change_setting(app, &ScriptSettings::urdu_spacing, m->spacing, Spacing::Looser);
       return Task::none();
-    case group_tags::Editing(MessageTag::SetScriptLanguage):
+    case group_tags::Editing::SetScriptLanguage:
       if (const auto* m = message.get<msg::SetScriptLanguage>())
         return change_setting(app, &ScriptSettings::language, m->language, Language::Bilingual);
       return Task::none();
-    case group_tags::Editing(MessageTag::SetSceneNumbers):
+    case group_tags::Editing::SetSceneNumbers:
       if (const auto* m = message.get<msg::SetSceneNumbers>()) return change_setting(app, &ScriptSettings::scene_numbers, m->on);
       return Task::none();
-    case group_tags::Editing(MessageTag::SetEpisodeHeader):
+    case group_tags::Editing::SetEpisodeHeader:
       if (const auto* m = message.get<msg::SetEpisodeHeader>())
         return change_setting(app, &ScriptSettings::episode_header, m->on);
       return Task::none();
-    case group_tags::Editing(MessageTag::SetScenePerPage):
+    case group_tags::Editing::SetScenePerPage:
       if (const auto* m = message.get<msg::SetScenePerPage>())
         return change_setting(app, &ScriptSettings::scene_per_page, m->on);
       return Task::none();

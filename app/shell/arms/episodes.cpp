@@ -10,22 +10,22 @@ namespace qirt::arms {
 
 Task episodes(App& app, Message& message) {
   switch (group_tag<group_tags::Episodes>(message)) {
-    case group_tags::Episodes(MessageTag::SwitchEpisode):
+    case group_tags::Episodes::SwitchEpisode:
       if (const auto* m = message.get<msg::SwitchEpisode>()) return serial::switch_episode(app, m->episode);
       return Task::none();
-    case group_tags::Episodes(MessageTag::StepEpisode):
+    case group_tags::Episodes::StepEpisode:
       if (const auto* m = message.get<msg::StepEpisode>()) return serial::go_to_episode_offset(app, m->step);
       return Task::none();
-    case group_tags::Episodes(MessageTag::AddEpisode):
+    case group_tags::Episodes::AddEpisode:
       return serial::add_episode(app);
-    case group_tags::Episodes(MessageTag::DeleteEpisode):
+    case group_tags::Episodes::DeleteEpisode:
       return serial::delete_episode(app);
-    case group_tags::Episodes(MessageTag::SwitchToPendingEpisode):
+    case group_tags::Episodes::SwitchToPendingEpisode:
       return serial::switch_to_pending_episode(app);
-    case group_tags::Episodes(MessageTag::MoveEpisode):
+    case group_tags::Episodes::MoveEpisode:
       if (const auto* m = message.get<msg::MoveEpisode>()) return serial::move_episode(app, m->step);
       return Task::none();
-    case group_tags::Episodes(MessageTag::ToggleEpisodeList):
+    case group_tags::Episodes::ToggleEpisodeList:
       main::toggle_with_overlays_closed(app, &App::episode_list_open);
       return Task::none();
   }

@@ -33,53 +33,53 @@ void report_export(App& app, const msg::ExportFinished& m) {
 
 Task export_panel(App& app, Message& message) {
   switch (group_tag<group_tags::Export>(message)) {
-    case group_tags::Export(MessageTag::OpenExport):
+    case group_tags::Export::OpenExport:
       main::close_overlays(app);
       app.export_open = true;
       main::refresh_export_shading(app);
       return focus_watermark();
-    case group_tags::Export(MessageTag::SetExportFormat):
+    case group_tags::Export::SetExportFormat:
       if (const auto* m = message.get<msg::SetExportFormat>(); m && m->format <= 4) {
         app.export_format = m->format;
         main::refresh_export_shading(app);
         if (m->format == 0) return focus_watermark();
       }
       return Task::none();
-    case group_tags::Export(MessageTag::SetExportEveryEpisode):
+    case group_tags::Export::SetExportEveryEpisode:
       if (const auto* m = message.get<msg::SetExportEveryEpisode>()) app.export_every_episode = m->on;
       return Task::none();
-    case group_tags::Export(MessageTag::SetExportAsOnePdf):
+    case group_tags::Export::SetExportAsOnePdf:
       if (const auto* m = message.get<msg::SetExportAsOnePdf>()) app.export_as_one_pdf = m->on;
       return Task::none();
-    case group_tags::Export(MessageTag::SerialPdfPathChosen):
+    case group_tags::Export::SerialPdfPathChosen:
       if (const auto* m = message.get<msg::SerialPdfPathChosen>(); m && m->file)
         return serial::export_serial_pdf(app, m->file->path);
       return Task::none();
-    case group_tags::Export(MessageTag::ExportFinished):
+    case group_tags::Export::ExportFinished:
       if (const auto* m = message.get<msg::ExportFinished>()) report_export(app, *m);
       return Task::none();
-    case group_tags::Export(MessageTag::EpisodeFolderChosen):
+    case group_tags::Export::EpisodeFolderChosen:
       if (const auto* m = message.get<msg::EpisodeFolderChosen>(); m && m->folder)
         return serial::export_episodes_to_folder(app, m->folder->path);
       return Task::none();
-    case group_tags::Export(MessageTag::EpisodeExportFailed):
+    case group_tags::Export::EpisodeExportFailed:
       if (const auto* m = message.get<msg::EpisodeExportFailed>())
         serial::report_export_failure(app, m->file.path, m->written, m->error);
       return Task::none();
-    case group_tags::Export(MessageTag::Print):
+    case group_tags::Export::Print:
       main::close_overlays(app);
       main::print_script(app);
       return Task::none();
-    case group_tags::Export(MessageTag::ExportBreakdown):
+    case group_tags::Export::ExportBreakdown:
       return files::choose_breakdown_csv_path(app);
-    case group_tags::Export(MessageTag::BreakdownPathChosen):
+    case group_tags::Export::BreakdownPathChosen:
       if (const auto* m = message.get<msg::BreakdownPathChosen>(); m && m->file)
         files::export_breakdown_csv(app, m->file->path);
       return Task::none();
-    case group_tags::Export(MessageTag::WatermarkChanged):
+    case group_tags::Export::WatermarkChanged:
       if (const auto* m = message.get<msg::WatermarkChanged>()) app.watermark = m->text;
       return Task::none();
-    case group_tags::Export(MessageTag::SetExportHighlight):
+    case group_tags::Export::SetExportHighlight:
       if (const auto* m = message.get<msg::SetExportHighlight>()) {
         app.export_highlight = m->character;
         main::refresh_export_shading(app);

@@ -35,32 +35,32 @@ Task set_options(App& app, const msg::SetFindOptions& m) {
 
 Task find(App& app, Message& message) {
   switch (group_tag<group_tags::Find>(message)) {
-    case group_tags::Find(MessageTag::OpenFind):
+    case group_tags::Find::OpenFind:
       if (const auto* m = message.get<msg::OpenFind>()) return open_find(app, m->replace == 1);
       return Task::none();
-    case group_tags::Find(MessageTag::FindQueryChanged):
+    case group_tags::Find::FindQueryChanged:
       if (auto* m = message.get<msg::FindQueryChanged>(); m && find::is_open(app)) {
         app.find_query = editing::one_line_text(m->text);
         app.find_focused = true;
       }
       return find::refresh_matches(app, true);
-    case group_tags::Find(MessageTag::SetFindOptions):
+    case group_tags::Find::SetFindOptions:
       if (const auto* m = message.get<msg::SetFindOptions>()) return set_options(app, *m);
       return Task::none();
-    case group_tags::Find(MessageTag::ReplaceTextChanged):
+    case group_tags::Find::ReplaceTextChanged:
       if (auto* m = message.get<msg::ReplaceTextChanged>(); m && find::is_open(app)) {
         app.find_replacement = editing::one_line_text(m->text);
         app.find_focused = true;
       }
       return Task::none();
-    case group_tags::Find(MessageTag::GoToMatch):
+    case group_tags::Find::GoToMatch:
       if (const auto* m = message.get<msg::GoToMatch>()) return find::go_to_match(app, m->step);
       return Task::none();
-    case group_tags::Find(MessageTag::ReplaceMatch):
+    case group_tags::Find::ReplaceMatch:
       return find::replace_current(app);
-    case group_tags::Find(MessageTag::ReplaceAll):
+    case group_tags::Find::ReplaceAll:
       return find::replace_all(app);
-    case group_tags::Find(MessageTag::CloseFind):
+    case group_tags::Find::CloseFind:
       find::close_find_bar(app);
       return Task::none();
   }

@@ -78,62 +78,62 @@ Task run_menu_item(App& app, msg::RunMenuItem& m) {
 
 Task input(App& app, Message& message) {
   switch (group_tag<group_tags::Input>(message)) {
-    case group_tags::Input(MessageTag::DismissToast):
+    case group_tags::Input::DismissToast:
       return dismiss_toast(app);
-    case group_tags::Input(MessageTag::ModifiersChanged):
+    case group_tags::Input::ModifiersChanged:
       if (const auto* m = message.get<msg::ModifiersChanged>()) app.modifiers = m->modifiers;
       return Task::none();
-    case group_tags::Input(MessageTag::KeyPressed):
+    case group_tags::Input::KeyPressed:
       if (const auto* m = message.get<msg::KeyPressed>())
         return main::carry_out(app, editing::handle_key(app, {m->key, m->modifiers, m->text}));
       return Task::none();
-    case group_tags::Input(MessageTag::PagePressed):
+    case group_tags::Input::PagePressed:
       if (const auto* m = message.get<msg::PagePressed>()) return editing::drag_select(app, editing::PointerKind::Click, m->at);
       return Task::none();
-    case group_tags::Input(MessageTag::PageDoubleClicked):
+    case group_tags::Input::PageDoubleClicked:
       if (const auto* m = message.get<msg::PageDoubleClicked>())
         return editing::drag_select(app, editing::PointerKind::DoubleClick, m->at);
       return Task::none();
-    case group_tags::Input(MessageTag::PageTripleClicked):
+    case group_tags::Input::PageTripleClicked:
       if (const auto* m = message.get<msg::PageTripleClicked>())
         return editing::drag_select(app, editing::PointerKind::TripleClick, m->at);
       return Task::none();
-    case group_tags::Input(MessageTag::PageDragged):
+    case group_tags::Input::PageDragged:
       if (const auto* m = message.get<msg::PageDragged>()) return editing::drag_select(app, editing::PointerKind::Drag, m->at);
       return Task::none();
-    case group_tags::Input(MessageTag::PageRightClicked):
+    case group_tags::Input::PageRightClicked:
       if (const auto* m = message.get<msg::PageRightClicked>()) return editing::right_click_on_page(app, m->at);
       return Task::none();
-    case group_tags::Input(MessageTag::ClipboardCommand):
+    case group_tags::Input::ClipboardCommand:
       if (const auto* m = message.get<msg::ClipboardCommand>()) return editing::clipboard_command(app, m->command);
       return Task::none();
-    case group_tags::Input(MessageTag::RunMenuItem):
+    case group_tags::Input::RunMenuItem:
       if (auto* m = message.get<msg::RunMenuItem>()) return run_menu_item(app, *m);
       return Task::none();
-    case group_tags::Input(MessageTag::QaStep):
+    case group_tags::Input::QaStep:
       return qa::next_step(app);
-    case group_tags::Input(MessageTag::QaScreenshotTaken):
+    case group_tags::Input::QaScreenshotTaken:
       if (const auto* m = message.get<msg::QaScreenshotTaken>()) qa::save_screenshot(app, m->shot, m->screenshot);
       return Task::none();
-    case group_tags::Input(MessageTag::ToastTick):
+    case group_tags::Input::ToastTick:
       main::expire_toast(app);
       return Task::none();
-    case group_tags::Input(MessageTag::CaretBlink):
+    case group_tags::Input::CaretBlink:
       return caret_blink(app);
-    case group_tags::Input(MessageTag::WindowFocused):
+    case group_tags::Input::WindowFocused:
       if (const auto* m = message.get<msg::WindowFocused>()) return window_focused(app, *m);
       return Task::none();
-    case group_tags::Input(MessageTag::WindowResized):
+    case group_tags::Input::WindowResized:
       if (const auto* m = message.get<msg::WindowResized>()) {
         app.pending_window_size = WindowSize{m->width, m->height};
         main::expect_pages_width(app, m->width);
       }
       return Task::none();
-    case group_tags::Input(MessageTag::TitleBarPressed):
+    case group_tags::Input::TitleBarPressed:
       return main::with_latest_window(main::start_window_drag);
-    case group_tags::Input(MessageTag::TitleBarDoubleClicked):
+    case group_tags::Input::TitleBarDoubleClicked:
       return main::with_latest_window(main::toggle_window_maximize);
-    case group_tags::Input(MessageTag::TypesetRest):
+    case group_tags::Input::TypesetRest:
       main::finish_layout(app);
       return Task::none();
   }

@@ -96,56 +96,56 @@ void fill_pending_text(App& app) {
 
 Task notes(App& app, Message& message) {
   switch (group_tag<group_tags::Notes>(message)) {
-    case group_tags::Notes(MessageTag::StartRename):
+    case group_tags::Notes::StartRename:
       if (auto* m = message.get<msg::StartRename>()) return start_rename(app, std::move(m->character));
       return Task::none();
-    case group_tags::Notes(MessageTag::RenameTextChanged):
+    case group_tags::Notes::RenameTextChanged:
       if (const auto* m = message.get<msg::RenameTextChanged>(); m && app.rename_box)
         app.rename_box->second = editing::one_line_text(m->text);
       return Task::none();
-    case group_tags::Notes(MessageTag::ConfirmRename):
+    case group_tags::Notes::ConfirmRename:
       return confirm_rename(app);
-    case group_tags::Notes(MessageTag::NextSceneAtPlace):
+    case group_tags::Notes::NextSceneAtPlace:
       if (const auto* m = message.get<msg::NextSceneAtPlace>()) return next_scene_at_place(app, m->place);
       return Task::none();
-    case group_tags::Notes(MessageTag::HoverCharacter):
+    case group_tags::Notes::HoverCharacter:
       if (auto* m = message.get<msg::HoverCharacter>()) {
         if (m->entered) app.hovered_character = std::move(m->character);
         else if (app.hovered_character == m->character) app.hovered_character.reset();
       }
       return Task::none();
-    case group_tags::Notes(MessageTag::AddCharacterAlias):
+    case group_tags::Notes::AddCharacterAlias:
       if (const auto* m = message.get<msg::AddCharacterAlias>()) {
         title::merge_character_alias(app.editor, m->character, editing::one_line_text(m->alias));
         return notes::reopen_profile(app);
       }
       return Task::none();
-    case group_tags::Notes(MessageTag::RemoveCharacterAlias):
+    case group_tags::Notes::RemoveCharacterAlias:
       if (const auto* m = message.get<msg::RemoveCharacterAlias>()) {
         title::remove_character_alias(app.editor, m->character, m->alias);
         return notes::reopen_profile(app);
       }
       return Task::none();
-    case group_tags::Notes(MessageTag::OpenSceneNote):
+    case group_tags::Notes::OpenSceneNote:
       if (const auto* m = message.get<msg::OpenSceneNote>()) {
         const std::optional<std::size_t> given =
             m->block ? std::optional<std::size_t>(static_cast<std::size_t>(*m->block)) : std::nullopt;
         if (const auto heading = notes::block_or_caret_scene(given, app)) return notes::open_scene_note(app, *heading);
       }
       return Task::none();
-    case group_tags::Notes(MessageTag::SceneNoteEdited):
+    case group_tags::Notes::SceneNoteEdited:
       if (const auto* m = message.get<msg::SceneNoteEdited>()) notes::edit_scene_note(app, m->action);
       return Task::none();
-    case group_tags::Notes(MessageTag::OpenProfile):
+    case group_tags::Notes::OpenProfile:
       if (const auto* m = message.get<msg::OpenProfile>()) {
         Task opened = notes::open_character_profile(app, m->character);
         return batch({std::move(opened), readthrough::load_voices_once(app)});
       }
       return Task::none();
-    case group_tags::Notes(MessageTag::ProfileNoteEdited):
+    case group_tags::Notes::ProfileNoteEdited:
       if (const auto* m = message.get<msg::ProfileNoteEdited>()) notes::edit_character_profile(app, m->action);
       return Task::none();
-    case group_tags::Notes(MessageTag::FillPendingText):
+    case group_tags::Notes::FillPendingText:
       fill_pending_text(app);
       return Task::none();
   }

@@ -13,53 +13,53 @@ namespace qirt::arms {
 
 Task open_home(App& app, Message& message) {
   switch (group_tag<group_tags::OpenHome>(message)) {
-    case group_tags::OpenHome(MessageTag::OpenFile):
+    case group_tags::OpenHome::OpenFile:
       main::close_overlays(app);
       return files::prompt_save_changes(app, PendingAction{pending::ShowOpenDialog{}});
-    case group_tags::OpenHome(MessageTag::OpenFileChosen):
+    case group_tags::OpenHome::OpenFileChosen:
       if (const auto* m = message.get<msg::OpenFileChosen>(); m && m->file) return files::open_path(app, m->file->path);
       return Task::none();
-    case group_tags::OpenHome(MessageTag::OpenPath):
+    case group_tags::OpenHome::OpenPath:
       if (auto* m = message.get<msg::OpenPath>()) {
         main::close_overlays(app);
         return files::prompt_save_changes(app, PendingAction{pending::Open{std::move(m->file.path), m->file.kind}});
       }
       return Task::none();
-    case group_tags::OpenHome(MessageTag::ShowStartingPoints):
+    case group_tags::OpenHome::ShowStartingPoints:
       main::close_overlays(app);
       app.starting_points_open = true;
       app.starting_point_cursor = 0;
       return Task::none();
-    case group_tags::OpenHome(MessageTag::NewFromTemplate):
+    case group_tags::OpenHome::NewFromTemplate:
       if (const auto* m = message.get<msg::NewFromTemplate>()) {
         main::close_overlays(app);
         return files::prompt_save_changes(app, PendingAction{pending::NewFromTemplate{m->template_kind}});
       }
       return Task::none();
-    case group_tags::OpenHome(MessageTag::ToggleHome):
+    case group_tags::OpenHome::ToggleHome:
       return app.home ? home::leave_home(app) : home::go_home(app);
-    case group_tags::OpenHome(MessageTag::LeaveHome):
+    case group_tags::OpenHome::LeaveHome:
       return home::leave_home(app);
-    case group_tags::OpenHome(MessageTag::RecentCardsLoaded):
+    case group_tags::OpenHome::RecentCardsLoaded:
       if (auto* m = message.get<msg::RecentCardsLoaded>()) home::install_recent_cards(app, std::move(m->cards));
       return Task::none();
-    case group_tags::OpenHome(MessageTag::OpenRecent):
+    case group_tags::OpenHome::OpenRecent:
       if (const auto* m = message.get<msg::OpenRecent>())
         return main::carry_out(app, home::open_recent(app, m->file.path));
       return Task::none();
-    case group_tags::OpenHome(MessageTag::HoverRecentCard):
+    case group_tags::OpenHome::HoverRecentCard:
       if (const auto* m = message.get<msg::HoverRecentCard>(); m && app.home)
         app.home->hovered = m->file ? std::optional(m->file->path) : std::nullopt;
       return Task::none();
-    case group_tags::OpenHome(MessageTag::OpenRecentCardMenu):
+    case group_tags::OpenHome::OpenRecentCardMenu:
       if (const auto* m = message.get<msg::OpenRecentCardMenu>(); m && app.home)
         app.home->menu = m->file ? std::optional(m->file->path) : std::nullopt;
       return Task::none();
-    case group_tags::OpenHome(MessageTag::RecentCardAction):
+    case group_tags::OpenHome::RecentCardAction:
       if (const auto* m = message.get<msg::RecentCardAction>(); m && m->action <= 2)
         return home::apply_recent_action(app, m->file.path, static_cast<home::RecentAction>(m->action));
       return Task::none();
-    case group_tags::OpenHome(MessageTag::DuplicateFinished):
+    case group_tags::OpenHome::DuplicateFinished:
       if (const auto* m = message.get<msg::DuplicateFinished>()) {
         if (const auto* copy = std::get_if<msg::FileChoice>(&m->outcome))
           return home::finish_duplicate(app, std::filesystem::path(copy->path));

@@ -94,45 +94,45 @@ void rail_drag_moved(App& app, gui::Point at) {
 
 Task pages_view(App& app, Message& message) {
   switch (group_tag<group_tags::PagesView>(message)) {
-    case group_tags::PagesView(MessageTag::TogglePhoneticKeyboard):
+    case group_tags::PagesView::TogglePhoneticKeyboard:
       app.urdu_keys = !app.urdu_keys;
       return Task::none();
-    case group_tags::PagesView(MessageTag::GoToScene):
+    case group_tags::PagesView::GoToScene:
       if (const auto* m = message.get<msg::GoToScene>()) return go_to_scene(app, m->scene);
       return Task::none();
-    case group_tags::PagesView(MessageTag::ZoomBy):
+    case group_tags::PagesView::ZoomBy:
       if (const auto* m = message.get<msg::ZoomBy>()) return main::set_zoom(app, m->factor * main::effective_zoom(app));
       return Task::none();
-    case group_tags::PagesView(MessageTag::ResetZoom):
+    case group_tags::PagesView::ResetZoom:
       return main::set_zoom(app, 1.0f);
-    case group_tags::PagesView(MessageTag::ToggleRail):
+    case group_tags::PagesView::ToggleRail:
       app.rail_shown = !app.rail_shown;
       app.scene_list_hovered = false;
       app.hovered_scene_row.reset();
       app.hovered_character.reset();
       app.rail_handle_hovered = false;
       return Task::none();
-    case group_tags::PagesView(MessageTag::RailDragStarted):
+    case group_tags::PagesView::RailDragStarted:
       app.rail_dragging = true;
       app.rail_drag_width = app.rail_width;
       app.hovered_scene_row.reset();
       return Task::none();
-    case group_tags::PagesView(MessageTag::RailDragMoved):
+    case group_tags::PagesView::RailDragMoved:
       if (const auto* m = message.get<msg::RailDragMoved>()) rail_drag_moved(app, m->position);
       return Task::none();
-    case group_tags::PagesView(MessageTag::RailDragEnded):
+    case group_tags::PagesView::RailDragEnded:
       app.rail_dragging = false;
       return Task::none();
-    case group_tags::PagesView(MessageTag::ResetRailWidth):
+    case group_tags::PagesView::ResetRailWidth:
       app.rail_width = 288.0f;
       return Task::none();
-    case group_tags::PagesView(MessageTag::RailHandleHovered):
+    case group_tags::PagesView::RailHandleHovered:
       if (const auto* m = message.get<msg::RailHandleHovered>()) app.rail_handle_hovered = m->on;
       return Task::none();
-    case group_tags::PagesView(MessageTag::SceneListHovered):
+    case group_tags::PagesView::SceneListHovered:
       if (const auto* m = message.get<msg::SceneListHovered>()) app.scene_list_hovered = m->on;
       return Task::none();
-    case group_tags::PagesView(MessageTag::PagesScrolled):
+    case group_tags::PagesView::PagesScrolled:
       if (const auto* m = message.get<msg::PagesScrolled>()) return pages_scrolled(app, m->viewport);
       return Task::none();
   }

@@ -20,40 +20,40 @@ float absolute_offset(const gui::Viewport& v) {
 
 Task scene_list(App& app, Message& message) {
   switch (group_tag<group_tags::SceneList>(message)) {
-    case group_tags::SceneList(MessageTag::SetRailTab):
+    case group_tags::SceneList::SetRailTab:
       if (const auto* m = message.get<msg::SetRailTab>()) app.rail_tab = m->tab;
       app.hovered_scene_row.reset();
       app.hovered_character.reset();
       return Task::none();
-    case group_tags::SceneList(MessageTag::HoverSceneRow):
+    case group_tags::SceneList::HoverSceneRow:
       if (const auto* m = message.get<msg::HoverSceneRow>()) app.hovered_scene_row = m->scene;
       return Task::none();
-    case group_tags::SceneList(MessageTag::HoverBoardCard):
+    case group_tags::SceneList::HoverBoardCard:
       if (const auto* m = message.get<msg::HoverBoardCard>()) app.hovered_board_card = m->scene;
       return Task::none();
-    case group_tags::SceneList(MessageTag::SceneListScrolled):
+    case group_tags::SceneList::SceneListScrolled:
       if (const auto* m = message.get<msg::SceneListScrolled>())
         app.scene_list_scroll = ScrollSpot{absolute_offset(m->viewport), m->viewport.bounds.height};
       return Task::none();
-    case group_tags::SceneList(MessageTag::PressSceneRow):
+    case group_tags::SceneList::PressSceneRow:
       if (const auto* m = message.get<msg::PressSceneRow>()) board::start_scene_drag(app, m->scene, false);
       return Task::none();
-    case group_tags::SceneList(MessageTag::PressBoardCard):
+    case group_tags::SceneList::PressBoardCard:
       if (const auto* m = message.get<msg::PressBoardCard>()) board::start_scene_drag(app, m->scene, true);
       return Task::none();
-    case group_tags::SceneList(MessageTag::SceneListPointerMoved):
+    case group_tags::SceneList::SceneListPointerMoved:
       if (const auto* m = message.get<msg::SceneListPointerMoved>())
         board::scene_list_pointer_moved(app, m->position.x, m->position.y);
       return Task::none();
-    case group_tags::SceneList(MessageTag::BoardPointerMoved):
+    case group_tags::SceneList::BoardPointerMoved:
       if (const auto* m = message.get<msg::BoardPointerMoved>()) board::board_pointer_moved(app, m->x, m->y, m->layout);
       return Task::none();
-    case group_tags::SceneList(MessageTag::DragPointerLeft):
+    case group_tags::SceneList::DragPointerLeft:
       board::drag_pointer_left(app);
       return Task::none();
-    case group_tags::SceneList(MessageTag::MouseReleased):
+    case group_tags::SceneList::MouseReleased:
       return main::carry_out(app, board::pointer_released(app));
-    case group_tags::SceneList(MessageTag::BoardScrolled):
+    case group_tags::SceneList::BoardScrolled:
       if (const auto* m = message.get<msg::BoardScrolled>()) board::scroll_tracking(app, m->viewport);
       return Task::none();
   }

@@ -110,37 +110,37 @@ Task go_to_note_block(App& app, std::size_t block) {
 
 Task screens(App& app, Message& message) {
   switch (group_tag<group_tags::Screens>(message)) {
-    case group_tags::Screens(MessageTag::ShowPages):
+    case group_tags::Screens::ShowPages:
       return show_pages(app);
-    case group_tags::Screens(MessageTag::EditTitlePage):
+    case group_tags::Screens::EditTitlePage:
       return title_page::start_editing(app);
-    case group_tags::Screens(MessageTag::ToggleChecks):
+    case group_tags::Screens::ToggleChecks:
       toggle_alone(app, &App::checks_open);
       return Task::none();
-    case group_tags::Screens(MessageTag::ToggleShortcuts):
+    case group_tags::Screens::ToggleShortcuts:
       toggle_alone(app, &App::shortcuts_open);
       return Task::none();
-    case group_tags::Screens(MessageTag::ToggleGuide):
+    case group_tags::Screens::ToggleGuide:
       return toggle_guide(app);
-    case group_tags::Screens(MessageTag::OpenGuideChapter):
+    case group_tags::Screens::OpenGuideChapter:
       if (const auto* m = message.get<msg::OpenGuideChapter>()) {
         app.guide_open = true;
         app.guide_chapter = m->chapter;
       }
       return Task::none();
-    case group_tags::Screens(MessageTag::OpenGuideTopic):
+    case group_tags::Screens::OpenGuideTopic:
       if (const auto* m = message.get<msg::OpenGuideTopic>())
         return main::carry_out(app, help::open_guide_topic(app, m->topic));
       return Task::none();
-    case group_tags::Screens(MessageTag::OpenSettings):
+    case group_tags::Screens::OpenSettings:
       main::close_overlays(app);
       app.settings_open = true;
       app.settings_tab = 0;
       return Task::none();
-    case group_tags::Screens(MessageTag::GoToPage):
+    case group_tags::Screens::GoToPage:
       if (const auto* m = message.get<msg::GoToPage>()) return main::go_to_page(app, m->page);
       return Task::none();
-    case group_tags::Screens(MessageTag::FitPageWidth): {
+    case group_tags::Screens::FitPageWidth: {
       // With no zoom of its own the effective zoom is the fit width (at
       // least 0.5, which the zoom's own clamp would give anyway); infinite
       // while the window or the page has no width.
@@ -149,39 +149,39 @@ Task screens(App& app, Message& message) {
       if (!std::isfinite(fit)) return Task::none();
       return main::set_zoom(app, fit);
     }
-    case group_tags::Screens(MessageTag::GoToReportScene):
+    case group_tags::Screens::GoToReportScene:
       if (const auto* m = message.get<msg::GoToReportScene>()) {
         app.report_open = false;
         return main::update(app, msg::GoToScene{m->scene});
       }
       return Task::none();
-    case group_tags::Screens(MessageTag::OpenBoardCard):
+    case group_tags::Screens::OpenBoardCard:
       if (const auto* m = message.get<msg::OpenBoardCard>()) {
         leave_board(app);
         return main::update(app, msg::GoToScene{m->scene});
       }
       return Task::none();
-    case group_tags::Screens(MessageTag::GoToComparedBlock):
+    case group_tags::Screens::GoToComparedBlock:
       if (const auto* m = message.get<msg::GoToComparedBlock>()) return compare::go_to_compared_block(app, m->block);
       return Task::none();
-    case group_tags::Screens(MessageTag::ToggleVersions):
+    case group_tags::Screens::ToggleVersions:
       if (!app.versions_panel) return versions::open_versions_panel(app);
       app.versions_panel.reset();
       app.version_rename_id.reset();
       return Task::none();
-    case group_tags::Screens(MessageTag::CompareWithVersion):
+    case group_tags::Screens::CompareWithVersion:
       if (const auto* m = message.get<msg::CompareWithVersion>())
         return versions::compare_with_version(app, static_cast<std::int64_t>(m->version));
       return Task::none();
-    case group_tags::Screens(MessageTag::ToggleReport):
+    case group_tags::Screens::ToggleReport:
       if (!app.report_open) return main::open_report_screen(app);
       return main::leave_report_screen(app);
-    case group_tags::Screens(MessageTag::GoToNoteBlock):
+    case group_tags::Screens::GoToNoteBlock:
       if (const auto* m = message.get<msg::GoToNoteBlock>()) return go_to_note_block(app, m->block);
       return Task::none();
-    case group_tags::Screens(MessageTag::CloseReport):
+    case group_tags::Screens::CloseReport:
       return main::leave_report_screen(app);
-    case group_tags::Screens(MessageTag::GoToFinding):
+    case group_tags::Screens::GoToFinding:
       if (const auto* m = message.get<msg::GoToFinding>()) {
         leave_board(app);
         app.report_open = false;
@@ -189,33 +189,33 @@ Task screens(App& app, Message& message) {
         return editing::go_to_block(app, m->block);
       }
       return Task::none();
-    case group_tags::Screens(MessageTag::ReportNextLineOf):
+    case group_tags::Screens::ReportNextLineOf:
       if (const auto* m = message.get<msg::ReportNextLineOf>()) {
         app.report_open = false;
         main::render_visible_pages(app);
         return main::go_to_next_line_of(app, m->character);
       }
       return Task::none();
-    case group_tags::Screens(MessageTag::CloseComparison):
+    case group_tags::Screens::CloseComparison:
       return compare::close_comparison(app);
-    case group_tags::Screens(MessageTag::GoToCharacterLine):
+    case group_tags::Screens::GoToCharacterLine:
       if (const auto* m = message.get<msg::GoToCharacterLine>()) {
         main::close_overlays(app);
         return editing::go_to_block(app, m->block);
       }
       return Task::none();
-    case group_tags::Screens(MessageTag::OpenBoard):
+    case group_tags::Screens::OpenBoard:
       return main::carry_out(app, board::open_board(app));
-    case group_tags::Screens(MessageTag::SetBoardScope):
+    case group_tags::Screens::SetBoardScope:
       if (const auto* m = message.get<msg::SetBoardScope>()) return set_board_scope(app, *m);
       return Task::none();
-    case group_tags::Screens(MessageTag::GoToEpisodeScene):
+    case group_tags::Screens::GoToEpisodeScene:
       if (const auto* m = message.get<msg::GoToEpisodeScene>()) return go_to_episode_scene(app, *m);
       return Task::none();
-    case group_tags::Screens(MessageTag::NextLineOf):
+    case group_tags::Screens::NextLineOf:
       if (const auto* m = message.get<msg::NextLineOf>()) return next_line_of(app, m->character);
       return Task::none();
-    case group_tags::Screens(MessageTag::BackToCaret):
+    case group_tags::Screens::BackToCaret:
       return editing::center_caret(app);
   }
   return Task::none();  // never reached: update hands each arm its own group

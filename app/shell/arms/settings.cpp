@@ -86,43 +86,43 @@ Task run_command_row(App& app, std::optional<std::uint64_t> row) {
 
 Task settings(App& app, Message& message) {
   switch (group_tag<group_tags::Settings>(message)) {
-    case group_tags::Settings(MessageTag::SetInterfaceLanguage):
+    case group_tags::Settings::SetInterfaceLanguage:
       if (const auto* m = message.get<msg::SetInterfaceLanguage>()) return set_interface_language(app, m->urdu != 0);
       return Task::none();
-    case group_tags::Settings(MessageTag::ToggleSettings):
+    case group_tags::Settings::ToggleSettings:
       app.command_query.reset();
       app.ai_settings_open = app.about_open = false;
       app.settings_open = !app.settings_open;
       return Task::none();
-    case group_tags::Settings(MessageTag::ToggleAiSettings):
+    case group_tags::Settings::ToggleAiSettings:
       return toggle_ai_settings(app);
-    case group_tags::Settings(MessageTag::ToggleAbout):
+    case group_tags::Settings::ToggleAbout:
       return toggle_about(app);
-    case group_tags::Settings(MessageTag::SetSettingsTab):
+    case group_tags::Settings::SetSettingsTab:
       if (const auto* m = message.get<msg::SetSettingsTab>()) app.settings_tab = m->tab;
       return Task::none();
-    case group_tags::Settings(MessageTag::ShowPreferences):
+    case group_tags::Settings::ShowPreferences:
       return show_preferences(app);
-    case group_tags::Settings(MessageTag::OpenAbout):
+    case group_tags::Settings::OpenAbout:
       return app.about_open ? Task::none() : main::update(app, MessageTag::ToggleAbout);
-    case group_tags::Settings(MessageTag::OpenWebPage):
+    case group_tags::Settings::OpenWebPage:
       if (const auto* m = message.get<msg::OpenWebPage>()) updates::open_url(m->address, app.online.open_url);
       return Task::none();
-    case group_tags::Settings(MessageTag::CloseOverlays):
+    case group_tags::Settings::CloseOverlays:
       main::close_overlays(app);
       return Task::none();
-    case group_tags::Settings(MessageTag::ToggleCommandBar):
+    case group_tags::Settings::ToggleCommandBar:
       return toggle_command_bar(app);
-    case group_tags::Settings(MessageTag::CommandQueryChanged):
+    case group_tags::Settings::CommandQueryChanged:
       if (const auto* m = message.get<msg::CommandQueryChanged>(); m && app.command_query) {
         app.command_query = editing::one_line_text(m->text);
         app.command_selection = 0;
       }
       return Task::none();
-    case group_tags::Settings(MessageTag::MoveCommandSelection):
+    case group_tags::Settings::MoveCommandSelection:
       if (const auto* m = message.get<msg::MoveCommandSelection>()) return move_command_selection(app, m->step);
       return Task::none();
-    case group_tags::Settings(MessageTag::RunCommandRow):
+    case group_tags::Settings::RunCommandRow:
       if (const auto* m = message.get<msg::RunCommandRow>()) return run_command_row(app, m->row);
       return Task::none();
   }

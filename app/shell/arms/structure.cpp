@@ -161,9 +161,9 @@ Task delete_scene(App& app, std::uint64_t scene) {
 
 Task structure(App& app, Message& message) {
   switch (group_tag<group_tags::Structure>(message)) {
-    case group_tags::Structure(MessageTag::ToggleDualDialogue):
+    case group_tags::Structure::ToggleDualDialogue:
       return toggle_dual_dialogue(app);
-    case group_tags::Structure(MessageTag::SetSceneColour):
+    case group_tags::Structure::SetSceneColour:
       if (const auto* m = message.get<msg::SetSceneColour>()) {
         app.scene_menu.reset();
         app.hovered_colour = 6;
@@ -171,24 +171,24 @@ Task structure(App& app, Message& message) {
                                  m->colour < 5 ? std::optional(static_cast<TagColour>(m->colour)) : std::nullopt);
       }
       return Task::none();
-    case group_tags::Structure(MessageTag::SetBookmark):
+    case group_tags::Structure::SetBookmark:
       if (const auto* m = message.get<msg::SetBookmark>()) qirt::structure::set_bookmark(app.editor, m->block, m->on);
       return Task::none();
-    case group_tags::Structure(MessageTag::SetStoryDay):
+    case group_tags::Structure::SetStoryDay:
       if (const auto* m = message.get<msg::SetStoryDay>()) qirt::structure::set_story_day(app.editor, m->block, m->day);
       return Task::none();
-    case group_tags::Structure(MessageTag::ToggleBookmark):
+    case group_tags::Structure::ToggleBookmark:
       return toggle_bookmark(app);
-    case group_tags::Structure(MessageTag::GoToBookmark):
+    case group_tags::Structure::GoToBookmark:
       if (const auto* m = message.get<msg::GoToBookmark>()) return go_to_bookmark(app, m->direction);
       return Task::none();
-    case group_tags::Structure(MessageTag::ToggleSceneMenu):
+    case group_tags::Structure::ToggleSceneMenu:
       if (const auto* m = message.get<msg::ToggleSceneMenu>()) return toggle_scene_menu(app, m->block);
       return toggle_scene_menu(app, std::nullopt);
-    case group_tags::Structure(MessageTag::HoverSceneColour):
+    case group_tags::Structure::HoverSceneColour:
       if (const auto* m = message.get<msg::HoverSceneColour>()) app.hovered_colour = m->colour;
       return Task::none();
-    case group_tags::Structure(MessageTag::MoveCurrentScene):
+    case group_tags::Structure::MoveCurrentScene:
       if (const auto* m = message.get<msg::MoveCurrentScene>()) {
         const editing::EditMark before = editing::mark(app);
         qirt::structure::move_current_scene(app.editor, m->direction == 1);
@@ -197,27 +197,27 @@ Task structure(App& app, Message& message) {
         return editing::after_edit(app, before);
       }
       return Task::none();
-    case group_tags::Structure(MessageTag::SetMarkChanges):
+    case group_tags::Structure::SetMarkChanges:
       if (const auto* m = message.get<msg::SetMarkChanges>()) return set_mark_changes(app, m->on);
       return Task::none();
-    case group_tags::Structure(MessageTag::NextRevision):
+    case group_tags::Structure::NextRevision:
       return next_revision(app);
-    case group_tags::Structure(MessageTag::SetLockSceneNumbers):
+    case group_tags::Structure::SetLockSceneNumbers:
       if (const auto* m = message.get<msg::SetLockSceneNumbers>()) return set_lock_scene_numbers(app, m->on);
       return Task::none();
-    case group_tags::Structure(MessageTag::ClearRevisionMarks):
+    case group_tags::Structure::ClearRevisionMarks:
       return clear_revision_marks(app);
-    case group_tags::Structure(MessageTag::MoveScene):
+    case group_tags::Structure::MoveScene:
       if (const auto* m = message.get<msg::MoveScene>()) {
         const std::uint64_t revision = app.editor.revision;
         qirt::structure::move_scene(app.editor, m->scene, m->direction == 1);
         if (app.editor.revision != revision) main::relayout_and_refresh(app);
       }
       return Task::none();
-    case group_tags::Structure(MessageTag::SetLockPages):
+    case group_tags::Structure::SetLockPages:
       if (const auto* m = message.get<msg::SetLockPages>()) return set_lock_pages(app, m->on);
       return Task::none();
-    case group_tags::Structure(MessageTag::DeleteScene):
+    case group_tags::Structure::DeleteScene:
       if (const auto* m = message.get<msg::DeleteScene>()) return delete_scene(app, m->scene);
       return Task::none();
   }

@@ -22,46 +22,46 @@ std::optional<Align> title_alignment(std::optional<std::uint8_t> code) {
 
 Task title_versions(App& app, Message& message) {
   switch (group_tag<group_tags::TitleVersions>(message)) {
-    case group_tags::TitleVersions(MessageTag::SetTitleFieldText):
+    case group_tags::TitleVersions::SetTitleFieldText:
       if (auto* m = message.get<msg::SetTitleFieldText>()) {
         Task task = title_page::set_field_text(app, m->field_kind, m->text);
         m->text.clear();
         return task;
       }
       return Task::none();
-    case group_tags::TitleVersions(MessageTag::ToggleTitleFieldStyle):
+    case group_tags::TitleVersions::ToggleTitleFieldStyle:
       app.title_field_style_open = !app.title_field_style_open && title_page::edited_field(app);
       return Task::none();
-    case group_tags::TitleVersions(MessageTag::SetTitleFieldStyle):
+    case group_tags::TitleVersions::SetTitleFieldStyle:
       if (const auto* m = message.get<msg::SetTitleFieldStyle>())
         title_page::set_field_style(app, m->size, title_alignment(m->alignment));
       return Task::none();
-    case group_tags::TitleVersions(MessageTag::GoToTitleField):
+    case group_tags::TitleVersions::GoToTitleField:
       if (const auto* m = message.get<msg::GoToTitleField>())
         return title_page::go_to_field_kind(app, m->field_kind, m->create != 0);
       return Task::none();
-    case group_tags::TitleVersions(MessageTag::SaveVersion):
+    case group_tags::TitleVersions::SaveVersion:
       return versions::save_named_version(app);
-    case group_tags::TitleVersions(MessageTag::DeleteVersion):
+    case group_tags::TitleVersions::DeleteVersion:
       if (const auto* m = message.get<msg::DeleteVersion>())
         return versions::delete_version(app, static_cast<std::int64_t>(m->version));
       return Task::none();
-    case group_tags::TitleVersions(MessageTag::UndoDeleteVersion):
+    case group_tags::TitleVersions::UndoDeleteVersion:
       return versions::undo_delete_version(app);
-    case group_tags::TitleVersions(MessageTag::RestoreVersion):
+    case group_tags::TitleVersions::RestoreVersion:
       if (const auto* m = message.get<msg::RestoreVersion>())
         return versions::restore_version(app, static_cast<std::int64_t>(m->version));
       return Task::none();
-    case group_tags::TitleVersions(MessageTag::StartRenameVersion):
+    case group_tags::TitleVersions::StartRenameVersion:
       if (const auto* m = message.get<msg::StartRenameVersion>())
         return versions::start_rename_version(app, static_cast<std::int64_t>(m->version));
       return Task::none();
-    case group_tags::TitleVersions(MessageTag::VersionNameChanged):
+    case group_tags::TitleVersions::VersionNameChanged:
       if (auto* m = message.get<msg::VersionNameChanged>()) versions::edit_version_name(app, std::move(m->text));
       return Task::none();
-    case group_tags::TitleVersions(MessageTag::ConfirmRenameVersion):
+    case group_tags::TitleVersions::ConfirmRenameVersion:
       return versions::rename_version(app);
-    case group_tags::TitleVersions(MessageTag::PreviewVersion):
+    case group_tags::TitleVersions::PreviewVersion:
       if (const auto* m = message.get<msg::PreviewVersion>())
         return versions::mark_changes_since_version(app, static_cast<std::int64_t>(m->version));
       return Task::none();

@@ -11,23 +11,23 @@ namespace qirt::arms {
 
 Task updates(App& app, Message& message) {
   switch (group_tag<group_tags::Updates>(message)) {
-    case group_tags::Updates(MessageTag::CheckForUpdates):
+    case group_tags::Updates::CheckForUpdates:
       if (const auto* p = message.get<msg::CheckForUpdates>()) return updates::start_update_check(app, p->asked_by_user);
       return Task::none();
-    case group_tags::Updates(MessageTag::UpdateCheckFinished):
+    case group_tags::Updates::UpdateCheckFinished:
       if (auto* p = message.get<msg::UpdateCheckFinished>()) {
         updates::finish_update_check(app, p->asked_by_user, std::move(p->outcome));
       }
       return Task::none();
-    case group_tags::Updates(MessageTag::DailyUpdateTick):
+    case group_tags::Updates::DailyUpdateTick:
       return updates::daily_check_due(app) ? updates::start_update_check(app, 0) : Task::none();
-    case group_tags::Updates(MessageTag::SetDailyUpdateCheck):
+    case group_tags::Updates::SetDailyUpdateCheck:
       if (const auto* p = message.get<msg::SetDailyUpdateCheck>()) {
         app.check_updates = p->on;
         return updates::daily_check_due(app) ? updates::start_update_check(app, 0) : Task::none();
       }
       return Task::none();
-    case group_tags::Updates(MessageTag::OpenLink):
+    case group_tags::Updates::OpenLink:
       if (const auto* p = message.get<msg::OpenLink>()) {
         updates::open_url(p->address, app.online.open_url);
         if (app.toast && app.toast->action && std::holds_alternative<toast_action::Release>(*app.toast->action)) {
@@ -35,18 +35,18 @@ Task updates(App& app, Message& message) {
         }
       }
       return Task::none();
-    case group_tags::Updates(MessageTag::GetUpdate):
+    case group_tags::Updates::GetUpdate:
       if (auto* p = message.get<msg::GetUpdate>()) return main::carry_out(app, updates::get_update(app, std::move(p->release)));
       return Task::none();
-    case group_tags::Updates(MessageTag::UpdateDownloadFinished):
+    case group_tags::Updates::UpdateDownloadFinished:
       if (auto* p = message.get<msg::UpdateDownloadFinished>()) {
         return updates::install_downloaded_update(app, std::move(p->result));
       }
       return Task::none();
-    case group_tags::Updates(MessageTag::RunCommand):
+    case group_tags::Updates::RunCommand:
       if (const auto* p = message.get<msg::RunCommand>()) return main::carry_out(app, main::run_menu_action(app, p->item));
       return Task::none();
-    case group_tags::Updates(MessageTag::InstallUpdate):
+    case group_tags::Updates::InstallUpdate:
       // Nothing to install on this platform: this copy never updates itself
       // (get_update opens the release's page instead), so no downloaded
       // installer ever waits here.
