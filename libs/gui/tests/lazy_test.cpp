@@ -1,0 +1,165 @@
+// A lazy part: built once while its dependency is equal, its widgets pressed,
+// scrolled and focused as before, its layout reused where it moves.
+#include <algorithm>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app.hpp"
+#include "qirt/gui/button.hpp"
+#include "qirt/gui/container.hpp"
+#include "qirt/gui/flex.hpp"
+#include "qirt/gui/lazy.hpp"
+#include "qirt/gui/scrollable.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/gui/text_widget.hpp"
+
+namespace qirt::gui {
+namespace {
+
+using namespace testing;
+using ::testing::ElementsAre;
+
+struct Counts {
+  int builds = 0;
+  int layouts = 0;
+};
+
+struct ProbeState final : Focusable {
+  bool focused = false;
+  bool is_focused() const override { return focused; }
+  void focus() override { focused = true; }
+  void unfocus() override { focused = false; }
+};
+
+// A focusable 100 x 20 leaf that counts its layouts.
+class Probe : public Widget {
+ public:
+  explicit Probe(std::shared_ptr<Counts> counts) : counts_(std::move(counts)) {}
+  Sizing size() const override { return {Length::fixed(100), Length::fixed(20)}; }
+  Tag tag() const override { return Tag::of<ProbeState>(); }
+  std::any state() const override { return ProbeState{}; }
+  Node layout(Tree&, TextSystem&, const Limits&) override {
+    ++counts_->layouts;
+    return Node(Size{100, 20});
+  }
+  void draw(const Tree&, WidgetRenderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  void operate(Tree& tree, Layout, TextSystem&, Operation& op) override { op.focusable(tree.state_as<ProbeState>(), &id_); }
+
+ private:
+  std::shared_ptr<Counts> counts_;
+  WidgetId id_{"field"};
+};
+
+struct Part {
+  int variant = 0;
+  bool operator==(const Part&) const = default;
+};
+
+int moves(const AppState& s) { return static_cast<int>(std::count(s.log.begin(), s.log.end(), "move")); }
+
+// Where the part's top is: every "move" sends it between the window's top and bottom (the part is 160 high).
+float part_top(const AppState& s) { return moves(s) % 2 ? 140.f : 0.f; }
+
+// A button (40 high), the probe (20) and a 100-px list of ten 50-px rows, built from the state's variant.
+AppSpec lazy_app(std::shared_ptr<Counts> counts) {
+  AppSpec spec;
+  spec.view = [counts](const AppState& s) -> Element {
+    Element part = lazy(Part{s.variant}, [counts](const Part& p) -> Element {
+      ++counts->builds;
+      auto rows = column();
+      for (int i = 0; i < 10; ++i) rows.push(fixed_space(100, 50));
+      return column(button<Msg>(text("in")).on_press("in " + std::to_string(p.variant))
+                        .width(Length::fixed(100)).height(Length::fixed(40)),
+                    Probe(counts),
+                    scrollable<Msg>(std::move(rows)).id(WidgetId{"list"}).height(Length::fixed(100)).on_scroll([](Viewport v) {
+                      return "scroll " + std::to_string(static_cast<int>(v.absolute.y));
+                    }))
+          .width(Length::fixed(120));
+    });
+    return container(std::move(part))
+        .width(Length::fill())
+        .height(Length::fill())
+        .align_y(part_top(s) > 0 ? Alignment::End : Alignment::Start);
+  };
+  spec.react = [](AppState& s, const Msg& m) {
+    auto report = task::operate_with<Msg>([] { return operation::find_focused(); }, [](std::any out) {
+      auto id = std::any_cast<std::optional<WidgetId>>(out);
+      return "focused " + (id ? id->name : std::string("none"));
+    });
+    if (m == "next") ++s.variant;
+    if (m == "focus") return task::focus<Msg>(WidgetId{"field"}).chain(report);
+    if (m == "report") return report;
+    return Task<Msg>::none();
+  };
+  return spec;
+}
+
+const AppState& state_of(Headless& h) { return h.state<AppState>(); }
+
+TEST(Lazy, BuiltOnceWhileTheDependencyIsEqualAndAgainWhenItChanges) {
+  auto counts = std::make_shared<Counts>();
+  auto h = launch(lazy_app(counts));
+  EXPECT_EQ(counts->builds, 1);
+  for (const char* m : {"a", "move", "b"}) h->runtime().deliver(Msg(m));
+  EXPECT_EQ(counts->builds, 1);
+  h->runtime().deliver(Msg("next"));
+  EXPECT_EQ(counts->builds, 2);
+  h->runtime().deliver(Msg("c"));
+  EXPECT_EQ(counts->builds, 2);
+}
+
+TEST(Lazy, ItsButtonsPressWhereverItMovedAndSendTheirCurrentMessage) {
+  auto counts = std::make_shared<Counts>();
+  auto h = launch(lazy_app(counts));
+  const auto click = [&] {
+    float y = part_top(state_of(*h)) + 10;
+    h->send({move(10, y), press(), release()});
+  };
+  click();
+  h->runtime().deliver(Msg("move"));
+  click();
+  h->runtime().deliver(Msg("next"));
+  click();
+  h->runtime().deliver(Msg("move"));
+  click();
+  EXPECT_THAT(log_of(*h), ElementsAre("in 0", "move", "in 0", "next", "in 1", "move", "in 1"));
+  EXPECT_EQ(counts->builds, 2);
+}
+
+TEST(Lazy, ScrollOffsetAndFocusSurviveKeptAndRebuiltPasses) {
+  auto counts = std::make_shared<Counts>();
+  auto h = launch(lazy_app(counts));
+  h->send({move(10, 100), WheelScrolled{WheelScrolled::Unit::Lines, 0, -1}});
+  h->runtime().deliver(Msg("focus"));
+  h->runtime().deliver(Msg("a"));     // kept
+  h->runtime().deliver(Msg("next"));  // built again and diffed
+  h->runtime().deliver(Msg("report"));
+  h->send(WheelScrolled{WheelScrolled::Unit::Lines, 0, -1});
+  EXPECT_THAT(log_of(*h), ElementsAre("scroll 60", "focus", "focused field", "a", "next", "report", "focused field",
+                                      "scroll 120"));
+  EXPECT_EQ(counts->builds, 2);
+}
+
+TEST(Lazy, LayoutIsReusedUnderTheSameLimitsAndMovesWithItsPlace) {
+  auto counts = std::make_shared<Counts>();
+  auto h = launch(lazy_app(counts));
+  const auto part_y = [&] { return h->runtime().ui().layout().children.at(0).position.y; };
+  const int first = counts->layouts;
+  EXPECT_EQ(first, 1);
+  h->runtime().deliver(Msg("move"));
+  EXPECT_EQ(counts->layouts, first);
+  EXPECT_FLOAT_EQ(part_y(), 140);
+  h->send({move(10, 150), press(), release()});  // pressed where it is now
+  EXPECT_EQ(log_of(*h).back(), "in 0");
+  h->runtime().deliver(Msg("move"));
+  EXPECT_FLOAT_EQ(part_y(), 0);
+  const int kept = counts->layouts;
+  h->send(WindowResized{Size{400, 400}});  // other limits: laid out again
+  EXPECT_EQ(counts->layouts, kept + 1);
+  h->runtime().deliver(Msg("next"));  // a new build is laid out afresh
+  EXPECT_EQ(counts->layouts, kept + 2);
+}
+
+}  // namespace
+}  // namespace qirt::gui
