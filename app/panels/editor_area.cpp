@@ -85,12 +85,15 @@ bool caret_hidden_by_panels(const App& app) {
          (app.find_mode != 2 && app.find_focused);
 }
 
-bool caret_drawn(const App& app) {
-  if (!pages_screen_shown(app) || caret_hidden_by_panels(app)) return false;
+bool caret_placed(const App& app) { return pages_screen_shown(app) && !caret_hidden_by_panels(app); }
+
+bool caret_blink_shown(const App& app) {
   const auto now = app.clock();
   const auto idle = now < app.last_input ? gui::Duration::zero() : now - app.last_input;
   return app.caret_shown || app.editor.anchor != app.editor.caret || idle >= std::chrono::seconds(60);
 }
+
+bool caret_drawn(const App& app) { return caret_placed(app) && caret_blink_shown(app); }
 
 std::optional<CaretRect> caret_box(const App& app) {
   const Editor& e = app.editor;
@@ -124,12 +127,12 @@ PagesViewInput editor_area_input(const App& app, const PagesGeometry& g) {
     if (range->first != range->second)
       in.selection = locate::title_field_selection_rects(app.layout, app.title_editing->field, range->first,
                                                          range->second);
-    else if (caret_drawn(app))
+    else if (caret_placed(app))
       in.caret = caret_box(app);
   } else if (e.anchor != e.caret) {
     const TextPos a = std::min(e.anchor, e.caret), b = std::max(e.anchor, e.caret);
     in.selection = locate::selection_rects(app.layout, a.block, a.offset, b.block, b.offset);
-  } else if (caret_drawn(app)) {
+  } else if (caret_placed(app)) {
     in.caret = caret_box(app);
   }
   in.reading_block = reading_line(app);

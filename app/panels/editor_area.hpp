@@ -27,9 +27,13 @@ float page_top_on_screen(const App& app, const PagesGeometry& g, std::size_t ind
 // Panels over the pages that hide the caret while open (the find field's
 // focus counts too); the input-method box follows the same rule.
 bool caret_hidden_by_panels(const App& app);
-// The caret rule: pages shown, no hiding panel, and the blink on, a range
-// selected or the writer idle for a minute.
+// The caret rule: pages shown, no hiding panel (the caret is placed), and the
+// blink on, a range selected or the writer idle for a minute (it shows).
 bool caret_drawn(const App& app);
+bool caret_placed(const App& app);
+// The blink's part of the rule, which the view leaves to the frame: the caret
+// is placed whenever the panels leave it, and drawn while this holds.
+bool caret_blink_shown(const App& app);
 // Where the caret stands when the panels leave it; none for a range or off the pages.
 std::optional<CaretRect> caret_box(const App& app);
 // Panels that take the bottom bar and the format bar away.

@@ -17,6 +17,7 @@
 #include "app/ui/theme.hpp"
 #include "app/shell/subscription.hpp"
 #include "app/shell/update.hpp"
+#include "app/panels/editor_area.hpp"
 #include "app/view/view.hpp"
 
 namespace qirt::main {
@@ -173,6 +174,7 @@ gui::Program<App, Message> program(BootOptions options) {
   p.title = [](const App& app) { return main::title(app); };
   p.theme = [](const App& app) { return main::theme(app); };
   p.scale_factor = [](const App& app) { return main::scale_factor(app); };
+  p.blink_shown = [](const App& app) { return view::caret_blink_shown(app); };
   return p;
 }
 

@@ -116,7 +116,8 @@ AppSubscription subscription(const App& app) {
   if (app.opening_layout) all.push_back(gui::subscription::drawn_frames<Message>(Message(MessageTag::TypesetRest)));
   if (app.rail_dragging) all.push_back(gui::subscription::listen<Message>(map_rail_drag_event));
   if (app.qa) all.push_back(every<Message>(220ms, Message(MessageTag::QaStep), "qa"));
-  else if (caret_may_blink(app)) all.push_back(every<Message>(530ms, Message(MessageTag::CaretBlink), "blink"));
+  else if (caret_may_blink(app))
+    all.push_back(gui::subscription::blink<Message>(530ms, Message(MessageTag::CaretBlink), "blink"));
   if (app.check_updates && app.prefs_path)
     all.push_back(every<Message>(3600s, Message(MessageTag::DailyUpdateTick), "daily-update"));
   if (app.sprint) all.push_back(every<Message>(1s, Message(MessageTag::SprintTick), "sprint"));

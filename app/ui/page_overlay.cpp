@@ -106,8 +106,8 @@ void PageOverlay::draw(const State&, gui::canvas::Frame& frame, const gui::Theme
     }
   }
   if (caret)
-    frame.fill_rectangle({std::round(caret->x * s) - 1, caret->top * s, 2.0f, (caret->bottom - caret->top) * s},
-                         caret_color.value_or(overlay::kCaret));
+    frame.fill_blinking({std::round(caret->x * s) - 1, caret->top * s, 2.0f, (caret->bottom - caret->top) * s},
+                        caret_color.value_or(overlay::kCaret));
 }
 
 std::pair<gui::EventStatus, std::optional<Message>> PageOverlay::update(State& state, const gui::Event& event,

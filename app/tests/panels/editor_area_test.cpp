@@ -71,8 +71,11 @@ TEST_F(EditorAreaTest, CaretFollowsTheCaretRule) {
     a.editor.anchor = a.editor.caret = {2, 3};
     c.change(a, own_clock);
     const PagesViewInput in = editor_area_input(a, pages_geometry(a));
-    EXPECT_EQ(in.caret.has_value(), c.caret) << c.what;
-    if (c.caret) {
+    EXPECT_EQ(caret_drawn(a), c.caret) << c.what;
+    // The blink is the frame's to show: a caret hidden only by it stays placed.
+    const bool placed = c.caret || std::string_view(c.what).starts_with("blink off");
+    EXPECT_EQ(in.caret.has_value(), placed) << c.what;
+    if (placed) {
       EXPECT_EQ(*in.caret, *locate::caret_rect(a.layout, 2, 3)) << c.what;
     }
     EXPECT_TRUE(in.selection.empty()) << c.what;
@@ -196,7 +199,9 @@ TEST_F(EditorAreaTest, CaretPixelsStandAtTheCaretRect) {
   const CaretRect caret = *locate::caret_rect(app.layout, 2, 3);
   const float x = (1000 - g.page_width) / 2 + caret.x * g.scale;
   const float y = 32 + (caret.top + caret.bottom) / 2 * g.scale;
-  auto frame = [&] { return testing::render([&] { return view_editor_area(app); }, {1000, 800}); };
+  auto frame = [&] {
+    return testing::render([&] { return view_editor_area(app); }, {1000, 800}, {}, [&] { return caret_blink_shown(app); });
+  };
   EXPECT_TRUE(caret_pixels(frame(), x, y));
   EXPECT_FALSE(caret_pixels(frame(), x + 40, y)) << "nothing beside it";
   EXPECT_FALSE(caret_pixels(frame(), x, y + 40)) << "nothing below it";

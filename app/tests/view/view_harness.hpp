@@ -168,12 +168,14 @@ inline bool whole_pages_first(const gui::RecordedParagraph& p) {
 }
 
 // A frame of the element rendered by the headless host; with `png`, also written there.
+// `blink_shown`, when given, is the blink phase the frame shows (as the program's).
 inline gui::Screenshot render(std::function<gui::Element()> build, gui::Size window,
-                              const std::filesystem::path& png = {}) {
+                              const std::filesystem::path& png = {}, std::function<bool()> blink_shown = {}) {
   gui::Program<int, Message> program;
   program.boot = [] { return std::pair{0, gui::Task<Message>::none()}; };
   program.update = [](int&, Message) { return gui::Task<Message>::none(); };
   program.view = [build](const int&) { return build(); };
+  if (blink_shown) program.blink_shown = [blink_shown](const int&) { return blink_shown(); };
   program.theme = [](const int&) { return theme::toolkit_theme(); };
   gui::TextSettings settings;
   settings.font_dirs = {QIRT_FONTS_DIR, std::string(QIRT_FONTS_DIR) + "/ui"};

@@ -10,6 +10,7 @@
 
 #include "fixture.hpp"
 #include "qirt/gui/cairo/retained_frame.hpp"
+#include "qirt/gui/canvas.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/image.hpp"
@@ -222,6 +223,88 @@ TEST(RetainedFrame, AnUnchangedFrameDrawsNothingAndBandsOnlyTheirRows) {
   h->frame();
   ASSERT_EQ(h->retained_frame().last_damage().size(), 1u);
   EXPECT_EQ(h->retained_frame().last_damage()[0].y1 - h->retained_frame().last_damage()[0].y0, 8);
+}
+
+// A caret on a canvas over a gradient and a page, blinking by a blink
+// subscription; "move" moves it and shows it, as a key does.
+struct Blinking {
+  bool shown = true;
+  float x = 40;
+};
+
+struct CaretCanvas {
+  using State = int;
+  float x;
+  void draw(const State&, canvas::Frame& frame, const Theme&, Rectangle, Cursor) const {
+    frame.fill_rectangle({10, 10, 30, 8}, Color::rgb8(200, 120, 40));
+    frame.fill_blinking({x, 12.5f, 1.5f, 21}, Color::rgb8(20, 20, 30));
+  }
+  std::pair<EventStatus, std::optional<Msg>> update(State&, const Event&, Rectangle, Cursor) const { return {EventStatus::Ignored, {}}; }
+  Interaction mouse_interaction(const State&, Rectangle, Cursor) const { return Interaction::None; }
+};
+
+std::unique_ptr<Headless> start_blinking(std::shared_ptr<int> views) {
+  Program<Blinking, Msg> p;
+  p.boot = [] { return std::pair{Blinking{}, Task<Msg>::none()}; };
+  p.update = [](Blinking& s, const Msg& m) {
+    if (m == "blink") s.shown = !s.shown;
+    if (m == "move") s.x += 10, s.shown = true;
+    return Task<Msg>::none();
+  };
+  p.view = [views](const Blinking& s) {
+    ++*views;
+    static const std::shared_ptr<PageRaster> page = page_raster(7);
+    std::vector<Element> layers;
+    layers.push_back(container(page_image(1, page).width(Length::fixed(kPageWidth / 2.f)).height(Length::fixed(kPageHeight / 2.f)))
+                         .padding(5.5f));
+    layers.push_back(canvas_of<Msg>(CaretCanvas{s.x}).width(Length::fixed(150)).height(Length::fixed(60)));
+    return Element(Stack(std::move(layers)));
+  };
+  p.subscription = [](const Blinking&) { return subscription::blink<Msg>(std::chrono::milliseconds(500), "blink"); };
+  p.blink_shown = [](const Blinking& s) { return s.shown; };
+  return Headless::start(p, fonts(), {{300, 260}, 2, {}});
+}
+
+// The frame of the runtime drawn whole on a fresh surface.
+Screenshot drawn_whole(Headless& h, float device_scale) {
+  CairoCache cache;
+  RetainedFrame fresh;
+  fresh.set_partial(false);
+  fresh.draw(h.runtime(), cache, device_scale);
+  return fresh.screenshot(device_scale);
+}
+
+TEST(RetainedFrame, ABlinkDrawsOnlyTheBlinkingMarksAndBuildsNoView) {
+  auto views = std::make_shared<int>(0);
+  auto h = start_blinking(views);
+  const Screenshot shown = h->frame();
+  const int built = *views;
+  h->advance(std::chrono::milliseconds(500));
+  EXPECT_EQ(h->state<Blinking>().shown, false) << "the tick went through the update";
+  EXPECT_EQ(h->pending_redraw().kind, RedrawRequest::Kind::NextFrame) << "and asked for a frame";
+  const Screenshot hidden = h->frame();
+  EXPECT_EQ(*views, built) << "a blink builds no view";
+  const auto damage = h->retained_frame().last_damage();
+  ASSERT_EQ(damage.size(), 1u);
+  // The caret's 1.5 × 21 at device scale 2, and the margin of a canvas's drawing.
+  EXPECT_LE(damage[0].area(), (3 + 6) * (42 + 6));
+  EXPECT_EQ(difference(hidden, drawn_whole(*h, 2)), "") << "the blink gives the frame drawn whole";
+  EXPECT_NE(difference(hidden, shown), "") << "the caret went";
+  EXPECT_LT(Headless::pixel(shown, 40.5f, 20).r, 0.2f);
+  EXPECT_GT(Headless::pixel(hidden, 40.5f, 20).r, 0.2f);
+
+  h->advance(std::chrono::milliseconds(500));
+  EXPECT_EQ(difference(h->frame(), shown), "") << "and came back";
+  EXPECT_EQ(*views, built);
+
+  h->runtime().deliver(Msg("move"));
+  EXPECT_EQ(*views, built + 1) << "any other message builds the view";
+  const Screenshot moved = h->frame();
+  EXPECT_LT(Headless::pixel(moved, 50.5f, 20).r, 0.2f);
+  EXPECT_GT(Headless::pixel(moved, 40.5f, 20).r, 0.2f);
+  h->advance(std::chrono::milliseconds(500));
+  EXPECT_EQ(difference(h->frame(), drawn_whole(*h, 2)), "") << "the blink after a change blinks the new caret";
+  EXPECT_GT(Headless::pixel(drawn_whole(*h, 2), 50.5f, 20).r, 0.2f);
 }
 
 TEST(RetainedFrame, ItemsDrawnInAnotherOrderRedrawTheWhole) {

@@ -501,6 +501,7 @@ void CairoRenderer::draw_frame(const canvas::Frame& frame, Point origin) {
   cairo_save(cr_);
   cairo_translate(cr_, origin.x, origin.y);
   for (const canvas::DrawCommand& d : frame.commands()) {
+    if (d.blinks && !blinking_shown()) continue;
     cairo_new_path(cr_);
     if (d.kind == canvas::DrawCommand::Kind::FillRectangle) {
       cairo_rectangle(cr_, d.rectangle.x, d.rectangle.y, d.rectangle.width, d.rectangle.height);

@@ -239,7 +239,8 @@ void DamageRenderer::draw_svg(const SvgHandle& svg, std::optional<Color> tint, c
 
 void DamageRenderer::draw_frame(const canvas::Frame& frame, Point origin) {
   if (!finite(origin.x) || !finite(origin.y) || frame.commands().empty()) return;
-  DeviceBox box;
+  DeviceBox box, blinking;
+  bool blinks = false;
   Hash h(states_.back().hash);
   h.add(uint64_t{'F'}).add(origin);
   for (const canvas::DrawCommand& d : frame.commands()) {
@@ -254,16 +255,24 @@ void DamageRenderer::draw_frame(const canvas::Frame& frame, Point origin) {
       if (d.kind == canvas::DrawCommand::Kind::StrokePath) reach = 5 * std::abs(d.stroke.width);
     }
     if (!finite(x0) || !finite(y0) || !finite(x1) || !finite(y1) || !finite(reach)) continue;
-    box = box.union_with(device_box(origin.x + x0 - reach, origin.y + y0 - reach, origin.x + x1 + reach,
-                                    origin.y + y1 + reach, 2));
+    const DeviceBox drawn = device_box(origin.x + x0 - reach, origin.y + y0 - reach, origin.x + x1 + reach,
+                                       origin.y + y1 + reach, 2);
+    box = box.union_with(drawn);
+    if (d.blinks) blinks = true, blinking = blinking.union_with(drawn);
     if (!record_) continue;
-    h.add(uint64_t(d.kind)).add(d.rectangle).add(d.color);
+    h.add(uint64_t(d.kind)).add(d.rectangle).add(d.color).add(d.blinks);
     h.add(d.stroke.color).add(d.stroke.width).add(uint64_t(d.stroke.cap) | uint64_t(d.stroke.join) << 8);
     for (const canvas::PathCommand& c : d.path.commands())
       h.add(uint64_t(c.kind)).add(c.a).add(c.b).add(c.c).add(c.radius).add(c.start).add(c.end);
   }
   if (ops_ && !box.is_empty()) ops_->push_back({op::Shapes{frame, origin}, box});
-  if (take(h.value(), h.value(), box, false)) target_->draw_frame(frame, origin);
+  // Its blinking marks' phase is part of what it draws, not of which item it is.
+  const uint64_t key = h.value();
+  const uint64_t shown = blinks ? Hash(key).add(true).value() : key, hidden = blinks ? Hash(key).add(false).value() : key;
+  if (record_ && blinks && !blinking.is_empty() && !box.is_empty())
+    record_->blinks.push_back(Blink{record_->items.size(), blinking, shown, hidden});
+  if (target_) target_->show_blinking(blinking_shown());
+  if (take(key, blinking_shown() ? shown : hidden, box, false)) target_->draw_frame(frame, origin);
 }
 
 void DamageRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRaster>& raster, const Rectangle& bounds) {
@@ -473,6 +482,10 @@ std::vector<DeviceBox> changed_boxes(const Items& before, const Items& after, De
   for (uint32_t i = 0; i < before.items.size(); ++i)
     if (!matched[i]) boxes.push_back(before.items[i].box);
 
+  return settled(std::move(boxes), after, surface);
+}
+
+std::vector<DeviceBox> settled(std::vector<DeviceBox> boxes, const Items& after, DeviceBox surface) {
   std::vector<DeviceBox> inside;
   for (const DeviceBox& b : boxes)
     if (DeviceBox c = b.intersection(surface); !c.is_empty()) inside.push_back(c);

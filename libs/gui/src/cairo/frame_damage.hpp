@@ -38,10 +38,6 @@ struct Item {
   int page = -1;           // index into Items::pages, or -1
 };
 
-struct Items {
-  std::vector<Item> items;
-  std::vector<PageItem> pages;
-};
 
 // The drawing calls of one frame, kept while the damage is worked out and then
 // passed on where they touch it. They hold what they draw (a paragraph's Pango
@@ -72,6 +68,22 @@ struct Op {
   DeviceBox box;  // where a drawing lands
 };
 
+// An item that holds marks that blink: where they land, and the item's
+// signature with them shown and hidden, so a blink alone needs no new list.
+struct Blink {
+  size_t item = 0;
+  DeviceBox box;
+  uint64_t shown = 0, hidden = 0;
+};
+
+// One frame's items, and the drawing calls they came from while kept.
+struct Items {
+  std::vector<Item> items;
+  std::vector<PageItem> pages;
+  std::vector<Blink> blinks;
+  std::vector<Op> ops;
+};
+
 // Passes on the drawing that touches one of `damage`'s boxes; clips and
 // translations always, so each drawing keeps the state it was made under.
 void replay(const std::vector<Op>& ops, CairoRenderer& target, const std::vector<DeviceBox>& damage, CairoCache& cache);
@@ -82,6 +94,9 @@ void replay(const std::vector<Op>& ops, CairoRenderer& target, const std::vector
 // items both hold damages the whole surface. An item of `after` that must be
 // drawn whole is, where the damage touches it.
 std::vector<DeviceBox> changed_boxes(const Items& before, const Items& after, DeviceBox surface);
+// `boxes` as damage to draw `after` into: kept inside `surface`, merged, grown
+// over the items that must be drawn whole, and one box where they are many.
+std::vector<DeviceBox> settled(std::vector<DeviceBox> boxes, const Items& after, DeviceBox surface);
 
 // Records items (target null) and, given `ops`, the calls; or passes on to `target` only the drawing that
 // touches one of `damage`'s boxes. Clips and translations always pass, so the

@@ -17,7 +17,7 @@ RetainedFrame::~RetainedFrame() {
 
 void RetainedFrame::forget() {
   scale_ = 0;
-  items_->items.clear(), items_->pages.clear();
+  *items_ = damage::Items{};
 }
 
 void RetainedFrame::draw(int width, int height, float scale, CairoCache& cache,
@@ -35,17 +35,50 @@ void RetainedFrame::draw(int width, int height, float scale, CairoCache& cache,
     damage_.clear();
     return;
   }
-  // One pass lists the frame's drawing; it is passed on where the damage is.
+  // One pass lists the frame's drawing; it is passed on where the damage is,
+  // and kept for a blink to draw again.
   auto items = std::make_unique<damage::Items>();
-  std::vector<damage::Op> ops;
   {
-    damage::DamageRenderer listing(scale, items.get(), nullptr, nullptr, &cache, &ops);
+    damage::DamageRenderer listing(scale, items.get(), nullptr, nullptr, &cache, &items->ops);
     paint(listing);
+    blinking_shown_ = listing.blinking_shown();
   }
   const DeviceBox all{0, 0, width, height};
   damage_ = whole ? std::vector<DeviceBox>{all} : damage::changed_boxes(*items_, *items, all);
   items_ = std::move(items);
+  paint_damage(cache);
+}
 
+bool RetainedFrame::blink(bool shown, CairoCache& cache) {
+  if (!surface_ || scale_ == 0) return false;
+  damage_.clear();
+  if (shown != blinking_shown_) {
+    blinking_shown_ = shown;
+    std::vector<DeviceBox> marks;
+    for (const damage::Blink& b : items_->blinks) {
+      items_->items[b.item].signature = shown ? b.shown : b.hidden;
+      marks.push_back(b.box);
+    }
+    damage_ = damage::settled(std::move(marks), *items_, DeviceBox{0, 0, width_, height_});
+  }
+  if (!damage_.empty()) {
+    paint_damage(cache);
+    return true;
+  }
+  // The pages on screen keep their surfaces, as a frame that draws them would.
+  for (const damage::Op& o : items_->ops)
+    if (const auto* page = std::get_if<damage::op::Page>(&o.call)) cache.keep_page(page->key);
+  return true;
+}
+
+void RetainedFrame::draw(int width, int height, float scale, CairoCache& cache, Runtime& runtime) {
+  const bool same = surface_ && partial_ && width == width_ && height == height_ && scale == scale_;
+  if (!(same && runtime.only_blink_changed() && blink(runtime.blinking_shown(), cache)))
+    draw(width, height, scale, cache, [&](WidgetRenderer& r) { runtime.draw(r); });
+  runtime.frame_drawn();
+}
+
+void RetainedFrame::paint_damage(CairoCache& cache) {
   cairo_t* cr = cairo_create(surface_);
   for (const DeviceBox& b : damage_) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
   cairo_clip(cr);
@@ -54,8 +87,9 @@ void RetainedFrame::draw(int width, int height, float scale, CairoCache& cache,
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   {
-    CairoRenderer renderer(cr, scale, cache);
-    damage::replay(ops, renderer, damage_, cache);
+    CairoRenderer renderer(cr, scale_, cache);
+    renderer.show_blinking(blinking_shown_);
+    damage::replay(items_->ops, renderer, damage_, cache);
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface_);
@@ -65,7 +99,7 @@ void RetainedFrame::draw(Runtime& runtime, CairoCache& cache, float device_scale
   Size logical = runtime.window_size();
   int w = std::max(1, static_cast<int>(std::lround(logical.width * device_scale)));
   int h = std::max(1, static_cast<int>(std::lround(logical.height * device_scale)));
-  draw(w, h, device_scale * runtime.interface_scale(), cache, [&](WidgetRenderer& r) { runtime.draw(r); });
+  draw(w, h, device_scale * runtime.interface_scale(), cache, runtime);
 }
 
 Screenshot RetainedFrame::screenshot(float device_scale) const {

@@ -74,6 +74,10 @@ void Frame::fill_rectangle(Rectangle r, Color c) {
   d.color = c;
   commands_.push_back(std::move(d));
 }
+void Frame::fill_blinking(Rectangle r, Color c) {
+  fill_rectangle(r, c);
+  commands_.back().blinks = true;
+}
 void Frame::fill(Path p, Color c) {
   DrawCommand d;
   d.kind = DrawCommand::Kind::FillPath;

@@ -112,6 +112,7 @@ void Runtime::run_operations() {
     std::any out = op ? ui_.operate(*op) : std::any();
     done(std::move(out));
   }
+  ++scene_;  // an operation may move focus or scroll
   backend_.request_frame({RedrawRequest::Kind::NextFrame, {}});
 }
 
@@ -128,8 +129,8 @@ void Runtime::run_task(const Task<std::any>& task) {
   task.start(*this, [this](std::any m) { enqueue(std::move(m)); }, [] {});
 }
 
-void Runtime::enqueue(std::any message) {
-  queue_.push_back(std::move(message));
+void Runtime::enqueue(std::any message, bool blink) {
+  queue_.push_back(Queued{std::move(message), blink});
   if (!processing_) process();
 }
 
@@ -138,9 +139,10 @@ void Runtime::deliver(std::any message) { enqueue(std::move(message)); }
 void Runtime::process() {
   if (processing_) return;
   processing_ = true;
-  bool changed = false;
+  bool changed = false, blinks_only = true;
   while (!queue_.empty()) {
-    std::any m = std::move(queue_.front());
+    std::any m = std::move(queue_.front().message);
+    blinks_only = blinks_only && queue_.front().blink;
     queue_.pop_front();
     if (!program_->accepts(m)) {
       // A widget or task built for another message type: a fault in the program.
@@ -152,13 +154,15 @@ void Runtime::process() {
     run_task(program_->update(std::move(m)));
     changed = true;
   }
-  if (changed) rebuild();
+  if (changed && blinks_only) reblink();
+  else if (changed) rebuild();
   processing_ = false;
   run_operations();
   if (!queue_.empty()) process();
 }
 
 void Runtime::relayout() {
+  ++scene_;
   ui_.relayout(Size{window_.width / scale_, window_.height / scale_});
 }
 
@@ -175,10 +179,21 @@ void Runtime::rebuild() {
   theme_ = program_->theme();
   float scale = program_->scale_factor();
   scale_ = scale > 0 ? scale : 1;
+  blink_shown_ = program_->blink_shown().value_or(true);
   ui_.rebuild(program_->view());
   relayout();
   refresh_subscriptions();
   update_cursor();
+  backend_.request_frame({RedrawRequest::Kind::NextFrame, {}});
+}
+
+// The view stands as built: a blink tick changed only the blink phase, which
+// the frame shows by drawing the blinking marks again (or not).
+void Runtime::reblink() {
+  refresh_subscriptions();
+  const bool shown = program_->blink_shown().value_or(true);
+  if (shown == blink_shown_) return;
+  blink_shown_ = shown;
   backend_.request_frame({RedrawRequest::Kind::NextFrame, {}});
 }
 
@@ -202,10 +217,12 @@ void Runtime::refresh_subscriptions() {
         }
         auto tick = std::make_shared<std::function<std::any(ClockInstant)>>(std::move(r.on_tick));
         std::weak_ptr<bool> alive = alive_;
+        // Without a blink phase of the program's, a blink tick is any tick.
+        const bool blink = r.blinks && program_->blink_shown().has_value();
         // A period of nothing would tick without end at one instant.
         Duration period = std::max<Duration>(r.period, std::chrono::milliseconds(1));
-        uint64_t id = backend_.start_timer(period, [this, alive, tick](ClockInstant at) {
-          if (alive.lock()) enqueue((*tick)(at));
+        uint64_t id = backend_.start_timer(period, [this, alive, tick, blink](ClockInstant at) {
+          if (alive.lock()) enqueue((*tick)(at), blink);
         });
         timers_.emplace(r.identity, Timer{id, tick});
         break;
@@ -280,15 +297,20 @@ void Runtime::dispatch(const Event& original) {
   EventStatus status = ui_.update(event, cursor_, backend_.clipboard(), shell);
   bool was_processing = processing_;
   processing_ = true;  // hold updates until every listener saw the event
-  for (auto& m : shell.messages()) queue_.push_back(std::move(m));
+  // Any event may change how a widget looks (hover, focus); a frame's own
+  // event only when a widget asks for more.
+  if (!std::holds_alternative<RedrawRequested>(event) || status == EventStatus::Captured ||
+      shell.redraw_request().kind != RedrawRequest::Kind::None || !shell.messages().empty())
+    ++scene_;
+  for (auto& m : shell.messages()) queue_.push_back(Queued{std::move(m)});
   for (auto& l : listeners_)
-    if (auto m = l.listen(original, status)) queue_.push_back(std::move(*m));
+    if (auto m = l.listen(original, status)) queue_.push_back(Queued{std::move(*m)});
   if (const auto* c = std::get_if<CloseRequested>(&event))
-    for (auto& r : closers_) queue_.push_back(r.on_close(c->window));
+    for (auto& r : closers_) queue_.push_back(Queued{r.on_close(c->window)});
   if (const auto* a = std::get_if<AppearanceChanged>(&event))
-    for (auto& r : appearances_) queue_.push_back(r.on_appearance(a->light));
+    for (auto& r : appearances_) queue_.push_back(Queued{r.on_appearance(a->light)});
   if (const auto* f = std::get_if<RedrawRequested>(&event))
-    for (auto& r : frames_) queue_.push_back(r.on_frame(f->now));
+    for (auto& r : frames_) queue_.push_back(Queued{r.on_frame(f->now)});
   processing_ = was_processing;
   apply_shell(shell);
   update_cursor();
@@ -299,6 +321,7 @@ void Runtime::redraw(ClockInstant now) { dispatch(RedrawRequested{now}); }
 
 void Runtime::draw(WidgetRenderer& renderer) {
   Size logical{window_.width / scale_, window_.height / scale_};
+  renderer.show_blinking(blink_shown_);
   renderer.fill_quad(Quad{Rectangle{0, 0, logical.width, logical.height}, {}, {}}, theme_.palette.background);
   ui_.draw(renderer, theme_, TextStyle{theme_.palette.text}, cursor_);
   draw_preedit(renderer);

@@ -291,8 +291,7 @@ void Host::snapshot(GtkSnapshot* snapshot) {
   const int height = static_cast<int>(std::lround(double(gtk_widget_get_height(area_)) * device));
   // The kept frame draws again only what changed, and GTK is handed only the
   // tiles that holds.
-  frame_.draw(width, height, device * runtime_->interface_scale(), cache_,
-              [this](WidgetRenderer& renderer) { runtime_->draw(renderer); });
+  frame_.draw(width, height, device * runtime_->interface_scale(), cache_, *runtime_);
   cache_.end_frame();
   GskRenderer* renderer = window_ ? gtk_native_get_renderer(GTK_NATIVE(window_)) : nullptr;
   tiles_.update(frame_.surface(), width, height, frame_.last_damage(), !renderer || !GSK_IS_CAIRO_RENDERER(renderer));

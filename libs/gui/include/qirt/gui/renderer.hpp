@@ -105,6 +105,7 @@ struct DrawCommand {
   Path path;
   Color color;
   Stroke stroke;
+  bool blinks = false;  // drawn only while the renderer shows blinking marks
   bool operator==(const DrawCommand&) const = default;
 };
 
@@ -114,6 +115,9 @@ class Frame {
   explicit Frame(Size size) : size_(size) {}
   Size size() const { return size_; }
   void fill_rectangle(Rectangle r, Color c);
+  // A rectangle that blinks (a caret): it shows while the renderer shows
+  // blinking marks, so a blink draws it again without building the frame anew.
+  void fill_blinking(Rectangle r, Color c);
   void fill(Path p, Color c);
   void stroke(Path p, Stroke s);
   const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -143,6 +147,13 @@ class WidgetRenderer {
   virtual float scale_factor() const = 0;
   // A rectangle moved to whole device pixels: 1-px rules and carets stay sharp.
   Rectangle snap(const Rectangle& r) const;
+  // Whether this frame shows the marks that blink (canvas rectangles made with
+  // `fill_blinking`); the runtime sets it from the program's blink phase.
+  void show_blinking(bool on) { blinking_shown_ = on; }
+  bool blinking_shown() const { return blinking_shown_; }
+
+ private:
+  bool blinking_shown_ = true;
 };
 
 }  // namespace qirt::gui

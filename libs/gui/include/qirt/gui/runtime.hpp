@@ -55,6 +55,9 @@ struct Program {
   std::function<float(const State&)> scale_factor;
   // The colours the window's own parts (frame, shadow, native dialogs) take.
   std::function<WindowColors(const State&)> window_colors;
+  // Whether the view's blinking marks (a caret) show now; what the ticks of a
+  // blink subscription change. Without it those ticks build the view anew.
+  std::function<bool(const State&)> blink_shown;
 };
 
 class AnyProgram {
@@ -70,6 +73,8 @@ class AnyProgram {
   virtual Theme theme() = 0;
   virtual float scale_factor() = 0;
   virtual WindowColors window_colors() = 0;
+  // None when the program has no blink phase.
+  virtual std::optional<bool> blink_shown() = 0;
 };
 
 template <class State, class Message>
@@ -91,6 +96,9 @@ class ProgramAdapter final : public AnyProgram {
   Theme theme() override { return p_.theme ? p_.theme(*state_) : Theme::light(); }
   float scale_factor() override { return p_.scale_factor ? p_.scale_factor(*state_) : 1.f; }
   WindowColors window_colors() override { return p_.window_colors ? p_.window_colors(*state_) : WindowColors::System; }
+  std::optional<bool> blink_shown() override {
+    return p_.blink_shown ? std::optional<bool>(p_.blink_shown(*state_)) : std::nullopt;
+  }
   const State& state() const { return *state_; }
 
  private:
@@ -150,6 +158,12 @@ class Runtime final : public TaskContext {
   // A frame: widgets see the redraw event, then the host draws.
   void redraw(ClockInstant now);
   void draw(WidgetRenderer& renderer);
+  // Whether the blinking marks show in the frame drawn now.
+  bool blinking_shown() const { return blink_shown_; }
+  // True when nothing but the blink phase changed since `frame_drawn`: the
+  // frame drawn then, its blinking marks shown or hidden, is the frame now.
+  bool only_blink_changed() const { return drawn_scene_ == scene_; }
+  void frame_drawn() { drawn_scene_ = scene_; }
 
   Size window_size() const { return window_; }
   float interface_scale() const { return scale_; }
@@ -170,9 +184,11 @@ class Runtime final : public TaskContext {
   Platform& platform() override { return backend_.platform(); }
 
  private:
-  void enqueue(std::any message);
+  void enqueue(std::any message, bool blink = false);
   void process();
   void rebuild();
+  // After a batch of blink ticks alone: the subscriptions and the blink phase.
+  void reblink();
   void relayout();
   void refresh_subscriptions();
   void run_task(const Task<std::any>& task);
@@ -195,8 +211,15 @@ class Runtime final : public TaskContext {
   Interaction interaction_ = Interaction::None;
   std::optional<InputMethodRequest> input_method_;
   std::optional<InputMethodRequest> preedit_;  // in view coordinates
-  std::deque<std::any> queue_;
+  struct Queued {
+    std::any message;
+    bool blink = false;  // a blink subscription's tick
+  };
+  std::deque<Queued> queue_;
   bool processing_ = false;
+  bool blink_shown_ = true;
+  // Counts the changes to what the view draws other than the blink phase.
+  uint64_t scene_ = 1, drawn_scene_ = 0;
   std::vector<std::pair<std::function<std::unique_ptr<Operation>()>, std::function<void(std::any)>>> operations_;
   std::vector<detail::Recipe> listeners_, closers_, appearances_, frames_, drawn_;
   struct Timer {

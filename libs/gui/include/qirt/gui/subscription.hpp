@@ -33,6 +33,8 @@ struct Recipe {
   std::function<std::any(ClockInstant)> on_frame;
   Duration period{};
   std::function<std::any(ClockInstant)> on_tick;
+  // A timer whose ticks change only the program's blink phase.
+  bool blinks = false;
   std::function<void(std::shared_ptr<ChannelLink>)> worker;
 };
 
@@ -133,6 +135,17 @@ Subscription<M> every(Duration period, M message, std::string id = {}) {
   r.period = period;
   r.identity = "timer/" + std::to_string(period.count()) + "/" + id;
   r.on_tick = [message = std::move(message)](ClockInstant) { return std::any(message); };
+  return Subscription<M>(std::move(r));
+}
+
+// A periodic timer whose messages change only what the program's
+// `blink_shown` reads (a caret's blink): after its ticks the view is not
+// built again; only the blinking marks of the frame are drawn again.
+template <class M>
+Subscription<M> blink(Duration period, M message, std::string id = {}) {
+  Subscription<M> s = every(period, std::move(message), std::move(id));
+  detail::Recipe r = s.recipes().front();
+  r.blinks = true;
   return Subscription<M>(std::move(r));
 }
 

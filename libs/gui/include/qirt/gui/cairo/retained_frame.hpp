@@ -39,8 +39,14 @@ class RetainedFrame {
   // and a frame of another size or scale, is drawn whole.
   void draw(int width, int height, float scale, CairoCache& cache,
             const std::function<void(WidgetRenderer&)>& paint);
+  // The runtime's frame: when nothing but its blink phase changed since the
+  // frame kept here, only the blinking marks are drawn again (shown or hidden).
+  void draw(int width, int height, float scale, CairoCache& cache, Runtime& runtime);
   // The runtime's frame at `device_scale`, the size of its window.
   void draw(Runtime& runtime, CairoCache& cache, float device_scale);
+  // The kept frame with its blinking marks shown or hidden: only where they
+  // lie is drawn again. False when no frame is kept to draw them into.
+  bool blink(bool shown, CairoCache& cache);
   // The kept frame: ARGB32, premultiplied; null before the first draw.
   cairo_surface_t* surface() const { return surface_; }
   // The device rectangles the last draw drew again.
@@ -57,8 +63,12 @@ class RetainedFrame {
   int width_ = 0, height_ = 0;
   float scale_ = 0;
   bool partial_ = true;
+  // Clears the damage and draws the kept frame's drawing there again.
+  void paint_damage(CairoCache& cache);
+
   std::unique_ptr<damage::Items> items_;
   std::vector<DeviceBox> damage_;
+  bool blinking_shown_ = true;
 };
 
 }  // namespace qirt::gui
