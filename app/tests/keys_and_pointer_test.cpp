@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/editing/caret_scroll.hpp"
 #include "app/editing/title_page.hpp"
 #include "app/reports/comparison.hpp"
 #include "app/state/messages/ai.hpp"
@@ -29,6 +30,7 @@ using namespace testing;
 using namespace testing::editing_fixture;
 using Window = ProgramWindow;
 using gui::NamedKey;
+using namespace std::chrono_literals;
 
 // A comparison with a version whose every action line read otherwise: a
 // long list of changes, open over a long script.
@@ -264,6 +266,71 @@ TEST(ReplaceShortcut, WithNothingToFindTheCaretGoesToFind) {
   w.type("tea");
   w.ctrl('h');
   EXPECT_EQ(w.focused(), "replace-input");
+}
+
+// Whether two frames differ, and only inside `box` (device pixels).
+bool differ_only_inside(const gui::Screenshot& a, const gui::Screenshot& b, const gui::DeviceBox& box) {
+  bool differ = false;
+  for (uint32_t y = 0; y < a.height; ++y)
+    for (uint32_t x = 0; x < a.width; ++x) {
+      const std::size_t at = (std::size_t{y} * a.width + x) * 4;
+      if (std::equal(&a.rgba[at], &a.rgba[at] + 4, &b.rgba[at])) continue;
+      const bool inside = int(x) >= box.x0 && int(x) < box.x1 && int(y) >= box.y0 && int(y) < box.y1;
+      if (!inside) return false;
+      differ = true;
+    }
+  return differ;
+}
+
+TEST(CaretBlink, ABlinkDrawsTheCaretAloneAndAKeyShowsItAtOnce) {
+  ManualClock clock;
+  Window w([&](App& app) {
+    app.clock = clock.function();
+    app.last_input = app.clock();
+    app.window_focused = true;
+  });
+  gui::Headless& h = w.host();
+  auto wait = [&](gui::Duration d) {
+    clock.advance(d);
+    h.advance(d);
+  };
+  // The sample opens on its title page, the caret at the top of the page
+  // below, out of the window: the writer's first key brings it on screen.
+  ASSERT_NE(main::caret_offscreen_side(w.app()), 2);
+  w.named(NamedKey::End);
+  ASSERT_EQ(main::caret_offscreen_side(w.app()), 2);
+  // The window drawn whole from the state as it is now, for comparison.
+  auto drawn_whole = [&] {
+    h.retained_frame().set_partial(false);
+    gui::Screenshot whole = h.frame();
+    h.retained_frame().set_partial(true);
+    return whole;
+  };
+  const gui::Screenshot shown = h.frame();
+  wait(530ms);
+  ASSERT_FALSE(w.app().caret_shown);
+  const gui::Screenshot hidden = h.frame();
+  ASSERT_EQ(h.retained_frame().last_damage().size(), 1u);
+  const gui::DeviceBox caret = h.retained_frame().last_damage()[0];
+  EXPECT_LE(caret.area(), 600) << "a blink draws the caret's rectangle alone";
+  EXPECT_TRUE(differ_only_inside(shown, hidden, caret)) << "and the caret went";
+  EXPECT_EQ(drawn_whole().rgba, hidden.rgba) << "as the window drawn whole shows it";
+  wait(530ms);
+  EXPECT_EQ(h.frame().rgba, shown.rgba) << "it comes back";
+  wait(530ms);
+  EXPECT_EQ(h.frame().rgba, hidden.rgba);
+
+  w.type("x");
+  EXPECT_TRUE(w.app().caret_shown) << "a key shows the caret at once";
+  const gui::Screenshot typed = h.frame();
+  wait(530ms);  // the next tick, 530 ms after the key: the blink goes on from there
+  ASSERT_FALSE(w.app().caret_shown);
+  const gui::Screenshot after = h.frame();
+  ASSERT_EQ(h.retained_frame().last_damage().size(), 1u);
+  const gui::DeviceBox moved = h.retained_frame().last_damage()[0];
+  EXPECT_GT(moved.x0, caret.x0) << "the caret stands after the typed letter";
+  EXPECT_TRUE(differ_only_inside(typed, after, moved)) << "the frame after the key showed it";
+  EXPECT_EQ(drawn_whole().rgba, after.rgba) << "no caret left where it stood before the key";
 }
 
 }  // namespace

@@ -125,6 +125,11 @@ TEST_F(OpeningLayoutTest, TheRestArrivesAfterTheFirstFrameAsAWholeTypesetSetsIt)
     host->runtime().deliver(Message(msg::WindowResized{1360, 880}));
     host->pump();
     EXPECT_TRUE(main::layout_pending(app));
+    // So does the caret's blink, which draws no view of its own.
+    clock.advance(std::chrono::milliseconds(530));
+    host->advance(std::chrono::milliseconds(530));
+    EXPECT_FALSE(app.caret_shown) << "the caret blinked";
+    EXPECT_TRUE(main::layout_pending(app));
 
     (void)host->frame();
     host->pump();
