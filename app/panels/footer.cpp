@@ -22,6 +22,7 @@
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
+#include "qirt/gui/lazy.hpp"
 #include "qirt/gui/space.hpp"
 #include "qirt/layout/locate.hpp"
 
@@ -129,25 +130,46 @@ std::string streak_days_text(bool urdu, std::uint32_t days) {
 
 namespace {
 
-gui::Element streak_mark(const App& app, std::uint32_t days) {
-  const bool urdu = app.ui_urdu;
+// What the footer shows, read from the app before it is built: the footer
+// is built again only when one of them changed.
+struct FooterFacts {
+  bool urdu = false;
+  std::string status;
+  float progress = 0;
+  bool goal_met = false;      // the day's goal reached: the bar turns green
+  std::uint32_t streak = 0;   // shown from 2 days on
+  bool written_today = false; // the flame lit: the goal met, or any words without a goal
+  theme::Look look;
+  bool operator==(const FooterFacts&) const = default;
+};
+
+FooterFacts footer_facts(const App& app) {
+  FooterFacts f;
+  f.urdu = app.ui_urdu;
+  // The footer's box (10 a side), the button's padding (8 a side), the report icon and its gap.
+  const float room = app.rail_width - 2 * 10 - 2 * 8 - 14 - 6 - (f.urdu ? 3 : 0);
+  f.status = sidebar_status_text(app, room);
+  f.progress = sidebar_progress(app);
   const std::int64_t today = goals::words_today(app);
-  const bool met = app.daily_goal > 0 ? today >= static_cast<std::int64_t>(app.daily_goal) : today > 0;
+  f.goal_met = app.daily_goal > 0 && today >= static_cast<std::int64_t>(app.daily_goal);
+  f.streak = footer_streak(app);
+  f.written_today = app.daily_goal > 0 ? f.goal_met : today > 0;
+  f.look = theme::current_look();
+  return f;
+}
+
+gui::Element streak_mark(bool urdu, std::uint32_t days, bool lit) {
   std::vector<gui::Element> parts;
-  parts.push_back(tinted_icon(icons::flame(), 12, met ? 11 : 10));
+  parts.push_back(tinted_icon(icons::flame(), 12, lit ? 11 : 10));
   parts.push_back(ui::colored_text(streak_days_text(urdu, days), 11, palette_colour(10)));
   gui::Flex row = ui::mirrored_row(urdu, 3, std::move(parts));
   return with_tooltip_hint(urdu, gui::Element(std::move(row)), i18n::streak_text(ui::ui_text(urdu), urdu, days),
                            std::nullopt, TooltipPosition::Top);
 }
 
-}  // namespace
-
-gui::Element sidebar_footer(const App& app) {
-  const bool urdu = app.ui_urdu;
-  // The footer's box (10 a side), the button's padding (8 a side), the report icon and its gap.
-  const float room = app.rail_width - 2 * 10 - 2 * 8 - 14 - 6 - (urdu ? 3 : 0);
-  gui::Text status = ui::colored_text(sidebar_status_text(app, room), status_size, palette_colour(10));
+gui::Element footer_of(const FooterFacts& f) {
+  const bool urdu = f.urdu;
+  gui::Text status = ui::colored_text(f.status, status_size, palette_colour(10));
   status.wrapping(gui::Wrapping::None);
   gui::Container status_box{gui::Element(std::move(status))};
   status_box.width(gui::Length::fill()).center_y().align_x(urdu ? gui::Alignment::End : gui::Alignment::Start);
@@ -164,15 +186,14 @@ gui::Element sidebar_footer(const App& app) {
   const ui::UiText& t = ui::ui_text(urdu);
   gui::Element report = with_tooltip(urdu, gui::Element(std::move(button)), t[ui::slot::report], std::string("⇧R"),
                                      TooltipPosition::Top);
-  const bool met = app.daily_goal > 0 && goals::words_today(app) >= static_cast<std::int64_t>(app.daily_goal);
-  gui::Element progress = share_bar(urdu, sidebar_progress(app), 3, met ? BarTone::Green : BarTone::Muted);
+  gui::Element progress = share_bar(urdu, f.progress, 3, f.goal_met ? BarTone::Green : BarTone::Muted);
   // Two days in a row or more: the streak mark follows the bar.
-  if (const std::uint32_t days = footer_streak(app); days >= 2) {
+  if (f.streak >= 2) {
     std::vector<gui::Element> parts;
     gui::Container bar_box{std::move(progress)};
     bar_box.width(gui::Length::fill()).center_y();
     parts.push_back(gui::Element(std::move(bar_box)));
-    parts.push_back(streak_mark(app, days));
+    parts.push_back(streak_mark(urdu, f.streak, f.written_today));
     gui::Flex row = ui::mirrored_fill_row(urdu, 8, std::move(parts));
     progress = std::move(row);
   }
@@ -184,6 +205,10 @@ gui::Element sidebar_footer(const App& app) {
   box.width(gui::Length::fill()).padding(gui::Padding{8, 10, 8, 10});
   return box;
 }
+
+}  // namespace
+
+gui::Element sidebar_footer(const App& app) { return gui::lazy(footer_facts(app), footer_of); }
 
 gui::Element episode_step_button(bool urdu, int step, bool enabled) {
   const bool points_left = (step < 0) != urdu;

@@ -26,6 +26,7 @@
 #include "qirt/core/text.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
+#include "qirt/gui/lazy.hpp"
 #include "qirt/gui/mouse_area.hpp"
 #include "qirt/gui/scrollable.hpp"
 #include "qirt/gui/space.hpp"
@@ -58,46 +59,72 @@ std::optional<std::size_t> read_aloud_scene(const App& app) {
 struct RowFlags {
   bool highlighted = false, hovered = false, dragged = false, read_aloud = false, picker = false;
   bool pending = false;  // the scene's page and length wait for the rest of the script's layout
+  bool operator==(const RowFlags&) const = default;
 };
 
-// `position` counts the scenes from 0 (a SceneRef's ordinal counts from 1).
-gui::Element scene_row(const App& app, const SceneRef& scene, std::uint64_t position, const std::string& number,
-                       float pages, float height, std::uint64_t scenes, RowFlags f) {
+// Everything a scene row shows, read from the app before it is built: a row
+// whose facts are unchanged keeps the widgets built from them.
+struct SceneRowFacts {
+  SceneRowRecord record;
+  std::uint64_t position = 0;  // counts the scenes from 0 (a SceneRef's ordinal counts from 1)
+  std::string number, page;
+  float height = 0;
+  RowFlags flags;
+  std::uint8_t colour = kNoColour, previewed_colour = 0;  // for the colour picker
+  bool grabbing = false;                                 // a scene is being dragged
+  theme::Look look;
+  bool operator==(const SceneRowFacts&) const = default;
+};
+
+SceneRowFacts scene_row_facts(const App& app, const SceneRef& scene, std::uint64_t position, const std::string& number,
+                              float pages, float height, std::uint64_t scenes, RowFlags f) {
   const bool urdu = app.ui_urdu;
-  const ui::UiText& t = ui::ui_text(urdu);
   const Block& heading = app.editor.script.blocks[scene.index];
-  const SceneRowText text =
-      scene_row_text(app, scene.index, f.pending ? std::nullopt : std::optional<float>(pages), f.highlighted);
-  std::optional<ui::TagColour> tag;
-  if (heading.tag) tag = static_cast<ui::TagColour>(static_cast<std::uint8_t>(*heading.tag));
-  SceneRowRecord record{&app, text};
-  record.bold = f.highlighted && !text.fallback_title;
+  SceneRowFacts facts;
+  SceneRowRecord& record = facts.record;
+  record.text = scene_row_text(app, scene.index, f.pending ? std::nullopt : std::optional<float>(pages), f.highlighted);
+  if (heading.tag) record.tag = static_cast<ui::TagColour>(static_cast<std::uint8_t>(*heading.tag));
+  record.bold = f.highlighted && !record.text.fallback_title;
   record.row = RowState{f.dragged, f.highlighted, f.hovered || f.picker};
-  record.scene = position, record.scenes = scenes, record.heading_block = scene.index, record.tag = tag;
+  record.scene = position, record.scenes = scenes, record.heading_block = scene.index;
   record.urdu = urdu, record.bookmark = heading.bookmark, record.note = !text::trim(heading.note).empty();
   record.actions = f.hovered && !f.dragged;
+  facts.position = position, facts.number = number, facts.height = height, facts.flags = f;
+  const ui::UiText& t = ui::ui_text(urdu);
+  const auto label = typeset::page_label_of_block(app.layout, scene.index);
+  facts.page = i18n::page_short(t, urdu, f.pending ? std::string(main::pending_figure) : label ? *label : "1");
+  if (f.picker) {
+    facts.colour = heading.tag ? static_cast<std::uint8_t>(*heading.tag) : kNoColour;
+    facts.previewed_colour = app.hovered_colour;
+  }
+  const auto drag = board::scene_drag(app);
+  facts.grabbing = drag && drag->moved;
+  facts.look = theme::current_look();
+  return facts;
+}
+
+gui::Element scene_row(const SceneRowFacts& facts) {
+  const SceneRowRecord& record = facts.record;
+  const RowFlags& f = facts.flags;
+  const bool urdu = record.urdu;
+  const ui::UiText& t = ui::ui_text(urdu);
   std::vector<gui::Element> parts;
-  parts.push_back(colour_stripe(tag, height - 16));
-  parts.push_back(caption_text(urdu, number, f.highlighted));
-  parts.push_back(gui::responsive([record = std::move(record)](gui::Size offered) {
-    return scene_row_view(record, offered.width);
-  }));
+  parts.push_back(colour_stripe(record.tag, facts.height - 16));
+  parts.push_back(caption_text(urdu, facts.number, f.highlighted));
+  parts.push_back(gui::responsive([record](gui::Size offered) { return scene_row_view(record, offered.width); }));
   if (f.read_aloud)
     parts.push_back(with_tooltip(urdu, tinted_icon(*menu_icon_for_message(Message(MessageTag::ReadAloudFromHere)), 13, 19),
                                  t[ui::slot::being_read_aloud], std::nullopt, TooltipPosition::Top));
-  const auto label = typeset::page_label_of_block(app.layout, scene.index);
-  const std::string page = f.pending ? std::string(main::pending_figure) : label ? *label : "1";
-  parts.push_back(ui::colored_text(i18n::page_short(t, urdu, page), 11, palette_colour(10)));
+  parts.push_back(ui::colored_text(facts.page, 11, palette_colour(10)));
   gui::Flex row = ui::mirrored_fill_row(urdu, 8, std::move(parts));
   row.height(gui::Length::fill());
   gui::Container row_box{gui::Element(std::move(row))};
-  row_box.width(gui::Length::fill()).height(gui::Length::fixed(height)).clip(true);
+  row_box.width(gui::Length::fill()).height(gui::Length::fixed(facts.height)).clip(true);
   gui::Element content = std::move(row_box);
   if (f.picker) {
-    const std::uint8_t current = heading.tag ? static_cast<std::uint8_t>(*heading.tag) : kNoColour;
     std::vector<gui::Element> picker;
     picker.push_back(gui::fixed_space(41, 0));
-    picker.push_back(scene_colour_picker(urdu, current, app.hovered_colour, scene.index));
+    picker.push_back(scene_colour_picker(urdu, facts.colour, facts.previewed_colour, record.heading_block));
     gui::Flex column(gui::Axis::Vertical, {});
     gui::Flex line = ui::row_from_list(urdu, std::move(picker));
     line.width(gui::Length::fill());
@@ -108,12 +135,11 @@ gui::Element scene_row(const App& app, const SceneRef& scene, std::uint64_t posi
   gui::Container frame{std::move(content)};
   frame.width(gui::Length::fill()).padding(gui::Padding{0, 8, 0, 8});
   frame.style(style::list_item_fill(f.dragged, f.highlighted, f.hovered || f.picker));
-  const auto drag = board::scene_drag(app);
   return gui::mouse_area<Message>(gui::Element(std::move(frame)))
-      .on_press(Message(msg::PressSceneRow{position}))
-      .on_enter(Message(msg::HoverSceneRow{position}))
+      .on_press(Message(msg::PressSceneRow{facts.position}))
+      .on_enter(Message(msg::HoverSceneRow{facts.position}))
       .on_exit(Message(msg::HoverSceneRow{std::nullopt}))
-      .interaction(drag && drag->moved ? gui::Interaction::Grabbing : gui::Interaction::Pointer);
+      .interaction(facts.grabbing ? gui::Interaction::Grabbing : gui::Interaction::Pointer);
 }
 
 }  // namespace
@@ -203,8 +229,10 @@ gui::Element view_scene_list(const App& app) {
     f.picker = app.scene_menu == scenes[i].index;
     // A scene's length runs to the next heading: both on final pages.
     f.pending = i + 1 < scenes.size() ? !main::block_placed_final(app, scenes[i + 1].index) : main::layout_pending(app);
-    column.push(scene_row(app, scenes[i], i, i < numbers.size() ? numbers[i] : std::string(),
-                          i - first_built < lengths.size() ? lengths[i - first_built] : 0.0f, base[i], scenes.size(), f));
+    column.push(gui::lazy(scene_row_facts(app, scenes[i], i, i < numbers.size() ? numbers[i] : std::string(),
+                                          i - first_built < lengths.size() ? lengths[i - first_built] : 0.0f, base[i],
+                                          scenes.size(), f),
+                          scene_row));
     top += extent;
   }
   if (pending > 0) column.push(gui::fixed_space(0, pending));

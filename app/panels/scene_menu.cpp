@@ -28,9 +28,8 @@ gui::Element scene_menu_button(bool urdu, gui::Element content, std::string_view
   return with_tooltip(urdu, gui::Element(std::move(b)), label, std::nullopt, TooltipPosition::Top);
 }
 
-gui::Element view_scene_menu(const App& app, std::uint64_t scene, std::uint64_t heading,
-                             std::optional<ui::TagColour> tag, std::uint64_t scenes) {
-  const bool urdu = app.ui_urdu;
+gui::Element view_scene_menu(bool urdu, std::uint64_t scene, std::uint64_t heading, std::optional<ui::TagColour> tag,
+                             std::uint64_t scenes) {
   const ui::UiText& t = ui::ui_text(urdu);
   const auto icon = [](const gui::SvgHandle& svg) { return tinted_icon(svg, 14, 9); };
   std::vector<gui::Element> buttons;

@@ -17,7 +17,7 @@ gui::Element scene_menu_button(bool urdu, gui::Element content, std::string_view
 
 // The buttons for scene `scene` (ordinal) whose heading is block `heading`;
 // "Move scene up" only past the first scene, "Move scene down" before the last.
-gui::Element view_scene_menu(const App& app, std::uint64_t scene, std::uint64_t heading,
-                             std::optional<ui::TagColour> tag, std::uint64_t scenes);
+gui::Element view_scene_menu(bool urdu, std::uint64_t scene, std::uint64_t heading, std::optional<ui::TagColour> tag,
+                             std::uint64_t scenes);
 
 }  // namespace qirt::view

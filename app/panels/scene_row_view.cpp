@@ -87,7 +87,7 @@ gui::Element scene_row_view(const SceneRowRecord& r, float width) {
   ui::FittedLine title = ui::fitted_label(r.text.title, 13, palette_colour(r.text.title_colour), r.bold, width);
   std::vector<gui::Element> second;
   second.push_back(second_line(r, room));
-  if (r.actions && r.app) second.push_back(view_scene_menu(*r.app, r.scene, r.heading_block, r.tag, r.scenes));
+  if (r.actions) second.push_back(view_scene_menu(r.urdu, r.scene, r.heading_block, r.tag, r.scenes));
   gui::Flex below = ui::mirrored_fill_row(r.urdu, 4, std::move(second));
   below.align(gui::Alignment::Center);
   gui::Container below_box{gui::Element(std::move(below))};

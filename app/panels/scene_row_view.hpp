@@ -34,13 +34,13 @@ std::ostream& operator<<(std::ostream&, const SceneRowText&);
 // What the body reads: the texts, the row's look (the colour a fade runs
 // into) and what the second line carries.
 struct SceneRowRecord {
-  const App* app = nullptr;  // for the scene's buttons
   SceneRowText text;
   bool bold = false;  // the current scene, titled by its own heading
   RowState row{};
   std::uint64_t scene = 0, scenes = 0, heading_block = 0;
   std::optional<ui::TagColour> tag = std::nullopt;
   bool urdu = false, bookmark = false, note = false, actions = false;
+  bool operator==(const SceneRowRecord&) const = default;
 };
 
 gui::Element scene_row_view(const SceneRowRecord& record, float width);

@@ -1,6 +1,7 @@
 #include "app/panels/sidebar.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "app/panels/footer.hpp"
 #include "app/panels/scene_list.hpp"
@@ -16,6 +17,7 @@
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
+#include "qirt/gui/lazy.hpp"
 #include "qirt/gui/scrollable.hpp"
 #include "qirt/gui/space.hpp"
 
@@ -86,6 +88,29 @@ gui::Element scenes_body(const App& app) {
   return view_scene_list(app);
 }
 
+// The tab bar's facts: it is built again only when one changed.
+struct TabBarFacts {
+  bool urdu = false;
+  std::uint8_t tab = 0;
+  std::array<std::size_t, 3> counts{};  // scenes, characters, places
+  theme::Look look;
+  bool operator==(const TabBarFacts&) const = default;
+};
+
+gui::Element tab_bar(const TabBarFacts& f) {
+  const ui::UiText& t = ui::ui_text(f.urdu);
+  const std::size_t labels[] = {ui::slot::scenes_0, ui::slot::characters, ui::slot::places_4};
+  std::vector<gui::Element> tabs;
+  for (std::uint8_t tab = 0; tab < 3; ++tab)
+    tabs.push_back(sidebar_tab_button(f.urdu, f.tab == tab, tab, t[labels[tab]], f.counts[tab]));
+  gui::Flex tab_row = ui::row_from_list(f.urdu, std::move(tabs));
+  tab_row.spacing(2);
+  gui::Container bar{gui::Element(std::move(tab_row))};
+  bar.width(gui::Length::fill()).height(gui::Length::fixed(34)).padding(gui::Padding{0, 8, 8, 8});
+  if (f.urdu) bar.align_x(gui::Alignment::End);
+  return bar;
+}
+
 }  // namespace
 
 std::optional<std::size_t> block_being_typed(const Editor& e) {
@@ -131,8 +156,7 @@ std::size_t sidebar_scene_count(const Script& script) {
                                                 [](const Block& b) { return b.kind == BlockKind::SceneHeading; }));
 }
 
-gui::Element sidebar_tab_button(const App& app, bool urdu, std::uint8_t tab, std::string_view label, std::size_t count) {
-  const bool selected = app.rail_tab == tab;
+gui::Element sidebar_tab_button(bool urdu, bool selected, std::uint8_t tab, std::string_view label, std::size_t count) {
   std::vector<gui::Element> parts;
   parts.push_back(ui::stable_label(label, 12, selected, palette_colour(selected ? 8 : 10)));
   parts.push_back(ui::colored_text(i18n::format_count(urdu, static_cast<std::uint32_t>(count)), 11, palette_colour(10)));
@@ -147,21 +171,13 @@ gui::Element sidebar_tab_button(const App& app, bool urdu, std::uint8_t tab, std
 
 gui::Element view_sidebar(const App& app) {
   const bool urdu = app.ui_urdu;
-  const ui::UiText& t = ui::ui_text(urdu);
   const SidebarLists lists = sidebar_lists(app);
   static const std::vector<stats::CharacterStats> no_characters;
   static const std::vector<stats::PlaceScenes> no_places;
   const auto& characters = lists.characters ? *lists.characters : no_characters;
   const auto& places = lists.places ? *lists.places : no_places;
-  std::vector<gui::Element> tabs;
-  tabs.push_back(sidebar_tab_button(app, urdu, 0, t[ui::slot::scenes_0], sidebar_scene_count(app.editor.script)));
-  tabs.push_back(sidebar_tab_button(app, urdu, 1, t[ui::slot::characters], characters.size()));
-  tabs.push_back(sidebar_tab_button(app, urdu, 2, t[ui::slot::places_4], places.size()));
-  gui::Flex tab_row = ui::row_from_list(urdu, std::move(tabs));
-  tab_row.spacing(2);
-  gui::Container tab_bar{gui::Element(std::move(tab_row))};
-  tab_bar.width(gui::Length::fill()).height(gui::Length::fixed(34)).padding(gui::Padding{0, 8, 8, 8});
-  if (urdu) tab_bar.align_x(gui::Alignment::End);
+  const TabBarFacts tabs{urdu, app.rail_tab, {sidebar_scene_count(app.editor.script), characters.size(), places.size()},
+                         theme::current_look()};
   gui::Element body;
   switch (app.rail_tab) {
     case 1: body = characters_body(app, characters); break;
@@ -172,7 +188,7 @@ gui::Element view_sidebar(const App& app) {
   body_box.width(gui::Length::fill()).height(gui::Length::fill());
   gui::Flex column(gui::Axis::Vertical, {});
   column.push(episode_bar(app))
-      .push(gui::Element(std::move(tab_bar)))
+      .push(gui::lazy(tabs, tab_bar))
       .push(gui::Element(std::move(body_box)))
       .push(ui::rule_horizontal())
       .push(sidebar_footer(app));

@@ -28,7 +28,7 @@ SidebarLists sidebar_lists(const App& app);
 // Scene headings, but none while every block is blank.
 std::size_t sidebar_scene_count(const Script& script);
 
-gui::Element sidebar_tab_button(const App& app, bool urdu, std::uint8_t tab, std::string_view label, std::size_t count);
+gui::Element sidebar_tab_button(bool urdu, bool selected, std::uint8_t tab, std::string_view label, std::size_t count);
 gui::Element view_sidebar(const App& app);
 
 }  // namespace qirt::view

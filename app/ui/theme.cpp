@@ -103,6 +103,7 @@ void set_high_contrast(std::uint8_t on) { g_high_contrast = on; }
 std::uint8_t interface_language() { return g_interface_language; }
 void set_interface_language(std::uint8_t language) { g_interface_language = language; }
 bool interface_is_urdu() { return g_interface_language == kUrduInterface; }
+Look current_look() { return {g_palette_variant, g_high_contrast, g_interface_language}; }
 
 const ui::Palette& palette_for(std::uint8_t variant, bool high) {
   switch (variant) {

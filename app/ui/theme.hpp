@@ -57,6 +57,14 @@ void set_interface_language(std::uint8_t language);
 // The language byte says Urdu.
 bool interface_is_urdu();
 
+// The bytes above as one record: a part of the view kept between passes
+// keeps it in its dependency, since its colours and faces were read from them.
+struct Look {
+  std::uint8_t variant = 0, contrast = 0, language = 0;
+  bool operator==(const Look&) const = default;
+};
+Look current_look();
+
 // The palette the two bytes select: 1 light, 2 sepia, anything else dark;
 // a nonzero contrast byte picks the high-contrast form.
 const ui::Palette& current_palette();

@@ -19,6 +19,7 @@
 #include "qirt/core/text.hpp"
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
+#include "qirt/gui/lazy.hpp"
 #include "qirt/gui/mouse_area.hpp"
 #include "qirt/gui/text_widget.hpp"
 
@@ -41,57 +42,89 @@ gui::Element start_label(bool rtl, std::string_view text, float size, std::size_
   return c;
 }
 
-gui::Element counts_text(const stats::CharacterStats& c, std::uint32_t percent, bool urdu, const ui::UiText& t) {
-  const std::string counts = i18n::speech_count(t, urdu, static_cast<std::uint32_t>(c.cues)) + "  " +
-                             std::string(text::trim(t[ui::slot::wide_separator])) + "  " +
-                             i18n::format_percent(urdu, percent);
-  return ui::colored_text(counts, 11.0f, palette_colour(10));
+std::string counts_text(const stats::CharacterStats& c, std::uint32_t percent, bool urdu, const ui::UiText& t) {
+  return i18n::speech_count(t, urdu, static_cast<std::uint32_t>(c.cues)) + "  " +
+         std::string(text::trim(t[ui::slot::wide_separator])) + "  " + i18n::format_percent(urdu, percent);
 }
 
-std::optional<gui::Element> note_line(const Script& script, const std::string& name) {
+// The first line of the character's profile note, if any.
+std::optional<std::string> note_text(const Script& script, const std::string& name) {
   const Profile* profile = script.find_profile(name);
   if (!profile) return std::nullopt;
-  const std::string line = report::first_note_line(profile->note);
+  std::string line = report::first_note_line(profile->note);
   if (line.empty()) return std::nullopt;
+  return line;
+}
+
+gui::Element note_line(const std::string& line) {
   const bool rtl = lang::base_direction(line) == BaseDirection::RightToLeft;
   gui::Container c(ui::label(shorten_at_word(line, rtl ? 48 : 40), 11.0f, palette_colour(10), false));
   c.width(gui::Length::fill()).max_height(rtl ? 31.0f : 16.0f).clip(true);
   c.align_x(rtl ? gui::Alignment::End : gui::Alignment::Start);
-  return gui::Element(std::move(c));
+  return c;
 }
 
-gui::Element character_row(const stats::CharacterStats& c, CharacterShare share, bool urdu, const App& app,
-                           std::string_view rename_tooltip, std::string_view profile_tooltip, const ui::UiText& t,
-                           float first_line_height) {
-  const bool hovered = app.hovered_character && *app.hovered_character == c.name;
+// What a character row shows, read beforehand: a row is built again only
+// when one of them changed.
+struct CharacterRowFacts {
+  std::string name, names, counts;
+  std::optional<std::string> note;
+  float share = 0, first_line_height = 18;
+  bool hovered = false, urdu = false;
+  std::string rename_tooltip, profile_tooltip;
+  theme::Look look;
+  bool operator==(const CharacterRowFacts&) const = default;
+};
+
+gui::Element character_row(const CharacterRowFacts& f) {
+  const bool urdu = f.urdu;
   std::vector<gui::Element> first;
-  first.push_back(start_label(urdu, joined(collect_character_names(c), " \u00B7 "), 13.0f, 8));
-  if (hovered) {
+  first.push_back(start_label(urdu, f.names, 13.0f, 8));
+  if (f.hovered) {
     std::vector<gui::Element> buttons;
-    buttons.push_back(row_icon_button(urdu, icons::person(), profile_tooltip, Message(msg::OpenProfile{c.name})));
-    buttons.push_back(row_icon_button(urdu, icons::pencil(), rename_tooltip, Message(msg::StartRename{c.name})));
+    buttons.push_back(row_icon_button(urdu, icons::person(), f.profile_tooltip, Message(msg::OpenProfile{f.name})));
+    buttons.push_back(row_icon_button(urdu, icons::pencil(), f.rename_tooltip, Message(msg::StartRename{f.name})));
     gui::Flex pair = ui::mirrored_row(urdu, 2.0f, std::move(buttons));
     first.push_back(std::move(pair));
   } else {
-    first.push_back(counts_text(c, share.percent, urdu, t));
+    first.push_back(ui::colored_text(f.counts, 11.0f, palette_colour(10)));
   }
   gui::Container first_line(ui::mirrored_fill_row(urdu, 8.0f, std::move(first)));
-  first_line.width(gui::Length::fill()).height(gui::Length::fixed(first_line_height)).center_y();
+  first_line.width(gui::Length::fill()).height(gui::Length::fixed(f.first_line_height)).center_y();
 
   std::vector<gui::Element> lines;
   lines.push_back(std::move(first_line));
-  if (std::optional<gui::Element> note = note_line(app.editor.script, c.name)) lines.push_back(std::move(*note));
-  lines.push_back(share_bar(urdu, share.share, 4.0f, hovered ? BarTone::Secondary : BarTone::Muted));
+  if (f.note) lines.push_back(note_line(*f.note));
+  lines.push_back(share_bar(urdu, f.share, 4.0f, f.hovered ? BarTone::Secondary : BarTone::Muted));
   gui::Flex stack = gui::column(std::move(lines));
   stack.spacing(6.0f).width(gui::Length::fill());
 
   gui::Button<Message> b = gui::button<Message>(std::move(stack));
   b.width(gui::Length::fill()).padding(gui::Padding{8, 10, 8, 10}).style(style::list_row_button(false));
-  b.on_press(Message(msg::NextLineOf{c.name}));
+  b.on_press(Message(msg::NextLineOf{f.name}));
   gui::MouseArea<Message> area(std::move(b));
-  area.on_enter(Message(msg::HoverCharacter{c.name, true}));
-  area.on_exit(Message(msg::HoverCharacter{c.name, false}));
+  area.on_enter(Message(msg::HoverCharacter{f.name, true}));
+  area.on_exit(Message(msg::HoverCharacter{f.name, false}));
   return area;
+}
+
+struct PlaceRowFacts {
+  std::string place, count;
+  bool urdu = false;
+  theme::Look look;
+  bool operator==(const PlaceRowFacts&) const = default;
+};
+
+gui::Element place_row(const PlaceRowFacts& f) {
+  std::vector<gui::Element> parts;
+  parts.push_back(start_label(f.urdu, f.place, 13.0f, 8));
+  parts.push_back(ui::colored_text(f.count, 11.0f, palette_colour(10)));
+  gui::Container box(ui::mirrored_fill_row(f.urdu, 8.0f, std::move(parts)));
+  box.width(gui::Length::fill()).height(gui::Length::fixed(50.0f)).center_y();
+  gui::Button<Message> b = gui::button<Message>(std::move(box));
+  b.width(gui::Length::fill()).padding(gui::Padding{0, 10, 0, 10}).style(style::list_row_button(false));
+  b.on_press(Message(msg::NextSceneAtPlace{f.place}));
+  return b;
 }
 
 }  // namespace
@@ -113,26 +146,25 @@ gui::Flex character_rows(const std::vector<stats::CharacterStats>& characters, s
                          std::size_t total_words, bool urdu, const App& app, std::string_view rename_tooltip,
                          std::string_view profile_tooltip, const ui::UiText& texts, float first_line_height,
                          gui::Flex column) {
-  for (const stats::CharacterStats& c : characters)
-    column.push(character_row(c, character_share(c.words, most_words, total_words), urdu, app, rename_tooltip,
-                              profile_tooltip, texts, first_line_height));
+  const theme::Look look = theme::current_look();
+  for (const stats::CharacterStats& c : characters) {
+    const CharacterShare share = character_share(c.words, most_words, total_words);
+    CharacterRowFacts f{c.name, joined(collect_character_names(c), " \u00B7 "), counts_text(c, share.percent, urdu, texts),
+                        note_text(app.editor.script, c.name), share.share, first_line_height,
+                        app.hovered_character && *app.hovered_character == c.name, urdu, std::string(rename_tooltip),
+                        std::string(profile_tooltip), look};
+    column.push(gui::lazy(std::move(f), character_row));
+  }
   return column;
 }
 
 gui::Flex place_rows(const std::vector<stats::PlaceScenes>& places, bool urdu, const ui::UiText& texts,
                      gui::Flex column) {
-  for (const stats::PlaceScenes& p : places) {
-    std::vector<gui::Element> parts;
-    parts.push_back(start_label(urdu, p.place, 13.0f, 8));
-    parts.push_back(ui::colored_text(i18n::scene_count(texts, urdu, static_cast<std::uint32_t>(p.scenes.size())),
-                                     11.0f, palette_colour(10)));
-    gui::Container box(ui::mirrored_fill_row(urdu, 8.0f, std::move(parts)));
-    box.width(gui::Length::fill()).height(gui::Length::fixed(50.0f)).center_y();
-    gui::Button<Message> b = gui::button<Message>(std::move(box));
-    b.width(gui::Length::fill()).padding(gui::Padding{0, 10, 0, 10}).style(style::list_row_button(false));
-    b.on_press(Message(msg::NextSceneAtPlace{p.place}));
-    column.push(std::move(b));
-  }
+  const theme::Look look = theme::current_look();
+  for (const stats::PlaceScenes& p : places)
+    column.push(gui::lazy(
+        PlaceRowFacts{p.place, i18n::scene_count(texts, urdu, static_cast<std::uint32_t>(p.scenes.size())), urdu, look},
+        place_row));
   return column;
 }
 

@@ -40,6 +40,7 @@
 #include "app/view/versions_panel_view.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
+#include "qirt/gui/lazy.hpp"
 #include "qirt/gui/mouse_area.hpp"
 #include "qirt/gui/space.hpp"
 #include "qirt/gui/stack.hpp"
@@ -103,7 +104,15 @@ gui::Element main_area(const App& app, bool rtl) {
   return area;
 }
 
-gui::Element header_strip(bool rtl) {
+// The strip over the sidebar reads only the direction and the look.
+struct HeaderFacts {
+  bool rtl = false;
+  theme::Look look;
+  bool operator==(const HeaderFacts&) const = default;
+};
+
+gui::Element header_strip(const HeaderFacts& f) {
+  const bool rtl = f.rtl;
   const ui::UiText& t = ui::ui_text(rtl);
   gui::Element toggle = with_tooltip(rtl, sized_icon_button(icons::sidebar(), 0, Message(MessageTag::ToggleRail)),
                                      t[ui::slot::show_or_hide_scenes], "\\", TooltipPosition::Bottom);
@@ -120,28 +129,42 @@ gui::Element header_strip(bool rtl) {
       .on_double_click(Message(MessageTag::TitleBarDoubleClicked));
 }
 
-gui::Element navigation(const App& app, bool rtl) {
+// Which of the sidebar's navigation buttons are lit: built again only when one changed.
+struct NavigationFacts {
+  bool rtl = false, starting_points = false, search = false, home = false;
+  theme::Look look;
+  bool operator==(const NavigationFacts&) const = default;
+};
+
+gui::Element navigation_of(const NavigationFacts& f) {
+  const bool rtl = f.rtl;
   const ui::UiText& t = ui::ui_text(rtl);
   gui::Flex column(gui::Axis::Vertical, {});
   column.spacing(2);
-  column.push(rail_button(rtl, icons::new_page(), t[ui::slot::new_script], ctrl_hint("N"), app.starting_points_open,
+  column.push(rail_button(rtl, icons::new_page(), t[ui::slot::new_script], ctrl_hint("N"), f.starting_points,
                           Message(MessageTag::ShowStartingPoints)));
-  column.push(rail_button(rtl, icons::magnifier(), t[ui::slot::search], ctrl_hint("K"), app.command_query.has_value(),
+  column.push(rail_button(rtl, icons::magnifier(), t[ui::slot::search], ctrl_hint("K"), f.search,
                           Message(MessageTag::ToggleCommandBar)));
-  gui::Element home = rail_button(rtl, icons::house(), t[ui::slot::home], ctrl_hint("⇧H"), app.home.has_value(),
+  gui::Element home = rail_button(rtl, icons::house(), t[ui::slot::home], ctrl_hint("⇧H"), f.home,
                                   Message(MessageTag::ToggleHome));
   // On the home screen the button only marks where the writer is: a layer
   // over it takes the press, so it does not toggle back to the pages.
-  if (app.home.has_value()) home = gui::stack(std::move(home), gui::opaque(gui::space(gui::Length::fill(), gui::Length::fill())));
+  if (f.home) home = gui::stack(std::move(home), gui::opaque(gui::space(gui::Length::fill(), gui::Length::fill())));
   column.push(std::move(home));
   gui::Container box(std::move(column));
   box.padding(gui::Padding{0, 8, 14, 8}).width(gui::Length::fill());
   return box;
 }
 
+gui::Element navigation(const App& app, bool rtl) {
+  return gui::lazy(NavigationFacts{rtl, app.starting_points_open, app.command_query.has_value(), app.home.has_value(),
+                                   theme::current_look()},
+                   navigation_of);
+}
+
 gui::Element sidebar_row(const App& app, bool rtl) {
   gui::Flex column(gui::Axis::Vertical, {});
-  column.push(header_strip(rtl)).push(navigation(app, rtl)).push(view_sidebar(app));
+  column.push(gui::lazy(HeaderFacts{rtl, theme::current_look()}, header_strip)).push(navigation(app, rtl)).push(view_sidebar(app));
   column.height(gui::Length::fill());
   gui::Container panel(std::move(column));
   panel.width(gui::Length::fixed(app.rail_width)).height(gui::Length::fill()).style(style::sunken_text_panel);

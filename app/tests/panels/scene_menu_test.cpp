@@ -59,7 +59,7 @@ TEST(SceneMenu, ButtonsByPositionAndLanguage) {
   for (const Case& c : cases) {
     app.ui_urdu = c.urdu;
     testing::InterfaceLanguage language(c.urdu);
-    testing::ViewHarness view([&] { return view_scene_menu(app, c.scene, 7, std::nullopt, c.scenes); }, {300, 60});
+    testing::ViewHarness view([&] { return view_scene_menu(app.ui_urdu, c.scene, 7, std::nullopt, c.scenes); }, {300, 60});
     EXPECT_EQ(pressed_left_to_right(view), c.expected) << c.scene << " of " << c.scenes << (c.urdu ? " Urdu" : "");
   }
 }

@@ -134,7 +134,6 @@ TEST(SceneRows, ALengthOfPagesAndEighthsKeepsItsOrderInEveryRow) {
       testing::ViewHarness h(
           [&] {
             SceneRowRecord r;
-            r.app = &app;
             r.text = scene_row_text(app, heading, 1.75f, false);
             r.urdu = urdu, r.scenes = 2, r.actions = hovered;
             return scene_row_view(r, 220);

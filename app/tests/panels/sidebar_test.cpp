@@ -14,6 +14,8 @@
 #include "app/panels/sidebar.hpp"
 #include "app/shell/update.hpp"
 #include "app/state/messages/editing.hpp"
+#include "app/state/messages/notes.hpp"
+#include "app/state/messages/scene_list.hpp"
 #include "app/tests/editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 #include "app/ui/script_text.hpp"
@@ -351,6 +353,74 @@ TEST(SidebarFooter, StreakMarkFromTwoDays) {
     ASSERT_EQ(flames.size(), 1u) << c.what;
     EXPECT_EQ(flames.front().tint, palette_colour(c.flame)) << c.what;
   }
+}
+
+// The sidebar's parts are kept from one view pass to the next while what they
+// show is unchanged. After every edit the kept sidebar draws what one built
+// afresh draws: a new scene's heading, a row that moved to the next page,
+// the word count after typing, a hovered row's menu, the other tabs.
+TEST(SidebarKeptParts, ShowWhatEachEditChanged) {
+  using testing::editing_fixture::letter;
+  using testing::editing_fixture::named;
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, "INT. HALL - DAY\n\nOne two three.\n\nAMNA\nHello there.\n\nINT. ROOF - NIGHT\n\nFour five.\n");
+  app.rail_width = 288;
+  const auto sidebar = [&] { return testing::sized(view_sidebar(app), 288); };
+  testing::ViewHarness kept(sidebar, {288, 700});
+  const auto texts = [](testing::ViewHarness& h) {
+    std::vector<std::string> out;
+    const gui::RecordingRenderer r = h.draw();
+    for (const gui::RecordedParagraph& p : r.paragraphs()) out.push_back(p.text);
+    return out;
+  };
+  const auto shown = [&](std::string_view text) {
+    const gui::RecordingRenderer r = kept.draw();
+    return testing::paragraph_with(r, text) != nullptr;
+  };
+  const auto pass = [&](const std::string& what) {
+    kept.rebuild();
+    testing::ViewHarness fresh(sidebar, {288, 700});
+    EXPECT_EQ(texts(kept), texts(fresh)) << what;
+  };
+  const auto type = [&](std::string_view s) {
+    for (char c : s) (void)main::update(app, c == '\n' ? named(gui::NamedKey::Enter) : letter(std::string(1, c)));
+  };
+  const auto end_of = [&](std::string_view text) {
+    const auto& blocks = app.editor.script.blocks;
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+      if (blocks[b].text == text) editor::move_caret_to(app.editor, b, text.size(), false);
+  };
+  ASSERT_TRUE(shown("ROOF"));
+  ASSERT_FALSE(shown("p. 2"));
+
+  end_of("Four five.");
+  const std::string words_before = word_count_text(app);
+  type(" Six seven.");
+  pass("typed words");
+  EXPECT_NE(word_count_text(app), words_before);
+  EXPECT_TRUE(shown(word_count_text(app)));
+
+  type("\n");
+  (void)main::update(app, msg::SetBlockKind{static_cast<std::uint8_t>(BlockKind::SceneHeading)});
+  type("EXT. GARDEN - DAY\n");
+  pass("a new scene");
+  EXPECT_TRUE(shown("GARDEN"));
+
+  end_of("One two three.");
+  for (int i = 0; i < 40; ++i) type("\nGo.");
+  pass("the scenes below pushed a page on");
+  EXPECT_TRUE(shown("p. 2"));
+
+  const std::pair<const char*, Message> steps[] = {
+      {"a row hovered", msg::HoverSceneRow{1}},         {"no row hovered", msg::HoverSceneRow{std::nullopt}},
+      {"the characters", msg::SetRailTab{1}},           {"a character hovered", msg::HoverCharacter{"AMNA", true}},
+      {"the places", msg::SetRailTab{2}},
+  };
+  for (const auto& [what, m] : steps) {
+    (void)main::update(app, m);
+    pass(what);
+  }
+  EXPECT_TRUE(shown("GARDEN"));
 }
 
 }  // namespace
