@@ -20,10 +20,29 @@
 #include "qirt/gui/button.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
+#include "qirt/gui/lazy.hpp"
 #include "qirt/gui/space.hpp"
 
 namespace qirt::view {
 namespace {
+
+// What the zoom group and the format bar show, read from the app before they
+// are built: each is built again only when one of its facts changed.
+struct ZoomFacts {
+  bool urdu = false;
+  std::optional<std::string> status;  // where the writer is, while the sidebar is away
+  std::string percent;
+  theme::Look look;
+  bool operator==(const ZoomFacts&) const = default;
+};
+
+struct FormatFacts {
+  bool urdu = false, title_field = false, urdu_keys = false;
+  std::string kind;
+  bool bold = false, italic = false, underline = false;
+  theme::Look look;
+  bool operator==(const FormatFacts&) const = default;
+};
 
 gui::Element thin_rule(float height) {
   gui::Container rule(gui::space(gui::Length::fixed(1), gui::Length::fixed(height)));
@@ -49,17 +68,17 @@ gui::Element icon_button(const gui::SvgHandle& icon, Message message) {
   return b;
 }
 
-gui::Element zoom_group(const App& app) {
-  const bool urdu = app.ui_urdu;
+gui::Element zoom_group(const ZoomFacts& f) {
+  const bool urdu = f.urdu;
   std::vector<gui::Element> parts;
-  if (!app.rail_shown || app.focus_mode) {
-    gui::Container status{gui::Element(ui::colored_text(bottom_status_text(app), 12, palette_colour(9)))};
+  if (f.status) {
+    gui::Container status{gui::Element(ui::colored_text(*f.status, 12, palette_colour(9)))};
     status.padding(gui::Padding{0, 10, 0, 10});
     parts.push_back(gui::Element(std::move(status)));
     parts.push_back(thin_rule(16));
   }
   parts.push_back(icon_button(minus_icon(), Message(msg::ZoomBy{1.0f / 1.1f})));
-  gui::Container percent_box{gui::Element(ui::colored_text(zoom_percent_text(app), 12, palette_colour(9)))};
+  gui::Container percent_box{gui::Element(ui::colored_text(f.percent, 12, palette_colour(9)))};
   percent_box.width(gui::Length::fill()).height(gui::Length::fill()).center();
   gui::Button<Message> percent = gui::button<Message>(gui::Element(std::move(percent_box)));
   percent.width(gui::Length::fixed(44)).height(gui::Length::fixed(28)).padding(0).style(style::ghost_button);
@@ -71,9 +90,9 @@ gui::Element zoom_group(const App& app) {
   return box;
 }
 
-gui::Element kind_picker(const App& app) {
-  const bool urdu = app.ui_urdu;
-  const std::string_view name = view::kind_name(editor::current_kind(app.editor), urdu);
+gui::Element kind_picker(const FormatFacts& f) {
+  const bool urdu = f.urdu;
+  const std::string_view name = f.kind;
   std::vector<gui::Element> parts;
   parts.push_back(ui::nudge_text(name, ui::colored_text(name, 12, palette_colour(8))));
   parts.push_back(tinted_icon(icons::chevron_down(), 12, 10));
@@ -89,12 +108,11 @@ gui::Element kind_picker(const App& app) {
   return b;
 }
 
-gui::Element keyboard_button(const App& app) {
-  const bool urdu = app.ui_urdu, on = app.urdu_keys;
+gui::Element keyboard_button(bool urdu, bool on) {
   std::vector<gui::Element> parts;
   parts.push_back(tinted_icon(keyboard_icon(), 15, on ? 19 : 10));
-  parts.push_back(keyboard_badge_label(app, "Ab", !on));
-  parts.push_back(keyboard_badge_label(app, "اب", on));
+  parts.push_back(keyboard_badge_label(on, "Ab", !on));
+  parts.push_back(keyboard_badge_label(on, "اب", on));
   gui::Container inner{ui::mirrored_row(urdu, 6, std::move(parts))};
   inner.height(gui::Length::fill()).center_y();
   gui::Button<Message> b = gui::button<Message>(gui::Element(std::move(inner)));
@@ -138,41 +156,59 @@ gui::Element format_button(bool urdu, std::uint32_t bit, bool active, std::strin
   return with_tooltip(urdu, gui::Element(std::move(with_id)), name, std::string(key), TooltipPosition::Top);
 }
 
-gui::Element keyboard_badge_label(const App& app, std::string_view text, bool names_keyboard_in_use) {
-  const std::size_t colour = !names_keyboard_in_use ? 10 : app.urdu_keys ? 19 : 8;
+gui::Element keyboard_badge_label(bool urdu_keys, std::string_view text, bool names_keyboard_in_use) {
+  const std::size_t colour = !names_keyboard_in_use ? 10 : urdu_keys ? 19 : 8;
   gui::Text label = ui::colored_text(text, 12, palette_colour(colour));
   if (names_keyboard_in_use) label.font(ui::figtree(gui::Font::Weight::Semibold));
   return ui::nudge_element(text, gui::Element(std::move(label)));
 }
 
-gui::Element format_bar(const App& app) {
-  const bool urdu = app.ui_urdu;
+namespace {
+
+gui::Element format_bar_of(const FormatFacts& f) {
+  const bool urdu = f.urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   std::vector<gui::Element> parts;
   // A title field being edited has no kind and no emphasis of the script's:
   // only the keyboard button stays.
-  if (title_page::edited_field(app)) {
-    parts.push_back(keyboard_button(app));
+  if (f.title_field) {
+    parts.push_back(keyboard_button(urdu, f.urdu_keys));
   } else {
-    parts.push_back(kind_picker(app));
+    parts.push_back(kind_picker(f));
     parts.push_back(thin_rule(18));
-    parts.push_back(keyboard_button(app));
+    parts.push_back(keyboard_button(urdu, f.urdu_keys));
     parts.push_back(thin_rule(18));
-    const Emphasis e = editor::selection_emphasis(app.editor);
-    parts.push_back(format_button(urdu, 1, e.bold, t[ui::slot::bold], "B"));
-    parts.push_back(format_button(urdu, 256, e.italic, t[ui::slot::italic], "I"));
-    parts.push_back(format_button(urdu, 65536, e.underline, t[ui::slot::underline], "U"));
+    parts.push_back(format_button(urdu, 1, f.bold, t[ui::slot::bold], "B"));
+    parts.push_back(format_button(urdu, 256, f.italic, t[ui::slot::italic], "I"));
+    parts.push_back(format_button(urdu, 65536, f.underline, t[ui::slot::underline], "U"));
   }
   gui::Container box{ui::mirrored_row(urdu, 4, std::move(parts))};
   box.height(gui::Length::fixed(44)).padding(gui::Padding{0, 8, 0, 8}).center_y().style(style::floating_bar);
   return box;
 }
 
+}  // namespace
+
+gui::Element format_bar(const App& app) {
+  FormatFacts f;
+  f.urdu = app.ui_urdu, f.urdu_keys = app.urdu_keys;
+  f.title_field = title_page::edited_field(app) != nullptr;
+  if (!f.title_field) {
+    f.kind = std::string(view::kind_name(editor::current_kind(app.editor), f.urdu));
+    const Emphasis e = editor::selection_emphasis(app.editor);
+    f.bold = e.bold, f.italic = e.italic, f.underline = e.underline;
+  }
+  f.look = theme::current_look();
+  return gui::lazy(std::move(f), format_bar_of);
+}
+
 gui::Element bottom_bar(const App& app) {
   std::vector<gui::Element> parts;
   if (app.window_width < floating_format_bar_width) parts.push_back(format_bar(app));
   parts.push_back(gui::horizontal_space());
-  parts.push_back(zoom_group(app));
+  ZoomFacts zoom{app.ui_urdu, std::nullopt, zoom_percent_text(app), theme::current_look()};
+  if (!app.rail_shown || app.focus_mode) zoom.status = bottom_status_text(app);
+  parts.push_back(gui::lazy(std::move(zoom), zoom_group));
   gui::Flex row = gui::Flex(gui::Axis::Horizontal, {});
   row.push(ui::mirrored_row(app.ui_urdu, 8, std::move(parts))).width(gui::Length::fill());
   gui::Container layer{gui::Element(std::move(row))};

@@ -22,7 +22,7 @@ std::string bottom_status_text(const App& app);
 std::string zoom_percent_text(const App& app);
 
 gui::Element format_button(bool urdu, std::uint32_t bit, bool active, std::string_view name, std::string_view key);
-gui::Element keyboard_badge_label(const App& app, std::string_view text, bool names_keyboard_in_use);
+gui::Element keyboard_badge_label(bool urdu_keys, std::string_view text, bool names_keyboard_in_use);
 gui::Element format_bar(const App& app);
 gui::Element bottom_bar(const App& app);
 // The format bar as a layer of its own, centred at the foot.

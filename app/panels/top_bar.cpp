@@ -24,6 +24,7 @@
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/layout.hpp"
+#include "qirt/gui/lazy.hpp"
 #include "qirt/gui/mouse_area.hpp"
 #include "qirt/gui/space.hpp"
 #include "qirt/gui/stack.hpp"
@@ -35,6 +36,21 @@ namespace {
 constexpr float top_bar_height = 44;
 constexpr float top_bar_edge = 12;       // the bar's padding at each end
 constexpr float top_bar_title_gap = 12;  // the least room between the title and a group
+
+// What the bar shows, read from the app before it is built: the bar is built,
+// measured and laid out again only when one of them changed.
+struct TopBarFacts {
+  bool urdu = false, sidebar_shown = false;
+  bool quiet = false;  // a panel is open: no tooltips
+  bool board = false, pages = false, light = false, fresh_version = false;
+  std::string name;
+  std::optional<std::uint32_t> episode;
+  bool mark_revisions = false;
+  std::uint8_t revision = 0;
+  bool edited = false;
+  theme::Look look;
+  bool operator==(const TopBarFacts&) const = default;
+};
 
 #define QIRT_BAR_ICON(name, body)                     \
   const gui::SvgHandle& name() {                      \
@@ -59,18 +75,18 @@ QIRT_BAR_ICON(export_icon, "<path d=\"M10 12.5V3.5M6.5 7L10 3.5 13.5 7M4 11.5v3a
 #undef QIRT_BAR_ICON
 
 // A control with its tooltip, unless a panel silences them.
-gui::Element tipped(const App& app, gui::Element e, std::string_view label, std::optional<std::string_view> hint) {
-  if (top_bar_tooltips_suppressed(app)) return e;
-  return with_tooltip(app.ui_urdu, std::move(e), label, hint, TooltipPosition::Bottom);
+gui::Element tipped(const TopBarFacts& f, gui::Element e, std::string_view label, std::optional<std::string_view> hint) {
+  if (f.quiet) return e;
+  return with_tooltip(f.urdu, std::move(e), label, hint, TooltipPosition::Bottom);
 }
 
-gui::Element bar_icon_button(const App& app, const gui::SvgHandle& icon, std::string_view label,
+gui::Element bar_icon_button(const TopBarFacts& app, const gui::SvgHandle& icon, std::string_view label,
                              std::optional<std::string_view> hint, Message message) {
   return tipped(app, sized_icon_button(icon, 0, std::move(message)), label, hint);
 }
 
 // A segment: inert and in the text colour while selected.
-gui::Element segment_button(const App& app, const gui::SvgHandle& icon, bool selected, std::string_view label,
+gui::Element segment_button(const TopBarFacts& app, const gui::SvgHandle& icon, bool selected, std::string_view label,
                             Message message) {
   gui::Button<Message> b = gui::button<Message>(tinted_icon(icon, 16, selected ? 8 : 10));
   b.padding(gui::Padding{4, 7, 4, 7}).style(style::segment(selected));
@@ -86,37 +102,34 @@ gui::Element tray(bool urdu, std::vector<gui::Element> parts) {
 
 gui::Element separator() { return toolbar_separator(); }
 
-gui::Element start_group(const App& app, bool sidebar_shown) {
-  const bool urdu = app.ui_urdu;
+gui::Element start_group(const TopBarFacts& app) {
+  const bool urdu = app.urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   std::vector<gui::Element> parts;
-  if (!sidebar_shown) {
+  if (!app.sidebar_shown) {
     parts.push_back(bar_icon_button(app, icons::sidebar(), t[ui::slot::show_or_hide_scenes], std::string_view("\\"),
                                     Message(MessageTag::ToggleRail)));
     parts.push_back(
         bar_icon_button(app, icons::house(), t[ui::slot::home], std::string_view("⇧H"), Message(MessageTag::ToggleHome)));
     parts.push_back(separator());
   }
-  const bool board = app.board_scope != 2;
-  const bool pages = !board && !app.home && !app.report_open && !app.comparison && !app.comparison_open;
   std::vector<gui::Element> segments;
-  segments.push_back(segment_button(app, icons::new_page(), pages, t[ui::slot::pages_624], Message(MessageTag::ShowPages)));
-  segments.push_back(segment_button(app, cards_icon(), board, t[ui::slot::index_cards], Message(MessageTag::OpenBoard)));
+  segments.push_back(segment_button(app, icons::new_page(), app.pages, t[ui::slot::pages_624], Message(MessageTag::ShowPages)));
+  segments.push_back(segment_button(app, cards_icon(), app.board, t[ui::slot::index_cards], Message(MessageTag::OpenBoard)));
   parts.push_back(tray(urdu, std::move(segments)));
   return ui::mirrored_row(urdu, 4, std::move(parts));
 }
 
-gui::Element language_picker(const App& app) {
+gui::Element language_picker(bool urdu) {
   const std::vector<ui::OptionItem<std::uint8_t>> options = {{0, "EN"}, {1, "اردو"}};
-  return ui::option_picker<std::uint8_t>(app.ui_urdu, options, app.ui_urdu ? 1 : 0, [](std::uint8_t v) -> Message {
+  return ui::option_picker<std::uint8_t>(urdu, options, urdu ? 1 : 0, [](std::uint8_t v) -> Message {
     return msg::SetInterfaceLanguage{v};
   });
 }
 
-gui::Element about_button(const App& app) {
-  const ui::UiText& t = ui::ui_text(app.ui_urdu);
-  const bool fresh = app.update_state.phase == UpdateState::Phase::Available ||
-                     app.update_state.phase == UpdateState::Phase::Downloading;
+gui::Element about_button(const TopBarFacts& app) {
+  const ui::UiText& t = ui::ui_text(app.urdu);
+  const bool fresh = app.fresh_version;
   gui::Element button = sized_icon_button(info_icon(), 0, Message(MessageTag::ToggleAbout));
   if (fresh) {
     gui::Container dot(gui::space(gui::Length::fixed(7), gui::Length::fixed(7)));
@@ -129,13 +142,13 @@ gui::Element about_button(const App& app) {
   return tipped(app, std::move(button), t[fresh ? ui::slot::a_new_version_is_ready : ui::slot::about], std::nullopt);
 }
 
-gui::Element end_group(const App& app, float width) {
-  const bool urdu = app.ui_urdu;
+gui::Element end_group(const TopBarFacts& app, float width) {
+  const bool urdu = app.urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   std::vector<gui::Element> parts;
-  parts.push_back(language_picker(app));
+  parts.push_back(language_picker(urdu));
   parts.push_back(separator());
-  const bool light = look_is_light(app);
+  const bool light = app.light;
   parts.push_back(bar_icon_button(app, light ? moon_icon() : sun_icon(),
                                   t[light ? ui::slot::appearance_dark : ui::slot::appearance_light], std::nullopt,
                                   Message(msg::SetAppearance{std::uint8_t(light ? 2 : 1)})));
@@ -154,34 +167,32 @@ gui::Element end_group(const App& app, float width) {
   return ui::mirrored_row(urdu, 4, std::move(parts));
 }
 
-gui::Element title_row(const App& app) {
-  const bool urdu = app.ui_urdu;
+gui::Element title_row(const TopBarFacts& app) {
+  const bool urdu = app.urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   std::vector<gui::Element> parts;
-  gui::Text name = ui::colored_text(main::document_display_name(app), 13, palette_colour(8));
+  gui::Text name = ui::colored_text(app.name, 13, palette_colour(8));
   name.font(ui::figtree(gui::Font::Weight::Semibold)).wrapping(gui::Wrapping::None);  // one line, clipped
   parts.push_back(gui::Element(std::move(name)));
-  if (app.serial) {
-    const auto n = static_cast<std::uint32_t>(app.serial->before.size() + 1);
-    parts.push_back(ui::colored_text(i18n::episode_label(t, urdu, n), 13, palette_colour(10)));
+  if (app.episode) {
+    parts.push_back(ui::colored_text(i18n::episode_label(t, urdu, *app.episode), 13, palette_colour(10)));
   } else {
     parts.push_back(gui::fixed_space(0, 0));
   }
-  const ScriptSettings& s = app.editor.script.settings;
-  if (s.mark_revisions) {
-    const RevisionColour colour = heading::revision_colour(s.revision);
+  if (app.mark_revisions) {
+    const RevisionColour colour = heading::revision_colour(app.revision);
     gui::Container dot(gui::space(gui::Length::fixed(9), gui::Length::fixed(9)));
     dot.style(style::swatch_circle(gui::Color{colour.rgb[0] / 255.0f, colour.rgb[1] / 255.0f, colour.rgb[2] / 255.0f, 1}));
     std::vector<gui::Element> chip;
     chip.push_back(gui::Element(std::move(dot)));
-    chip.push_back(ui::colored_text(i18n::revision_marking(t, urdu, s.revision), 11, palette_colour(9)));
+    chip.push_back(ui::colored_text(i18n::revision_marking(t, urdu, app.revision), 11, palette_colour(9)));
     gui::Button<Message> b = gui::button<Message>(ui::mirrored_row(urdu, 6, std::move(chip)));
     b.padding(gui::Padding{2, 9, 2, 9}).style(style::ghost_button).on_press(Message(MessageTag::ToggleSettings));
     parts.push_back(gui::Element(std::move(b)));
   } else {
     parts.push_back(gui::fixed_space(0, 0));
   }
-  if (app.editor.revision != app.editor.saved_revision) {
+  if (app.edited) {
     gui::Container dot(gui::space(gui::Length::fixed(7), gui::Length::fixed(7)));
     dot.style(style::bar_segment(palette_colour(11), 3, true));
     parts.push_back(tipped(app, gui::Element(std::move(dot)), t[ui::slot::edited], std::nullopt));
@@ -222,9 +233,28 @@ bool look_is_light(const App& app) {
   return app.appearance == 1 || app.appearance == 3 || (app.appearance == 0 && app.system_light);
 }
 
-gui::Element view_top_bar(const App& app, float width, bool sidebar_shown) {
-  const bool urdu = app.ui_urdu;
-  gui::Element start_parts = start_group(app, sidebar_shown);
+namespace {
+
+TopBarFacts top_bar_facts(const App& app, bool sidebar_shown) {
+  TopBarFacts f;
+  f.urdu = app.ui_urdu, f.sidebar_shown = sidebar_shown, f.quiet = top_bar_tooltips_suppressed(app);
+  f.board = app.board_scope != 2;
+  f.pages = !f.board && !app.home && !app.report_open && !app.comparison && !app.comparison_open;
+  f.light = look_is_light(app);
+  f.fresh_version = app.update_state.phase == UpdateState::Phase::Available ||
+                    app.update_state.phase == UpdateState::Phase::Downloading;
+  f.name = main::document_display_name(app);
+  if (app.serial) f.episode = static_cast<std::uint32_t>(app.serial->before.size() + 1);
+  f.mark_revisions = app.editor.script.settings.mark_revisions;
+  f.revision = app.editor.script.settings.revision;
+  f.edited = app.editor.revision != app.editor.saved_revision;
+  f.look = theme::current_look();
+  return f;
+}
+
+gui::Element bar_of(const TopBarFacts& app, float width) {
+  const bool urdu = app.urdu;
+  gui::Element start_parts = start_group(app);
   gui::Element end_parts = end_group(app, width);
   gui::Element name_row = title_row(app);
   const std::optional<float> start_width = natural_width(start_parts), end_width = natural_width(end_parts),
@@ -265,10 +295,18 @@ gui::Element view_top_bar(const App& app, float width, bool sidebar_shown) {
       .on_double_click(Message(MessageTag::TitleBarDoubleClicked));
 }
 
+}  // namespace
+
+gui::Element view_top_bar(const App& app, float width, bool sidebar_shown) {
+  return bar_of(top_bar_facts(app, sidebar_shown), width);
+}
+
 gui::Element top_bar(const App& app, bool sidebar_shown) {
-  gui::Responsive r([&app, sidebar_shown](gui::Size size) { return view_top_bar(app, size.width, sidebar_shown); });
-  r.height(gui::Length::fixed(top_bar_height));
-  return r;
+  return gui::lazy(top_bar_facts(app, sidebar_shown), [](const TopBarFacts& facts) -> gui::Element {
+    gui::Responsive r([facts](gui::Size size) { return bar_of(facts, size.width); });
+    r.height(gui::Length::fixed(top_bar_height));
+    return r;
+  });
 }
 
 }  // namespace qirt::view

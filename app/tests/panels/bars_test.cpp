@@ -11,6 +11,12 @@
 #include <vector>
 
 #include "app/panels/bottom_bar.hpp"
+#include "app/panels/footer.hpp"
+#include "app/shell/update.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/pages_view.hpp"
+#include "app/tests/editing_fixture.hpp"
+#include "qirt/editor/caret.hpp"
 #include "app/panels/shortcuts_sheet.hpp"
 #include "app/panels/top_bar.hpp"
 #include "../support/fixture.hpp"
@@ -141,6 +147,36 @@ TEST(BottomBar, ZoomAndStatusTexts) {
   EXPECT_NE(bottom_status_text(app).find("  |  "), std::string::npos);
   app.ui_urdu = false;
   EXPECT_EQ(bottom_status_text(app).rfind("Page 1 of 1   ·   ", 0), 0u);
+}
+
+// The bars are kept from one view pass to the next while what they show is
+// unchanged: after every edit they draw what bars built afresh draw (the
+// unsaved dot, the block's kind, its emphasis, the zoom, the status line
+// that moves down while the sidebar is hidden).
+TEST(Bars, KeptBarsShowWhatEachEditChanged) {
+  using testing::editing_fixture::letter;
+  using testing::editing_fixture::shift;
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, "INT. HALL - DAY\n\nOne two three.\n");
+  app.window_width = 700;  // the format bar joins the bottom bar
+  testing::KeptView top([&] { return top_bar(app, app.rail_shown); }, {1360, 44});
+  testing::KeptView bottom([&] { return bottom_bar(app); }, {700, 100});
+  editor::move_caret_to(app.editor, 2, app.editor.script.blocks[2].text.size(), false);
+  const std::pair<const char*, Message> steps[] = {
+      {"a letter typed", letter("x")},
+      {"the block made a cue", msg::SetBlockKind{static_cast<std::uint8_t>(BlockKind::Character)}},
+      {"a word selected", testing::editing_fixture::named(gui::NamedKey::ArrowLeft, shift)},
+      {"made bold", msg::ToggleEmphasis{1, 0, 0}},
+      {"zoomed", msg::ZoomBy{1.1f}},
+      {"the sidebar hidden", Message(MessageTag::ToggleRail)},
+      {"a letter typed with the sidebar hidden", letter("y")},
+  };
+  for (const auto& [what, m] : steps) {
+    (void)main::update(app, m);
+    EXPECT_TRUE(top.matches_fresh()) << what;
+    EXPECT_TRUE(bottom.matches_fresh()) << what;
+  }
+  EXPECT_TRUE(bottom.shows(word_count_text(app)));
 }
 
 TEST(ShortcutsSheet, KeysAsThisPlatformNamesThemAndCapsSplitAtDoubleSpaces) {

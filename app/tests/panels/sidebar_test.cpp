@@ -365,23 +365,9 @@ TEST(SidebarKeptParts, ShowWhatEachEditChanged) {
   testing::ManualClock clock;
   App app = testing::app_with_script(clock, "INT. HALL - DAY\n\nOne two three.\n\nAMNA\nHello there.\n\nINT. ROOF - NIGHT\n\nFour five.\n");
   app.rail_width = 288;
-  const auto sidebar = [&] { return testing::sized(view_sidebar(app), 288); };
-  testing::ViewHarness kept(sidebar, {288, 700});
-  const auto texts = [](testing::ViewHarness& h) {
-    std::vector<std::string> out;
-    const gui::RecordingRenderer r = h.draw();
-    for (const gui::RecordedParagraph& p : r.paragraphs()) out.push_back(p.text);
-    return out;
-  };
-  const auto shown = [&](std::string_view text) {
-    const gui::RecordingRenderer r = kept.draw();
-    return testing::paragraph_with(r, text) != nullptr;
-  };
-  const auto pass = [&](const std::string& what) {
-    kept.rebuild();
-    testing::ViewHarness fresh(sidebar, {288, 700});
-    EXPECT_EQ(texts(kept), texts(fresh)) << what;
-  };
+  testing::KeptView kept([&] { return testing::sized(view_sidebar(app), 288); }, {288, 700});
+  const auto shown = [&](std::string_view text) { return kept.shows(text); };
+  const auto pass = [&](const std::string& what) { EXPECT_TRUE(kept.matches_fresh()) << what; };
   const auto type = [&](std::string_view s) {
     for (char c : s) (void)main::update(app, c == '\n' ? named(gui::NamedKey::Enter) : letter(std::string(1, c)));
   };

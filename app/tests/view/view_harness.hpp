@@ -142,11 +142,44 @@ inline gui::Element sized(gui::Element e, float width) {
 }
 
 // The first recorded paragraph whose text holds `text` (Urdu texts gain a leading mark).
+// Whether two views draw alike: every paragraph, quad and icon the same.
+inline bool same_drawing(const gui::RecordingRenderer& a, const gui::RecordingRenderer& b) {
+  return a.paragraphs() == b.paragraphs() && a.quads() == b.quads() && a.svgs() == b.svgs();
+}
+
 inline const gui::RecordedParagraph* paragraph_with(const gui::RecordingRenderer& r, std::string_view text) {
   for (const gui::RecordedParagraph& p : r.paragraphs())
     if (p.text.find(text) != std::string::npos) return &p;
   return nullptr;
 }
+
+// A view kept from pass to pass, and whether it draws what the same view
+// built afresh draws: parts kept while their facts are equal must not lag.
+class KeptView {
+ public:
+  KeptView(std::function<gui::Element()> build, gui::Size window) : build_(build), window_(window), kept_(build, window) {}
+  // A view pass after an edit, then the kept view against a fresh one.
+  ::testing::AssertionResult matches_fresh() {
+    kept_.rebuild();
+    ViewHarness fresh(build_, window_);
+    const gui::RecordingRenderer a = kept_.draw(), b = fresh.draw();
+    if (same_drawing(a, b)) return ::testing::AssertionSuccess();
+    auto result = ::testing::AssertionFailure() << "kept:";
+    for (const gui::RecordedParagraph& p : a.paragraphs()) result << " \"" << p.text << "\"";
+    result << "\nfresh:";
+    for (const gui::RecordedParagraph& p : b.paragraphs()) result << " \"" << p.text << "\"";
+    return result;
+  }
+  bool shows(std::string_view text) {
+    const gui::RecordingRenderer r = kept_.draw();
+    return paragraph_with(r, text) != nullptr;
+  }
+
+ private:
+  std::function<gui::Element()> build_;
+  gui::Size window_;
+  ViewHarness kept_;
+};
 
 // Whether the paragraph's whole pages stand left of its eighths, as laid out
 // from its recorded text: the digit before the en space against the one after.
