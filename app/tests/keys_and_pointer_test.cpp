@@ -19,6 +19,7 @@
 #include "app/state/messages/structure.hpp"
 #include "app/state/messages/typing.hpp"
 #include "app/panels/overlays.hpp"
+#include "app/state/raster_cache.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
 #include "support/program_window.hpp"
@@ -331,6 +332,35 @@ TEST(CaretBlink, ABlinkDrawsTheCaretAloneAndAKeyShowsItAtOnce) {
   EXPECT_GT(moved.x0, caret.x0) << "the caret stands after the typed letter";
   EXPECT_TRUE(differ_only_inside(typed, after, moved)) << "the frame after the key showed it";
   EXPECT_EQ(drawn_whole().rgba, after.rgba) << "no caret left where it stood before the key";
+}
+
+// The blinks after a pause build no view, yet the pause still lets the page's
+// spare image go, and nothing the window keeps holds on to it.
+TEST(CaretBlink, APauseLetsTheSpareImageGoThoughTheBlinksBuildNoView) {
+  ManualClock clock;
+  Window w([&](App& app) {
+    app.clock = clock.function();
+    app.last_input = app.clock();
+    app.window_focused = true;
+  });
+  gui::Headless& h = w.host();
+  auto wait = [&](gui::Duration d) {
+    clock.advance(d);
+    h.advance(d);
+  };
+  w.named(NamedKey::End);
+  w.type("x");
+  const gui::Screenshot typed = h.frame();
+  std::weak_ptr<gui::PageRaster> spare;
+  for (const PageEntry& entry : w.app().pages)
+    if (entry.spare) spare = entry.spare;
+  ASSERT_FALSE(spare.expired()) << "the page typed on keeps a spare";
+  wait(530ms);
+  (void)h.frame();
+  EXPECT_FALSE(spare.expired()) << "kept between keys";
+  wait(530ms);
+  EXPECT_TRUE(spare.expired()) << "a pause of a second lets it go";
+  EXPECT_EQ(h.frame().rgba, typed.rgba) << "the caret back, the page as it was";
 }
 
 }  // namespace
