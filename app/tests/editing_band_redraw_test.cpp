@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,27 @@ void expect_screen_drawn_afresh(const App& app, const char* step) {
   }
 }
 
+// A holder of `held`, an earlier version of page `p`'s image (as the window's
+// page surface is), that takes from the page's image now only the rows its
+// updates list since comes out with that image's pixels: the rows listed as
+// changed are all that changed. Whether the image now follows `held`.
+bool expect_rows_listed_bring_up_to_date(const App& app, std::size_t p, const gui::PageRaster& held,
+                                         const char* step) {
+  if (p >= app.pages.size() || !app.pages[p].raster) return false;
+  const gui::PageRaster& now = *app.pages[p].raster;
+  if (now.width != held.width || now.height != held.height || held.version < now.oldest_version ||
+      held.version >= now.version)
+    return false;
+  std::vector<std::uint8_t> pixels = held.pixels;
+  const std::size_t row = std::size_t(now.width) * 4;
+  for (const gui::BandUpdate& u : now.updates)
+    if (u.version > held.version)
+      std::copy_n(now.pixels.begin() + std::ptrdiff_t(u.first_row * row), (u.end_row - u.first_row) * row,
+                  pixels.begin() + std::ptrdiff_t(u.first_row * row));
+  EXPECT_TRUE(pixels == now.pixels) << step << ": page " << p << "'s rows listed since the image shown miss a change";
+  return true;
+}
+
 TEST(BandRedraw, PagesOnScreenAfterEachEditEqualPagesDrawnAfresh) {
   ManualClock clock;
   App app = app_with_script(clock, mixed_script());
@@ -100,18 +122,24 @@ TEST(BandRedraw, PagesOnScreenAfterEachEditEqualPagesDrawnAfresh) {
   // page images do, with the pixels it held.
   std::vector<std::shared_ptr<const gui::PageRaster>> shown;
   std::vector<std::vector<std::uint8_t>> shown_pixels;
+  int followed = 0;
   for (const Edit& edit : edits) {
     const editing::EditMark before = editing::mark(app);
     edit.apply(app.editor);
     (void)editing::after_edit(app, before);
     expect_screen_drawn_afresh(app, edit.name);
-    for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t i = 0; i < shown.size(); ++i) {
       EXPECT_TRUE(shown[i]->pixels == shown_pixels[i]) << edit.name << ": a raster the shown frame holds changed";
+      followed += expect_rows_listed_bring_up_to_date(app, i, *shown[i], edit.name);
+    }
     shown.clear();
     shown_pixels.clear();
-    for (const PageEntry& entry : app.pages)
-      if (entry.raster) shown.push_back(entry.raster), shown_pixels.push_back(entry.raster->pixels);
+    for (const PageEntry& entry : app.pages) {
+      shown.push_back(entry.raster ? entry.raster : std::make_shared<gui::PageRaster>());
+      shown_pixels.push_back(entry.raster ? entry.raster->pixels : std::vector<std::uint8_t>{});
+    }
   }
+  EXPECT_GT(followed, 8) << "most edits bring a page shown up to date by its rows";
 }
 
 // Only the pages on screen are in the view, so only they are shared while an
@@ -174,6 +202,18 @@ TEST(BandRedraw, APausedWritersSpareGoesAndTheNextKeyStillDrawsThePageRight) {
   type("x");
   type("y");
   EXPECT_TRUE(app.pages[0].spare) << "kept while typing";
+  // A letter changes some rows of one line: those alone are listed, as found
+  // changed, and they are what the spare took to catch up.
+  const gui::PageRaster& now = *app.pages[0].raster;
+  ASSERT_FALSE(now.updates.empty());
+  std::uint32_t rows = 0;
+  for (const gui::BandUpdate& u : now.updates)
+    if (u.version == now.version) {
+      rows += u.end_row - u.first_row;
+      EXPECT_TRUE(u.exact);
+    }
+  EXPECT_GT(rows, 0u);
+  EXPECT_LT(rows, main::band_rows(now.height)[0].end / 2) << "a line's rows, not its band's";
   clock.advance(400ms);
   (void)main::update(app, MessageTag::CaretBlink);
   EXPECT_TRUE(app.pages[0].spare) << "kept between keys";

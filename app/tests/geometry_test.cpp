@@ -169,15 +169,33 @@ TEST_F(RasterTest, OnlyVisiblePagesAreDrawnAtTheirScale) {
 TEST_F(RasterTest, DirtyBandsRedrawnCopyOnWriteAndListCapped) {
   std::shared_ptr<const gui::PageRaster> held = app.pages[0].raster;  // as the page primitive holds it
   const std::uint64_t before = held->version;
-  const std::size_t updates = held->updates.size();
+  const auto rows = main::band_rows(held->height);
+  // A band drawn again as it was changes nothing.
+  app.pages[0].dirty_bands[3] = true;
+  main::render_visible_pages(app);
+  EXPECT_EQ(app.pages[0].raster, held) << "nothing to write";
+  // An item wholly inside band 3 moved across: that band's rows change.
+  const float scale = main::raster_scale(app);
+  DisplayItem* inside = nullptr;
+  for (DisplayItem& item : app.layout.pages[0].items) {
+    const ShapedText& text = *app.layout.layouts[item.layout];
+    const float top = (text.line(item.first_line).top + item.y) * scale - 40;
+    const float bottom = (text.line(item.end_line - 1).bottom + item.y) * scale + 40;
+    if (top >= float(rows[3].first) && bottom <= float(rows[3].end)) inside = &item;
+  }
+  ASSERT_TRUE(inside);
+  inside->x += 12;
   app.pages[0].dirty_bands[3] = true;
   main::render_visible_pages(app);
   EXPECT_NE(app.pages[0].raster.get(), held.get()) << "a shared raster is copied before it is written";
   EXPECT_EQ(held->version, before);
-  ASSERT_EQ(app.pages[0].raster->updates.size(), updates + 1);
-  const auto rows = main::band_rows(app.pages[0].raster->height);
-  EXPECT_EQ(app.pages[0].raster->updates.back().first_row, rows[3].first);
-  EXPECT_EQ(app.pages[0].raster->updates.back().end_row, rows[3].end);
+  const auto& listed = app.pages[0].raster->updates;
+  ASSERT_GT(listed.size(), held->updates.size());
+  for (std::size_t i = held->updates.size(); i < listed.size(); ++i) {
+    EXPECT_TRUE(listed[i].exact) << "rows found changed";
+    EXPECT_GE(listed[i].first_row, rows[3].first);
+    EXPECT_LE(listed[i].end_row, rows[3].end);
+  }
   held.reset();
   for (int i = 0; i < 64; ++i) {
     app.pages[0].dirty_bands[i % 8] = true;

@@ -260,6 +260,41 @@ TEST(PageCache, ARasterInCairosFormatIsShownWithoutACopy) {
   EXPECT_EQ(argb->page.use_count(), 1) << "a page not drawn is not held";
 }
 
+// A raster in cairo's format whose new version lists rows the renderer found
+// changed (exact) has them taken as they are; bands merely drawn are compared
+// with the version shown, to the rows that differ.
+TEST(PageCache, ExactRowsAreTakenAsTheyAreAndDrawnBandsCompared) {
+  using Rows = std::vector<std::pair<uint32_t, uint32_t>>;
+  CairoCache cache;
+  std::shared_ptr<const PageRaster> shown = in_cairo_format(*solid_page(40, 100, kRed, 1));
+  EXPECT_EQ(cache.refresh_page(4, shown).rows, (Rows{{0, 100}})) << "a page first shown";
+  struct Case {
+    const char* name;
+    uint32_t painted_from, painted_to;  // rows the new version paints blue
+    std::vector<BandUpdate> listed;
+    Rows changed;
+  };
+  const Case cases[] = {
+      {"a band drawn, part of it changed", 10, 15, {{0, 0, 20, false}}, {{10, 15}}},
+      {"rows found changed", 30, 32, {{0, 30, 35, true}}, {{30, 35}}},
+      {"both, joined where they meet", 50, 60, {{0, 50, 55, true}, {0, 40, 70, false}}, {{50, 60}}},
+      {"nothing changed in a band drawn", 0, 0, {{0, 80, 90, false}}, {}},
+  };
+  for (const Case& c : cases) {
+    auto next = std::make_shared<PageRaster>(*shown);
+    next->version = shown->version + 1;
+    for (BandUpdate u : c.listed) u.version = next->version, next->updates.push_back(u);
+    const auto blue = in_cairo_format(*with_blue_band(*solid_page(40, 100, kRed, 1), c.painted_from, c.painted_to));
+    const size_t row = 40 * 4;
+    std::memcpy(&next->pixels[c.painted_from * row], &blue->pixels[c.painted_from * row],
+                (c.painted_to - c.painted_from) * row);
+    const CairoCache::PageRefresh refreshed = cache.refresh_page(4, next);
+    EXPECT_EQ(refreshed.held, shown->version) << c.name;
+    EXPECT_EQ(refreshed.rows, c.changed) << c.name;
+    shown = next;
+  }
+}
+
 // A raster rounded up from the page's edge holds a row and a column more than
 // the page's box: it is still copied pixel for pixel (the box cuts the extra
 // off), while one two pixels larger is sampled down.

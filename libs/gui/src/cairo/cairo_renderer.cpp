@@ -227,20 +227,28 @@ void CairoCache::log_rows(uint64_t key, uint32_t first, uint32_t end) {
 
 namespace {
 
-// Rows [first, end) of the bands in `updates` later than `after`, overlaps merged, top to bottom.
-std::vector<std::pair<uint32_t, uint32_t>> rows_after(const std::vector<BandUpdate>& updates, uint64_t after,
-                                                      uint32_t height) {
-  std::vector<std::pair<uint32_t, uint32_t>> rows;
-  for (const BandUpdate& b : updates)
-    if (b.version > after && b.first_row < std::min(b.end_row, height))
-      rows.emplace_back(b.first_row, std::min(b.end_row, height));
+using RowRanges = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// Row ranges top to bottom, overlaps (and, with `touching`, neighbours) joined.
+RowRanges merged_rows(RowRanges rows, bool touching) {
   std::sort(rows.begin(), rows.end());
-  std::vector<std::pair<uint32_t, uint32_t>> merged;
+  RowRanges merged;
   for (auto r : rows) {
-    if (!merged.empty() && r.first <= merged.back().second) merged.back().second = std::max(merged.back().second, r.second);
+    if (!merged.empty() && (r.first < merged.back().second || (touching && r.first == merged.back().second)))
+      merged.back().second = std::max(merged.back().second, r.second);
     else merged.push_back(r);
   }
   return merged;
+}
+
+// Rows [first, end) of the bands in `updates` later than `after` whose
+// exactness is `exact`, overlaps merged, top to bottom.
+RowRanges rows_after(const std::vector<BandUpdate>& updates, uint64_t after, uint32_t height, bool exact) {
+  RowRanges rows;
+  for (const BandUpdate& b : updates)
+    if (b.version > after && b.exact == exact && b.first_row < std::min(b.end_row, height))
+      rows.emplace_back(b.first_row, std::min(b.end_row, height));
+  return merged_rows(std::move(rows), false);
 }
 
 }  // namespace
@@ -258,17 +266,21 @@ CairoCache::PageRefresh CairoCache::show_in_place(uint64_t key, Page& page, cons
   } else {
     // The bands drawn since are compared with the raster shown until now, so a
     // redrawn band tells which of its rows really changed; the same raster
-    // written where it lies tells only its bands.
+    // written where it lies tells only its bands. Rows the renderer already
+    // found changed are taken as they are.
     const PageRaster& before = *page.raster;
     const size_t row = size_t(r.width) * 4;
-    for (auto [first, end] : rows_after(r.updates, page.uploaded, r.height)) {
+    RowRanges changed = rows_after(r.updates, page.uploaded, r.height, true);
+    for (auto [first, end] : changed) log_rows(key, first, end);
+    for (auto [first, end] : rows_after(r.updates, page.uploaded, r.height, false)) {
       for (uint32_t y = first; y < end; ++y) {
         if (&before != &r && std::memcmp(&before.pixels[y * row], &r.pixels[y * row], row) == 0) continue;
-        if (!out.rows.empty() && out.rows.back().second == y) ++out.rows.back().second;
-        else out.rows.emplace_back(y, y + 1);
+        if (!changed.empty() && changed.back().second == y) ++changed.back().second;
+        else changed.emplace_back(y, y + 1);
       }
       log_rows(key, first, end);
     }
+    out.rows = merged_rows(std::move(changed), true);
   }
   if (page.raster != raster) {
     release(page);

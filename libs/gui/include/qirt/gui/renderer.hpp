@@ -38,10 +38,13 @@ struct SvgHandle {
   bool operator==(const SvgHandle& o) const { return id == o.id; }
 };
 
-// Rows [first_row, end_row) of a page raster, redrawn at `version`.
+// Rows [first_row, end_row) of a page raster, redrawn at `version`. `exact`:
+// the rows are those whose pixels changed, so a holder of the version before
+// takes them as they are instead of comparing the band it drew.
 struct BandUpdate {
   uint64_t version = 0;
   uint32_t first_row = 0, end_row = 0;
+  bool exact = false;
   bool operator==(const BandUpdate&) const = default;
 };
 
