@@ -208,22 +208,17 @@ void record_update(gui::PageRaster& r, std::uint64_t version, std::uint32_t firs
   }
 }
 
-// The bands of a shared page are drawn here first (at most this many at a
-// time, so that it stays a fraction of a page), and only their rows that came
-// out different are written into the page.
-constexpr std::size_t strip_bands = 2;
-thread_local std::vector<std::uint8_t> strip;
-
-// Rows [first, end) drawn into `strip` and compared with the page's: the
+// Rows [first, end) of `drawn` compared with the same rows of `before`: the
 // ranges that differ, neighbours a few rows apart joined so that a line of
 // text stays one range.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> changed_rows(const gui::PageRaster& now, std::uint32_t first,
+std::vector<std::pair<std::uint32_t, std::uint32_t>> changed_rows(const gui::PageRaster& drawn,
+                                                                  const gui::PageRaster& before, std::uint32_t first,
                                                                   std::uint32_t end) {
   constexpr std::uint32_t join_gap = 16;
-  const std::size_t row_bytes = std::size_t(now.width) * 4;
+  const std::size_t row_bytes = std::size_t(drawn.width) * 4;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> rows;
   for (std::uint32_t y = first; y < end; ++y) {
-    if (std::memcmp(strip.data() + (y - first) * row_bytes, now.pixels.data() + y * row_bytes, row_bytes) == 0)
+    if (std::memcmp(drawn.pixels.data() + y * row_bytes, before.pixels.data() + y * row_bytes, row_bytes) == 0)
       continue;
     if (!rows.empty() && y <= rows.back().second + join_gap) rows.back().second = y + 1;
     else rows.emplace_back(y, y + 1);
@@ -231,44 +226,30 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> changed_rows(const gui::Pag
   return rows;
 }
 
-// Draws rows [first, end) of a page another holder shares: through the strip,
-// so that only the rows that changed are written, into the spare brought up
-// to date (a keystroke copies a line's rows, not its bands or the page), and
-// listed as exactly those. Whether the rows were drawn.
-bool draw_shared_rows(App& app, PageEntry& entry, std::size_t index, float scale, std::uint32_t first,
-                      std::uint32_t end, std::size_t bands) {
-  const std::size_t row_bytes = std::size_t(entry.raster->width) * 4;
-  strip.resize((end - first) * row_bytes);
-  auto status = render::render_page_rows_to(app.renderer, app.layout, index, scale, first, end, strip,
-                                            entry.raster->width, raster_layout);
-  if (!status.ok()) {
-    spdlog::warn("page {} rows {}-{} not drawn: {}", index, first, end, status.error().text);
-    return false;
-  }
-  const auto rows = changed_rows(*entry.raster, first, end);
-  if (rows.empty()) return true;
-  gui::PageRaster& r = writable_raster(entry);
-  app.raster_generation += bands;
-  for (auto [from, to] : rows) {
-    std::memcpy(r.pixels.data() + from * row_bytes, strip.data() + (from - first) * row_bytes,
-                (to - from) * row_bytes);
-    record_update(r, app.raster_generation, from, to, true);
-  }
-  return true;
-}
-
-// Draws rows [first, end) straight into a page no one else holds.
-bool draw_rows_in_place(App& app, PageEntry& entry, std::size_t index, float scale, std::uint32_t first,
-                        std::uint32_t end, std::size_t bands) {
-  gui::PageRaster& r = *entry.raster;
+// Draws rows [first, end) of a page. One no one else holds takes them where
+// it lies, listed as drawn. One the view shows (`shown`) is left as it is:
+// they go into the spare, brought up to date, which is then compared with the
+// image shown, still holding the rows as they were, so that the update lists
+// exactly the rows that changed (the next key's spare catches up by a line's
+// rows, not its bands, and the window takes them without comparing). Whether
+// the rows were drawn.
+bool draw_rows(App& app, PageEntry& entry, std::size_t index, float scale, std::uint32_t first, std::uint32_t end,
+               std::size_t bands, const gui::PageRaster* shown) {
+  gui::PageRaster& r = shown ? writable_raster(entry) : *entry.raster;
   auto status =
       render::render_page_rows_into(app.renderer, app.layout, index, scale, first, end, r.pixels, r.width, raster_layout);
   if (!status.ok()) {
     spdlog::warn("page {} rows {}-{} not drawn: {}", index, first, end, status.error().text);
     return false;
   }
-  app.raster_generation += bands;
-  record_update(r, app.raster_generation, first, end, false);
+  if (!shown) {
+    app.raster_generation += bands;
+    record_update(r, app.raster_generation, first, end, false);
+    return true;
+  }
+  const auto rows = changed_rows(r, *shown, first, end);
+  if (!rows.empty()) app.raster_generation += bands;
+  for (auto [from, to] : rows) record_update(r, app.raster_generation, from, to, true);
   return true;
 }
 
@@ -276,30 +257,30 @@ void render_page(App& app, std::size_t index, float scale, std::uint32_t width, 
   PageEntry& entry = app.pages[index];
   const auto bands = band_rows(height);
   if (entry.raster && entry.raster->width == width && entry.raster->height == height) {
-    // Each run of neighbouring dirty bands is drawn once (a shared page's in
-    // pieces of `strip_bands`): the rows are the same as each band drawn on its own.
+    // Each run of neighbouring dirty bands is drawn once: the rows are the
+    // same as each band drawn on its own.
+    const std::shared_ptr<gui::PageRaster> shown = entry.raster.use_count() > 1 ? entry.raster : nullptr;
     for (std::size_t b = 0; b < bands_per_page;) {
       if (!entry.dirty_bands[b]) {
         ++b;
         continue;
       }
-      const bool shared = entry.raster.use_count() > 1;
       std::size_t end = b;
-      while (end < bands_per_page && entry.dirty_bands[end] && (!shared || end - b < strip_bands))
-        entry.dirty_bands[end++] = false;
+      while (end < bands_per_page && entry.dirty_bands[end]) entry.dirty_bands[end++] = false;
       const std::uint32_t first_row = bands[b].first, end_row = bands[end - 1].end;
       const std::size_t drawn = end - b;
       b = end;
       if (end_row <= first_row) continue;
-      const bool ok = shared ? draw_shared_rows(app, entry, index, scale, first_row, end_row, drawn)
-                             : draw_rows_in_place(app, entry, index, scale, first_row, end_row, drawn);
-      if (!ok) {
+      if (!draw_rows(app, entry, index, scale, first_row, end_row, drawn, shown.get())) {
         // The rows may be half drawn: the page is drawn whole instead.
         entry.raster.reset();
         entry.spare.reset();
         break;
       }
     }
+    // Bands drawn as they were leave the image shown in its place.
+    if (shown && entry.raster && entry.raster != shown && entry.raster->version == shown->version)
+      std::swap(entry.raster, entry.spare);
     if (entry.raster) return;
   }
   auto image = render::render_page(app.renderer, app.layout, index, scale, raster_layout);
@@ -412,8 +393,7 @@ bool page_on_screen(const App& app, std::size_t index) {
 }
 
 bool let_spares_go(App& app) {
-  bool any = !strip.empty();
-  std::vector<std::uint8_t>().swap(strip);
+  bool any = false;
   for (PageEntry& entry : app.pages) any = std::exchange(entry.spare, nullptr) != nullptr || any;
   return any;
 }
