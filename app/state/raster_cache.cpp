@@ -381,7 +381,7 @@ std::vector<float> scene_tops(const App& app) {
   const auto& blocks = app.editor.script.blocks;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     if (blocks[i].kind != BlockKind::SceneHeading) continue;
-    auto rect = locate::caret_rect(app.layout, i, 0);
+    auto rect = locate::caret_line_rect(app.layout, i, 0);
     tops.push_back(rect ? page_top(app, rect->page) + rect->top * s : (tops.empty() ? 0.0f : tops.back()));
   }
   return tops;

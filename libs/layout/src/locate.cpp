@@ -507,17 +507,38 @@ std::optional<BlockRange> word_at_point(const TypesetScript& ts, std::size_t pag
   return BlockRange{line->block, std::size_t(map.to_block(s)), std::size_t(map.to_block(e))};
 }
 
+namespace {
+
+// A caret box of a block's layout placed on its page.
+std::optional<CaretRect> placed_caret(const TypesetScript& ts, std::size_t block,
+                                      const ShapedText& text, const cursor::Box& box) {
+  const auto placed = placed_item(ts, block, caret_line(text, box));
+  if (!placed) return std::nullopt;
+  const DisplayItem& item = *placed->second;
+  return CaretRect{placed->first, item.x + float(box.x0), item.y + float(box.y0),
+                   item.y + float(box.y1)};
+}
+
+}  // namespace
+
 std::optional<CaretRect> caret_rect_with_affinity(const TypesetScript& ts, std::size_t block,
                                                   std::size_t offset, Affinity affinity) {
   const ShapedText* text = block_layout(ts, block);
   if (!text) return std::nullopt;
   const LayoutCursor c{std::size_t(ts.block_maps[block].to_layout(offset)), affinity};
-  const cursor::Box box = cursor::caret_box(*text, c, caret_width);
-  const auto placed = placed_item(ts, block, caret_line(*text, box));
-  if (!placed) return std::nullopt;
-  const DisplayItem& item = *placed->second;
-  return CaretRect{placed->first, item.x + float(box.x0), item.y + float(box.y0),
-                   item.y + float(box.y1)};
+  return placed_caret(ts, block, *text, cursor::caret_box(*text, c, caret_width));
+}
+
+std::optional<CaretRect> caret_line_rect(const TypesetScript& ts, std::size_t block,
+                                         std::size_t offset) {
+  const ShapedText* text = block_layout(ts, block);
+  if (!text) return std::nullopt;
+  const LayoutCursor c{std::size_t(ts.block_maps[block].to_layout(offset)), Affinity::Downstream};
+  // The box caret_box gives, but for its x, which the line's caret stops would take working out.
+  const auto k = cursor::line_of(*text, c);
+  const cursor::Box box = k ? cursor::Box{0, text->line(*k).top, caret_width, text->line(*k).bottom}
+                            : cursor::Box{0, 0, caret_width, 0};
+  return placed_caret(ts, block, *text, box);
 }
 
 std::optional<CaretRect> caret_rect(const TypesetScript& ts, std::size_t block,

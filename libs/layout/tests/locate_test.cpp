@@ -67,6 +67,24 @@ TEST(Locate, EveryCaretBoxMapsBackToItsPosition) {
   }
 }
 
+// The line a caret stands on is where caret_rect puts the caret, at every
+// position of wrapped English, wrapped Urdu, mixed and empty blocks.
+TEST(Locate, ACaretsLineStandsWhereItsCaretDoes) {
+  const TypesetScript& ts = mixed();
+  const Script script = mixed_script();
+  for (std::size_t b = 0; b < script.blocks.size(); ++b) {
+    for (std::size_t offset : positions(script.blocks[b].text)) {
+      const auto caret = caret_rect(ts, b, offset);
+      const auto line = caret_line_rect(ts, b, offset);
+      ASSERT_TRUE(caret && line) << "block " << b << " offset " << offset;
+      EXPECT_EQ(line->page, caret->page) << "block " << b << " offset " << offset;
+      EXPECT_EQ(line->top, caret->top) << "block " << b << " offset " << offset;
+      EXPECT_EQ(line->bottom, caret->bottom) << "block " << b << " offset " << offset;
+    }
+  }
+  EXPECT_FALSE(caret_line_rect(ts, script.blocks.size(), 0)) << "no such block";
+}
+
 TEST(Locate, VisualMovesVisitEveryPositionOnceOnMixedLines) {
   const TypesetScript& ts = mixed();
   for (std::size_t b : {1u, 3u, 4u}) {

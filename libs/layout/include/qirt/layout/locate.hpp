@@ -125,6 +125,10 @@ std::optional<CaretRect> caret_rect(const TypesetScript& ts, std::size_t block,
                                     std::size_t offset);
 std::optional<CaretRect> caret_rect_with_affinity(const TypesetScript& ts, std::size_t block,
                                                   std::size_t offset, Affinity affinity);
+// The page, top and bottom of `caret_rect`, with x at the item's left: where the
+// caret's line stands, without working out where on it the caret does.
+std::optional<CaretRect> caret_line_rect(const TypesetScript& ts, std::size_t block,
+                                         std::size_t offset);
 std::optional<LineRef> line_above_or_below(const TypesetScript& ts, const CaretRect& caret,
                                            bool down, float x);
 // Nothing for a reversed selection (start after end).
