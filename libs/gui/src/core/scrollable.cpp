@@ -297,6 +297,7 @@ Interaction ScrollableBase::mouse_interaction(const Tree& tree, Layout layout, C
 }
 
 std::unique_ptr<Overlay> ScrollableBase::overlay(Tree& tree, Layout layout, TextSystem& text, Vector translation) {
+  if (!tree.children[0].may_overlay) return nullptr;
   const State& st = tree.state_as<State>();
   return content_->overlay(tree.children[0], layout.child(0), text, translation - st.translation());
 }

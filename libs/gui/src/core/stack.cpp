@@ -56,7 +56,8 @@ EventStatus Stack::update(Tree& tree, const Event& event, Layout layout, Cursor 
     Cursor c = blocked ? Cursor::unavailable() : cursor;
     EventStatus s = children_[i]->update(tree.children[i], event, layout.child(i), c, text, clipboard, shell, viewport);
     if (s == EventStatus::Captured) return s;
-    if (!blocked && cursor.point &&
+    // Whether this layer hides the cursor from those below it: the bottom one has none below.
+    if (!blocked && i > 0 && cursor.point &&
         children_[i]->mouse_interaction(tree.children[i], layout.child(i), cursor, viewport) != Interaction::None)
       blocked = true;
   }

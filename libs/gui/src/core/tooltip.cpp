@@ -79,7 +79,9 @@ Interaction Tooltip::mouse_interaction(const Tree& tree, Layout layout, Cursor c
 }
 
 std::unique_ptr<Overlay> Tooltip::overlay(Tree& tree, Layout layout, TextSystem& text, Vector translation) {
-  std::unique_ptr<Overlay> inner = children_[0]->overlay(tree.children[0], layout.child(0), text, translation);
+  std::unique_ptr<Overlay> inner = tree.children[0].may_overlay
+                                       ? children_[0]->overlay(tree.children[0], layout.child(0), text, translation)
+                                       : nullptr;
   const State& st = tree.state_as<State>();
   if (!st.is_hovered || suppressed_) return inner;
   auto tip = std::make_unique<TooltipOverlay>(children_[1], tree.children[1], layout.bounds().translate(translation),

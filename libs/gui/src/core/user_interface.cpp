@@ -20,7 +20,7 @@ void UserInterface::relayout(Size bounds) {
 
 void UserInterface::refresh_overlay() {
   overlay_.reset();
-  if (!built_) return;
+  if (!built_ || !tree_.may_overlay) return;
   overlay_ = root_->overlay(tree_, Layout(layout_), text_, {});
   if (overlay_) overlay_layout_ = overlay_->layout(text_, bounds_);
 }

@@ -15,17 +15,30 @@ class Empty final : public Widget {
 
 std::unique_ptr<Widget> empty_widget() { return std::make_unique<Empty>(); }
 
+namespace {
+
+bool subtree_may_overlay(const Widget& widget, const std::vector<Tree>& children) {
+  if (widget.gives_overlay()) return true;
+  for (const Tree& c : children)
+    if (c.may_overlay) return true;
+  return false;
+}
+
+}  // namespace
+
 Tree Tree::of(Widget& widget) {
   Tree t;
   t.tag = widget.tag();
   t.state = widget.state();
   t.children = widget.children();
+  t.may_overlay = subtree_may_overlay(widget, t.children);
   return t;
 }
 
 void Tree::diff(Widget& widget) {
   if (tag == widget.tag()) widget.diff(*this);
   else *this = Tree::of(widget);
+  may_overlay = subtree_may_overlay(widget, children);
 }
 
 void Tree::diff_children(std::span<Element> elements) {
@@ -64,8 +77,10 @@ Interaction Widget::mouse_interaction(const Tree& tree, Layout layout, Cursor cu
 std::unique_ptr<Overlay> Widget::overlay(Tree& tree, Layout layout, TextSystem& text, Vector translation) {
   std::vector<std::unique_ptr<Overlay>> found;
   auto kids = child_elements();
-  for (size_t i = 0; i < kids.size() && i < tree.children.size() && i < layout.child_count(); ++i)
+  for (size_t i = 0; i < kids.size() && i < tree.children.size() && i < layout.child_count(); ++i) {
+    if (!tree.children[i].may_overlay) continue;
     if (auto o = kids[i]->overlay(tree.children[i], layout.child(i), text, translation)) found.push_back(std::move(o));
+  }
   if (found.empty()) return nullptr;
   if (found.size() == 1) return std::move(found.front());
   return group_overlays(std::move(found));

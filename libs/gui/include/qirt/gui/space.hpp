@@ -52,6 +52,8 @@ class Responsive : public Widget {
   Sizing size() const override { return {width_, height_}; }
   std::vector<Tree> children() override { return {Tree::empty()}; }
   void diff(Tree& tree) override { tree.children.resize(1); }
+  // Its content is built at layout, after the tree learnt what may give an overlay.
+  bool gives_overlay() const override { return true; }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
   void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;

@@ -35,6 +35,7 @@ class Tooltip : public Widget {
                 Shell& shell, const Rectangle& viewport) override;
   Interaction mouse_interaction(const Tree& tree, Layout layout, Cursor cursor, const Rectangle& viewport) const override;
   std::unique_ptr<Overlay> overlay(Tree& tree, Layout layout, TextSystem& text, Vector translation) override;
+  bool gives_overlay() const override { return true; }
   std::span<Element> child_elements() override { return children_; }
 
  private:

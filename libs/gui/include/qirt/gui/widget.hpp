@@ -35,6 +35,9 @@ struct Tree {
   Tag tag;
   std::any state;
   std::vector<Tree> children;
+  // Whether a widget of this subtree may give an overlay; known when the tree
+  // is made or diffed, so that the overlay's search skips subtrees without one.
+  bool may_overlay = true;
 
   static Tree empty() { return {}; }
   static Tree of(Widget& widget);
@@ -69,6 +72,9 @@ class Widget {
                                         const Rectangle& viewport) const;
   // An overlay drawn above everything (tooltips, popups), or none.
   virtual std::unique_ptr<Overlay> overlay(Tree& tree, Layout layout, TextSystem& text, Vector translation);
+  // Whether overlay() may give one of the widget's own, not only its children's:
+  // a widget that shows an overlay says so, else the search never reaches it.
+  virtual bool gives_overlay() const { return false; }
 
   // The child elements a container holds, in order; empty for leaves.
   virtual std::span<Element> child_elements() { return {}; }
