@@ -215,19 +215,8 @@ Status render_page_rows_into(const Renderer& renderer, const TypesetScript& ts, 
   if (image_width == 0 || end_row <= first_row || image.size() / row_bytes < end_row)
     return make_error("rows " + std::to_string(first_row) + " to " + std::to_string(end_row) +
                       " lie outside the page image");
-  return render_page_rows_to(renderer, ts, page, scale, first_row, end_row,
-                             image.subspan(first_row * row_bytes, (end_row - first_row) * row_bytes), image_width,
-                             layout);
-}
-
-Status render_page_rows_to(const Renderer& renderer, const TypesetScript& ts, std::size_t page, float scale,
-                           std::uint32_t first_row, std::uint32_t end_row, std::span<std::uint8_t> strip,
-                           std::uint32_t image_width, PixelLayout layout) {
-  const std::size_t row_bytes = std::size_t(image_width) * 4;
-  if (image_width == 0 || end_row <= first_row || strip.size() != (end_row - first_row) * row_bytes)
-    return make_error("a strip of " + std::to_string(strip.size()) + " bytes cannot hold rows " +
-                      std::to_string(first_row) + " to " + std::to_string(end_row));
-  return draw_page_rows(renderer, ts, page, scale, first_row, image_width, end_row - first_row, strip, layout);
+  return draw_page_rows(renderer, ts, page, scale, first_row, image_width, end_row - first_row,
+                        image.subspan(first_row * row_bytes, (end_row - first_row) * row_bytes), layout);
 }
 
 Result<PageImage> render_page(const Renderer& renderer, const TypesetScript& ts, std::size_t page,

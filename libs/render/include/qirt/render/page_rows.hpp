@@ -19,10 +19,4 @@ Status render_page_rows_into(const Renderer& renderer, const TypesetScript& ts, 
                              std::span<std::uint8_t> image, std::uint32_t image_width,
                              PixelLayout layout = PixelLayout::Rgba);
 
-// The same rows into a strip of their own: `strip` holds exactly
-// end − first rows of `image_width` pixels, row first at its top.
-Status render_page_rows_to(const Renderer& renderer, const TypesetScript& ts, std::size_t page, float scale,
-                           std::uint32_t first_row, std::uint32_t end_row, std::span<std::uint8_t> strip,
-                           std::uint32_t image_width, PixelLayout layout = PixelLayout::Rgba);
-
 }  // namespace qirt::render
