@@ -283,18 +283,25 @@ bool differ_only_inside(const gui::Screenshot& a, const gui::Screenshot& b, cons
   return differ;
 }
 
-TEST(CaretBlink, ABlinkDrawsTheCaretAloneAndAKeyShowsItAtOnce) {
+// A focused window whose clock the test moves, the writer's last input now.
+struct BlinkWindow {
   ManualClock clock;
-  Window w([&](App& app) {
+  Window w{[this](App& app) {
     app.clock = clock.function();
     app.last_input = app.clock();
     app.window_focused = true;
-  });
-  gui::Headless& h = w.host();
-  auto wait = [&](gui::Duration d) {
+  }};
+  void wait(gui::Duration d) {
     clock.advance(d);
-    h.advance(d);
-  };
+    w.host().advance(d);
+  }
+};
+
+TEST(CaretBlink, ABlinkDrawsTheCaretAloneAndAKeyShowsItAtOnce) {
+  BlinkWindow b;
+  Window& w = b.w;
+  gui::Headless& h = w.host();
+  auto wait = [&](gui::Duration d) { b.wait(d); };
   // The sample opens on its title page, the caret at the top of the page
   // below, out of the window: the writer's first key brings it on screen.
   ASSERT_NE(main::caret_offscreen_side(w.app()), 2);
@@ -337,17 +344,10 @@ TEST(CaretBlink, ABlinkDrawsTheCaretAloneAndAKeyShowsItAtOnce) {
 // The blinks after a pause build no view, yet the pause still lets the page's
 // spare image go, and nothing the window keeps holds on to it.
 TEST(CaretBlink, APauseLetsTheSpareImageGoThoughTheBlinksBuildNoView) {
-  ManualClock clock;
-  Window w([&](App& app) {
-    app.clock = clock.function();
-    app.last_input = app.clock();
-    app.window_focused = true;
-  });
+  BlinkWindow b;
+  Window& w = b.w;
   gui::Headless& h = w.host();
-  auto wait = [&](gui::Duration d) {
-    clock.advance(d);
-    h.advance(d);
-  };
+  auto wait = [&](gui::Duration d) { b.wait(d); };
   w.named(NamedKey::End);
   w.type("x");
   const gui::Screenshot typed = h.frame();
