@@ -67,7 +67,8 @@ inline constexpr std::size_t message_group_count = 21;
 // group's handler switches over exactly its tags and the compiler
 // (-Werror=switch) refuses a handler that leaves one out:
 //
-//   switch (group_tag<group_tags::Editing>(message)) { case group_tags::Editing::Undo: ... }
+//   using MessageTag = group_tags::Editing;  // inside the handler: its cases name the messages
+//   switch (group_tag<MessageTag>(message)) { case MessageTag::Undo: ... }
 namespace group_tags {
 #define QIRT_GROUP(group) enum class group : std::uint16_t {
 #define QIRT_END_GROUP(group) };

@@ -40,55 +40,57 @@ Task toggle_focus_mode(App& app) {
 }  // namespace
 
 Task appearance(App& app, Message& message) {
-  switch (group_tag<group_tags::Appearance>(message)) {
-    case group_tags::Appearance::SetDailyGoal:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Appearance;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::SetDailyGoal:
       if (const auto* m = message.get<msg::SetDailyGoal>()) app.daily_goal = m->words;
       return Task::none();
-    case group_tags::Appearance::SetDarkPage:
+    case MessageTag::SetDarkPage:
       if (const auto* m = message.get<msg::SetDarkPage>()) {
         app.night_page = m->on;
         main::apply_page_tint(app);
       }
       return Task::none();
-    case group_tags::Appearance::SetInterfaceSize:
+    case MessageTag::SetInterfaceSize:
       if (const auto* m = message.get<msg::SetInterfaceSize>()) {
         app.ui_scale = m->percent;
         main::render_visible_pages(app);
       }
       return Task::none();
-    case group_tags::Appearance::SetHighContrast:
+    case MessageTag::SetHighContrast:
       if (const auto* m = message.get<msg::SetHighContrast>()) {
         app.contrast = m->on;
         theme::set_high_contrast(m->on ? 1 : 0);
       }
       return Task::none();
-    case group_tags::Appearance::SetUrduKeyboardLayout:
+    case MessageTag::SetUrduKeyboardLayout:
       if (const auto* m = message.get<msg::SetUrduKeyboardLayout>()) app.urdu_layout = m->layout;
       return Task::none();
-    case group_tags::Appearance::SetAppearance:
+    case MessageTag::SetAppearance:
       if (const auto* m = message.get<msg::SetAppearance>()) {
         app.appearance = m->appearance;
         main::apply_page_tint(app);
       }
       return Task::none();
-    case group_tags::Appearance::ToggleFocusMode:
+    case MessageTag::ToggleFocusMode:
       return toggle_focus_mode(app);
-    case group_tags::Appearance::ToggleTypewriter:
+    case MessageTag::ToggleTypewriter:
       app.typewriter = !app.typewriter;
       return editing::keep_caret_visible(app);
-    case group_tags::Appearance::SystemThemeChanged:
+    case MessageTag::SystemThemeChanged:
       if (const auto* m = message.get<msg::SystemThemeChanged>()) {
         app.system_light = m->mode == 1;
         main::apply_page_tint(app);
       }
       return Task::none();
-    case group_tags::Appearance::StartSprint:
+    case MessageTag::StartSprint:
       if (const auto* m = message.get<msg::StartSprint>()) goals::start_sprint(app, m->minutes);
       return Task::none();
-    case group_tags::Appearance::StopSprint:
+    case MessageTag::StopSprint:
       goals::stop_sprint(app);
       return Task::none();
-    case group_tags::Appearance::SprintTick:
+    case MessageTag::SprintTick:
       goals::finish_sprint_if_due(app);
       return Task::none();
   }

@@ -8,49 +8,51 @@
 namespace qirt::arms {
 
 Task comments(App& app, Message& message) {
-  switch (group_tag<group_tags::Comments>(message)) {
-    case group_tags::Comments::KeepAlternate:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Comments;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::KeepAlternate:
       return alternates::keep_alternate(app);
-    case group_tags::Comments::CycleAlternate:
+    case MessageTag::CycleAlternate:
       if (const auto* m = message.get<msg::CycleAlternate>()) {
         auto [cycled, task] = alternates::cycle_caret_alternate(app, m->step);
         return cycled ? std::move(task) : Task::none();
       }
       return Task::none();
-    case group_tags::Comments::OpenAlternates:
+    case MessageTag::OpenAlternates:
       if (const auto* m = message.get<msg::OpenAlternates>()) return alternates::open_alternates_panel(app, m->block);
       return Task::none();
-    case group_tags::Comments::UseAlternate:
+    case MessageTag::UseAlternate:
       if (const auto* m = message.get<msg::UseAlternate>()) return alternates::use_alternate(app, m->block, m->alternate);
       return Task::none();
-    case group_tags::Comments::DeleteAlternate:
+    case MessageTag::DeleteAlternate:
       if (const auto* m = message.get<msg::DeleteAlternate>())
         return alternates::delete_alternate(app, m->block, m->alternate);
       return Task::none();
-    case group_tags::Comments::CommentOnCaretLine:
+    case MessageTag::CommentOnCaretLine:
       return comments::comment_on_caret_line(app);
-    case group_tags::Comments::OpenComments:
+    case MessageTag::OpenComments:
       if (const auto* m = message.get<msg::OpenComments>()) return comments::open_composer(app, m->block, {});
       return Task::none();
-    case group_tags::Comments::CommentEdited:
+    case MessageTag::CommentEdited:
       if (const auto* m = message.get<msg::CommentEdited>()) comments::edit_composer_text(app, m->action);
       return Task::none();
-    case group_tags::Comments::SubmitComment:
+    case MessageTag::SubmitComment:
       return comments::submit_comment(app);
-    case group_tags::Comments::EditComment:
+    case MessageTag::EditComment:
       if (const auto* m = message.get<msg::EditComment>()) return comments::edit_comment(app, m->block, m->comment);
       return Task::none();
-    case group_tags::Comments::SetCommentResolved:
+    case MessageTag::SetCommentResolved:
       if (const auto* m = message.get<msg::SetCommentResolved>())
         comments::set_resolved(app, m->block, m->comment, m->resolved);
       return Task::none();
-    case group_tags::Comments::DeleteComment:
+    case MessageTag::DeleteComment:
       if (const auto* m = message.get<msg::DeleteComment>()) comments::delete_comment(app, m->block, m->comment);
       return Task::none();
-    case group_tags::Comments::GoToComment:
+    case MessageTag::GoToComment:
       if (const auto* m = message.get<msg::GoToComment>()) return comments::go_to_comment(app, m->block);
       return Task::none();
-    case group_tags::Comments::ShowResolvedComments:
+    case MessageTag::ShowResolvedComments:
       if (const auto* m = message.get<msg::ShowResolvedComments>(); m && app.comment_composer)
         app.comments_show_resolved = m->on;
       return Task::none();

@@ -53,11 +53,13 @@ bool script_selection_hidden(const App& app) { return title_page::edited_field(a
 }  // namespace
 
 Task editing(App& app, Message& message) {
-  switch (group_tag<group_tags::Editing>(message)) {
-    case group_tags::Editing::Undo:
-    case group_tags::Editing::Redo: {
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Editing;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::Undo:
+    case MessageTag::Redo: {
       if (history_blocked(app)) return Task::none();
-      const bool undo = message.tag() == MessageTag::Undo;
+      const bool undo = group_tag<MessageTag>(message) == MessageTag::Undo;
       const std::uint64_t tag = undo ? editor::undo_tag(app.editor) : editor::redo_tag(app.editor);
       const auto& records = undo ? app.editor.history.undo : app.editor.history.redo;
       const bool reshapes = !records.empty() && editing::reshapes_blocks(records.back());
@@ -69,63 +71,63 @@ Task editing(App& app, Message& message) {
       if (done) serial::finish_serial_edit(app, tag);
       return task;
     }
-    case group_tags::Editing::SetBlockKind:
+    case MessageTag::SetBlockKind:
       app.element_menu_open = false;
       if (script_selection_hidden(app)) return Task::none();
       if (const auto* m = message.get<msg::SetBlockKind>(); m && m->kind < block_kind_count)
         return main::edit_bracket(app, [kind = all_block_kinds[m->kind]](Editor& e) { editor::set_kind(e, kind); });
       return Task::none();
-    case group_tags::Editing::ToggleEmphasis:
+    case MessageTag::ToggleEmphasis:
       if (script_selection_hidden(app)) return Task::none();
       if (const auto* m = message.get<msg::ToggleEmphasis>())
         return main::edit_bracket(app, [style = Emphasis{m->bold != 0, m->italic != 0, m->underline != 0}](Editor& e) {
           editor::toggle_emphasis(e, style);
         });
       return Task::none();
-    case group_tags::Editing::ToggleElementMenu:
+    case MessageTag::ToggleElementMenu:
       app.settings_open = false;
       app.command_query.reset();
       app.element_menu_open = !app.element_menu_open && !script_selection_hidden(app);
       return Task::none();
-    case group_tags::Editing::AcceptCompletion:
+    case MessageTag::AcceptCompletion:
       if (const auto* m = message.get<msg::AcceptCompletion>()) return editing::accept_completion(app, m->suggestion);
       return Task::none();
-    case group_tags::Editing::PasteText:
+    case MessageTag::PasteText:
       if (const auto* m = message.get<msg::PasteText>()) return editing::paste_text(app, m->text);
       return Task::none();
-    case group_tags::Editing::InsertBreak:
+    case MessageTag::InsertBreak:
       return insert_break(app);
-    case group_tags::Editing::SetPaper:
+    case MessageTag::SetPaper:
       if (const auto* m = message.get<msg::SetPaper>()) return change_setting(app, &ScriptSettings::paper, m->paper, Paper::A4);
       return Task::none();
-    case group_tags::Editing::SetNumerals:
+    case MessageTag::SetNumerals:
       if (const auto* m = message.get<msg::SetNumerals>())
         return change_setting(app, &ScriptSettings::numerals, m->numerals, Numerals::Urdu);
       return Task::none();
-    case group_tags::Editing::SetUrduFace:
+    case MessageTag::SetUrduFace:
       if (const auto* m = message.get<msg::SetUrduFace>())
         return change_setting(app, &ScriptSettings::urdu_face, m->face, UrduFace::NotoNastaliq);
       return Task::none();
-    case group_tags::Editing::SetScriptFormat:
+    case MessageTag::SetScriptFormat:
       if (const auto* m = message.get<msg::SetScriptFormat>())
         return change_setting(app, &ScriptSettings::urdu_format, m->format, Format::Drama);
       return Task::none();
-    case group_tags::Editing::SetUrduSpacing:
+    case MessageTag::SetUrduSpacing:
       if (const auto* m = message.get<msg::SetUrduSpacing>())
         return change_setting(app, &ScriptSettings::urdu_spacing, m->spacing, Spacing::Looser);
       return Task::none();
-    case group_tags::Editing::SetScriptLanguage:
+    case MessageTag::SetScriptLanguage:
       if (const auto* m = message.get<msg::SetScriptLanguage>())
         return change_setting(app, &ScriptSettings::language, m->language, Language::Bilingual);
       return Task::none();
-    case group_tags::Editing::SetSceneNumbers:
+    case MessageTag::SetSceneNumbers:
       if (const auto* m = message.get<msg::SetSceneNumbers>()) return change_setting(app, &ScriptSettings::scene_numbers, m->on);
       return Task::none();
-    case group_tags::Editing::SetEpisodeHeader:
+    case MessageTag::SetEpisodeHeader:
       if (const auto* m = message.get<msg::SetEpisodeHeader>())
         return change_setting(app, &ScriptSettings::episode_header, m->on);
       return Task::none();
-    case group_tags::Editing::SetScenePerPage:
+    case MessageTag::SetScenePerPage:
       if (const auto* m = message.get<msg::SetScenePerPage>())
         return change_setting(app, &ScriptSettings::scene_per_page, m->on);
       return Task::none();

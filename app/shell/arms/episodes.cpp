@@ -9,23 +9,25 @@
 namespace qirt::arms {
 
 Task episodes(App& app, Message& message) {
-  switch (group_tag<group_tags::Episodes>(message)) {
-    case group_tags::Episodes::SwitchEpisode:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Episodes;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::SwitchEpisode:
       if (const auto* m = message.get<msg::SwitchEpisode>()) return serial::switch_episode(app, m->episode);
       return Task::none();
-    case group_tags::Episodes::StepEpisode:
+    case MessageTag::StepEpisode:
       if (const auto* m = message.get<msg::StepEpisode>()) return serial::go_to_episode_offset(app, m->step);
       return Task::none();
-    case group_tags::Episodes::AddEpisode:
+    case MessageTag::AddEpisode:
       return serial::add_episode(app);
-    case group_tags::Episodes::DeleteEpisode:
+    case MessageTag::DeleteEpisode:
       return serial::delete_episode(app);
-    case group_tags::Episodes::SwitchToPendingEpisode:
+    case MessageTag::SwitchToPendingEpisode:
       return serial::switch_to_pending_episode(app);
-    case group_tags::Episodes::MoveEpisode:
+    case MessageTag::MoveEpisode:
       if (const auto* m = message.get<msg::MoveEpisode>()) return serial::move_episode(app, m->step);
       return Task::none();
-    case group_tags::Episodes::ToggleEpisodeList:
+    case MessageTag::ToggleEpisodeList:
       main::toggle_with_overlays_closed(app, &App::episode_list_open);
       return Task::none();
   }

@@ -32,54 +32,56 @@ void report_export(App& app, const msg::ExportFinished& m) {
 }  // namespace
 
 Task export_panel(App& app, Message& message) {
-  switch (group_tag<group_tags::Export>(message)) {
-    case group_tags::Export::OpenExport:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Export;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::OpenExport:
       main::close_overlays(app);
       app.export_open = true;
       main::refresh_export_shading(app);
       return focus_watermark();
-    case group_tags::Export::SetExportFormat:
+    case MessageTag::SetExportFormat:
       if (const auto* m = message.get<msg::SetExportFormat>(); m && m->format <= 4) {
         app.export_format = m->format;
         main::refresh_export_shading(app);
         if (m->format == 0) return focus_watermark();
       }
       return Task::none();
-    case group_tags::Export::SetExportEveryEpisode:
+    case MessageTag::SetExportEveryEpisode:
       if (const auto* m = message.get<msg::SetExportEveryEpisode>()) app.export_every_episode = m->on;
       return Task::none();
-    case group_tags::Export::SetExportAsOnePdf:
+    case MessageTag::SetExportAsOnePdf:
       if (const auto* m = message.get<msg::SetExportAsOnePdf>()) app.export_as_one_pdf = m->on;
       return Task::none();
-    case group_tags::Export::SerialPdfPathChosen:
+    case MessageTag::SerialPdfPathChosen:
       if (const auto* m = message.get<msg::SerialPdfPathChosen>(); m && m->file)
         return serial::export_serial_pdf(app, m->file->path);
       return Task::none();
-    case group_tags::Export::ExportFinished:
+    case MessageTag::ExportFinished:
       if (const auto* m = message.get<msg::ExportFinished>()) report_export(app, *m);
       return Task::none();
-    case group_tags::Export::EpisodeFolderChosen:
+    case MessageTag::EpisodeFolderChosen:
       if (const auto* m = message.get<msg::EpisodeFolderChosen>(); m && m->folder)
         return serial::export_episodes_to_folder(app, m->folder->path);
       return Task::none();
-    case group_tags::Export::EpisodeExportFailed:
+    case MessageTag::EpisodeExportFailed:
       if (const auto* m = message.get<msg::EpisodeExportFailed>())
         serial::report_export_failure(app, m->file.path, m->written, m->error);
       return Task::none();
-    case group_tags::Export::Print:
+    case MessageTag::Print:
       main::close_overlays(app);
       main::print_script(app);
       return Task::none();
-    case group_tags::Export::ExportBreakdown:
+    case MessageTag::ExportBreakdown:
       return files::choose_breakdown_csv_path(app);
-    case group_tags::Export::BreakdownPathChosen:
+    case MessageTag::BreakdownPathChosen:
       if (const auto* m = message.get<msg::BreakdownPathChosen>(); m && m->file)
         files::export_breakdown_csv(app, m->file->path);
       return Task::none();
-    case group_tags::Export::WatermarkChanged:
+    case MessageTag::WatermarkChanged:
       if (const auto* m = message.get<msg::WatermarkChanged>()) app.watermark = m->text;
       return Task::none();
-    case group_tags::Export::SetExportHighlight:
+    case MessageTag::SetExportHighlight:
       if (const auto* m = message.get<msg::SetExportHighlight>()) {
         app.export_highlight = m->character;
         main::refresh_export_shading(app);

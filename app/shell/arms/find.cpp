@@ -34,33 +34,35 @@ Task set_options(App& app, const msg::SetFindOptions& m) {
 }  // namespace
 
 Task find(App& app, Message& message) {
-  switch (group_tag<group_tags::Find>(message)) {
-    case group_tags::Find::OpenFind:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Find;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::OpenFind:
       if (const auto* m = message.get<msg::OpenFind>()) return open_find(app, m->replace == 1);
       return Task::none();
-    case group_tags::Find::FindQueryChanged:
+    case MessageTag::FindQueryChanged:
       if (auto* m = message.get<msg::FindQueryChanged>(); m && find::is_open(app)) {
         app.find_query = editing::one_line_text(m->text);
         app.find_focused = true;
       }
       return find::refresh_matches(app, true);
-    case group_tags::Find::SetFindOptions:
+    case MessageTag::SetFindOptions:
       if (const auto* m = message.get<msg::SetFindOptions>()) return set_options(app, *m);
       return Task::none();
-    case group_tags::Find::ReplaceTextChanged:
+    case MessageTag::ReplaceTextChanged:
       if (auto* m = message.get<msg::ReplaceTextChanged>(); m && find::is_open(app)) {
         app.find_replacement = editing::one_line_text(m->text);
         app.find_focused = true;
       }
       return Task::none();
-    case group_tags::Find::GoToMatch:
+    case MessageTag::GoToMatch:
       if (const auto* m = message.get<msg::GoToMatch>()) return find::go_to_match(app, m->step);
       return Task::none();
-    case group_tags::Find::ReplaceMatch:
+    case MessageTag::ReplaceMatch:
       return find::replace_current(app);
-    case group_tags::Find::ReplaceAll:
+    case MessageTag::ReplaceAll:
       return find::replace_all(app);
-    case group_tags::Find::CloseFind:
+    case MessageTag::CloseFind:
       find::close_find_bar(app);
       return Task::none();
   }

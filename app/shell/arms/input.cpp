@@ -77,63 +77,65 @@ Task run_menu_item(App& app, msg::RunMenuItem& m) {
 }  // namespace
 
 Task input(App& app, Message& message) {
-  switch (group_tag<group_tags::Input>(message)) {
-    case group_tags::Input::DismissToast:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Input;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::DismissToast:
       return dismiss_toast(app);
-    case group_tags::Input::ModifiersChanged:
+    case MessageTag::ModifiersChanged:
       if (const auto* m = message.get<msg::ModifiersChanged>()) app.modifiers = m->modifiers;
       return Task::none();
-    case group_tags::Input::KeyPressed:
+    case MessageTag::KeyPressed:
       if (const auto* m = message.get<msg::KeyPressed>())
         return main::carry_out(app, editing::handle_key(app, {m->key, m->modifiers, m->text}));
       return Task::none();
-    case group_tags::Input::PagePressed:
+    case MessageTag::PagePressed:
       if (const auto* m = message.get<msg::PagePressed>()) return editing::drag_select(app, editing::PointerKind::Click, m->at);
       return Task::none();
-    case group_tags::Input::PageDoubleClicked:
+    case MessageTag::PageDoubleClicked:
       if (const auto* m = message.get<msg::PageDoubleClicked>())
         return editing::drag_select(app, editing::PointerKind::DoubleClick, m->at);
       return Task::none();
-    case group_tags::Input::PageTripleClicked:
+    case MessageTag::PageTripleClicked:
       if (const auto* m = message.get<msg::PageTripleClicked>())
         return editing::drag_select(app, editing::PointerKind::TripleClick, m->at);
       return Task::none();
-    case group_tags::Input::PageDragged:
+    case MessageTag::PageDragged:
       if (const auto* m = message.get<msg::PageDragged>()) return editing::drag_select(app, editing::PointerKind::Drag, m->at);
       return Task::none();
-    case group_tags::Input::PageRightClicked:
+    case MessageTag::PageRightClicked:
       if (const auto* m = message.get<msg::PageRightClicked>()) return editing::right_click_on_page(app, m->at);
       return Task::none();
-    case group_tags::Input::ClipboardCommand:
+    case MessageTag::ClipboardCommand:
       if (const auto* m = message.get<msg::ClipboardCommand>()) return editing::clipboard_command(app, m->command);
       return Task::none();
-    case group_tags::Input::RunMenuItem:
+    case MessageTag::RunMenuItem:
       if (auto* m = message.get<msg::RunMenuItem>()) return run_menu_item(app, *m);
       return Task::none();
-    case group_tags::Input::QaStep:
+    case MessageTag::QaStep:
       return qa::next_step(app);
-    case group_tags::Input::QaScreenshotTaken:
+    case MessageTag::QaScreenshotTaken:
       if (const auto* m = message.get<msg::QaScreenshotTaken>()) qa::save_screenshot(app, m->shot, m->screenshot);
       return Task::none();
-    case group_tags::Input::ToastTick:
+    case MessageTag::ToastTick:
       main::expire_toast(app);
       return Task::none();
-    case group_tags::Input::CaretBlink:
+    case MessageTag::CaretBlink:
       return caret_blink(app);
-    case group_tags::Input::WindowFocused:
+    case MessageTag::WindowFocused:
       if (const auto* m = message.get<msg::WindowFocused>()) return window_focused(app, *m);
       return Task::none();
-    case group_tags::Input::WindowResized:
+    case MessageTag::WindowResized:
       if (const auto* m = message.get<msg::WindowResized>()) {
         app.pending_window_size = WindowSize{m->width, m->height};
         main::expect_pages_width(app, m->width);
       }
       return Task::none();
-    case group_tags::Input::TitleBarPressed:
+    case MessageTag::TitleBarPressed:
       return main::with_latest_window(main::start_window_drag);
-    case group_tags::Input::TitleBarDoubleClicked:
+    case MessageTag::TitleBarDoubleClicked:
       return main::with_latest_window(main::toggle_window_maximize);
-    case group_tags::Input::TypesetRest:
+    case MessageTag::TypesetRest:
       main::finish_layout(app);
       return Task::none();
   }

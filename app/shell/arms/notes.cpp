@@ -95,57 +95,59 @@ void fill_pending_text(App& app) {
 }  // namespace
 
 Task notes(App& app, Message& message) {
-  switch (group_tag<group_tags::Notes>(message)) {
-    case group_tags::Notes::StartRename:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Notes;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::StartRename:
       if (auto* m = message.get<msg::StartRename>()) return start_rename(app, std::move(m->character));
       return Task::none();
-    case group_tags::Notes::RenameTextChanged:
+    case MessageTag::RenameTextChanged:
       if (const auto* m = message.get<msg::RenameTextChanged>(); m && app.rename_box)
         app.rename_box->second = editing::one_line_text(m->text);
       return Task::none();
-    case group_tags::Notes::ConfirmRename:
+    case MessageTag::ConfirmRename:
       return confirm_rename(app);
-    case group_tags::Notes::NextSceneAtPlace:
+    case MessageTag::NextSceneAtPlace:
       if (const auto* m = message.get<msg::NextSceneAtPlace>()) return next_scene_at_place(app, m->place);
       return Task::none();
-    case group_tags::Notes::HoverCharacter:
+    case MessageTag::HoverCharacter:
       if (auto* m = message.get<msg::HoverCharacter>()) {
         if (m->entered) app.hovered_character = std::move(m->character);
         else if (app.hovered_character == m->character) app.hovered_character.reset();
       }
       return Task::none();
-    case group_tags::Notes::AddCharacterAlias:
+    case MessageTag::AddCharacterAlias:
       if (const auto* m = message.get<msg::AddCharacterAlias>()) {
         title::merge_character_alias(app.editor, m->character, editing::one_line_text(m->alias));
         return notes::reopen_profile(app);
       }
       return Task::none();
-    case group_tags::Notes::RemoveCharacterAlias:
+    case MessageTag::RemoveCharacterAlias:
       if (const auto* m = message.get<msg::RemoveCharacterAlias>()) {
         title::remove_character_alias(app.editor, m->character, m->alias);
         return notes::reopen_profile(app);
       }
       return Task::none();
-    case group_tags::Notes::OpenSceneNote:
+    case MessageTag::OpenSceneNote:
       if (const auto* m = message.get<msg::OpenSceneNote>()) {
         const std::optional<std::size_t> given =
             m->block ? std::optional<std::size_t>(static_cast<std::size_t>(*m->block)) : std::nullopt;
         if (const auto heading = notes::block_or_caret_scene(given, app)) return notes::open_scene_note(app, *heading);
       }
       return Task::none();
-    case group_tags::Notes::SceneNoteEdited:
+    case MessageTag::SceneNoteEdited:
       if (const auto* m = message.get<msg::SceneNoteEdited>()) notes::edit_scene_note(app, m->action);
       return Task::none();
-    case group_tags::Notes::OpenProfile:
+    case MessageTag::OpenProfile:
       if (const auto* m = message.get<msg::OpenProfile>()) {
         Task opened = notes::open_character_profile(app, m->character);
         return batch({std::move(opened), readthrough::load_voices_once(app)});
       }
       return Task::none();
-    case group_tags::Notes::ProfileNoteEdited:
+    case MessageTag::ProfileNoteEdited:
       if (const auto* m = message.get<msg::ProfileNoteEdited>()) notes::edit_character_profile(app, m->action);
       return Task::none();
-    case group_tags::Notes::FillPendingText:
+    case MessageTag::FillPendingText:
       fill_pending_text(app);
       return Task::none();
   }

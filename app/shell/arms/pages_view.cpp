@@ -93,46 +93,48 @@ void rail_drag_moved(App& app, gui::Point at) {
 }  // namespace
 
 Task pages_view(App& app, Message& message) {
-  switch (group_tag<group_tags::PagesView>(message)) {
-    case group_tags::PagesView::TogglePhoneticKeyboard:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::PagesView;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::TogglePhoneticKeyboard:
       app.urdu_keys = !app.urdu_keys;
       return Task::none();
-    case group_tags::PagesView::GoToScene:
+    case MessageTag::GoToScene:
       if (const auto* m = message.get<msg::GoToScene>()) return go_to_scene(app, m->scene);
       return Task::none();
-    case group_tags::PagesView::ZoomBy:
+    case MessageTag::ZoomBy:
       if (const auto* m = message.get<msg::ZoomBy>()) return main::set_zoom(app, m->factor * main::effective_zoom(app));
       return Task::none();
-    case group_tags::PagesView::ResetZoom:
+    case MessageTag::ResetZoom:
       return main::set_zoom(app, 1.0f);
-    case group_tags::PagesView::ToggleRail:
+    case MessageTag::ToggleRail:
       app.rail_shown = !app.rail_shown;
       app.scene_list_hovered = false;
       app.hovered_scene_row.reset();
       app.hovered_character.reset();
       app.rail_handle_hovered = false;
       return Task::none();
-    case group_tags::PagesView::RailDragStarted:
+    case MessageTag::RailDragStarted:
       app.rail_dragging = true;
       app.rail_drag_width = app.rail_width;
       app.hovered_scene_row.reset();
       return Task::none();
-    case group_tags::PagesView::RailDragMoved:
+    case MessageTag::RailDragMoved:
       if (const auto* m = message.get<msg::RailDragMoved>()) rail_drag_moved(app, m->position);
       return Task::none();
-    case group_tags::PagesView::RailDragEnded:
+    case MessageTag::RailDragEnded:
       app.rail_dragging = false;
       return Task::none();
-    case group_tags::PagesView::ResetRailWidth:
+    case MessageTag::ResetRailWidth:
       app.rail_width = 288.0f;
       return Task::none();
-    case group_tags::PagesView::RailHandleHovered:
+    case MessageTag::RailHandleHovered:
       if (const auto* m = message.get<msg::RailHandleHovered>()) app.rail_handle_hovered = m->on;
       return Task::none();
-    case group_tags::PagesView::SceneListHovered:
+    case MessageTag::SceneListHovered:
       if (const auto* m = message.get<msg::SceneListHovered>()) app.scene_list_hovered = m->on;
       return Task::none();
-    case group_tags::PagesView::PagesScrolled:
+    case MessageTag::PagesScrolled:
       if (const auto* m = message.get<msg::PagesScrolled>()) return pages_scrolled(app, m->viewport);
       return Task::none();
   }

@@ -33,69 +33,71 @@ Task export_script(App& app) {
 }  // namespace
 
 Task saving(App& app, Message& message) {
-  switch (group_tag<group_tags::Saving>(message)) {
-    case group_tags::Saving::NewScript:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Saving;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::NewScript:
       main::close_overlays(app);
       return files::prompt_save_changes(app, PendingAction{pending::NewBlank{}});
-    case group_tags::Saving::CloseRequested:
+    case MessageTag::CloseRequested:
       if (const auto* m = message.get<msg::CloseRequested>())
         return files::prompt_save_changes(app, PendingAction{pending::Close{m->window}});
       return Task::none();
-    case group_tags::Saving::AutosaveTick:
+    case MessageTag::AutosaveTick:
       return files::autosave(app);
-    case group_tags::Saving::BackgroundSaveFinished:
+    case MessageTag::BackgroundSaveFinished:
       if (const auto* m = message.get<msg::BackgroundSaveFinished>())
         return files::finish_autosave(app, m->document_generation, m->saved_revision, m->copy, m->error);
       return Task::none();
-    case group_tags::Saving::FileConflictAnswered:
+    case MessageTag::FileConflictAnswered:
       if (const auto* m = message.get<msg::FileConflictAnswered>(); m && m->choice <= 3)
         return files::answer_changed_file(app, m->generation, static_cast<files::ConflictChoice>(m->choice));
       return Task::none();
-    case group_tags::Saving::RecoverSession:
+    case MessageTag::RecoverSession:
       // Restoring replaces the open document, so its unsaved changes are asked about first.
       if (const auto* m = message.get<msg::RecoverSession>())
         return files::prompt_save_changes(app, PendingAction{pending::Recover{m->file.path}});
       return Task::none();
-    case group_tags::Saving::ExportAs:
+    case MessageTag::ExportAs:
       if (const auto* m = message.get<msg::ExportAs>()) {
         main::close_overlays(app);
         return files::choose_export_path(app, static_cast<FileKind>(m->format));
       }
       return Task::none();
-    case group_tags::Saving::ExportPathChosen:
+    case MessageTag::ExportPathChosen:
       if (const auto* m = message.get<msg::ExportPathChosen>(); m && m->file)
         main::export_to_path(app, static_cast<FileKind>(m->format), m->file->path);
       return Task::none();
-    case group_tags::Saving::SaveImportAs:
+    case MessageTag::SaveImportAs:
       return files::save_as_to_keep_versions(app);
-    case group_tags::Saving::Save:
+    case MessageTag::Save:
       return files::save(app);
-    case group_tags::Saving::SaveAs:
+    case MessageTag::SaveAs:
       return files::open_save_as_dialog(app, std::nullopt);
-    case group_tags::Saving::SaveAsPathChosen:
+    case MessageTag::SaveAsPathChosen:
       if (auto* m = message.get<msg::SaveAsPathChosen>()) {
         std::optional<std::filesystem::path> path;
         if (m->file) path = std::filesystem::path(m->file->path);
         return files::save_as_chosen(app, path, std::move(m->then));
       }
       return Task::none();
-    case group_tags::Saving::SaveChangesAnswered:
+    case MessageTag::SaveChangesAnswered:
       if (auto* m = message.get<msg::SaveChangesAnswered>())
         return files::save_and_continue(app, std::move(m->action), m->answer);
       return Task::none();
-    case group_tags::Saving::ExportScript:
+    case MessageTag::ExportScript:
       main::close_overlays(app);
       return export_script(app);
-    case group_tags::Saving::PdfPathChosen:
+    case MessageTag::PdfPathChosen:
       if (const auto* m = message.get<msg::PdfPathChosen>(); m && m->file) main::export_pdf_to_path(app, m->file->path);
       return Task::none();
-    case group_tags::Saving::ShowInFolder:
+    case MessageTag::ShowInFolder:
       if (const auto* m = message.get<msg::ShowInFolder>()) {
         app.toast.reset();
         return files::show_in_folder(m->file.path);
       }
       return Task::none();
-    case group_tags::Saving::FolderShown:
+    case MessageTag::FolderShown:
       if (const auto* m = message.get<msg::FolderShown>()) files::note_folder_shown(m->path, m->error);
       return Task::none();
   }

@@ -19,41 +19,43 @@ float absolute_offset(const gui::Viewport& v) {
 }  // namespace
 
 Task scene_list(App& app, Message& message) {
-  switch (group_tag<group_tags::SceneList>(message)) {
-    case group_tags::SceneList::SetRailTab:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::SceneList;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::SetRailTab:
       if (const auto* m = message.get<msg::SetRailTab>()) app.rail_tab = m->tab;
       app.hovered_scene_row.reset();
       app.hovered_character.reset();
       return Task::none();
-    case group_tags::SceneList::HoverSceneRow:
+    case MessageTag::HoverSceneRow:
       if (const auto* m = message.get<msg::HoverSceneRow>()) app.hovered_scene_row = m->scene;
       return Task::none();
-    case group_tags::SceneList::HoverBoardCard:
+    case MessageTag::HoverBoardCard:
       if (const auto* m = message.get<msg::HoverBoardCard>()) app.hovered_board_card = m->scene;
       return Task::none();
-    case group_tags::SceneList::SceneListScrolled:
+    case MessageTag::SceneListScrolled:
       if (const auto* m = message.get<msg::SceneListScrolled>())
         app.scene_list_scroll = ScrollSpot{absolute_offset(m->viewport), m->viewport.bounds.height};
       return Task::none();
-    case group_tags::SceneList::PressSceneRow:
+    case MessageTag::PressSceneRow:
       if (const auto* m = message.get<msg::PressSceneRow>()) board::start_scene_drag(app, m->scene, false);
       return Task::none();
-    case group_tags::SceneList::PressBoardCard:
+    case MessageTag::PressBoardCard:
       if (const auto* m = message.get<msg::PressBoardCard>()) board::start_scene_drag(app, m->scene, true);
       return Task::none();
-    case group_tags::SceneList::SceneListPointerMoved:
+    case MessageTag::SceneListPointerMoved:
       if (const auto* m = message.get<msg::SceneListPointerMoved>())
         board::scene_list_pointer_moved(app, m->position.x, m->position.y);
       return Task::none();
-    case group_tags::SceneList::BoardPointerMoved:
+    case MessageTag::BoardPointerMoved:
       if (const auto* m = message.get<msg::BoardPointerMoved>()) board::board_pointer_moved(app, m->x, m->y, m->layout);
       return Task::none();
-    case group_tags::SceneList::DragPointerLeft:
+    case MessageTag::DragPointerLeft:
       board::drag_pointer_left(app);
       return Task::none();
-    case group_tags::SceneList::MouseReleased:
+    case MessageTag::MouseReleased:
       return main::carry_out(app, board::pointer_released(app));
-    case group_tags::SceneList::BoardScrolled:
+    case MessageTag::BoardScrolled:
       if (const auto* m = message.get<msg::BoardScrolled>()) board::scroll_tracking(app, m->viewport);
       return Task::none();
   }

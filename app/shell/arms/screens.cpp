@@ -109,38 +109,40 @@ Task go_to_note_block(App& app, std::size_t block) {
 }  // namespace
 
 Task screens(App& app, Message& message) {
-  switch (group_tag<group_tags::Screens>(message)) {
-    case group_tags::Screens::ShowPages:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Screens;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::ShowPages:
       return show_pages(app);
-    case group_tags::Screens::EditTitlePage:
+    case MessageTag::EditTitlePage:
       return title_page::start_editing(app);
-    case group_tags::Screens::ToggleChecks:
+    case MessageTag::ToggleChecks:
       toggle_alone(app, &App::checks_open);
       return Task::none();
-    case group_tags::Screens::ToggleShortcuts:
+    case MessageTag::ToggleShortcuts:
       toggle_alone(app, &App::shortcuts_open);
       return Task::none();
-    case group_tags::Screens::ToggleGuide:
+    case MessageTag::ToggleGuide:
       return toggle_guide(app);
-    case group_tags::Screens::OpenGuideChapter:
+    case MessageTag::OpenGuideChapter:
       if (const auto* m = message.get<msg::OpenGuideChapter>()) {
         app.guide_open = true;
         app.guide_chapter = m->chapter;
       }
       return Task::none();
-    case group_tags::Screens::OpenGuideTopic:
+    case MessageTag::OpenGuideTopic:
       if (const auto* m = message.get<msg::OpenGuideTopic>())
         return main::carry_out(app, help::open_guide_topic(app, m->topic));
       return Task::none();
-    case group_tags::Screens::OpenSettings:
+    case MessageTag::OpenSettings:
       main::close_overlays(app);
       app.settings_open = true;
       app.settings_tab = 0;
       return Task::none();
-    case group_tags::Screens::GoToPage:
+    case MessageTag::GoToPage:
       if (const auto* m = message.get<msg::GoToPage>()) return main::go_to_page(app, m->page);
       return Task::none();
-    case group_tags::Screens::FitPageWidth: {
+    case MessageTag::FitPageWidth: {
       // With no zoom of its own the effective zoom is the fit width (at
       // least 0.5, which the zoom's own clamp would give anyway); infinite
       // while the window or the page has no width.
@@ -149,39 +151,39 @@ Task screens(App& app, Message& message) {
       if (!std::isfinite(fit)) return Task::none();
       return main::set_zoom(app, fit);
     }
-    case group_tags::Screens::GoToReportScene:
+    case MessageTag::GoToReportScene:
       if (const auto* m = message.get<msg::GoToReportScene>()) {
         app.report_open = false;
         return main::update(app, msg::GoToScene{m->scene});
       }
       return Task::none();
-    case group_tags::Screens::OpenBoardCard:
+    case MessageTag::OpenBoardCard:
       if (const auto* m = message.get<msg::OpenBoardCard>()) {
         leave_board(app);
         return main::update(app, msg::GoToScene{m->scene});
       }
       return Task::none();
-    case group_tags::Screens::GoToComparedBlock:
+    case MessageTag::GoToComparedBlock:
       if (const auto* m = message.get<msg::GoToComparedBlock>()) return compare::go_to_compared_block(app, m->block);
       return Task::none();
-    case group_tags::Screens::ToggleVersions:
+    case MessageTag::ToggleVersions:
       if (!app.versions_panel) return versions::open_versions_panel(app);
       app.versions_panel.reset();
       app.version_rename_id.reset();
       return Task::none();
-    case group_tags::Screens::CompareWithVersion:
+    case MessageTag::CompareWithVersion:
       if (const auto* m = message.get<msg::CompareWithVersion>())
         return versions::compare_with_version(app, static_cast<std::int64_t>(m->version));
       return Task::none();
-    case group_tags::Screens::ToggleReport:
+    case MessageTag::ToggleReport:
       if (!app.report_open) return main::open_report_screen(app);
       return main::leave_report_screen(app);
-    case group_tags::Screens::GoToNoteBlock:
+    case MessageTag::GoToNoteBlock:
       if (const auto* m = message.get<msg::GoToNoteBlock>()) return go_to_note_block(app, m->block);
       return Task::none();
-    case group_tags::Screens::CloseReport:
+    case MessageTag::CloseReport:
       return main::leave_report_screen(app);
-    case group_tags::Screens::GoToFinding:
+    case MessageTag::GoToFinding:
       if (const auto* m = message.get<msg::GoToFinding>()) {
         leave_board(app);
         app.report_open = false;
@@ -189,33 +191,33 @@ Task screens(App& app, Message& message) {
         return editing::go_to_block(app, m->block);
       }
       return Task::none();
-    case group_tags::Screens::ReportNextLineOf:
+    case MessageTag::ReportNextLineOf:
       if (const auto* m = message.get<msg::ReportNextLineOf>()) {
         app.report_open = false;
         main::render_visible_pages(app);
         return main::go_to_next_line_of(app, m->character);
       }
       return Task::none();
-    case group_tags::Screens::CloseComparison:
+    case MessageTag::CloseComparison:
       return compare::close_comparison(app);
-    case group_tags::Screens::GoToCharacterLine:
+    case MessageTag::GoToCharacterLine:
       if (const auto* m = message.get<msg::GoToCharacterLine>()) {
         main::close_overlays(app);
         return editing::go_to_block(app, m->block);
       }
       return Task::none();
-    case group_tags::Screens::OpenBoard:
+    case MessageTag::OpenBoard:
       return main::carry_out(app, board::open_board(app));
-    case group_tags::Screens::SetBoardScope:
+    case MessageTag::SetBoardScope:
       if (const auto* m = message.get<msg::SetBoardScope>()) return set_board_scope(app, *m);
       return Task::none();
-    case group_tags::Screens::GoToEpisodeScene:
+    case MessageTag::GoToEpisodeScene:
       if (const auto* m = message.get<msg::GoToEpisodeScene>()) return go_to_episode_scene(app, *m);
       return Task::none();
-    case group_tags::Screens::NextLineOf:
+    case MessageTag::NextLineOf:
       if (const auto* m = message.get<msg::NextLineOf>()) return next_line_of(app, m->character);
       return Task::none();
-    case group_tags::Screens::BackToCaret:
+    case MessageTag::BackToCaret:
       return editing::center_caret(app);
   }
   return Task::none();  // never reached: update hands each arm its own group

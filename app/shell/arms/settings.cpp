@@ -85,44 +85,46 @@ Task run_command_row(App& app, std::optional<std::uint64_t> row) {
 }  // namespace
 
 Task settings(App& app, Message& message) {
-  switch (group_tag<group_tags::Settings>(message)) {
-    case group_tags::Settings::SetInterfaceLanguage:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Settings;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::SetInterfaceLanguage:
       if (const auto* m = message.get<msg::SetInterfaceLanguage>()) return set_interface_language(app, m->urdu != 0);
       return Task::none();
-    case group_tags::Settings::ToggleSettings:
+    case MessageTag::ToggleSettings:
       app.command_query.reset();
       app.ai_settings_open = app.about_open = false;
       app.settings_open = !app.settings_open;
       return Task::none();
-    case group_tags::Settings::ToggleAiSettings:
+    case MessageTag::ToggleAiSettings:
       return toggle_ai_settings(app);
-    case group_tags::Settings::ToggleAbout:
+    case MessageTag::ToggleAbout:
       return toggle_about(app);
-    case group_tags::Settings::SetSettingsTab:
+    case MessageTag::SetSettingsTab:
       if (const auto* m = message.get<msg::SetSettingsTab>()) app.settings_tab = m->tab;
       return Task::none();
-    case group_tags::Settings::ShowPreferences:
+    case MessageTag::ShowPreferences:
       return show_preferences(app);
-    case group_tags::Settings::OpenAbout:
-      return app.about_open ? Task::none() : main::update(app, MessageTag::ToggleAbout);
-    case group_tags::Settings::OpenWebPage:
+    case MessageTag::OpenAbout:
+      return app.about_open ? Task::none() : main::update(app, qirt::MessageTag::ToggleAbout);
+    case MessageTag::OpenWebPage:
       if (const auto* m = message.get<msg::OpenWebPage>()) updates::open_url(m->address, app.online.open_url);
       return Task::none();
-    case group_tags::Settings::CloseOverlays:
+    case MessageTag::CloseOverlays:
       main::close_overlays(app);
       return Task::none();
-    case group_tags::Settings::ToggleCommandBar:
+    case MessageTag::ToggleCommandBar:
       return toggle_command_bar(app);
-    case group_tags::Settings::CommandQueryChanged:
+    case MessageTag::CommandQueryChanged:
       if (const auto* m = message.get<msg::CommandQueryChanged>(); m && app.command_query) {
         app.command_query = editing::one_line_text(m->text);
         app.command_selection = 0;
       }
       return Task::none();
-    case group_tags::Settings::MoveCommandSelection:
+    case MessageTag::MoveCommandSelection:
       if (const auto* m = message.get<msg::MoveCommandSelection>()) return move_command_selection(app, m->step);
       return Task::none();
-    case group_tags::Settings::RunCommandRow:
+    case MessageTag::RunCommandRow:
       if (const auto* m = message.get<msg::RunCommandRow>()) return run_command_row(app, m->row);
       return Task::none();
   }

@@ -160,10 +160,12 @@ Task delete_scene(App& app, std::uint64_t scene) {
 }  // namespace
 
 Task structure(App& app, Message& message) {
-  switch (group_tag<group_tags::Structure>(message)) {
-    case group_tags::Structure::ToggleDualDialogue:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Structure;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::ToggleDualDialogue:
       return toggle_dual_dialogue(app);
-    case group_tags::Structure::SetSceneColour:
+    case MessageTag::SetSceneColour:
       if (const auto* m = message.get<msg::SetSceneColour>()) {
         app.scene_menu.reset();
         app.hovered_colour = 6;
@@ -171,24 +173,24 @@ Task structure(App& app, Message& message) {
                                  m->colour < 5 ? std::optional(static_cast<TagColour>(m->colour)) : std::nullopt);
       }
       return Task::none();
-    case group_tags::Structure::SetBookmark:
+    case MessageTag::SetBookmark:
       if (const auto* m = message.get<msg::SetBookmark>()) qirt::structure::set_bookmark(app.editor, m->block, m->on);
       return Task::none();
-    case group_tags::Structure::SetStoryDay:
+    case MessageTag::SetStoryDay:
       if (const auto* m = message.get<msg::SetStoryDay>()) qirt::structure::set_story_day(app.editor, m->block, m->day);
       return Task::none();
-    case group_tags::Structure::ToggleBookmark:
+    case MessageTag::ToggleBookmark:
       return toggle_bookmark(app);
-    case group_tags::Structure::GoToBookmark:
+    case MessageTag::GoToBookmark:
       if (const auto* m = message.get<msg::GoToBookmark>()) return go_to_bookmark(app, m->direction);
       return Task::none();
-    case group_tags::Structure::ToggleSceneMenu:
+    case MessageTag::ToggleSceneMenu:
       if (const auto* m = message.get<msg::ToggleSceneMenu>()) return toggle_scene_menu(app, m->block);
       return toggle_scene_menu(app, std::nullopt);
-    case group_tags::Structure::HoverSceneColour:
+    case MessageTag::HoverSceneColour:
       if (const auto* m = message.get<msg::HoverSceneColour>()) app.hovered_colour = m->colour;
       return Task::none();
-    case group_tags::Structure::MoveCurrentScene:
+    case MessageTag::MoveCurrentScene:
       if (const auto* m = message.get<msg::MoveCurrentScene>()) {
         const editing::EditMark before = editing::mark(app);
         qirt::structure::move_current_scene(app.editor, m->direction == 1);
@@ -197,27 +199,27 @@ Task structure(App& app, Message& message) {
         return editing::after_edit(app, before);
       }
       return Task::none();
-    case group_tags::Structure::SetMarkChanges:
+    case MessageTag::SetMarkChanges:
       if (const auto* m = message.get<msg::SetMarkChanges>()) return set_mark_changes(app, m->on);
       return Task::none();
-    case group_tags::Structure::NextRevision:
+    case MessageTag::NextRevision:
       return next_revision(app);
-    case group_tags::Structure::SetLockSceneNumbers:
+    case MessageTag::SetLockSceneNumbers:
       if (const auto* m = message.get<msg::SetLockSceneNumbers>()) return set_lock_scene_numbers(app, m->on);
       return Task::none();
-    case group_tags::Structure::ClearRevisionMarks:
+    case MessageTag::ClearRevisionMarks:
       return clear_revision_marks(app);
-    case group_tags::Structure::MoveScene:
+    case MessageTag::MoveScene:
       if (const auto* m = message.get<msg::MoveScene>()) {
         const std::uint64_t revision = app.editor.revision;
         qirt::structure::move_scene(app.editor, m->scene, m->direction == 1);
         if (app.editor.revision != revision) main::relayout_and_refresh(app);
       }
       return Task::none();
-    case group_tags::Structure::SetLockPages:
+    case MessageTag::SetLockPages:
       if (const auto* m = message.get<msg::SetLockPages>()) return set_lock_pages(app, m->on);
       return Task::none();
-    case group_tags::Structure::DeleteScene:
+    case MessageTag::DeleteScene:
       if (const auto* m = message.get<msg::DeleteScene>()) return delete_scene(app, m->scene);
       return Task::none();
   }

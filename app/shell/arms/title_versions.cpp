@@ -21,47 +21,49 @@ std::optional<Align> title_alignment(std::optional<std::uint8_t> code) {
 }  // namespace
 
 Task title_versions(App& app, Message& message) {
-  switch (group_tag<group_tags::TitleVersions>(message)) {
-    case group_tags::TitleVersions::SetTitleFieldText:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::TitleVersions;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::SetTitleFieldText:
       if (auto* m = message.get<msg::SetTitleFieldText>()) {
         Task task = title_page::set_field_text(app, m->field_kind, m->text);
         m->text.clear();
         return task;
       }
       return Task::none();
-    case group_tags::TitleVersions::ToggleTitleFieldStyle:
+    case MessageTag::ToggleTitleFieldStyle:
       app.title_field_style_open = !app.title_field_style_open && title_page::edited_field(app);
       return Task::none();
-    case group_tags::TitleVersions::SetTitleFieldStyle:
+    case MessageTag::SetTitleFieldStyle:
       if (const auto* m = message.get<msg::SetTitleFieldStyle>())
         title_page::set_field_style(app, m->size, title_alignment(m->alignment));
       return Task::none();
-    case group_tags::TitleVersions::GoToTitleField:
+    case MessageTag::GoToTitleField:
       if (const auto* m = message.get<msg::GoToTitleField>())
         return title_page::go_to_field_kind(app, m->field_kind, m->create != 0);
       return Task::none();
-    case group_tags::TitleVersions::SaveVersion:
+    case MessageTag::SaveVersion:
       return versions::save_named_version(app);
-    case group_tags::TitleVersions::DeleteVersion:
+    case MessageTag::DeleteVersion:
       if (const auto* m = message.get<msg::DeleteVersion>())
         return versions::delete_version(app, static_cast<std::int64_t>(m->version));
       return Task::none();
-    case group_tags::TitleVersions::UndoDeleteVersion:
+    case MessageTag::UndoDeleteVersion:
       return versions::undo_delete_version(app);
-    case group_tags::TitleVersions::RestoreVersion:
+    case MessageTag::RestoreVersion:
       if (const auto* m = message.get<msg::RestoreVersion>())
         return versions::restore_version(app, static_cast<std::int64_t>(m->version));
       return Task::none();
-    case group_tags::TitleVersions::StartRenameVersion:
+    case MessageTag::StartRenameVersion:
       if (const auto* m = message.get<msg::StartRenameVersion>())
         return versions::start_rename_version(app, static_cast<std::int64_t>(m->version));
       return Task::none();
-    case group_tags::TitleVersions::VersionNameChanged:
+    case MessageTag::VersionNameChanged:
       if (auto* m = message.get<msg::VersionNameChanged>()) versions::edit_version_name(app, std::move(m->text));
       return Task::none();
-    case group_tags::TitleVersions::ConfirmRenameVersion:
+    case MessageTag::ConfirmRenameVersion:
       return versions::rename_version(app);
-    case group_tags::TitleVersions::PreviewVersion:
+    case MessageTag::PreviewVersion:
       if (const auto* m = message.get<msg::PreviewVersion>())
         return versions::mark_changes_since_version(app, static_cast<std::int64_t>(m->version));
       return Task::none();

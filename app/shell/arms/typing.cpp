@@ -10,26 +10,28 @@
 namespace qirt::arms {
 
 Task typing(App& app, Message& message) {
-  switch (group_tag<group_tags::Typing>(message)) {
-    case group_tags::Typing::TypedText:
+  // The group's own tags, under the message tags' names: -Werror=switch-enum refuses one left out.
+  using MessageTag = group_tags::Typing;
+  switch (group_tag<MessageTag>(message)) {
+    case MessageTag::TypedText:
       if (const auto* m = message.get<msg::TypedText>()) return editing::insert_text(app, m->text);
       return Task::none();
-    case group_tags::Typing::PreeditChanged:
+    case MessageTag::PreeditChanged:
       if (auto* m = message.get<msg::PreeditChanged>()) app.ime_preedit = std::move(m->text);
       return Task::none();
-    case group_tags::Typing::SetFindEveryEpisode:
+    case MessageTag::SetFindEveryEpisode:
       if (const auto* m = message.get<msg::SetFindEveryEpisode>(); m && find::is_open(app)) {
         app.find_every_episode = m->on;
         app.find_focused = true;
         return batch({find::refresh_matches(app, false), gui::task::focus<Message>(gui::WidgetId("find-input"))});
       }
       return Task::none();
-    case group_tags::Typing::OpenKeywords:
+    case MessageTag::OpenKeywords:
       return keywords::open_editor(app);
-    case group_tags::Typing::KeywordEdited:
+    case MessageTag::KeywordEdited:
       if (const auto* m = message.get<msg::KeywordEdited>()) keywords::edit_keyword(app, *m);
       return Task::none();
-    case group_tags::Typing::ResetKeywords:
+    case MessageTag::ResetKeywords:
       keywords::use_usual_words(app);
       return Task::none();
   }
