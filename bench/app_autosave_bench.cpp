@@ -1,12 +1,13 @@
 // The autosave of a 120-page script: the tick's main-thread part (the copy
 // and the ticket; target at most 1 ms) and the write beside it on the
-// executor (goal at most 50 ms).
+// executor (goal at most 50 ms), whole and after typing.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/files/autosave.hpp"
@@ -38,16 +39,41 @@ void BM_AutosaveTickMainThread(benchmark::State& state) {
 }
 BENCHMARK(BM_AutosaveTickMainThread)->Unit(benchmark::kMicrosecond);
 
+// The copy written whole, as the first autosave of a run makes it.
 void BM_AutosaveWrite(benchmark::State& state) {
   const auto folder = bench_folder();
   const auto copy = folder / "session-1-1.qirt";
-  const qirt::Script script = qirt::bench::long_english_script();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(qirt::files::commit_document(copy, script, std::nullopt, qirt::files::WriteTarget::OtherFile,
+  const auto script = std::make_shared<const qirt::Script>(qirt::bench::long_english_script());
+  for (auto _ : state) {
+    state.PauseTiming();
+    qirt::files::retire_recovery_copy(copy);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(qirt::files::commit_document(copy, script, std::nullopt, qirt::files::WriteTarget::RecoveryCopy,
                                                           qirt::files::take_write_ticket()));
+  }
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_AutosaveWrite)->Unit(benchmark::kMillisecond);
+
+// Each later autosave while the writer types: one block changed since the last.
+void BM_AutosaveWriteAfterTyping(benchmark::State& state) {
+  const auto folder = bench_folder();
+  const auto copy = folder / "session-1-1.qirt";
+  qirt::Script script = qirt::bench::long_english_script();
+  (void)qirt::files::commit_document(copy, std::make_shared<const qirt::Script>(script), std::nullopt,
+                                     qirt::files::WriteTarget::RecoveryCopy, qirt::files::take_write_ticket());
+  for (auto _ : state) {
+    state.PauseTiming();
+    script.blocks[script.blocks.size() / 2].text += "x";
+    auto typed = std::make_shared<const qirt::Script>(script);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(qirt::files::commit_document(copy, std::move(typed), std::nullopt,
+                                                          qirt::files::WriteTarget::RecoveryCopy,
+                                                          qirt::files::take_write_ticket()));
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_AutosaveWriteAfterTyping)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -55,6 +55,8 @@ void update_sidecar(const std::filesystem::path& copy, const std::optional<std::
     const std::filesystem::path absolute = std::filesystem::absolute(*document, error);
     std::string text = escape_path(error ? *document : absolute);
     if (mark) text += "\n" + store::file_mark_text(*mark);
+    // Most autosaves find it already right.
+    if (const auto now = read_regular_file(sidecar, sidecar_limit); now && now->bytes == text) return;
     (void)write_file_atomically_marked(sidecar, text, 0600);
   } else {
     std::error_code ignored;
@@ -108,15 +110,14 @@ struct AutosaveOutcome {
 };
 
 // The copy and its sidecar, written together under the copy's lock.
-Result<CommitOutcome> write_copy(const std::filesystem::path& copy, const Script& script,
+Result<CommitOutcome> write_copy(const std::filesystem::path& copy, std::shared_ptr<const Script> script,
                                  const std::optional<store::StoredSerial>& serial, WriteTicket ticket,
                                  const std::optional<std::filesystem::path>& document,
                                  const std::optional<store::FileMark>& mark) {
   CommitGuard guard;
   guard.first = [&] { update_sidecar(copy, document, mark); };
-  auto written = commit_document(copy, script, serial, WriteTarget::OtherFile, ticket, guard);
-  if (written && *written == CommitOutcome::Written) make_private(copy);
-  return written;
+  guard.then = [&] { make_private(copy); };
+  return commit_document(copy, std::move(script), serial, WriteTarget::RecoveryCopy, ticket, guard);
 }
 
 // None when nothing protects the document (no recovery folder for a file
@@ -140,7 +141,7 @@ std::optional<store::KeptVersion> daily_keep(const std::optional<versions::Daily
 }
 
 // The write itself: on the writer's worker, or on the main thread as the run ends.
-AutosaveOutcome write_autosave(const AutosaveWrite& plan, const Script& script,
+AutosaveOutcome write_autosave(const AutosaveWrite& plan, const std::shared_ptr<const Script>& script,
                                const std::optional<store::StoredSerial>& serial) {
   const auto mark = plan.known ? plan.known->mark() : std::nullopt;
   if (!plan.in_place) {
@@ -187,7 +188,8 @@ Task autosave(App& app) {
   const std::uint8_t copy = plan->in_place ? 0 : 1;
   // On the writer's own worker: the home screen's reads or an export on the pool never hold it up.
   return jobs::writer_job(
-      [plan = std::move(*plan), script = app.editor.script, serial = serial::stored_parts(app)] {
+      [plan = std::move(*plan), script = std::make_shared<const Script>(app.editor.script),
+       serial = serial::stored_parts(app)] {
         return write_autosave(plan, script, serial);
       },
       [generation, revision, copy](AutosaveOutcome outcome) -> Message {
@@ -202,7 +204,8 @@ Status autosave_before_exit(const App& app) {
   auto plan = plan_autosave(app);
   if (!plan) return make_error(no_recovery_folder(false));
   if (plan->in_place) plan->daily = versions::daily_version_due(app, plan->target);
-  const AutosaveOutcome outcome = write_autosave(*plan, app.editor.script, serial::stored_parts(app));
+  const AutosaveOutcome outcome =
+      write_autosave(*plan, std::make_shared<const Script>(app.editor.script), serial::stored_parts(app));
   if (outcome.error) return make_error(*outcome.error);
   if (plan->in_place && !outcome.changed_elsewhere && app.recovery_path) retire_recovery_copy(*app.recovery_path);
   return {};
@@ -233,7 +236,8 @@ Task finish_autosave(App& app, std::uint64_t generation, std::uint64_t revision,
 
 Status keep_in_recovery_copy(const App& app) {
   if (!app.recovery_path) return make_error(no_recovery_folder(app.ui_urdu));
-  auto written = write_copy(*app.recovery_path, app.editor.script, serial::stored_parts(app), take_write_ticket(),
+  auto written = write_copy(*app.recovery_path, std::make_shared<const Script>(app.editor.script),
+                            serial::stored_parts(app), take_write_ticket(),
                             app.path, app.known_file->mark());
   if (!written) return written.error();
   return {};

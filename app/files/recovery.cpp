@@ -87,6 +87,12 @@ void set_aside_recovery_copy(const std::filesystem::path& path) {
   if (ec) std::filesystem::remove(sidecar, ec);
 }
 
-void make_private(const std::filesystem::path& path, bool folder) { ::chmod(path.c_str(), folder ? 0700 : 0600); }
+void make_private(const std::filesystem::path& path, bool folder) {
+  const mode_t mode = folder ? 0700 : 0600;
+  // A file already private is left alone: a chmod would change its status time.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && (info.st_mode & 07777) == mode) return;
+  ::chmod(path.c_str(), mode);
+}
 
 }  // namespace qirt::files

@@ -129,7 +129,8 @@ bool save_to_path(App& app, const std::filesystem::path& path, SaveCheck check) 
   }
   // Waits for an autosave of the same file in flight; its older text never lands after this.
   const auto written =
-      commit_document(path, app.editor.script, serial::stored_parts(app), target, take_write_ticket(), guard);
+      commit_document(path, std::make_shared<const Script>(app.editor.script), serial::stored_parts(app), target,
+                      take_write_ticket(), guard);
   if (written && *written == CommitOutcome::ChangedElsewhere) {
     // Someone else's file is never written over unasked: the text waits in the copy.
     if (auto kept = keep_in_recovery_copy(app); !kept)

@@ -70,12 +70,17 @@ void inject_write_pause(std::function<void(const std::filesystem::path&)> pause)
   write_pause = pause ? std::make_shared<const WritePause>(std::move(pause)) : nullptr;
 }
 
+bool is_store_file(const std::filesystem::path& path) {
+  const FileKind kind = file_kind(path);
+  return kind != FileKind::Fountain && kind != FileKind::Fdx && kind != FileKind::Docx;
+}
+
 Result<Written> write_document(const std::filesystem::path& path, const Script& script,
                                const std::optional<store::StoredSerial>& serial, WriteTarget target,
                                const WriteChecks& checks) {
   if (const auto pause = current_write_pause()) (*pause)(path);
-  const FileKind kind = file_kind(path);
-  if (kind == FileKind::Fountain || kind == FileKind::Fdx || kind == FileKind::Docx) {
+  if (!is_store_file(path)) {
+    const FileKind kind = file_kind(path);
     // Another program's rewrite, a move or a delete since the window read the file: nothing is written.
     if (checks.expected && store::status_mark(path.string()) != checks.expected) return Written{std::nullopt, true};
     Result<std::string> bytes = write_export(kind, script, nullptr);
@@ -86,11 +91,20 @@ Result<Written> write_document(const std::filesystem::path& path, const Script& 
   }
   // Save As replaces the file whole, so its protection is checked here; the
   // document's own file refuses a write by itself.
-  if (target == WriteTarget::OtherFile)
+  if (target != WriteTarget::OwnFile)
     if (Status writable = check_file_writable(path); !writable) return writable.error();
-  const auto stored = target == WriteTarget::OwnFile
-                          ? store::save_in_place(path.string(), script, serial, {checks.expected, checks.keep})
-                          : store::save_replacing(path.string(), script, serial);
+  if (target == WriteTarget::RecoveryCopy && checks.last_save) {
+    // One transaction on the copy itself, which a kill leaves as it was. A
+    // copy gone, replaced, touched or damaged since, or a change that fails,
+    // is written whole instead, as the first write of a run makes it.
+    if (auto changed = store::save_in_place(path.string(), script, serial,
+                                            {checks.last_save->mark, std::nullopt, checks.last_save}))
+      return Written{*changed, false};
+  }
+  const auto stored =
+      target == WriteTarget::OwnFile
+          ? store::save_in_place(path.string(), script, serial, {checks.expected, checks.keep, checks.last_save})
+          : store::save_replacing(path.string(), script, serial);
   if (!stored) {
     if (stored.error().kind == store::StoreError::Kind::ChangedElsewhere) return Written{std::nullopt, true};
     return stored.error().to_error();

@@ -19,8 +19,10 @@
 namespace qirt::files {
 
 // Whether the path is the open document's own file, which is saved in place
-// (its saved versions stay); any other path is replaced whole.
-enum class WriteTarget : std::uint8_t { OwnFile = 0, OtherFile = 1 };
+// (its saved versions stay); this run's recovery copy, which no one else
+// writes, changed in place while it is as this run's last write left it;
+// any other path is replaced whole.
+enum class WriteTarget : std::uint8_t { OwnFile = 0, OtherFile = 1, RecoveryCopy = 2 };
 
 // What a write checks first and keeps.
 struct WriteChecks {
@@ -29,6 +31,9 @@ struct WriteChecks {
   std::optional<store::FileMark> expected;
   // A version of the text being replaced, kept by the same write (".qirt" only).
   std::optional<store::KeptVersion> keep;
+  // The last write of the file (document-store files): while the file is
+  // still as it left it, only what changed since is written.
+  std::optional<store::SavedFile> last_save;
 };
 
 // What a write left: the mark of the file it wrote, or word that the file
@@ -41,6 +46,7 @@ struct Written {
 
 // Fountain and Final Draft paths get their text; Word fails (a save has no
 // laid-out pages); every other kind is a document-store file, with the serial.
+bool is_store_file(const std::filesystem::path& path);
 Result<Written> write_document(const std::filesystem::path& path, const Script& script,
                                const std::optional<store::StoredSerial>& serial, WriteTarget target,
                                const WriteChecks& checks = {});

@@ -38,11 +38,15 @@ struct CommitGuard {
   // Done under the path's lock just before the write, when it is not
   // superseded: a recovery copy's sidecar, so a retired copy leaves none.
   std::function<void()> first;
+  // Done under the path's lock just after a write that went through.
+  std::function<void()> then;
 };
 
 // `write_document` under the path's lock; Superseded (nothing written) when
-// a later ticket for the path committed first or the path was retired.
-Result<CommitOutcome> commit_document(const std::filesystem::path& path, const Script& script,
+// a later ticket for the path committed first or the path was retired. The
+// script is kept as what the file holds, so the next write of the path
+// changes only what differs from it.
+Result<CommitOutcome> commit_document(const std::filesystem::path& path, std::shared_ptr<const Script> script,
                                       const std::optional<store::StoredSerial>& serial, WriteTarget target,
                                       WriteTicket ticket, const CommitGuard& guard = {});
 

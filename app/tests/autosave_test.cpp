@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -8,11 +15,15 @@
 #include "app/files/path_escape.hpp"
 #include "app/files/recovery.hpp"
 #include "app/files/save.hpp"
+#include "app/files/save_failure.hpp"
 #include "app/files/save_prompt.hpp"
 #include "app/shell/update.hpp"
 #include "app/state/messages/saving.hpp"
+#include "qirt/store/write.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/file_test.hpp"
 #include "support/files.hpp"
+#include "support/other_user.hpp"
 #include "support/tasks.hpp"
 
 namespace qirt {
@@ -314,6 +325,148 @@ TEST_F(AutosaveTest, RestoreKeepsTheCopysSettings) {
   (void)files::recover_session(app, leftover);
   EXPECT_EQ(app.editor.script.settings, earlier.settings);
   EXPECT_EQ(app.path, folder.path / "dhoop.fountain");
+}
+
+// Counts the block rows the store writes while it lives.
+struct RowCounter {
+  int rows = 0;
+  store::RowHook hook = [this](std::int64_t) { ++rows; };
+  RowCounter() { store::inject_row_hook(&hook); }
+  ~RowCounter() { store::inject_row_hook(nullptr); }
+};
+
+// Typing into a long Fountain script: after the copy's first write each
+// autosave writes only the block typed into. A copy that is no longer as the
+// last write left it is written whole, and holds the text either way.
+TEST_F(AutosaveTest, TheCopyTakesOnlyWhatChangedUnlessItIsNoLongerAsLeft) {
+  const auto fountain_path = folder.path / "rain.fountain";
+  for (int i = 0; i < 300; ++i) app.editor.script.blocks.push_back(Block::make(BlockKind::Action, "Rain " + std::to_string(i)));
+  ASSERT_TRUE(files::save_to_path(app, fountain_path));
+  const std::size_t blocks = app.editor.script.blocks.size();
+  auto expect_copy_holds_the_text = [&] {
+    auto loaded = store::load_serial(copy().string());
+    ASSERT_TRUE(loaded) << loaded.error().text();
+    EXPECT_EQ(loaded->script, app.editor.script);
+    EXPECT_EQ(files::read_sidecar(copy()), fountain_path);
+  };
+  {
+    RowCounter counter;
+    type(" Thunder.");
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(counter.rows, static_cast<int>(blocks)) << "the first write makes the copy";
+  }
+  for (int i = 0; i < 3; ++i) {
+    RowCounter counter;
+    type(" Drip.");
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(counter.rows, 1);
+    expect_copy_holds_the_text();
+  }
+  struct Touch {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Touch touches[] = {
+      {"a row changed by another program",
+       [&] {
+         auto db = store::open_script(copy().string());
+         ASSERT_TRUE(db);
+         EXPECT_TRUE(store::exec(*db, "UPDATE blocks SET text = 'theirs' WHERE pos = 2"));
+       }},
+      {"damaged", [&] { std::ofstream(copy(), std::ios::trunc) << "not a database"; }},
+      {"removed", [&] { std::filesystem::remove(copy()); }},
+      {"another script put in its place",
+       [&] {
+         const auto other = recovery / "other.qirt";
+         ASSERT_TRUE(store::save_file(other.string(), fountain::parse("INT. ROOM - DAY\n\nQuiet.\n"), std::nullopt).ok());
+         std::filesystem::rename(other, copy());
+       }},
+  };
+  for (const Touch& touch : touches) {
+    SCOPED_TRACE(touch.name);
+    touch.apply();
+    RowCounter counter;
+    type(" Wind.");
+    ASSERT_TRUE(tick());
+    EXPECT_FALSE(app.toast && app.toast->kind == ToastKind::Problem) << app.toast->text;
+    EXPECT_EQ(counter.rows, static_cast<int>(blocks));
+    expect_copy_holds_the_text();
+  }
+}
+
+// Killed in the middle of the copy's write: the next start restores the text
+// of the last write that ended.
+TEST_F(AutosaveTest, AKillDuringTheCopysWriteLeavesTheLastWrittenText) {
+  const auto fountain_path = folder.path / "rain.fountain";
+  for (int i = 0; i < 50; ++i) app.editor.script.blocks.push_back(Block::make(BlockKind::Action, "Rain " + std::to_string(i)));
+  ASSERT_TRUE(files::save_to_path(app, fountain_path));
+  type(" Thunder.");
+  ASSERT_TRUE(tick());
+  const Script written = app.editor.script;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    for (std::size_t i = 10; i < 40; ++i) app.editor.script.blocks[i].text += " changed";
+    ++app.editor.revision;
+    int rows = 0;
+    store::RowHook kill_at = [&](std::int64_t) {
+      if (++rows == 15) ::raise(SIGKILL);
+    };
+    store::inject_row_hook(&kill_at);
+    (void)tick();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the write ran to its end";
+  App next = testing::app_with_script(clock);
+  next.recovery_path = recovery / "session-200-8.qirt";
+  EXPECT_EQ(files::find_leftover_session(next.recovery_path, recovery), copy());
+  (void)files::recover_session(next, copy());
+  EXPECT_EQ(next.path, fountain_path);
+  EXPECT_EQ(next.editor.script.blocks, written.blocks);
+}
+
+// A full disk and a folder that cannot be written stop the copy's write with
+// the error a whole write gives there, and the copy keeps the last text.
+TEST_F(AutosaveTest, ACopyThatCannotGrowOrBeWrittenKeepsItsTextAndSaysWhy) {
+  const auto fountain_path = folder.path / "rain.fountain";
+  ASSERT_TRUE(files::save_to_path(app, fountain_path));
+  type(" Thunder.");
+  ASSERT_TRUE(tick());
+  const auto written = app.editor.script.blocks;
+  const auto size = std::filesystem::file_size(copy());
+  for (int i = 0; i < 3000; ++i)
+    app.editor.script.blocks.push_back(Block::make(BlockKind::Action, "More rain falls. " + std::to_string(i)));
+  ++app.editor.revision;
+  auto fails_as_a_whole_write_does = [&] {
+    // What writing the copy whole says here: the error the writer is to see.
+    const auto whole = store::save_replacing(copy().string(), app.editor.script, std::nullopt);
+    if (whole) return false;
+    app.toast.reset();
+    if (!tick() || !app.toast) return false;
+    return app.toast->text == files::save_failure_text(false, whole.error().to_error().text);
+  };
+  EXPECT_EQ(testing::with_file_size_limit(size + 512, fails_as_a_whole_write_does), 0) << "full disk";
+  EXPECT_EQ(store::load_script(copy().string())->blocks, written);
+  if (testing::can_become_nobody()) {
+    const auto owner = [&](const std::filesystem::path& p) { return ::chown(p.c_str(), testing::nobody_uid, testing::nobody_gid); };
+    ASSERT_EQ(owner(copy()), 0);
+    ASSERT_EQ(owner(files::sidecar_path(copy())), 0);
+    ::chmod(recovery.c_str(), 0555);
+    EXPECT_EQ(testing::as_nobody([&]() -> std::string { return fails_as_a_whole_write_does() ? "" : "not as a whole write"; }),
+              "")
+        << "read-only folder";
+    ::chmod(recovery.c_str(), 0700);
+    EXPECT_EQ(store::load_script(copy().string())->blocks, written);
+  }
+  // No temporary and no journal is left beside the copy.
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(recovery))
+    if (entry.path().filename().string().find("session-100-7") != std::string::npos)
+      left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"session-100-7.origin", "session-100-7.qirt"}));
 }
 
 TEST(PathEscape, RoundTripsEveryByte) {

@@ -45,8 +45,11 @@ Status put_meta(const Connection& db, std::string_view key, std::string_view val
   return q.run();
 }
 
-Status write_document(const Connection& db, const Script& script, const std::optional<StoredSerial>& serial) {
-  STORE_TRY(write_tables(db, script));
+// `before`: what the tables hold as this program's last save left them, so
+// only what differs is written; null to write them whole.
+Status write_document(const Connection& db, const Script& script, const std::optional<StoredSerial>& serial,
+                      const Script* before) {
+  STORE_TRY(before ? write_changed_tables(db, *before, script) : write_tables(db, script));
   const bool alternates = std::any_of(script.blocks.begin(), script.blocks.end(),
                                       [](const Block& b) { return !b.alternates.empty(); });
   if (alternates) {
@@ -207,7 +210,23 @@ void sync_folder(const std::filesystem::path& target) {
   ::close(fd);
 }
 
+std::optional<std::int64_t> status_changed_ns(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+}
+
+bool still_as_saved(const std::string& path, const FileMark& found, const std::optional<SavedFile>& saved) {
+  return saved && saved->script && found == saved->mark && status_changed_ns(path) == saved->status_changed_ns;
+}
+
 }  // namespace
+
+std::optional<SavedFile> saved_file(const std::string& path, const FileMark& mark, std::shared_ptr<const Script> script) {
+  const auto changed = status_changed_ns(path);
+  if (!changed) return std::nullopt;
+  return SavedFile{mark, *changed, std::move(script)};
+}
 
 EpisodeImage EpisodeImage::make(std::int64_t id, Bytes bytes) {
   EpisodeImage e;
@@ -241,9 +260,13 @@ Result<FileMark> save_in_place(const std::string& path, const Script& script, co
   STORE_TRY_ASSIGN(const FileMark before, in_transaction(db, [&]() -> Result<FileMark> {
                      STORE_TRY_ASSIGN(const FileMark found, connection_mark(db, path));
                      if (guard.expected && found != *guard.expected) return StoreError::changed_elsewhere();
-                     STORE_TRY(prepare_tables(db));
+                     // Still as the last save left it: its tables are there and hold that text.
+                     const Script* before = still_as_saved(path, found, guard.last_save)
+                                                ? guard.last_save->script.get()
+                                                : nullptr;
+                     if (!before) STORE_TRY(prepare_tables(db));
                      if (guard.keep) STORE_TRY(keep_version(db, *guard.keep));
-                     STORE_TRY(write_document(db, script, serial));
+                     STORE_TRY(write_document(db, script, serial, before));
                      return found;
                    }));
   STORE_TRY_ASSIGN(FileMark after, in_read_transaction(db, [&]() -> Result<FileMark> {

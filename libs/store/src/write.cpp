@@ -1,6 +1,8 @@
 #include "qirt/store/write.hpp"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -231,7 +233,72 @@ Status write_writing(const Connection& db, const std::vector<WritingDay>& writin
   return {};
 }
 
+// The tables keyed by a block's position, "blocks" first.
+constexpr std::array<std::string_view, 10> block_tables = {
+    "blocks",     "notes",         "tags",       "bookmarks", "story_days",
+    "revisions",  "scene_numbers", "page_locks", "comments",  "alternates",
+};
+
+std::atomic<RowHook*> row_hook{nullptr};
+
+Status write_block_row(BlockStatements& s, std::int64_t pos, const Block& b) {
+  STORE_TRY(write_block(s, pos, b));
+  if (RowHook* hook = row_hook.load()) (*hook)(pos);
+  return {};
+}
+
+// Deletes the rows of the blocks at [from, to) from every block table.
+Status delete_block_rows(const Connection& db, std::int64_t from, std::int64_t to) {
+  for (const auto table : block_tables) {
+    STORE_TRY_ASSIGN(auto del, Statement::prepare(db, "DELETE FROM " + std::string(table) +
+                                                          " WHERE pos >= ?1 AND pos < ?2"));
+    STORE_TRY(del.bind(1, from));
+    STORE_TRY(del.bind(2, to));
+    STORE_TRY(del.run());
+  }
+  return {};
+}
+
+// Moves the rows of the blocks from `from` on by `by` places. Through
+// negative positions, since a position may only be taken once it is free.
+Status shift_block_rows(const Connection& db, std::int64_t from, std::int64_t by) {
+  for (const auto table : block_tables) {
+    const std::string name(table);
+    STORE_TRY_ASSIGN(auto away, Statement::prepare(db, "UPDATE " + name + " SET pos = -1 - (pos + ?1) WHERE pos >= ?2"));
+    STORE_TRY(away.bind(1, by));
+    STORE_TRY(away.bind(2, from));
+    STORE_TRY(away.run());
+    STORE_TRY(exec(db, "UPDATE " + name + " SET pos = -1 - pos WHERE pos < 0"));
+  }
+  return {};
+}
+
+// Blocks equal at the start and at the end of both scripts, the two never
+// overlapping.
+std::pair<std::size_t, std::size_t> equal_ends(const std::vector<Block>& a, const std::vector<Block>& b) {
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t head = 0;
+  while (head < shorter && a[head] == b[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < shorter - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+  return {head, tail};
+}
+
+Status write_changed_blocks(const Connection& db, const std::vector<Block>& before, const std::vector<Block>& blocks) {
+  const auto [head, tail] = equal_ends(before, blocks);
+  const std::size_t old_end = before.size() - tail, new_end = blocks.size() - tail;
+  if (head == old_end && head == new_end) return {};
+  STORE_TRY(delete_block_rows(db, size_value(head), size_value(old_end)));
+  if (tail > 0 && old_end != new_end)
+    STORE_TRY(shift_block_rows(db, size_value(old_end), size_value(new_end) - size_value(old_end)));
+  STORE_TRY_ASSIGN(auto statements, prepare_block_statements(db));
+  for (std::size_t i = head; i < new_end; ++i) STORE_TRY(write_block_row(statements, size_value(i), blocks[i]));
+  return {};
+}
+
 }  // namespace
+
+void inject_row_hook(RowHook* hook) { row_hook.store(hook); }
 
 std::int64_t now_seconds() {
   const auto since = std::chrono::system_clock::now().time_since_epoch();
@@ -249,10 +316,34 @@ Status write_tables(const Connection& db, const Script& script) {
   STORE_TRY(write_title(db, script.title));
   STORE_TRY_ASSIGN(auto statements, prepare_block_statements(db));
   for (std::size_t i = 0; i < script.blocks.size(); ++i)
-    STORE_TRY(write_block(statements, size_value(i), script.blocks[i]));
+    STORE_TRY(write_block_row(statements, size_value(i), script.blocks[i]));
   STORE_TRY(write_profiles(db, script.profiles));
   STORE_TRY(write_vocabulary(db, script.vocabulary));
   STORE_TRY(write_writing(db, script.writing));
+  return {};
+}
+
+Status write_changed_tables(const Connection& db, const Script& before, const Script& script) {
+  // The meta rows carry the time of the save: written every time.
+  STORE_TRY(exec(db, "DELETE FROM meta"));
+  STORE_TRY(write_meta(db, script.settings));
+  if (before.title != script.title) {
+    STORE_TRY(exec(db, "DELETE FROM title"));
+    STORE_TRY(write_title(db, script.title));
+  }
+  STORE_TRY(write_changed_blocks(db, before.blocks, script.blocks));
+  if (before.profiles != script.profiles) {
+    STORE_TRY(exec(db, "DELETE FROM profiles"));
+    STORE_TRY(write_profiles(db, script.profiles));
+  }
+  if (before.vocabulary != script.vocabulary) {
+    STORE_TRY(exec(db, "DELETE FROM vocabulary"));
+    STORE_TRY(write_vocabulary(db, script.vocabulary));
+  }
+  if (before.writing != script.writing) {
+    STORE_TRY(exec(db, "DELETE FROM writing;\nDELETE FROM writing_hours"));
+    STORE_TRY(write_writing(db, script.writing));
+  }
   return {};
 }
 

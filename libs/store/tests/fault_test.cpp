@@ -17,6 +17,7 @@
 
 #include "qirt/store/file.hpp"
 #include "qirt/store/versions.hpp"
+#include "qirt/store/write.hpp"
 #include "test_support.hpp"
 
 namespace qirt::store {
@@ -177,26 +178,42 @@ TEST(Faults, AWaitingSaveGoesThroughOnceTheLockIsReleased) {
   EXPECT_EQ(*load_script(path), long_script("after", 10));
 }
 
+enum class Saving { InPlace, ChangedRows, SaveAs };
+
 // A child saves two scripts in turn until it is killed; the file must then
 // open as one of them.
-void kill_during_saves(bool in_place) {
+void kill_during_saves(Saving saving) {
   TempDir dir;
   const auto path = dir.file("killed.qirt");
   const Script a = long_script("alpha", 1500);
-  const Script b = long_script("beta", 1600);
+  Script b = long_script("beta", 1600);
+  if (saving == Saving::ChangedRows) {
+    // What a writer does between two autosaves: some blocks changed, some pasted.
+    b = a;
+    for (std::size_t i = 0; i < b.blocks.size(); i += 10) b.blocks[i].text += " changed";
+    b.blocks.insert(b.blocks.begin() + 700, a.blocks.begin(), a.blocks.begin() + 100);
+  }
   ASSERT_TRUE(save_file(path, a, std::nullopt));
-  std::mt19937 random(in_place ? 11 : 12);
+  std::mt19937 random(11 + static_cast<int>(saving));
   for (int round = 0; round < 8; ++round) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      std::optional<SavedFile> last;
       for (int i = 0;; ++i) {
         const Script& s = i % 2 == 0 ? b : a;
-        if (in_place) {
-          (void)save_file(path, s, std::nullopt);
-          (void)add_version(path, s, "auto", 0, VersionKind::Export);
-        } else {
-          (void)save_file_as(path, s, std::nullopt);
+        switch (saving) {
+          case Saving::InPlace:
+            (void)save_file(path, s, std::nullopt);
+            (void)add_version(path, s, "auto", 0, VersionKind::Export);
+            break;
+          case Saving::ChangedRows:
+            if (auto saved = save_in_place(path, s, std::nullopt, {std::nullopt, std::nullopt, last}))
+              last = saved_file(path, *saved, std::make_shared<const Script>(s));
+            break;
+          case Saving::SaveAs:
+            (void)save_file_as(path, s, std::nullopt);
+            break;
         }
       }
     }
@@ -271,8 +288,50 @@ TEST(Faults, TheNextSaveAsRemovesWhatKilledOnesLeftBesideTheTarget) {
   EXPECT_EQ(*load_script(path), long_script("gamma", 10));
 }
 
-TEST(Faults, ASaveKilledInPlaceLeavesTheOldOrTheNewScript) { kill_during_saves(true); }
-TEST(Faults, ASaveAsKilledLeavesTheOldOrTheNewScript) { kill_during_saves(false); }
+TEST(Faults, ASaveKilledInPlaceLeavesTheOldOrTheNewScript) { kill_during_saves(Saving::InPlace); }
+TEST(Faults, ASaveOfTheChangedRowsKilledLeavesTheOldOrTheNewScript) { kill_during_saves(Saving::ChangedRows); }
+TEST(Faults, ASaveAsKilledLeavesTheOldOrTheNewScript) { kill_during_saves(Saving::SaveAs); }
+
+// A save of the changed rows killed between two of them, early, in the middle
+// and late: the file reopens as the last save left it, and a save of the
+// changes from that last save then makes it the new script.
+TEST(Faults, AChangedRowsSaveKilledBetweenRowsLeavesTheLastSave) {
+  const Script a = long_script("alpha", 400);
+  Script b = a;
+  for (std::size_t i = 100; i < 300; i += 2) b.blocks[i].text += " changed";
+  const auto pasted = long_script("pasted", 60).blocks;
+  b.blocks.insert(b.blocks.begin() + 50, pasted.begin() + 4, pasted.end());
+  for (const int cut_after : {1, 80, 160}) {
+    SCOPED_TRACE(cut_after);
+    TempDir dir;
+    const auto path = dir.file("copy.qirt");
+    auto saved = save_in_place(path, a, std::nullopt);
+    ASSERT_TRUE(saved);
+    const auto last = saved_file(path, *saved, std::make_shared<const Script>(a));
+    ASSERT_TRUE(last);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int rows = 0;
+      RowHook kill_at = [&](std::int64_t) {
+        if (++rows == cut_after) ::raise(SIGKILL);
+      };
+      inject_row_hook(&kill_at);
+      (void)save_in_place(path, b, std::nullopt, {std::nullopt, std::nullopt, last});
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save ran to its end";
+    ASSERT_TRUE(std::filesystem::exists(path + "-journal")) << "killed inside its transaction";
+    auto doc = load_serial(path);
+    ASSERT_TRUE(doc) << doc.error().text();
+    EXPECT_EQ(doc->script, a);
+    auto again = save_in_place(path, b, std::nullopt, {std::nullopt, std::nullopt, last});
+    ASSERT_TRUE(again) << again.error().text();
+    EXPECT_EQ(*load_script(path), b);
+  }
+}
 
 }  // namespace
 }  // namespace qirt::store

@@ -45,6 +45,20 @@ struct LoadedDocument {
   FileMark mark;                       // the file as it was read
 };
 
+// A file as one of this program's saves left it: the mark the save gave,
+// the file's status-change time just after (which a file made anew at the
+// path since, with the same inode and change count, would not share), and
+// the script it wrote.
+struct SavedFile {
+  FileMark mark;
+  std::int64_t status_changed_ns = 0;
+  std::shared_ptr<const Script> script;
+  bool operator==(const SavedFile&) const = default;
+};
+
+// The file at `path` as the save that gave `mark` left it; none when no file is there.
+std::optional<SavedFile> saved_file(const std::string& path, const FileMark& mark, std::shared_ptr<const Script> script);
+
 // What an in-place save checks and keeps besides the text.
 struct SaveGuard {
   // The file must still be this one, unchanged (else ChangedElsewhere and
@@ -52,6 +66,9 @@ struct SaveGuard {
   std::optional<FileMark> expected;
   // A version of the text being replaced, made in the same transaction.
   std::optional<KeptVersion> keep;
+  // The last save of this file: while the file still has its mark, only the
+  // rows whose text differs from it are written; else the file is written whole.
+  std::optional<SavedFile> last_save;
 };
 
 // Saves into the document's own file, in place, in one transaction (the
