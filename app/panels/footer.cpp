@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/reports/goals.hpp"
 #include "app/state/geometry.hpp"
@@ -46,6 +49,40 @@ std::uint32_t page_number_in_view(const App& app) {
   return std::max<std::uint32_t>(app.layout.pages[page].number, 1);
 }
 
+std::string status_fitting(const std::vector<std::string>& parts, bool urdu, bool activity, float width) {
+  const std::string separator = urdu ? "  |  " : activity ? "  ·  " : "   ·   ";
+  // Where the line is too long the parts first close up, then the last ones
+  // give way (the minutes first): Urdu text is wider, and with its wide
+  // separators its minutes gave way in a sidebar of 288 where the English kept them.
+  const std::string close = urdu ? " | " : "  ·  ";
+  const auto joined = [&](std::size_t n, const std::string& between) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += (i ? between : "") + parts[i];
+    return out;
+  };
+  for (std::size_t n = parts.size(); n > 1; --n)
+    for (const std::string& between : {separator, close})
+      if (std::string out = joined(n, between); ui::text_width(out, status_size, false) <= width) return out;
+  return joined(std::min<std::size_t>(parts.size(), 1), separator);
+}
+
+// The status line's parts joined to fit `width`. Measuring is the costly
+// part, and the parts change only with a word or a page, so the thread's
+// last answer is kept.
+std::string fitted_status(const std::vector<std::string>& parts, bool urdu, bool activity, float width) {
+  struct Kept {
+    std::vector<std::string> parts;
+    bool urdu = false, activity = false;
+    float width = 0;
+    std::string out;
+  };
+  thread_local std::optional<Kept> kept;
+  if (kept && kept->parts == parts && kept->urdu == urdu && kept->activity == activity && kept->width == width)
+    return kept->out;
+  kept = Kept{parts, urdu, activity, width, status_fitting(parts, urdu, activity, width)};
+  return kept->out;
+}
+
 }  // namespace
 
 std::string page_position_text(const App& app) {
@@ -88,20 +125,7 @@ std::string sidebar_status_text(const App& app, float width) {
     parts.push_back(i18n::about_minutes(t, urdu, minutes));
   }
   std::erase_if(parts, [](const std::string& p) { return p.empty(); });
-  const std::string separator = urdu ? "  |  " : activity ? "  ·  " : "   ·   ";
-  // Where the line is too long the parts first close up, then the last ones
-  // give way (the minutes first): Urdu text is wider, and with its wide
-  // separators its minutes gave way in a sidebar of 288 where the English kept them.
-  const std::string close = urdu ? " | " : "  ·  ";
-  const auto joined = [&](std::size_t n, const std::string& between) {
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) out += (i ? between : "") + parts[i];
-    return out;
-  };
-  for (std::size_t n = parts.size(); n > 1; --n)
-    for (const std::string& between : {separator, close})
-      if (std::string out = joined(n, between); ui::text_width(out, status_size, false) <= width) return out;
-  return joined(std::min<std::size_t>(parts.size(), 1), separator);
+  return fitted_status(parts, urdu, activity, width);
 }
 
 float sidebar_progress(const App& app) {

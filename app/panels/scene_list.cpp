@@ -76,13 +76,44 @@ struct SceneRowFacts {
   bool operator==(const SceneRowFacts&) const = default;
 };
 
+// `scene_row_text`, kept for each row while what it reads is unchanged:
+// every frame asks again for the rows in view, and parsing their headings
+// was most of a row's facts.
+SceneRowText kept_row_text(const App& app, std::uint64_t position, std::size_t heading_block,
+                           std::optional<float> pages, bool highlighted) {
+  struct Read {
+    std::string heading, centred_before;
+    std::optional<std::uint16_t> story_day;
+    std::optional<float> pages;
+    bool highlighted = false;
+    bool operator==(const Read&) const = default;
+  };
+  struct Kept {
+    bool urdu = false;
+    Vocabulary vocabulary;
+    std::vector<std::optional<std::pair<Read, SceneRowText>>> rows;
+  };
+  thread_local Kept kept;
+  const Script& script = app.editor.script;
+  if (kept.urdu != app.ui_urdu || kept.vocabulary != script.vocabulary) kept = Kept{app.ui_urdu, script.vocabulary, {}};
+  const Block& heading = script.blocks[heading_block];
+  const Block* before = heading_block > 0 ? &script.blocks[heading_block - 1] : nullptr;
+  Read read{heading.text, before && before->kind == BlockKind::Centered ? before->text : std::string(),
+            heading.story_day, pages, highlighted};
+  if (kept.rows.size() <= position) kept.rows.resize(position + 1);
+  auto& row = kept.rows[position];
+  if (!row || row->first != read) row = std::pair{std::move(read), scene_row_text(app, heading_block, pages, highlighted)};
+  return row->second;
+}
+
 SceneRowFacts scene_row_facts(const App& app, const SceneRef& scene, std::uint64_t position, const std::string& number,
                               float pages, float height, std::uint64_t scenes, RowFlags f) {
   const bool urdu = app.ui_urdu;
   const Block& heading = app.editor.script.blocks[scene.index];
   SceneRowFacts facts;
   SceneRowRecord& record = facts.record;
-  record.text = scene_row_text(app, scene.index, f.pending ? std::nullopt : std::optional<float>(pages), f.highlighted);
+  record.text = kept_row_text(app, position, scene.index, f.pending ? std::nullopt : std::optional<float>(pages),
+                              f.highlighted);
   if (heading.tag) record.tag = static_cast<ui::TagColour>(static_cast<std::uint8_t>(*heading.tag));
   record.bold = f.highlighted && !record.text.fallback_title;
   record.row = RowState{f.dragged, f.highlighted, f.hovered || f.picker};
@@ -185,8 +216,9 @@ gui::Element scene_drop_marker(const App& app, std::size_t index) {
 
 gui::Element view_scene_list(const App& app) {
   const Script& script = app.editor.script;
-  const std::vector<SceneRef> scenes = script.scenes();
-  const std::vector<std::string> numbers = script.scene_numbers();
+  const std::vector<SceneRef> scenes = scene_refs(app.editor);
+  const auto held_numbers = editor::figures(app.editor).scene_numbers;
+  const std::vector<std::string>& numbers = *held_numbers;
   const std::vector<float> heights = scene_drop_heights(app);
   const std::vector<float> base = scene_row_heights(scenes, script.vocabulary);
   std::vector<std::size_t> heading_blocks;

@@ -7,17 +7,20 @@
 
 namespace qirt::view {
 
+std::vector<SceneRef> scene_refs(const Editor& editor) {
+  const std::vector<std::size_t>& headings = editor::figures(editor).scenes;
+  std::vector<SceneRef> out;
+  out.reserve(headings.size());
+  for (std::size_t i : headings) out.push_back({editor.script.blocks[i].text, i, out.size() + 1});
+  return out;
+}
+
 std::vector<float> scene_drop_heights(const App& app) {
-  const Script& script = app.editor.script;
-  std::vector<float> heights = scene_row_heights(script.scenes(), script.vocabulary);
+  std::vector<float> heights = scene_row_heights(scene_refs(app.editor), app.editor.script.vocabulary);
   if (!app.scene_menu) return heights;
-  std::size_t ordinal = 0;
-  const auto& blocks = app.editor.script.blocks;
-  for (std::size_t i = 0; i < blocks.size() && ordinal < heights.size(); ++i) {
-    if (blocks[i].kind != BlockKind::SceneHeading) continue;
-    if (i == *app.scene_menu) heights[ordinal] += colour_picker_room;
-    ++ordinal;
-  }
+  const std::vector<std::size_t>& headings = editor::figures(app.editor).scenes;
+  const auto open = std::lower_bound(headings.begin(), headings.end(), *app.scene_menu);
+  if (open != headings.end() && *open == *app.scene_menu) heights[std::size_t(open - headings.begin())] += colour_picker_room;
   return heights;
 }
 

@@ -13,6 +13,10 @@ namespace qirt::view {
 inline constexpr float scene_row_gap = 4, colour_picker_room = 32;
 inline constexpr const char* scene_list_id = "scene-list";
 
+// The script's scenes, as `Script::scenes` gives them, from the headings the
+// editor's figures keep (no walk over every block).
+std::vector<SceneRef> scene_refs(const Editor& editor);
+
 // The rows' heights (view::scene_row_heights) with the colour picker's room
 // below the row whose picker is open.
 std::vector<float> scene_drop_heights(const App& app);

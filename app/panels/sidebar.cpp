@@ -24,8 +24,6 @@
 namespace qirt::view {
 namespace {
 
-bool blank(std::string_view s) { return text::trim(s).empty(); }
-
 // Holds an Arabic-script letter (Arabic and its supplement and presentation forms).
 bool has_arabic_letter(std::string_view s) {
   for (std::size_t at = 0; at < s.size();) {
@@ -83,7 +81,7 @@ gui::Element places_body(const App& app, const std::vector<stats::PlaceScenes>& 
 
 gui::Element scenes_body(const App& app) {
   const ui::UiText& t = ui::ui_text(app.ui_urdu);
-  if (sidebar_scene_count(app.editor.script) == 0)
+  if (sidebar_scene_count(app.editor) == 0)
     return empty_state(app, t[ui::slot::no_scenes_yet], t[ui::slot::scene_headings_such_as_int]);
   return view_scene_list(app);
 }
@@ -149,11 +147,9 @@ SidebarLists sidebar_lists(const App& app) {
   return lists;
 }
 
-std::size_t sidebar_scene_count(const Script& script) {
-  const auto& blocks = script.blocks;
-  if (std::all_of(blocks.begin(), blocks.end(), [](const Block& b) { return blank(b.text); })) return 0;
-  return static_cast<std::size_t>(std::count_if(blocks.begin(), blocks.end(),
-                                                [](const Block& b) { return b.kind == BlockKind::SceneHeading; }));
+std::size_t sidebar_scene_count(const Editor& editor) {
+  const stats::ScriptFigures& figures = editor::figures(editor);
+  return figures.filled == 0 ? 0 : figures.scenes.size();
 }
 
 gui::Element sidebar_tab_button(bool urdu, bool selected, std::uint8_t tab, std::string_view label, std::size_t count) {
@@ -176,7 +172,7 @@ gui::Element view_sidebar(const App& app) {
   static const std::vector<stats::PlaceScenes> no_places;
   const auto& characters = lists.characters ? *lists.characters : no_characters;
   const auto& places = lists.places ? *lists.places : no_places;
-  const TabBarFacts tabs{urdu, app.rail_tab, {sidebar_scene_count(app.editor.script), characters.size(), places.size()},
+  const TabBarFacts tabs{urdu, app.rail_tab, {sidebar_scene_count(app.editor), characters.size(), places.size()},
                          theme::current_look()};
   gui::Element body;
   switch (app.rail_tab) {

@@ -26,7 +26,7 @@ struct SidebarLists {
 SidebarLists sidebar_lists(const App& app);
 
 // Scene headings, but none while every block is blank.
-std::size_t sidebar_scene_count(const Script& script);
+std::size_t sidebar_scene_count(const Editor& editor);
 
 gui::Element sidebar_tab_button(bool urdu, bool selected, std::uint8_t tab, std::string_view label, std::size_t count);
 gui::Element view_sidebar(const App& app);

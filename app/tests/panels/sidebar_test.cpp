@@ -214,10 +214,10 @@ TEST(SidebarEmptyState, StandsAtTheReadingStart) {
 TEST(SidebarLists, BlankScriptCountsNoScenes) {
   testing::ManualClock clock;
   App app = testing::app_with_script(clock, "INT. HALL - DAY\n\nA.\n");
-  EXPECT_EQ(sidebar_scene_count(app.editor.script), 1u);
+  EXPECT_EQ(sidebar_scene_count(app.editor), 1u);
   Script blank;
   blank.blocks.push_back(Block::make(BlockKind::SceneHeading, "  "));
-  EXPECT_EQ(sidebar_scene_count(blank), 0u);
+  EXPECT_EQ(sidebar_scene_count(Editor(std::move(blank))), 0u);
 }
 
 TEST(SidebarFooter, StatusLine) {

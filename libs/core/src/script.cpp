@@ -10,6 +10,7 @@
 #include "qirt/core/text.hpp"
 
 #include "block_facts.hpp"
+#include "qirt/core/script_figures.hpp"
 
 namespace qirt {
 
@@ -64,47 +65,10 @@ std::vector<SceneRef> Script::scenes() const {
 }
 
 std::vector<std::string> Script::scene_numbers() const {
-  std::vector<const Block*> headings;
+  std::vector<const std::optional<std::string>*> set;
   for (const Block& b : blocks)
-    if (is_scene(b)) headings.push_back(&b);
-  std::vector<std::string> out;
-  out.reserve(headings.size());
-  if (!has_scene_number_overrides()) {
-    for (std::size_t i = 1; i <= headings.size(); ++i) out.push_back(std::to_string(i));
-    return out;
-  }
-
-  // The first heading with a given number keeps it; later ones are numbered
-  // as if unnumbered.
-  std::vector<std::optional<std::string_view>> kept;
-  std::set<std::string_view> seen;
-  for (const Block* h : headings) {
-    if (h->scene_number && !h->scene_number->empty() && seen.insert(*h->scene_number).second)
-      kept.emplace_back(*h->scene_number);
-    else
-      kept.emplace_back(std::nullopt);
-  }
-  std::string base = "1";
-  for (const auto& k : kept)
-    if (k) {
-      base = std::string(*k);
-      break;
-    }
-
-  std::optional<std::string> previous;
-  std::size_t counter = 0;
-  for (const auto& k : kept) {
-    if (k) {
-      previous = std::string(*k);
-      out.push_back(*previous);
-    } else if (!previous) {
-      out.push_back(letters(++counter) + base);
-    } else {
-      previous = script::next_scene_suffix(*previous);
-      out.push_back(*previous);
-    }
-  }
-  return out;
+    if (is_scene(b)) set.push_back(&b.scene_number);
+  return stats::number_scenes(set);
 }
 
 bool Script::has_scene_number_overrides() const {
@@ -155,7 +119,7 @@ std::vector<bool> Script::continued_cues() const {
 
 std::size_t Script::word_count() const {
   std::size_t words = 0;
-  for (const stats::detail::BlockFacts& b : stats::detail::block_facts(blocks, nullptr)) words += b.words;
+  for (const stats::BlockFigures& b : stats::detail::block_facts(blocks, nullptr)) words += b.words;
   return words;
 }
 
@@ -392,3 +356,49 @@ bool is_episode_label(std::string_view label) {
 }
 
 }  // namespace qirt::script
+
+namespace qirt::stats {
+
+std::vector<std::string> number_scenes(const std::vector<const std::optional<std::string>*>& headings) {
+  std::vector<std::string> out;
+  out.reserve(headings.size());
+  if (std::none_of(headings.begin(), headings.end(), [](const auto* n) { return n->has_value(); })) {
+    for (std::size_t i = 1; i <= headings.size(); ++i) out.push_back(std::to_string(i));
+    return out;
+  }
+
+  // The first heading with a given number keeps it; later ones are numbered
+  // as if unnumbered.
+  std::vector<std::optional<std::string_view>> kept;
+  std::set<std::string_view> seen;
+  for (const std::optional<std::string>* h : headings) {
+    if (*h && !(*h)->empty() && seen.insert(**h).second)
+      kept.emplace_back(**h);
+    else
+      kept.emplace_back(std::nullopt);
+  }
+  std::string base = "1";
+  for (const auto& k : kept)
+    if (k) {
+      base = std::string(*k);
+      break;
+    }
+
+  std::optional<std::string> previous;
+  std::size_t counter = 0;
+  for (const auto& k : kept) {
+    if (k) {
+      previous = std::string(*k);
+      out.push_back(*previous);
+    } else if (!previous) {
+      out.push_back(letters(++counter) + base);
+    } else {
+      previous = script::next_scene_suffix(*previous);
+      out.push_back(*previous);
+    }
+  }
+  return out;
+}
+
+}  // namespace qirt::stats
+

@@ -1,7 +1,6 @@
 #include "qirt/core/stats.hpp"
 
 #include "block_facts.hpp"
-#include "qirt/core/shared_summaries.hpp"
 
 #include "qirt/core/heading.hpp"
 #include "qirt/core/script.hpp"
@@ -68,7 +67,18 @@ void walk_speech(const Script& script, std::string_view name, Take take) {
 std::size_t count_words(std::string_view s) { return text::count_words(s); }
 
 std::vector<CharacterStats> per_character(const Script& script) {
-  const std::vector<detail::BlockFacts>& facts = detail::block_facts(script.blocks, nullptr);
+  return detail::characters_of(detail::block_facts(script.blocks, nullptr), script.profiles);
+}
+
+namespace detail {
+
+bool speaks_more(const CharacterStats& a, const CharacterStats& b) {
+  if (a.cues != b.cues) return a.cues > b.cues;
+  if (a.words != b.words) return a.words > b.words;
+  return a.cue_blocks < b.cue_blocks;
+}
+
+std::vector<CharacterStats> characters_of(const std::vector<BlockFigures>& facts, const std::vector<Profile>& profiles) {
   // Profile aliases as `Script::canonical_cue_name` reads them: the first
   // profile (and alias) in order whose alias matches the cue upper-cased.
   struct Canonical {
@@ -76,7 +86,7 @@ std::vector<CharacterStats> per_character(const Script& script) {
     std::string upper;
   };
   std::unordered_map<std::string, Canonical> by_alias;
-  for (const Profile& p : script.profiles)
+  for (const Profile& p : profiles)
     for (const std::string& other : p.also) by_alias.try_emplace(text::to_upper(other), Canonical{p.name, {}});
   for (auto& [alias, canonical] : by_alias) canonical.upper = text::to_upper(canonical.name);
 
@@ -85,7 +95,7 @@ std::vector<CharacterStats> per_character(const Script& script) {
   std::unordered_map<std::string, std::size_t> entry_of;  // upper-cased name -> entry
   std::optional<std::size_t> current;
   for (std::size_t i = 0; i < facts.size(); ++i) {
-    const detail::BlockFacts& block = facts[i];
+    const BlockFigures& block = facts[i];
     switch (block.kind) {
       case BlockKind::Character: {
         current.reset();
@@ -122,13 +132,11 @@ std::vector<CharacterStats> per_character(const Script& script) {
         break;
     }
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const CharacterStats& a, const CharacterStats& b) {
-                     if (a.cues != b.cues) return a.cues > b.cues;
-                     return a.words > b.words;
-                   });
+  std::sort(entries.begin(), entries.end(), speaks_more);
   return entries;
 }
+
+}  // namespace detail
 
 std::vector<std::size_t> speech_of(const Script& script, std::string_view name) {
   std::vector<std::size_t> out;
@@ -176,9 +184,9 @@ std::vector<SceneCard> scene_cards(const Script& script) {
   return cards;
 }
 
-namespace {
+namespace detail {
 
-std::vector<PlaceScenes> places_of(const std::vector<detail::BlockFacts>& facts) {
+std::vector<PlaceScenes> places_of(const std::vector<BlockFigures>& facts) {
   std::vector<PlaceScenes> places;
   std::unordered_map<std::string_view, std::size_t> place_at;  // place -> its entry, first seen first
   for (std::size_t i = 0; i < facts.size(); ++i) {
@@ -197,77 +205,10 @@ std::vector<PlaceScenes> places_of(const std::vector<detail::BlockFacts>& facts)
   return places;
 }
 
-}  // namespace
+}  // namespace detail
 
 std::vector<PlaceScenes> scenes_by_place(const Script& script) {
-  return places_of(detail::block_facts(script.blocks, &script.vocabulary));
-}
-
-std::shared_ptr<const std::vector<PlaceScenes>> shared_scenes_by_place(const Script& script) {
-  // The list is made of the headings' blocks and places alone.
-  struct Kept {
-    std::vector<std::pair<std::size_t, std::string>> headings;
-    std::shared_ptr<const std::vector<PlaceScenes>> places;
-  };
-  thread_local Kept kept;
-  const std::vector<detail::BlockFacts>& facts = detail::block_facts(script.blocks, &script.vocabulary);
-  bool same = kept.places != nullptr;
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < facts.size() && same; ++i) {
-    if (facts[i].kind != BlockKind::SceneHeading || !facts[i].place) continue;
-    same = seen < kept.headings.size() && kept.headings[seen].first == i && kept.headings[seen].second == *facts[i].place;
-    ++seen;
-  }
-  if (same && seen == kept.headings.size()) return kept.places;
-  kept.headings.clear();
-  for (std::size_t i = 0; i < facts.size(); ++i)
-    if (facts[i].kind == BlockKind::SceneHeading && facts[i].place) kept.headings.emplace_back(i, *facts[i].place);
-  kept.places = std::make_shared<const std::vector<PlaceScenes>>(places_of(facts));
-  return kept.places;
-}
-
-std::shared_ptr<const std::vector<CharacterStats>> shared_per_character(const Script& script) {
-  // What `per_character` reads of a block: a cue's name, the words under it,
-  // a parenthetical (which keeps the speech going), or any other kind (which
-  // ends it).
-  struct Read {
-    char what = 'O';
-    std::size_t words = 0;
-    std::string cue;
-  };
-  auto what_of = [](BlockKind kind) {
-    switch (kind) {
-      case BlockKind::Character: return 'C';
-      case BlockKind::Dialogue:
-      case BlockKind::Lyric: return 'D';
-      case BlockKind::Parenthetical: return 'P';
-      default: return 'O';
-    }
-  };
-  auto read_of = [&](const detail::BlockFacts& b) {
-    const char what = what_of(b.kind);
-    return Read{what, what == 'D' ? b.words : 0, what == 'C' ? b.cue : std::string()};
-  };
-  auto reads_as = [&](const Read& k, const detail::BlockFacts& b) {
-    const char what = what_of(b.kind);
-    return k.what == what && (what != 'D' || k.words == b.words) && (what != 'C' || k.cue == b.cue);
-  };
-  struct Kept {
-    std::vector<Read> blocks;
-    std::vector<Profile> profiles;
-    std::shared_ptr<const std::vector<CharacterStats>> stats;
-  };
-  thread_local Kept kept;
-  const std::vector<detail::BlockFacts>& facts = detail::block_facts(script.blocks, nullptr);
-  bool same = kept.stats && kept.blocks.size() == facts.size() && kept.profiles == script.profiles;
-  for (std::size_t i = 0; i < facts.size() && same; ++i) same = reads_as(kept.blocks[i], facts[i]);
-  if (same) return kept.stats;
-  kept.blocks.clear();
-  kept.blocks.reserve(facts.size());
-  for (const detail::BlockFacts& b : facts) kept.blocks.push_back(read_of(b));
-  kept.profiles = script.profiles;
-  kept.stats = std::make_shared<const std::vector<CharacterStats>>(per_character(script));
-  return kept.stats;
+  return detail::places_of(detail::block_facts(script.blocks, &script.vocabulary));
 }
 
 std::ostream& operator<<(std::ostream& out, const CharacterStats& c) {

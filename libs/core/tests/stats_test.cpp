@@ -1,7 +1,7 @@
 #include "qirt/core/stats.hpp"
 
 #include "qirt/core/script.hpp"
-#include "qirt/core/shared_summaries.hpp"
+#include "qirt/core/script_figures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,11 @@ Block cue(std::string t) { return b(BlockKind::Character, std::move(t)); }
 Block line(std::string t) { return b(BlockKind::Dialogue, std::move(t)); }
 Block paren(std::string t) { return b(BlockKind::Parenthetical, std::move(t)); }
 Block action(std::string t) { return b(BlockKind::Action, std::move(t)); }
+
+Block numbered(Block b, std::string number) {
+  b.scene_number = std::move(number);
+  return b;
+}
 
 Script script_of(std::vector<Block> blocks, std::vector<Profile> profiles = {}) {
   Script s;
@@ -66,35 +71,86 @@ TEST(PerCharacter, OrderIsCuesThenWordsThenFirstAppearance) {
   EXPECT_TRUE(per_character(Script{}).empty());
 }
 
-// The sidebar asks for the characters after every keystroke: an edit that
-// changes nothing the list is made of hands back the same list, built once.
-TEST(SharedPerCharacter, TheSameListUntilWhatItIsMadeOfChanges) {
-  const Script base = script_of({heading("INT. ROOM - DAY"), action("Rain."), cue("AMINA"), line("one two"),
-                                 cue("BILAL"), paren("(quiet)"), line("three")});
+// The sidebar's figures follow an edit from the blocks it replaced: after
+// each edit they are what a count of the whole script gives.
+TEST(ScriptFigures, AnEditsBlocksBringTheFiguresUpToDate) {
+  Script base = script_of({heading("INT. ROOM - DAY"), action("Rain."), cue("AMINA"), line("one two"),
+                           cue("BILAL"), paren("(quiet)"), line("three"), heading("EXT. YARD - NIGHT"),
+                           cue("BILAL"), line("four five six"), action(" "), numbered(heading("INT. ROOM - NIGHT"), "9")});
+  const auto numbers = [](const Script& s) { return s.scene_numbers(); };
   struct Case {
     const char* edit;
-    void (*apply)(Script&);
-    bool same;
+    BlockSplice splice;
+    std::vector<Block> blocks;  // in place of the splice's removed blocks
   };
   const Case cases[] = {
-      {"action typed into", [](Script& s) { s.blocks[1].text += " More rain."; }, true},
-      {"heading typed into", [](Script& s) { s.blocks[0].text += "X"; }, true},
-      {"a letter of dialogue, same words", [](Script& s) { s.blocks[3].text = "one too"; }, true},
-      {"a word of dialogue", [](Script& s) { s.blocks[3].text += " four"; }, false},
-      {"a cue renamed", [](Script& s) { s.blocks[4].text = "KAMRAN"; }, false},
-      {"action between cue and line", [](Script& s) { s.blocks[5].kind = BlockKind::Action; }, false},
-      {"a block added", [](Script& s) { s.blocks.push_back(action("End.")); }, false},
-      {"a profile spelling", [](Script& s) { s.profiles.push_back(Profile{"AMINA", "", {"BILAL"}, std::nullopt}); }, false},
+      {"action typed into", {1, 1, 1}, {action("Rain falls.")}},
+      {"a word of dialogue", {3, 1, 1}, {line("one two more")}},
+      {"dialogue that overtakes the other speaker", {3, 1, 1}, {line("one two three four five six seven")}},
+      {"a word of dialogue under no cue", {1, 1, 1}, {line("Rain and wind.")}},
+      {"a cue renamed", {4, 1, 1}, {cue("KAMRAN")}},
+      {"a cue in another case", {2, 1, 1}, {cue("Amina")}},
+      {"action between cue and line", {5, 1, 1}, {action("(quiet)")}},
+      {"a heading's place", {7, 1, 1}, {heading("EXT. ROOM - NIGHT")}},
+      {"a heading's time", {7, 1, 1}, {heading("EXT. YARD - DAY")}},
+      {"action split in two", {1, 1, 2}, {action("Rain"), action("falls.")}},
+      {"a new cue and line after the action", {1, 1, 3}, {action("Rain."), cue("CHANDA"), line("hello")}},
+      {"a new scene", {10, 1, 3}, {action(" "), heading("INT. HALL - DAY"), action("Doors.")}},
+      {"a scene deleted", {7, 4, 0}, {}},
+      {"the first blocks deleted", {0, 2, 0}, {}},
+      {"many blocks pasted", {6, 0, 4}, {heading("INT. ROOM - DAY"), cue("AMINA"), line("a b"), action("Done.")}},
+      {"every block replaced", {0, 12, 1}, {heading("")}},
+      {"a scene number locked", {0, 1, 1}, {numbered(heading("INT. ROOM - DAY"), "4")}},
+      {"a scene number taken off", {11, 1, 1}, {heading("INT. ROOM - NIGHT")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit);
-    const auto before = shared_per_character(base);
+    ScriptFigures figures = figures_of(base);
     Script edited = base;
-    c.apply(edited);
-    const auto after = shared_per_character(edited);
-    EXPECT_EQ(after == before, c.same);
-    EXPECT_EQ(*after, per_character(edited));
+    edited.blocks.erase(edited.blocks.begin() + std::ptrdiff_t(c.splice.start),
+                        edited.blocks.begin() + std::ptrdiff_t(c.splice.start + c.splice.removed));
+    edited.blocks.insert(edited.blocks.begin() + std::ptrdiff_t(c.splice.start), c.blocks.begin(), c.blocks.end());
+    ASSERT_EQ(c.splice.inserted, c.blocks.size());
+    const auto held = figures.characters;
+    splice_figures(figures, edited, c.splice);
+    EXPECT_EQ(figures, figures_of(edited));
+    EXPECT_EQ(*figures.characters, per_character(edited));
+    EXPECT_EQ(*figures.places, scenes_by_place(edited));
+    EXPECT_EQ(figures.words, edited.word_count());
+    EXPECT_EQ(*figures.scene_numbers, numbers(edited));
+    EXPECT_EQ(*held, per_character(base)) << "a list handed out is never changed";
   }
+}
+
+TEST(ScriptFigures, TwoSplicesInTurnAreTheBlocksBothReplaced) {
+  struct Case {
+    BlockSplice first, second, both;
+  };
+  const Case cases[] = {
+      {{5, 1, 2}, {6, 1, 1}, {5, 1, 2}},      // a block split, then typed into
+      {{2, 1, 1}, {10, 1, 1}, {2, 9, 9}},     // two places apart: the blocks between count too
+      {{10, 1, 3}, {2, 1, 1}, {2, 9, 11}},    // the later one before the earlier
+      {{4, 2, 0}, {4, 0, 1}, {4, 2, 1}},      // deleted, then one put in their place
+      {{0, 0, 0}, {7, 1, 1}, {7, 1, 1}},      // an edit that replaced nothing
+      {{7, 1, 1}, {0, 0, 0}, {7, 1, 1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(then(c.first, c.second), c.both) << c.first << " then " << c.second;
+}
+
+// Profiles or a vocabulary that are not the figures' own count everything again.
+TEST(ScriptFigures, ASpliceThatDoesNotFitCountsAgain) {
+  const Script base = script_of({heading("INT. ROOM - DAY"), cue("MARIAM"), line("a b"), cue("MARYAM"), line("c")});
+  Script aliased = base;
+  aliased.profiles.push_back(Profile{"MARYAM", "", {"Mariam"}, std::nullopt});
+  ScriptFigures figures = figures_of(base);
+  splice_figures(figures, aliased, {2, 1, 1});
+  EXPECT_EQ(figures, figures_of(aliased));
+  ASSERT_EQ(figures.characters->size(), 1u);
+  Script shorter = base;
+  shorter.blocks.pop_back();
+  figures = figures_of(base);
+  splice_figures(figures, shorter, {2, 1, 1});  // says one block for one, but one went
+  EXPECT_EQ(figures, figures_of(shorter));
 }
 
 TEST(Speeches, CollectTheLinesUnderEachCue) {

@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "qirt/core/emphasis.hpp"
-#include "qirt/core/shared_summaries.hpp"
 #include "qirt/core/script.hpp"
 #include "qirt/core/text.hpp"
 #include "marks.hpp"
@@ -87,6 +86,15 @@ void note_saved_text(Editor& editor) {
     editor.saved_text = std::pair{editor.revision, text_revision(editor)};
 }
 
+// Notes which blocks the edit that made the current revision replaced.
+void note_splice(Editor& editor, stats::BlockSplice splice) {
+  // Enough for the edits of the keys typed between two frames.
+  constexpr std::size_t kept = 32;
+  auto& noted = editor.splices;
+  if (noted.size() >= kept) noted.erase(noted.begin(), noted.begin() + std::ptrdiff_t(noted.size() - kept + 1));
+  noted.emplace_back(editor.revision, splice);
+}
+
 }  // namespace
 
 TextPos clamp_position(const Script& script, TextPos pos) {
@@ -121,6 +129,7 @@ void replace_blocks(Editor& editor, std::size_t start, std::size_t end, std::vec
   editor.caret = at;
   editor.sticky_x.reset();
   ++editor.revision;
+  note_splice(editor, {start, removed.size(), inserted});
 
   Edit record;
   record.removed = std::move(removed);
@@ -210,27 +219,33 @@ BlockKind current_kind(const Editor& editor) {
   return blocks[std::min(editor.caret.block, blocks.size() - 1)].kind;
 }
 
-std::uint64_t word_count(const Editor& editor) {
-  auto& cache = editor.word_count_cache;
+std::optional<stats::BlockSplice> splice_between(const Editor& editor, std::uint64_t from, std::uint64_t to) {
+  const auto& noted = editor.splices;
+  auto at = std::find_if(noted.begin(), noted.end(), [from](const auto& n) { return n.first == from + 1; });
+  std::optional<stats::BlockSplice> out;
+  for (std::uint64_t revision = from + 1; revision <= to; ++revision, ++at) {
+    if (at == noted.end() || at->first != revision) return std::nullopt;
+    out = out ? stats::then(*out, at->second) : at->second;
+  }
+  return out ? out : stats::BlockSplice{};
+}
+
+const stats::ScriptFigures& figures(const Editor& editor) {
+  auto& cache = editor.figures_cache;
   if (cache && cache->first == editor.revision) return cache->second;
-  const std::uint64_t count = editor.script.word_count();
-  cache = std::pair{editor.revision, count};
-  return count;
-}
-
-SharedCharacterStats character_stats(const Editor& editor) {
-  auto& cache = editor.stats_cache;
-  if (!cache || cache->first != editor.revision)
-    cache = std::pair{editor.revision, stats::shared_per_character(editor.script)};
+  const auto splice = cache ? splice_between(editor, cache->first, editor.revision) : std::nullopt;
+  if (splice) {
+    stats::splice_figures(cache->second, editor.script, *splice);
+    cache->first = editor.revision;
+  } else {
+    cache = std::pair{editor.revision, stats::figures_of(editor.script)};
+  }
   return cache->second;
 }
 
-SharedPlaces locations(const Editor& editor) {
-  auto& cache = editor.locations_cache;
-  if (!cache || cache->first != editor.revision)
-    cache = std::pair{editor.revision, stats::shared_scenes_by_place(editor.script)};
-  return cache->second;
-}
+std::uint64_t word_count(const Editor& editor) { return figures(editor).words; }
+SharedCharacterStats character_stats(const Editor& editor) { return figures(editor).characters; }
+SharedPlaces locations(const Editor& editor) { return figures(editor).places; }
 
 // ---- undo history --------------------------------------------------------
 
@@ -247,12 +262,15 @@ bool step(Editor& editor, std::deque<Edit>& from, std::deque<Edit>& to) {
   const std::uint64_t gives = known ? *record.gives : 0;
   const auto rename = record.rename;
   const Selection before = record.before;
+  const stats::BlockSplice splice{record.start, record.inserted, record.removed.size()};
   auto inverse = History::apply(std::move(record), editor.script.blocks);
   editor.history.merge_open = false;
   apply_profile_rename(editor.script.profiles, rename);
   editor.anchor = clamp_position(editor.script, before.anchor);
   editor.caret = clamp_position(editor.script, before.caret);
   ++editor.revision;
+  // A rename changes more than blocks.
+  if (!rename) note_splice(editor, splice);
   editor.sticky_x.reset();
   const std::uint64_t text_after = known ? gives : editor.revision;
   if (known) editor.same_text_as = std::pair{editor.revision, gives};
@@ -296,6 +314,7 @@ void tag_history(Editor& editor, std::uint64_t id, std::uint64_t revision) {
     record.tag = id;
     record.kind = EditKind::Structure;
     ++editor.revision;
+    note_splice(editor, {});
     record.applies_to = editor.revision;
     editor.history.push(std::move(record));
   }

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "qirt/core/script_figures.hpp"
 #include "qirt/core/stats.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/editor/editor.hpp"
@@ -68,6 +69,7 @@ TEST(Summaries, KeptPerBlockTheyEqualAWholeScriptPassAfterEveryEdit) {
   struct Edit {
     const char* name;
     std::function<void(Editor&)> apply;
+    bool by_hand = false;  // script fields set outside the editor's edits
   };
   const std::vector<Edit> edits = {
       {"a letter typed in dialogue", [](Editor& e) { editor::move_caret_to(e, 3, 3, false), editor::type_text(e, " x"); }},
@@ -86,10 +88,10 @@ TEST(Summaries, KeptPerBlockTheyEqualAWholeScriptPassAfterEveryEdit) {
       {"an action made a heading", [](Editor& e) { editor::move_caret_to(e, 1, 0, false), editor::set_kind(e, BlockKind::SceneHeading); }},
       {"an action made a cue", [](Editor& e) { editor::move_caret_to(e, 8, 0, false), editor::set_kind(e, BlockKind::Character); }},
       {"a cue emptied", [](Editor& e) { editor::set_selection(e, 12, 0, 12, e.script.blocks[12].text.size()), editor::delete_selection(e); }},
-      {"an alias given to a profile", [](Editor& e) { e.script.profiles.push_back(Profile{"AHMED", "", {"زارا", "Zara"}, {}}); }},
+      {"an alias given to a profile", [](Editor& e) { e.script.profiles.push_back(Profile{"AHMED", "", {"زارا", "Zara"}, {}}); }, true},
       {"a second profile taking the same alias",
-       [](Editor& e) { e.script.profiles.push_back(Profile{"ZARA", "", {"zara", "ZARA (V.O.)"}, {}}); }},
-      {"the script's own word for INT.", [](Editor& e) { e.script.vocabulary.set(false, Keyword::Interior, "INSIDE"); }},
+       [](Editor& e) { e.script.profiles.push_back(Profile{"ZARA", "", {"zara", "ZARA (V.O.)"}, {}}); }, true},
+      {"the script's own word for INT.", [](Editor& e) { e.script.vocabulary.set(false, Keyword::Interior, "INSIDE"); }, true},
       {"a heading typed with that word", [](Editor& e) { editor::move_caret_to(e, 0, 0, false), editor::type_text(e, "INSIDE "); }},
       {"everything selected and replaced", [](Editor& e) { editor::select_all(e), editor::type_text(e, "gone"); }},
       {"undone at last", [](Editor& e) { editor::undo(e); }},
@@ -97,11 +99,12 @@ TEST(Summaries, KeptPerBlockTheyEqualAWholeScriptPassAfterEveryEdit) {
   ASSERT_EQ(through_editor(edited), afresh(edited.script)) << "before any edit";
   for (const Edit& edit : edits) {
     edit.apply(edited);
-    ++edited.revision;  // the script fields set by hand are edits too
+    if (edit.by_hand) ++edited.revision;  // as the application counts them
     const Summaries kept = through_editor(edited), fresh = afresh(edited.script);
     EXPECT_EQ(kept.words, fresh.words) << edit.name;
     EXPECT_EQ(kept.characters, fresh.characters) << edit.name;
     EXPECT_EQ(kept.places, fresh.places) << edit.name;
+    EXPECT_EQ(editor::figures(edited), stats::figures_of(edited.script)) << edit.name;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "qirt/core/model.hpp"
+#include "qirt/core/script_figures.hpp"
 #include "qirt/core/stats.hpp"
 #include "qirt/editor/history.hpp"
 #include "qirt/layout/page_labels.hpp"
@@ -51,10 +52,13 @@ struct Editor {
   // (saved revision, the revision of its text), noted while the script was as
   // saved and valid while the saved revision is still that one.
   std::optional<std::pair<std::uint64_t, std::uint64_t>> saved_text;
-  // (revision, word count), refreshed lazily through a read-only editor.
-  mutable std::optional<std::pair<std::uint64_t, std::uint64_t>> word_count_cache;
-  mutable std::optional<std::pair<std::uint64_t, SharedCharacterStats>> stats_cache;
-  mutable std::optional<std::pair<std::uint64_t, SharedPlaces>> locations_cache;
+  // (revision, which blocks the edit that made it replaced), for the latest
+  // revisions that only replaced blocks, oldest first: what follows the
+  // script brings in just those.
+  std::vector<std::pair<std::uint64_t, stats::BlockSplice>> splices;
+  // (revision, the script's figures), brought up to date lazily through a
+  // read-only editor.
+  mutable std::optional<std::pair<std::uint64_t, stats::ScriptFigures>> figures_cache;
   std::optional<Emphasis> pending_style;  // style the next typed text takes
   MonotonicClock clock = steady_now;
 
@@ -97,10 +101,17 @@ void replace_in_block(Editor& editor, std::size_t block, std::size_t start, std:
                       std::string_view text);
 
 BlockKind current_kind(const Editor& editor);
-// Computed at most once per revision; later calls hand out the same list.
+// The script's figures, brought up to date from the blocks the edits since
+// the last call replaced (counted afresh when something else changed); later
+// calls at the same revision hand out the same lists.
+const stats::ScriptFigures& figures(const Editor& editor);
 std::uint64_t word_count(const Editor& editor);
 SharedCharacterStats character_stats(const Editor& editor);
 SharedPlaces locations(const Editor& editor);
+// The splices that made revision `to` from revision `from`, in turn as one;
+// none when an edit between them did more than replace blocks, or is no
+// longer noted.
+std::optional<stats::BlockSplice> splice_between(const Editor& editor, std::uint64_t from, std::uint64_t to);
 
 // ---- page locks --------------------------------------------------------------
 
