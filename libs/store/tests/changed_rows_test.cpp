@@ -129,15 +129,15 @@ TEST(ChangedRows, EachEditWritesOnlyItsRowsAndLeavesWhatAWholeSaveLeaves) {
          s.writing.push_back(WritingDay{"2026-12-28", {}, 10, 20});
        }, 0},
       {"the settings", [](Script& s, auto&) { s.settings.paper = Paper::A4; }, 0},
-      {"an episode added to a serial", [](Script&, std::optional<StoredSerial>& serial) {
-         serial = StoredSerial{{episode(1, "one")}, {episode(3, "three")}, 2, 4};
+      {"an episode added to a serial", [](Script&, std::optional<StoredSerial>& stored) {
+         stored = StoredSerial{{episode(1, "one")}, {episode(3, "three")}, 2, 4};
        }, 0},
       {"undo back to the first text", [&](Script& s, auto&) { s = first; }, -1},
       {"every block removed", [](Script& s, auto&) { s.blocks.clear(); }, 0},
-      {"the script replaced by another", [](Script& s, std::optional<StoredSerial>& serial) {
+      {"the script replaced by another", [](Script& s, std::optional<StoredSerial>& stored) {
          s = scene_script(80);
          s.blocks[0].text = "A new script";
-         serial.reset();
+         stored.reset();
        }, 89},
       {"nothing changed", [](Script&, auto&) {}, 0},
   };
@@ -146,7 +146,9 @@ TEST(ChangedRows, EachEditWritesOnlyItsRowsAndLeavesWhatAWholeSaveLeaves) {
     edit.apply(script, serial);
     RowCounter counter;
     ASSERT_TRUE(save_changes(changed, script, serial, last));
-    if (edit.rows >= 0) EXPECT_EQ(counter.rows, edit.rows);
+    if (edit.rows >= 0) {
+      EXPECT_EQ(counter.rows, edit.rows);
+    }
     ASSERT_TRUE(save_file(whole, script, serial));
     EXPECT_EQ(stored_rows(changed), stored_rows(whole));
     auto loaded = load_serial(changed);

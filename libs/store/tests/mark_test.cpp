@@ -34,7 +34,7 @@ TEST(FileMark, ASaveLeavesTheMarkTheNextLoadSees) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->mark, *first);
   // Each save raises the change counter by one; the identity stays.
-  auto second = save_in_place(path, named("two"), std::nullopt, {*first, std::nullopt});
+  auto second = save_in_place(path, named("two"), std::nullopt, {*first, std::nullopt, std::nullopt});
   ASSERT_TRUE(second);
   EXPECT_EQ(second->changes, first->changes + 1);
   EXPECT_EQ(second->inode, first->inode);
@@ -64,7 +64,7 @@ TEST(FileMark, ASaveThatFindsTheFileChangedWritesNothing) {
     ASSERT_TRUE(save_file_as(path, named("one"), std::nullopt));
     const FileMark before = document_mark(path).value().value();
     c.change();
-    auto saved = save_in_place(path, named("mine"), std::nullopt, {before, std::nullopt});
+    auto saved = save_in_place(path, named("mine"), std::nullopt, {before, std::nullopt, std::nullopt});
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().kind, StoreError::Kind::ChangedElsewhere);
     EXPECT_EQ(first_text(path), "theirs");
@@ -77,7 +77,7 @@ TEST(FileMark, AFileThatWentIsNotMadeAgain) {
   const auto path = dir.file("chai.qirt");
   const FileMark seen = save_in_place(path, named("one"), std::nullopt).value();
   std::filesystem::remove(path);
-  auto saved = save_in_place(path, named("mine"), std::nullopt, {seen, std::nullopt});
+  auto saved = save_in_place(path, named("mine"), std::nullopt, {seen, std::nullopt, std::nullopt});
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.error().kind, StoreError::Kind::ChangedElsewhere);
   EXPECT_FALSE(std::filesystem::exists(path));
@@ -90,11 +90,11 @@ TEST(FileMark, AKeptVersionHoldsTheTextTheSaveReplaced) {
   const auto path = dir.file("chai.qirt");
   FileMark mark = save_in_place(path, named("morning"), std::nullopt).value();
   const KeptVersion daily{0, "Start of today", VersionKind::Daily, 1000};
-  mark = save_in_place(path, named("noon"), std::nullopt, {mark, daily}).value();
+  mark = save_in_place(path, named("noon"), std::nullopt, {mark, daily, std::nullopt}).value();
   // Once a day: the second save keeps none.
-  mark = save_in_place(path, named("evening"), std::nullopt, {mark, daily}).value();
+  mark = save_in_place(path, named("evening"), std::nullopt, {mark, daily, std::nullopt}).value();
   const KeptVersion over{0, "Changed elsewhere", VersionKind::Named, std::nullopt};
-  mark = save_in_place(path, named("night"), std::nullopt, {mark, over}).value();
+  mark = save_in_place(path, named("night"), std::nullopt, {mark, over, std::nullopt}).value();
   const auto versions = list_versions(path, 0).value();
   ASSERT_EQ(versions.size(), 2u);
   EXPECT_EQ(versions[0].label, "Changed elsewhere");
