@@ -253,39 +253,126 @@ bool draw_rows(App& app, PageEntry& entry, std::size_t index, float scale, std::
   return true;
 }
 
+using RowRanges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// The lines page `index` draws at `scale`, in the order they are drawn, each
+// with the rows its ink can reach and a row more either side for the edge of
+// its antialiasing.
+std::vector<DrawnLine> lines_drawn(const App& app, std::size_t index, float scale, std::uint32_t height) {
+  const LineSigns& signs = line_signs(app.layout);
+  const std::vector<DisplayItem>& items = app.layout.pages[index].items;
+  auto row = [height](double v, std::uint32_t otherwise) {
+    return std::isfinite(v) ? static_cast<std::uint32_t>(std::clamp(v, 0.0, double(height))) : otherwise;
+  };
+  std::vector<DrawnLine> out;
+  for (const render::LineInk& ink : render::page_line_ink(app.renderer, app.layout, index)) {
+    const DisplayItem& item = items[ink.item];
+    out.push_back({signs.of(item.layout, ink.line), item.x, item.y, row(std::floor(ink.top * scale) - 1, 0),
+                   row(std::ceil(ink.bottom * scale) + 1, height)});
+  }
+  return out;
+}
+
+// The rows an image holding the lines `held` draws again to hold `now`:
+// those that a line in one and not in the other can reach, top to bottom,
+// neighbours a few rows apart joined. None when lines in both come in
+// another order: where their ink meets, the one drawn last shows.
+std::optional<RowRanges> rows_of_changed_lines(const std::vector<DrawnLine>& held, const std::vector<DrawnLine>& now) {
+  constexpr std::uint32_t join_gap = 8;
+  auto same = [](const DrawnLine& a, const DrawnLine& b) {
+    return a.sign == b.sign && float_bits(a.x) == float_bits(b.x) && float_bits(a.y) == float_bits(b.y);
+  };
+  RowRanges rows;
+  std::vector<bool> kept(held.size(), false);
+  // Lines mostly keep their order, so each is looked for after the last found.
+  std::size_t next = 0;
+  for (const DrawnLine& line : now) {
+    std::size_t found = held.size();
+    for (std::size_t k = 0; k < held.size(); ++k) {
+      const std::size_t j = (next + k) % held.size();
+      if (!kept[j] && same(held[j], line)) {
+        found = j;
+        break;
+      }
+    }
+    if (found == held.size()) {
+      rows.emplace_back(line.first_row, line.end_row);
+      continue;
+    }
+    if (found < next) return std::nullopt;
+    kept[found] = true;
+    next = found + 1;
+  }
+  for (std::size_t j = 0; j < held.size(); ++j)
+    if (!kept[j]) rows.emplace_back(held[j].first_row, held[j].end_row);
+  std::sort(rows.begin(), rows.end());
+  RowRanges merged;
+  for (auto [first, end] : rows) {
+    if (first >= end) continue;
+    if (!merged.empty() && first <= merged.back().second + join_gap)
+      merged.back().second = std::max(merged.back().second, end);
+    else merged.emplace_back(first, end);
+  }
+  return merged;
+}
+
+// Each run of neighbouring dirty bands, as rows: the rows are the same as
+// each band drawn on its own.
+RowRanges rows_of_dirty_bands(const PageEntry& entry, const std::array<BandRows, bands_per_page>& bands) {
+  RowRanges rows;
+  for (std::size_t b = 0; b < bands_per_page;) {
+    if (!entry.dirty_bands[b]) {
+      ++b;
+      continue;
+    }
+    std::size_t end = b;
+    while (end < bands_per_page && entry.dirty_bands[end]) ++end;
+    if (bands[b].first < bands[end - 1].end) rows.emplace_back(bands[b].first, bands[end - 1].end);
+    b = end;
+  }
+  return rows;
+}
+
+// How many bands rows [first, end) reach.
+std::size_t bands_met(const std::array<BandRows, bands_per_page>& bands, std::uint32_t first, std::uint32_t end) {
+  return std::size_t(std::count_if(bands.begin(), bands.end(),
+                                   [&](const BandRows& b) { return b.first < end && first < b.end; }));
+}
+
 void render_page(App& app, std::size_t index, float scale, std::uint32_t width, std::uint32_t height) {
   PageEntry& entry = app.pages[index];
   const auto bands = band_rows(height);
   if (entry.raster && entry.raster->width == width && entry.raster->height == height) {
-    // Each run of neighbouring dirty bands is drawn once: the rows are the
-    // same as each band drawn on its own.
+    if (std::none_of(entry.dirty_bands.begin(), entry.dirty_bands.end(), [](bool d) { return d; })) return;
+    // Within the dirty bands a keystroke changes a line or two: where the
+    // image's lines are known, only the rows of those that changed are drawn.
+    std::vector<DrawnLine> now = lines_drawn(app, index, scale, height);
+    std::optional<RowRanges> rows;
+    if (entry.drawn && entry.drawn_scale == scale) rows = rows_of_changed_lines(*entry.drawn, now);
+    if (!rows) rows = rows_of_dirty_bands(entry, bands);
+    entry.dirty_bands.fill(false);
     const std::shared_ptr<gui::PageRaster> shown = entry.raster.use_count() > 1 ? entry.raster : nullptr;
-    for (std::size_t b = 0; b < bands_per_page;) {
-      if (!entry.dirty_bands[b]) {
-        ++b;
-        continue;
-      }
-      std::size_t end = b;
-      while (end < bands_per_page && entry.dirty_bands[end]) entry.dirty_bands[end++] = false;
-      const std::uint32_t first_row = bands[b].first, end_row = bands[end - 1].end;
-      const std::size_t drawn = end - b;
-      b = end;
-      if (end_row <= first_row) continue;
-      if (!draw_rows(app, entry, index, scale, first_row, end_row, drawn, shown.get())) {
+    for (auto [first, end] : *rows) {
+      if (!draw_rows(app, entry, index, scale, first, end, bands_met(bands, first, end), shown.get())) {
         // The rows may be half drawn: the page is drawn whole instead.
         entry.raster.reset();
         entry.spare.reset();
         break;
       }
     }
-    // Bands drawn as they were leave the image shown in its place.
+    // Rows drawn as they were leave the image shown in its place.
     if (shown && entry.raster && entry.raster != shown && entry.raster->version == shown->version)
       std::swap(entry.raster, entry.spare);
-    if (entry.raster) return;
+    if (entry.raster) {
+      entry.drawn = std::move(now);
+      entry.drawn_scale = scale;
+      return;
+    }
   }
   auto image = render::render_page(app.renderer, app.layout, index, scale, raster_layout);
   entry.dirty_bands.fill(false);
   entry.spare.reset();
+  entry.drawn.reset();
   if (!image) {
     spdlog::warn("page {} not drawn: {}", index, image.error().text);
     entry.raster.reset();
@@ -293,6 +380,8 @@ void render_page(App& app, std::size_t index, float scale, std::uint32_t width, 
   }
   ++app.raster_generation;
   entry.raster = std::make_shared<gui::PageRaster>(to_raster(std::move(*image), app.raster_generation));
+  entry.drawn = lines_drawn(app, index, scale, height);
+  entry.drawn_scale = scale;
 }
 
 }  // namespace
@@ -417,13 +506,19 @@ void render_visible_pages(App& app) {
     // A page image is some 14 MB at the usual zoom: only the pages drawn keep
     // theirs, not every page a script scrolled through showed. One let go is
     // drawn whole when it comes back into view.
-    if (i < range.first || i > range.last) entry.raster.reset();
+    if (i < range.first || i > range.last) {
+      entry.raster.reset();
+      entry.drawn.reset();
+    }
   }
 }
 
 void invalidate_page_rasters(App& app) {
   app.pages.resize(app.layout.pages.size());
-  for (PageEntry& entry : app.pages) entry.dirty_bands.fill(true);
+  for (PageEntry& entry : app.pages) {
+    entry.dirty_bands.fill(true);
+    entry.drawn.reset();
+  }
   app.band_signatures = band_signatures(app.layout);
   app.scene_tops = scene_tops(app);
   render_visible_pages(app);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "qirt/gui/renderer.hpp"
@@ -13,8 +14,22 @@ namespace qirt {
 
 inline constexpr std::size_t bands_per_page = 8;
 
+// A line as a page image holds it: what it draws (its sign, as band
+// signatures take it), where its item lies, and the rows its ink can reach.
+struct DrawnLine {
+  std::uint64_t sign = 0;
+  float x = 0, y = 0;
+  std::uint32_t first_row = 0, end_row = 0;
+  bool operator==(const DrawnLine&) const = default;
+};
+
 struct PageEntry {
   std::array<bool, bands_per_page> dirty_bands{};
+  // The lines the image holds, drawn at `drawn_scale`, so that an edit draws
+  // again only the rows of the lines it changed. None when not known (after
+  // a change of zoom, tint or highlights): the dirty bands are drawn whole.
+  std::optional<std::vector<DrawnLine>> drawn;
+  float drawn_scale = 0;
   // Shared with the page primitive, so never written while the shown frame
   // holds it: the band redraw goes to `spare` instead, the raster this one
   // replaced, once brought up to date with the bands drawn since.

@@ -17,10 +17,12 @@
 #include "app/editing/after_edit.hpp"
 #include "app/shell/update.hpp"
 #include "app/state/messages/input.hpp"
+#include "app/state/document.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/raster_cache.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/editor/caret.hpp"
+#include "qirt/editor/structure.hpp"
 #include "qirt/render/render.hpp"
 
 namespace qirt {
@@ -140,6 +142,109 @@ TEST(BandRedraw, PagesOnScreenAfterEachEditEqualPagesDrawnAfresh) {
     }
   }
   EXPECT_GT(followed, 8) << "most edits bring a page shown up to date by its rows";
+}
+
+// Rows of page `p` drawn since `version` (the updates a page no one else
+// holds lists are the rows drawn, as drawn).
+std::uint32_t rows_drawn_since(const App& app, std::size_t p, std::uint64_t version) {
+  std::uint32_t rows = 0;
+  if (p < app.pages.size() && app.pages[p].raster)
+    for (const gui::BandUpdate& u : app.pages[p].raster->updates)
+      if (u.version > version) rows += u.end_row - u.first_row;
+  return rows;
+}
+
+// Within a dirty band only the rows of the lines an edit changed are drawn
+// again, the rest of the band's pixels kept: the pages come out exactly as
+// drawn afresh, with revision marks and scene numbers on, whether the image
+// is drawn where it lies or, held by the frame shown, into its spare; and an
+// edit of one line draws that line's rows, less than a band.
+TEST(BandRedraw, AnEditDrawsOnlyTheRowsOfTheLinesItChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(Editor&)> apply;
+    bool one_line;  // draws less than a band's rows on the page edited
+  };
+  for (const bool held : {false, true}) {
+    ManualClock clock;
+    App app = app_with_script(clock, mixed_script());
+    app.editor.script.settings.scene_numbers = true;
+    app.editor.script.settings.revision = 1;
+    app.editor.script.settings.mark_revisions = true;
+    main::retypeset(app);
+    app.viewport_height = 900;
+    main::render_visible_pages(app);
+    const auto& blocks = app.editor.script.blocks;
+    const std::size_t action = 9;
+    std::size_t urdu = 0, heading = 0;
+    for (std::size_t i = 0; i < blocks.size() && !urdu; ++i)
+      if (blocks[i].kind == BlockKind::Dialogue) urdu = i;
+    for (std::size_t i = 1; i < blocks.size() && !heading; ++i)
+      if (blocks[i].kind == BlockKind::SceneHeading) heading = i;
+    ASSERT_EQ(blocks[action].kind, BlockKind::Action);
+    ASSERT_GT(urdu, 0u);
+    ASSERT_GT(heading, 0u);
+    auto replaced = [](Editor& e, std::size_t b, const std::function<void(Block&)>& change) {
+      Block block = e.script.blocks[b];
+      change(block);
+      editor::replace_blocks(e, b, b + 1, {block}, b, 0, EditKind::Structure);
+    };
+    const std::vector<Case> cases = {
+        {"a letter typed in an English line",
+         [&](Editor& e) { editor::move_caret_to(e, action, 4, false), editor::type_text(e, "x"); }, true},
+        {"a letter typed in an Urdu line",
+         [&](Editor& e) { editor::move_caret_to(e, urdu, 6, false), editor::type_text(e, "س"); }, true},
+        {"a word made bold",
+         [&](Editor& e) {
+           editor::select_range_in_block(e, action, 0, 4);
+           editor::toggle_emphasis(e, Emphasis{true, false, false});
+         },
+         true},
+        {"a scene numbered by hand", [&](Editor& e) { replaced(e, heading, [](Block& b) { b.scene_number = "1A"; }); },
+         false},
+        {"a note on a block", [&](Editor& e) { structure::set_scene_note(e, action, "Slower here."); }, false},
+        {"words until the line wraps into the next",
+         [&](Editor& e) {
+           editor::move_caret_to(e, action, e.script.blocks[action].text.size(), false);
+           editor::type_text(e, " and on and on until the words need a second line of their own");
+         },
+         false},
+        {"a block deleted, the lines below moving up",
+         [&](Editor& e) {
+           editor::set_selection(e, action + 2, 0, action + 4, 0);
+           editor::delete_selection(e);
+         },
+         false},
+        {"a page break moved", [&](Editor& e) { replaced(e, action + 6, [](Block& b) { b.page_break_before = true; }); },
+         false},
+        {"undone", [&](Editor& e) { editor::undo(e); }, false},
+        {"a letter typed after it all",
+         [&](Editor& e) { editor::move_caret_to(e, action, 2, false), editor::type_text(e, "y"); }, true},
+    };
+    std::vector<std::shared_ptr<const gui::PageRaster>> shown;
+    for (const Case& c : cases) {
+      const std::uint64_t version = app.pages[0].raster ? app.pages[0].raster->version : 0;
+      shown.clear();
+      if (held)
+        for (const PageEntry& entry : app.pages) shown.push_back(entry.raster);
+      std::vector<std::vector<std::uint8_t>> shown_pixels;
+      for (const auto& r : shown) shown_pixels.push_back(r ? r->pixels : std::vector<std::uint8_t>{});
+      const editing::EditMark before = editing::mark(app);
+      c.apply(app.editor);
+      (void)editing::after_edit(app, before);
+      expect_screen_drawn_afresh(app, c.name);
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!shown[i]) continue;
+        EXPECT_TRUE(shown[i]->pixels == shown_pixels[i]) << c.name << ": a raster the shown frame holds changed";
+        expect_rows_listed_bring_up_to_date(app, i, *shown[i], c.name);
+      }
+      if (!held && c.one_line) {
+        const std::uint32_t rows = rows_drawn_since(app, 0, version);
+        EXPECT_GT(rows, 0u) << c.name;
+        EXPECT_LT(rows, main::band_rows(app.pages[0].raster->height)[0].end) << c.name << ": a line's rows, not its bands'";
+      }
+    }
+  }
 }
 
 // Only the pages on screen are in the view, so only they are shared while an

@@ -197,8 +197,10 @@ TEST_F(RasterTest, DirtyBandsRedrawnCopyOnWriteAndListCapped) {
     EXPECT_LE(listed[i].end_row, rows[3].end);
   }
   held.reset();
+  // Each drawing lists the rows it drew: the item moved back and forth.
   for (int i = 0; i < 64; ++i) {
-    app.pages[0].dirty_bands[i % 8] = true;
+    inside->x += i % 2 ? 1.0f : -1.0f;
+    app.pages[0].dirty_bands[3] = true;
     main::render_visible_pages(app);
   }
   const auto& r = *app.pages[0].raster;

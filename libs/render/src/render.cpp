@@ -97,6 +97,32 @@ void draw_layout_lines(cairo_t* cr, cairo_fonts::FaceCache& faces, const ShapedT
   cairo_identity_matrix(cr);
 }
 
+std::vector<LineInk> page_line_ink(const Renderer& renderer, const TypesetScript& ts, std::size_t page) {
+  std::vector<LineInk> out;
+  if (page >= ts.pages.size()) return out;
+  for (std::size_t i = 0; i < ts.pages[page].items.size(); ++i) {
+    const DisplayItem& item = ts.pages[page].items[i];
+    if (item.layout >= ts.layouts.size() || !ts.layouts[item.layout]) continue;
+    const ShapedText& text = *ts.layouts[item.layout];
+    const std::size_t end = std::min<std::size_t>(item.end_line, text.line_count());
+    for (std::size_t k = item.first_line; k < end; ++k) {
+      const LineBox& line = text.line(k);
+      double ink_from = line.top, ink_to = line.bottom;
+      for (const GlyphRun& run : line.runs) {
+        const cairo_fonts::Face* face = renderer.faces(0).face_for(run);
+        double shift = 0;
+        for (const Glyph& g : run.glyphs) shift = std::max(shift, double(std::abs(g.y_offset)));
+        const double size = run.font_size, room = 0.5 * size + shift + 1;
+        const double ink_top = face ? face->ink_top : 2.0, ink_bottom = face ? face->ink_bottom : -2.0;
+        ink_from = std::min(ink_from, run.baseline - ink_top * size - room);
+        ink_to = std::max(ink_to, run.baseline - ink_bottom * size + room);
+      }
+      out.push_back({i, k, item.y + ink_from, item.y + ink_to});
+    }
+  }
+  return out;
+}
+
 namespace {
 
 std::uint32_t page_width_pixels(const TypesetScript& ts, float scale) {
@@ -117,37 +143,16 @@ Status draw_page_rows(const Renderer& renderer, const TypesetScript& ts, std::si
   const double s = scale, top = first_row;
 
   // Where each placed line can leave ink, in rows of this strip, so that a
-  // tile draws only the lines that reach it: the lines' runs' fonts'
-  // bounding boxes, moved by their glyphs' offsets, with room for a
-  // synthetic bold stroke and for a variable face's other instances.
+  // tile draws only the lines that reach it.
   struct LineRows {
     std::size_t item = 0, line = 0;
     double top = 0, bottom = 0;
   };
   std::vector<LineRows> line_rows;
   const bool cull = page < ts.pages.size() && renderer.worker_threads() > 0;
-  if (cull) {
-    for (std::size_t i = 0; i < ts.pages[page].items.size(); ++i) {
-      const DisplayItem& item = ts.pages[page].items[i];
-      if (item.layout >= ts.layouts.size() || !ts.layouts[item.layout]) continue;
-      const ShapedText& text = *ts.layouts[item.layout];
-      const std::size_t end = std::min<std::size_t>(item.end_line, text.line_count());
-      for (std::size_t k = item.first_line; k < end; ++k) {
-        const LineBox& line = text.line(k);
-        double ink_from = line.top, ink_to = line.bottom;
-        for (const GlyphRun& run : line.runs) {
-          const cairo_fonts::Face* face = renderer.faces(0).face_for(run);
-          double shift = 0;
-          for (const Glyph& g : run.glyphs) shift = std::max(shift, double(std::abs(g.y_offset)));
-          const double size = run.font_size, room = 0.5 * size + shift + 1;
-          const double ink_top = face ? face->ink_top : 2.0, ink_bottom = face ? face->ink_bottom : -2.0;
-          ink_from = std::min(ink_from, run.baseline - ink_top * size - room);
-          ink_to = std::max(ink_to, run.baseline - ink_bottom * size + room);
-        }
-        line_rows.push_back({i, k, (item.y + ink_from) * s - first_row, (item.y + ink_to) * s - first_row});
-      }
-    }
-  }
+  if (cull)
+    for (const LineInk& reach : page_line_ink(renderer, ts, page))
+      line_rows.push_back({reach.item, reach.line, reach.top * s - first_row, reach.bottom * s - first_row});
 
   auto draw = [&](cairo_t* cr, const raster::Tile& tile, unsigned thread) {
     // The paper replaces what the rows held, as it covers a cleared image.

@@ -147,6 +147,38 @@ TEST(Render, RowsDrawnInPlaceOverAnotherImageAreTheRowsOfTheWholePage) {
   }
 }
 
+// A line's ink stays inside the rows `page_line_ink` gives it: the page drawn
+// without the line differs from the page with it only there. That is what
+// lets a changed line be drawn again by its rows alone.
+TEST(Render, ALinesInkStaysInsideTheRowsGivenIt) {
+  TypesetScript ts = blank_script();
+  place(ts, 0, shape("EXT. ROAD - DAWN", {{0, 4, {true, false, true}}}), 108, 100);
+  place(ts, 0, shape("مکان کے اندر - دن، سڑک خالی ہے", {{0, 8, {true, false, false}}}, true), 108, 116);
+  place(ts, 0, shape("Sheared words, underlined, close below.", {{0, 14, {false, true, true}}}), 108, 140);
+  place(ts, 0, shape("A last line of plain action.", {}), 108, 152);
+  const float scale = 2.7f;
+  const Renderer renderer(0);
+  const std::vector<LineInk> inks = page_line_ink(renderer, ts, 0);
+  ASSERT_EQ(inks.size(), ts.pages[0].items.size());
+  const PageImage whole = *render_page(renderer, ts, 0, scale);
+  const std::size_t row = std::size_t(whole.width) * 4;
+  for (const LineInk& ink : inks) {
+    EXPECT_LT(ink.top, ink.bottom);
+    TypesetScript without = ts;
+    without.pages[0].items.erase(without.pages[0].items.begin() + std::ptrdiff_t(ink.item));
+    const PageImage rest = *render_page(renderer, without, 0, scale);
+    int changed = 0;
+    for (std::uint32_t y = 0; y < whole.height; ++y) {
+      if (std::memcmp(&whole.pixels[y * row], &rest.pixels[y * row], row) == 0) continue;
+      ++changed;
+      EXPECT_GE(double(y) + 1, ink.top * scale) << "item " << ink.item << ", row " << y;
+      EXPECT_LE(double(y), ink.bottom * scale) << "item " << ink.item << ", row " << y;
+    }
+    EXPECT_GT(changed, 0) << "item " << ink.item << " leaves ink";
+  }
+  EXPECT_TRUE(page_line_ink(renderer, ts, 1).empty()) << "a page past the last";
+}
+
 // The window draws page images in cairo's own format: the same pixels, each
 // one native-endian word (alpha, red, green, blue from the top byte down),
 // whole or drawn in place, on any number of workers.

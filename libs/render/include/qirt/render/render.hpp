@@ -94,6 +94,21 @@ Result<PageImage> render_page_strip(const Renderer& renderer, const TypesetScrip
 Result<PageImage> render_page(const Renderer& renderer, const TypesetScript& ts,
                               std::size_t page, float scale, PixelLayout layout = PixelLayout::Rgba);
 
+// Where one line of a page can leave ink, in points from the page's top: its
+// runs' fonts' bounding boxes moved by their glyphs' offsets, with room for a
+// synthetic bold stroke and for a variable face's other instances. A row
+// range of the page that none of a line's ink reaches is drawn the same
+// without that line.
+struct LineInk {
+  std::size_t item = 0, line = 0;  // the page's display item and its layout's line
+  double top = 0, bottom = 0;
+  bool operator==(const LineInk&) const = default;
+};
+
+// Every laid-out line of a page, in item order and within an item in line
+// order (the order they are drawn in); none for a page past the last.
+std::vector<LineInk> page_line_ink(const Renderer& renderer, const TypesetScript& ts, std::size_t page);
+
 // Draws lines first .. end − 1 of a layout through `transform` (layout
 // coordinates to device space). With an ink colour, dark text (red, green
 // and blue each below 64) takes the ink's colour and keeps its alpha.
