@@ -44,6 +44,7 @@ void BM_KeystrokeToFrame(benchmark::State& state) {
   editor::move_caret_to(app.editor, 1501, 10, false);  // an action line in the middle
   const std::size_t before = app.editor.script.blocks[1501].text.size();
   const std::uint64_t generation = app.raster_generation;
+  const std::uint64_t built = app.typesetter.layouts_built();
   for (auto _ : state) {
     benchmark::DoNotOptimize(main::update(app, msg::TypedText{"a"}));
     benchmark::DoNotOptimize(view::view(app));
@@ -52,6 +53,9 @@ void BM_KeystrokeToFrame(benchmark::State& state) {
   // Bands (or whole pages) drawn again per keystroke.
   state.counters["redrawn"] = benchmark::Counter(static_cast<double>(app.raster_generation - generation),
                                                  benchmark::Counter::kAvgIterations);
+  // Layouts shaped per keystroke: the typed block's alone.
+  state.counters["shaped"] = benchmark::Counter(static_cast<double>(app.typesetter.layouts_built() - built),
+                                                benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_KeystrokeToFrame)->Unit(benchmark::kMillisecond);
 

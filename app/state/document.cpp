@@ -9,9 +9,25 @@
 
 namespace qirt::main {
 
+namespace {
+
+// The editor's log tells the typesetter which blocks changed since its last
+// run, so that a keystroke's run need not compare all of them.
+KnownBlocks known_blocks(App& app) {
+  KnownBlocks known;
+  known.stamp = app.editor.block_log.stamp;
+  if (const auto& last = app.typesetter.last_run(); last && last->blocks_stamp != 0) {
+    known.since = last->blocks_stamp;
+    known.changes = block_log::changes_since(app.editor.block_log, known.since, app.editor.script.blocks.size());
+  }
+  return known;
+}
+
+}  // namespace
+
 void retypeset(App& app) {
   app.opening_layout.reset();
-  app.layout = typeset::typeset_script(app.editor.script, app.typesetter);
+  app.layout = typeset::typeset_script(app.editor.script, app.typesetter, known_blocks(app));
   invalidate_page_rasters(app);
   give_back_freed_memory();
 }
@@ -21,7 +37,7 @@ void give_back_freed_memory() {
 }
 
 void relayout_document(App& app) {
-  TypesetScript next = typeset::typeset_script(app.editor.script, app.typesetter);
+  TypesetScript next = typeset::typeset_script(app.editor.script, app.typesetter, known_blocks(app));
   // Compared while the old layout still holds its texts, so a new text can
   // never share the address of one it replaces.
   std::vector<BandSignatures> signatures = band_signatures(next);

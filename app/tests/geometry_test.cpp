@@ -242,7 +242,7 @@ TEST_F(RasterTest, EditMarksOnlyChangedBands) {
   for (const auto& entry : app.pages) before.push_back(entry.dirty_bands);
   ASSERT_FALSE(before[0][0]) << "the visible first page is drawn";
   // Same length, so nothing moves: only the band of that line changes.
-  app.editor.script.blocks[1].text = "A long quiet moment passes HERE.";
+  editor::replace_in_block(app.editor, 1, 0, app.editor.script.blocks[1].text.size(), "A long quiet moment passes HERE.");
   // Scrolled past every page, so the relayout's redraw does not clear the flags it sets.
   app.scroll_y = 1e6f;
   main::relayout_document(app);

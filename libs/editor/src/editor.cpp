@@ -21,6 +21,7 @@ Editor::Editor(Script s) : script(std::move(s)) {
   if (script.blocks.empty()) script.blocks.push_back(Block::make(BlockKind::SceneHeading));
   for (Block& block : script.blocks) marks::snap_block(block);
   for (TitleField& field : script.title.fields) marks::snap(field.value, field.marks);
+  block_log.stamp = block_log::fresh_stamp();
 }
 
 namespace editor {
@@ -121,7 +122,9 @@ void replace_blocks(Editor& editor, std::size_t start, std::size_t end, std::vec
   const std::uint64_t text_before = text_revision(editor);
   const Selection before = editor.selection();
   const std::size_t inserted = blocks.size();
+  const std::size_t old_count = list.size();
   std::vector<Block> removed = splice_blocks(list, start, end - start, std::move(blocks));
+  block_log::record(editor.block_log, old_count, start, end - start, list.size());
 
   editor.visual_cache.reset();
   const TextPos at = clamp_position(editor.script, {caret_block, caret_offset});
@@ -263,7 +266,9 @@ bool step(Editor& editor, std::deque<Edit>& from, std::deque<Edit>& to) {
   const auto rename = record.rename;
   const Selection before = record.before;
   const stats::BlockSplice splice{record.start, record.inserted, record.removed.size()};
+  const std::size_t old_count = editor.script.blocks.size();
   auto inverse = History::apply(std::move(record), editor.script.blocks);
+  block_log::record(editor.block_log, old_count, splice.start, splice.removed, editor.script.blocks.size());
   editor.history.merge_open = false;
   apply_profile_rename(editor.script.profiles, rename);
   editor.anchor = clamp_position(editor.script, before.anchor);

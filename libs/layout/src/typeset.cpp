@@ -538,13 +538,27 @@ TypesetScript typeset_script(const Script& script, Typesetter& typesetter) {
   return *typeset_shared(script, typesetter);
 }
 
+TypesetScript typeset_script(const Script& script, Typesetter& typesetter, const KnownBlocks& known) {
+  return *typeset_shared(script, typesetter, known);
+}
+
 std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typesetter& typesetter) {
+  return typeset_shared(script, typesetter, KnownBlocks{});
+}
+
+std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typesetter& typesetter,
+                                                    const KnownBlocks& known) {
   const std::size_t n = script.blocks.size();
   // A run under the same settings as the last leaves the Urdu setup as it is.
   typesetter.use_urdu_setup(script.settings.urdu_face, script.settings.urdu_spacing);
-  const BlockChanges changes = typeset::block_changes(typesetter.shape_memo().blocks, script.blocks);
-  if (typesetter.last_run() && reads_frame_as_last_run(script, *typesetter.last_run()) && changes.none()) {
-    return typesetter.last_run()->result;
+  const std::vector<ShapedBlock>& then = typesetter.shape_memo().blocks;
+  const auto& last = typesetter.last_run();
+  const bool known_holds = last && last->blocks_stamp != 0 && known.since == last->blocks_stamp && known.changes &&
+                           known.changes->old_count == then.size() && known.changes->count == n;
+  const BlockChanges changes = known_holds ? *known.changes : typeset::block_changes(then, script.blocks);
+  if (last && reads_frame_as_last_run(script, *last) && changes.none()) {
+    last->blocks_stamp = known.stamp;
+    return last->result;
   }
   set_up_urdu_faces_ahead(script, typesetter);
   const std::optional<PreviousFlags> previous = previous_flags(script, typesetter, changes);
@@ -634,7 +648,7 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   typesetter.pagination_memo()->result = finished;
   typesetter.prune_cache();
   typesetter.last_run() =
-      std::make_shared<LastRun>(LastRun{script.title, script.settings, script.vocabulary, finished});
+      std::make_shared<LastRun>(LastRun{script.title, script.settings, script.vocabulary, finished, known.stamp});
   return finished;
 }
 

@@ -362,6 +362,46 @@ TEST(Repagination, EditsAtTheEdgesOfSharedChunksGiveTheFullRunsPagesAndLeaveTheL
   }
 }
 
+// The changes an edit tells, as an editor's log gives them: the blocks left
+// alone at each end, or fewer (a commit may replace a block by its equal).
+BlockChanges told_changes(Dice& dice, const std::vector<Block>& then, const std::vector<Block>& now) {
+  BlockChanges c{now.size(), then.size(), 0, 0};
+  const std::size_t shorter = std::min(now.size(), then.size());
+  while (c.front < shorter && then[c.front] == now[c.front]) ++c.front;
+  while (c.front + c.back < shorter && then[then.size() - 1 - c.back] == now[now.size() - 1 - c.back]) ++c.back;
+  if (dice.chance(30)) c.front -= dice.below(std::min<std::size_t>(c.front, 3) + 1);
+  if (dice.chance(30)) c.back -= dice.below(std::min<std::size_t>(c.back, 3) + 1);
+  return c;
+}
+
+// A run told which blocks changed since the last run's takes that instead of
+// comparing; told for blocks the last run did not read (another stamp), or
+// without a stamp to start from, it compares. Each gives the full run's pages.
+TEST(Repagination, ChangesToldByTheCallerGiveExactlyTheFullRunsPages) {
+  Typesetter incremental = testing::make_typesetter();
+  Typesetter full = testing::make_typesetter();
+  for (unsigned seed = 41; seed <= 46; ++seed) {
+    Dice dice(seed);
+    Script s = some_script(dice, 30 + dice.below(60));
+    std::uint64_t stamp = 1000 * seed;
+    typeset::typeset_script(s, incremental, KnownBlocks{stamp, 0, std::nullopt});
+    for (int step = 0; step < 40; ++step) {
+      const std::vector<Block> then = s.blocks;
+      edit(dice, s);
+      KnownBlocks known{stamp + 1, stamp, told_changes(dice, then, s.blocks)};
+      if (step % 7 == 3) {
+        // Told of other blocks: nothing changed, since a stamp the last run never had.
+        known.since = stamp + 500;
+        known.changes = BlockChanges::unchanged(s.blocks.size());
+      }
+      ++stamp;
+      const std::string got = page_dump(typeset::typeset_script(s, incremental, known));
+      full.forget_previous_run();
+      ASSERT_EQ(got, page_dump(typeset::typeset_script(s, full))) << "seed " << seed << ", step " << step;
+    }
+  }
+}
+
 TEST(Repagination, AnUnchangedScriptGetsTheLastRunsResultShared) {
   Script s;
   for (int k = 0; k < 30; ++k) {

@@ -16,6 +16,7 @@
 #include "qirt/core/model.hpp"
 #include "qirt/core/script_figures.hpp"
 #include "qirt/core/stats.hpp"
+#include "qirt/editor/block_log.hpp"
 #include "qirt/editor/history.hpp"
 #include "qirt/layout/page_labels.hpp"
 
@@ -36,8 +37,12 @@ struct Editor {
   // snapped to them.
   explicit Editor(Script script = {});
 
+  // Its blocks change only through the commits below (`replace_blocks`,
+  // undo and redo): the layout follows them by the block log.
   Script script;
   History history;
+  // What each commit did to the blocks, from a fresh stamp given here.
+  BlockLog block_log;
   std::optional<float> sticky_x;                        // vertical caret moves
   std::optional<std::pair<TextPos, bool>> visual_cache;  // position, affinity
   TextPos anchor;

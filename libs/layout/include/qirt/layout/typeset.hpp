@@ -6,11 +6,13 @@
 // edit cost the changed blocks plus pagination.
 
 #include "qirt/core/model.hpp"
+#include "qirt/layout/block_changes.hpp"
 #include "qirt/layout/page_labels.hpp"
 #include "qirt/layout/page_model.hpp"
 #include "qirt/layout/pagination.hpp"
 #include "qirt/layout/shaping.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,17 @@ struct LastRun {
   ScriptSettings settings;
   Vocabulary vocabulary;
   std::shared_ptr<const TypesetScript> result;
+  std::uint64_t blocks_stamp = 0;  // the caller's name for the blocks it read; 0 for none
+};
+
+// What the caller of a run knows of the script's blocks: its name for them
+// (an editor's stamp, 0 for none), and how they stand against the blocks it
+// named `since`. When those are the blocks the typesetter's last run read,
+// the run takes `changes` instead of comparing every block to find the edit.
+struct KnownBlocks {
+  std::uint64_t stamp = 0;
+  std::uint64_t since = 0;
+  std::optional<BlockChanges> changes;
 };
 
 }  // namespace qirt
@@ -43,6 +56,11 @@ TypesetScript typeset_script(const Script& script, Typesetter& typesetter);
 // The same result, shared with the typesetter's memory of its last run: a
 // script read as the last run read it gets that run's result without a copy.
 std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typesetter& typesetter);
+// The same, taking what the caller knows of the blocks instead of comparing
+// them with the last run's, when it knows it of the blocks that run read.
+std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typesetter& typesetter,
+                                                    const KnownBlocks& known);
+TypesetScript typeset_script(const Script& script, Typesetter& typesetter, const KnownBlocks& known);
 
 // The blocks grouped for pagination; dual flags pair a speech with the one before.
 std::vector<PaginationUnit> pagination_units(const std::vector<Block>& blocks);
