@@ -363,5 +363,46 @@ TEST(CaretBlink, APauseLetsTheSpareImageGoThoughTheBlinksBuildNoView) {
   EXPECT_EQ(h.frame().rgba, typed.rgba) << "the caret back, the page as it was";
 }
 
+// Each kind of input reaches only the widgets that read it; through the real
+// window the writer's keys, wheel, presses and hover still do what they did.
+TEST(WindowInput, KeysWheelPressesAndHoverReachWhatReadsThem) {
+  Window w([](App& app) { app.window_focused = true; });
+  w.named(NamedKey::End);  // the caret on the page below the title page, in view
+  const std::size_t block = w.app().editor.caret.block;
+  const std::string line = w.app().editor.script.blocks.at(block).text;
+  w.type("xy");
+  EXPECT_EQ(w.app().editor.script.blocks.at(block).text, line + "xy") << "keys reach the script";
+  w.ctrl('z');
+  EXPECT_EQ(w.app().editor.script.blocks.at(block).text, line) << "and the window's shortcuts";
+
+  std::optional<gui::InspectedWidget> pages = w.find("pages");
+  ASSERT_TRUE(pages);
+  w.move(pages->visible.center());
+  const float top = w.app().scroll_y;
+  w.host().send(gui::WheelScrolled{gui::WheelScrolled::Unit::Lines, 0, -3, {}});
+  EXPECT_GT(w.app().scroll_y, top) << "the wheel scrolls the pages";
+
+  // A press on a page's text moves the caret there.
+  const TextPos caret = w.app().editor.caret;
+  w.forget();
+  std::optional<gui::Point> on_text;
+  for (const gui::InspectedWidget& c : w.inspect())
+    if (c.kind == "Canvas" && c.visible.height > 200) on_text = gui::Point{c.visible.center().x, c.visible.y + 150};
+  ASSERT_TRUE(on_text);
+  w.click(*on_text);
+  EXPECT_NE(w.app().editor.caret, caret) << "a press on the page places the caret";
+
+  // Hover over something with a tooltip shows its bubble; leaving it hides it.
+  std::optional<gui::Point> tipped;
+  for (const gui::InspectedWidget& c : w.inspect())
+    if (!tipped && c.kind == "Tooltip" && c.visible.width > 4 && c.visible.height > 4) tipped = c.visible.center();
+  ASSERT_TRUE(tipped);
+  gui::UserInterface& ui = w.host().runtime().ui();
+  w.move(*tipped);
+  EXPECT_TRUE(ui.has_overlay()) << "the tooltip shows on hover";
+  w.move(pages->visible.center());
+  EXPECT_FALSE(ui.has_overlay()) << "and goes when the pointer leaves";
+}
+
 }  // namespace
 }  // namespace qirt

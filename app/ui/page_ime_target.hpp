@@ -31,6 +31,10 @@ class PageImeTarget : public gui::Widget {
   void draw(const gui::Tree&, gui::WidgetRenderer&, const gui::Theme&, const gui::TextStyle&, gui::Layout,
             gui::Cursor, const gui::Rectangle&) const override {}
   void diff(gui::Tree& tree) override { tree.children.clear(); }
+  // Each frame places the input method at the caret; the rest is composition.
+  gui::EventKinds reads() const override {
+    return gui::EventKinds::of({gui::EventKind::Frame, gui::EventKind::InputMethod});
+  }
   gui::EventStatus update(gui::Tree& tree, const gui::Event& event, gui::Layout layout, gui::Cursor cursor,
                           gui::TextSystem& text, gui::Clipboard& clipboard, gui::Shell& shell,
                           const gui::Rectangle& viewport) override;

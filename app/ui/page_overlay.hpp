@@ -59,6 +59,8 @@ struct OverlayClickState {
 // One page's canvas: its share of the marks and how to draw them.
 struct PageOverlay : OverlayMarks {
   using State = OverlayClickState;
+  // Presses, releases and drags; keys reach the pages through the application.
+  static constexpr gui::EventKinds reads = gui::EventKinds::of({gui::EventKind::Pointer});
 
   std::uint64_t page = 0;
   std::optional<gui::Color> caret_color;

@@ -119,6 +119,7 @@ class NudgeWrapper : public gui::Widget {
   std::any state() const override { return child_->state(); }
   std::vector<gui::Tree> children() override { return child_->children(); }
   void diff(gui::Tree& tree) override { child_->diff(tree); }
+  gui::EventKinds reads() const override { return child_->reads(); }
   void operate(gui::Tree& tree, gui::Layout layout, gui::TextSystem& text, gui::Operation& operation) override;
   gui::EventStatus update(gui::Tree& tree, const gui::Event& event, gui::Layout layout, gui::Cursor cursor,
                           gui::TextSystem& text, gui::Clipboard& clipboard, gui::Shell& shell,

@@ -48,7 +48,7 @@ void ButtonBase::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& t
 
 EventStatus ButtonBase::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                           Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
-  EventStatus s = content_->update(tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
+  EventStatus s = offer(content_, tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
   if (s == EventStatus::Captured) return s;
   State& st = tree.state_as<State>();
   if (const auto* p = std::get_if<ButtonPressed>(&event); p && p->button == MouseButton::Left) {

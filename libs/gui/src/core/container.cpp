@@ -60,7 +60,7 @@ EventStatus Container::update(Tree& tree, const Event& event, Layout layout, Cur
                          Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
   // A clipped container hides its content from a cursor outside it.
   Cursor c = clip_ && !cursor.is_over(layout.bounds()) ? Cursor::unavailable() : cursor;
-  return content_->update(tree.children[0], event, layout.child(0), c, text, clipboard, shell, viewport);
+  return offer(content_, tree.children[0], event, layout.child(0), c, text, clipboard, shell, viewport);
 }
 
 Interaction Container::mouse_interaction(const Tree& tree, Layout layout, Cursor cursor, const Rectangle& viewport) const {

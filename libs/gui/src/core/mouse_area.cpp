@@ -17,7 +17,7 @@ void MouseAreaBase::draw(const Tree& tree, WidgetRenderer& renderer, const Theme
 
 EventStatus MouseAreaBase::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                              Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
-  EventStatus s = content_->update(tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
+  EventStatus s = offer(content_, tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
   if (s == EventStatus::Captured) return s;
   State& st = tree.state_as<State>();
   Rectangle b = layout.bounds();

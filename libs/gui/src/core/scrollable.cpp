@@ -268,8 +268,8 @@ EventStatus ScrollableBase::update(Tree& tree, const Event& event, Layout layout
   Cursor inner = (over && !over_bar) || follows ? cursor.translated(at) : Cursor::unavailable();
   if (std::holds_alternative<ButtonReleased>(event)) st.content_held = false;
   auto visible = b.intersection(viewport).value_or(Rectangle{b.x, b.y, 0, 0});
-  EventStatus s = content_->update(tree.children[0], event, layout.child(0), inner, text, clipboard, shell,
-                                   visible.translate(at));
+  EventStatus s = offer(content_, tree.children[0], event, layout.child(0), inner, text, clipboard, shell,
+                        visible.translate(at));
   if (s == EventStatus::Captured) {
     notify(st, shell);
     return s;

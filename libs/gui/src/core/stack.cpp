@@ -54,7 +54,7 @@ EventStatus Stack::update(Tree& tree, const Event& event, Layout layout, Cursor 
   bool blocked = false;
   for (size_t i = children_.size(); i-- > 0;) {
     Cursor c = blocked ? Cursor::unavailable() : cursor;
-    EventStatus s = children_[i]->update(tree.children[i], event, layout.child(i), c, text, clipboard, shell, viewport);
+    EventStatus s = offer(children_[i], tree.children[i], event, layout.child(i), c, text, clipboard, shell, viewport);
     if (s == EventStatus::Captured) return s;
     // Whether this layer hides the cursor from those below it: the bottom one has none below.
     if (!blocked && i > 0 && cursor.point &&
@@ -85,7 +85,7 @@ void Opaque::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme
 
 EventStatus Opaque::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                       Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
-  EventStatus s = content_->update(tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
+  EventStatus s = offer(content_, tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
   if (s == EventStatus::Captured) return s;
   bool pointer_event = std::holds_alternative<ButtonPressed>(event) || std::holds_alternative<ButtonReleased>(event) ||
                        std::holds_alternative<WheelScrolled>(event) || std::holds_alternative<CursorMoved>(event);

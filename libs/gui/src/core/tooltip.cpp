@@ -71,7 +71,7 @@ EventStatus Tooltip::update(Tree& tree, const Event& event, Layout layout, Curso
     st.is_hovered = over;
     if (cursor.point) st.cursor = *cursor.point;
   }
-  return children_[0]->update(tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
+  return offer(children_[0], tree.children[0], event, layout.child(0), cursor, text, clipboard, shell, viewport);
 }
 
 Interaction Tooltip::mouse_interaction(const Tree& tree, Layout layout, Cursor cursor, const Rectangle& viewport) const {

@@ -33,7 +33,7 @@ EventStatus UserInterface::update(const Event& event, Cursor cursor, Clipboard& 
     status = overlay_->update(event, Layout(overlay_layout_), cursor, text_, clipboard, shell);
     if (overlay_->is_over(Layout(overlay_layout_), cursor)) base = Cursor::unavailable();
   }
-  if (status != EventStatus::Captured) {
+  if (status != EventStatus::Captured && tree_.reads.has(event)) {
     Rectangle viewport{0, 0, bounds_.width, bounds_.height};
     status = merge(status, root_->update(tree_, event, Layout(layout_), base, text_, clipboard, shell, viewport));
   }

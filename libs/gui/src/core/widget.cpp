@@ -7,6 +7,7 @@ namespace {
 class Empty final : public Widget {
  public:
   Sizing size() const override { return {Length::shrink(), Length::shrink()}; }
+  EventKinds reads() const override { return EventKinds::none(); }
   Node layout(Tree&, TextSystem&, const Limits& limits) override { return Node(limits.min()); }
   void draw(const Tree&, WidgetRenderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
 };
@@ -24,6 +25,18 @@ bool subtree_may_overlay(const Widget& widget, const std::vector<Tree>& children
   return false;
 }
 
+EventKinds subtree_reads(const Widget& widget, const std::vector<Tree>& children) {
+  EventKinds kinds = widget.reads();
+  for (const Tree& c : children) kinds |= c.reads;
+  return kinds;
+}
+
+// What the tree learns of a subtree from its widget once its children are reconciled.
+void summarise(Tree& tree, const Widget& widget) {
+  tree.may_overlay = subtree_may_overlay(widget, tree.children);
+  tree.reads = subtree_reads(widget, tree.children);
+}
+
 }  // namespace
 
 Tree Tree::of(Widget& widget) {
@@ -31,14 +44,14 @@ Tree Tree::of(Widget& widget) {
   t.tag = widget.tag();
   t.state = widget.state();
   t.children = widget.children();
-  t.may_overlay = subtree_may_overlay(widget, t.children);
+  summarise(t, widget);
   return t;
 }
 
 void Tree::diff(Widget& widget) {
   if (tag == widget.tag()) widget.diff(*this);
   else *this = Tree::of(widget);
-  may_overlay = subtree_may_overlay(widget, children);
+  summarise(*this, widget);
 }
 
 void Tree::diff_children(std::span<Element> elements) {
@@ -95,12 +108,18 @@ void draw_children(std::span<const Element> children, const Tree& tree, WidgetRe
   }
 }
 
+EventStatus offer(Element& child, Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
+                  Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
+  if (!tree.reads.has(event)) return EventStatus::Ignored;
+  return child->update(tree, event, layout, cursor, text, clipboard, shell, viewport);
+}
+
 EventStatus update_children(std::span<Element> children, Tree& tree, const Event& event, Layout layout, Cursor cursor,
                        TextSystem& text, Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
   EventStatus status = EventStatus::Ignored;
   for (size_t i = 0; i < children.size() && i < tree.children.size() && i < layout.child_count(); ++i)
-    status = merge(status, children[i]->update(tree.children[i], event, layout.child(i), cursor, text, clipboard,
-                                               shell, viewport));
+    status = merge(status, offer(children[i], tree.children[i], event, layout.child(i), cursor, text, clipboard,
+                                 shell, viewport));
   return status;
 }
 

@@ -15,6 +15,8 @@ class ButtonBase : public Widget {
   explicit ButtonBase(Element content) : content_(std::move(content)) {}
 
   Sizing size() const override { return {width_, height_}; }
+  // Presses, releases and hover; a key never presses a button.
+  EventKinds reads() const override { return EventKinds::of({EventKind::Pointer}); }
   Sizing size_hint() const override;
   Tag tag() const override { return Tag::of<State>(); }
   std::any state() const override { return State{}; }

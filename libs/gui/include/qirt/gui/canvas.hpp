@@ -10,6 +10,8 @@
 //   std::pair<EventStatus, std::optional<M>> update(State&, const Event&, Rectangle bounds, Cursor,
 //                                                   const CanvasInput&) const;
 //   Interaction mouse_interaction(const State&, Rectangle bounds, Cursor) const;
+// and, to be offered only some events, `static constexpr EventKinds reads = ...;`
+// (without it the canvas reads every kind).
 
 #include "qirt/gui/widget.hpp"
 
@@ -33,6 +35,10 @@ class Canvas : public Widget {
 
   Sizing size() const override { return {width_, height_}; }
   Tag tag() const override { return Tag::of<State>(); }
+  EventKinds reads() const override {
+    if constexpr (requires { P::reads; }) return P::reads;
+    else return EventKinds::all();
+  }
   std::any state() const override { return State{}; }
   Node layout(Tree&, TextSystem&, const Limits& limits) override {
     return Node(limits.width(width_).height(height_).resolve(width_, height_, {}));

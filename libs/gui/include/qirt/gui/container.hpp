@@ -24,6 +24,7 @@ class Container : public Widget {
   Container& style(ContainerStyleFn s) { style_ = std::move(s); return *this; }
 
   Sizing size() const override { return {width_, height_}; }
+  EventKinds reads() const override { return EventKinds::none(); }
   Sizing size_hint() const override;
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
   void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,

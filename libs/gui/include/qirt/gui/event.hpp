@@ -2,6 +2,8 @@
 // Events the runtime feeds to widgets, and the status an update returns.
 
 #include <cstdint>
+#include <initializer_list>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <utility>
@@ -103,6 +105,31 @@ using Event = std::variant<KeyPressed, KeyReleased, ModifiersChanged,
                            CursorMoved, CursorEntered, CursorLeft, ButtonPressed, ButtonReleased, WheelScrolled,
                            WindowFocused, WindowUnfocused, WindowResized, RedrawRequested, CloseRequested,
                            AppearanceChanged, ImeOpened, ImePreedit, ImeCommit, ImeClosed>;
+
+// What an event is about, so that a widget can say which events it reads and
+// an event goes down only the subtrees where some widget reads its kind.
+enum class EventKind : uint8_t { Pointer, Wheel, Keyboard, InputMethod, Frame, Window };
+EventKind kind_of(const Event& event);
+
+// A set of event kinds: those a widget, or some widget of a subtree, reads.
+struct EventKinds {
+  uint8_t bits = 0;
+  bool operator==(const EventKinds&) const = default;
+
+  static constexpr EventKinds none() { return {}; }
+  static constexpr EventKinds all() { return {0x3f}; }
+  static constexpr EventKinds of(std::initializer_list<EventKind> kinds) {
+    EventKinds k;
+    for (EventKind e : kinds) k.bits = static_cast<uint8_t>(k.bits | (1u << static_cast<unsigned>(e)));
+    return k;
+  }
+  constexpr bool has(EventKind e) const { return (bits >> static_cast<unsigned>(e)) & 1u; }
+  bool has(const Event& event) const { return has(kind_of(event)); }
+  constexpr EventKinds operator|(EventKinds o) const { return {static_cast<uint8_t>(bits | o.bits)}; }
+  EventKinds& operator|=(EventKinds o) { return *this = *this | o; }
+};
+std::ostream& operator<<(std::ostream& out, EventKind kind);
+std::ostream& operator<<(std::ostream& out, EventKinds kinds);
 
 inline bool is_keyboard(const Event& e) { return e.index() <= 2; }
 inline bool is_mouse(const Event& e) { return e.index() >= 3 && e.index() <= 8; }

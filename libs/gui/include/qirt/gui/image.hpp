@@ -13,6 +13,7 @@ class ImageView : public Widget {
   ImageView& height(Length h) { height_ = h; return *this; }
   ImageView& opacity(float o) { opacity_ = o; return *this; }
   Sizing size() const override { return {width_, height_}; }
+  EventKinds reads() const override { return EventKinds::none(); }
   Node layout(Tree&, TextSystem&, const Limits& limits) override;
   void draw(const Tree&, WidgetRenderer& renderer, const Theme&, const TextStyle&, Layout layout, Cursor,
             const Rectangle&) const override;
@@ -32,6 +33,7 @@ class SvgIcon : public Widget {
   SvgIcon& height(Length h) { height_ = h; return *this; }
   SvgIcon& style(SvgStyleFn s) { style_ = std::move(s); return *this; }
   Sizing size() const override { return {width_, height_}; }
+  EventKinds reads() const override { return EventKinds::none(); }
   Node layout(Tree&, TextSystem&, const Limits& limits) override;
   void draw(const Tree&, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor,
             const Rectangle&) const override;
@@ -50,6 +52,7 @@ class PageImageWidget : public Widget {
   PageImageWidget& width(Length w) { width_ = w; return *this; }
   PageImageWidget& height(Length h) { height_ = h; return *this; }
   Sizing size() const override { return {width_, height_}; }
+  EventKinds reads() const override { return EventKinds::none(); }
   Node layout(Tree&, TextSystem&, const Limits& limits) override;
   void draw(const Tree&, WidgetRenderer& renderer, const Theme&, const TextStyle&, Layout layout, Cursor,
             const Rectangle& viewport) const override;

@@ -57,6 +57,7 @@ class Lazy final : public Widget {
 
   Sizing size() const override;
   Sizing size_hint() const override;
+  EventKinds reads() const override { return EventKinds::none(); }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
   void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;

@@ -19,6 +19,7 @@ class MouseAreaBase : public Widget {
   explicit MouseAreaBase(Element content) : content_(std::move(content)) {}
 
   Sizing size() const override { return content_->size(); }
+  EventKinds reads() const override { return EventKinds::of({EventKind::Pointer}); }
   Sizing size_hint() const override { return content_->size_hint(); }
   Tag tag() const override { return Tag::of<State>(); }
   std::any state() const override { return State{}; }

@@ -73,6 +73,9 @@ class ScrollableBase : public Widget {
 
   Sizing size() const override { return {width_, height_}; }
   Tag tag() const override { return Tag::of<State>(); }
+  // Besides the wheel and its bars, it reports where it is after any event
+  // that follows a change of its content.
+  EventKinds reads() const override { return EventKinds::all(); }
   std::any state() const override { return State{}; }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
   void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,

@@ -11,6 +11,7 @@ class Space : public Widget {
  public:
   Space(Length w, Length h) : width_(w), height_(h) {}
   Sizing size() const override { return {width_, height_}; }
+  EventKinds reads() const override { return EventKinds::none(); }
   Node layout(Tree&, TextSystem&, const Limits& limits) override {
     return Node(limits.width(width_).height(height_).resolve(width_, height_, {}));
   }
@@ -30,6 +31,7 @@ class Rule : public Widget {
   Rule(Axis axis, float thickness) : axis_(axis), thickness_(thickness) {}
   Rule& color(Color c) { color_ = c; return *this; }
   Sizing size() const override;
+  EventKinds reads() const override { return EventKinds::none(); }
   Node layout(Tree&, TextSystem&, const Limits& limits) override;
   void draw(const Tree&, WidgetRenderer& renderer, const Theme& theme, const TextStyle&, Layout layout, Cursor,
             const Rectangle&) const override;
@@ -54,6 +56,8 @@ class Responsive : public Widget {
   void diff(Tree& tree) override { tree.children.resize(1); }
   // Its content is built at layout, after the tree learnt what may give an overlay.
   bool gives_overlay() const override { return true; }
+  // Likewise what its content reads: the tree must offer it every event.
+  EventKinds reads() const override { return EventKinds::all(); }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
   void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;

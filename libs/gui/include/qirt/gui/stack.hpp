@@ -15,6 +15,7 @@ class Stack : public Widget {
   Stack& height(Length h) { height_ = h; return *this; }
 
   Sizing size() const override;
+  EventKinds reads() const override { return EventKinds::none(); }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
   void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;
@@ -39,6 +40,8 @@ class Opaque : public Widget {
  public:
   explicit Opaque(Element content) : content_(std::move(content)) {}
   Sizing size() const override { return content_->size(); }
+  // It takes the pointer and the wheel over it from the layers below.
+  EventKinds reads() const override { return EventKinds::of({EventKind::Pointer, EventKind::Wheel}); }
   Sizing size_hint() const override { return content_->size_hint(); }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
   void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
@@ -61,6 +64,7 @@ class Pin : public Widget {
   Pin& width(Length w) { width_ = w; return *this; }
   Pin& height(Length h) { height_ = h; return *this; }
   Sizing size() const override { return {width_, height_}; }
+  EventKinds reads() const override { return EventKinds::none(); }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
   void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;

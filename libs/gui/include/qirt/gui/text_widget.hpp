@@ -23,6 +23,7 @@ class Text : public Widget {
   Text& direction(std::optional<Direction> d) { direction_ = d; return *this; }
 
   Sizing size() const override { return {width_, height_}; }
+  EventKinds reads() const override { return EventKinds::none(); }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
   void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;

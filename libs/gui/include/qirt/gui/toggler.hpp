@@ -12,6 +12,7 @@ class TogglerBase : public Widget {
  public:
   explicit TogglerBase(bool toggled) : toggled_(toggled) {}
   Sizing size() const override { return {width_, Length::shrink()}; }
+  EventKinds reads() const override { return EventKinds::of({EventKind::Pointer}); }
   Node layout(Tree&, TextSystem& text, const Limits& limits) override;
   void draw(const Tree&, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor,
             const Rectangle& viewport) const override;

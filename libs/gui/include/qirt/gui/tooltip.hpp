@@ -24,6 +24,8 @@ class Tooltip : public Widget {
   Tooltip& suppressed(bool s) { suppressed_ = s; return *this; }
 
   Sizing size() const override { return children_[0]->size(); }
+  // Hover shows the tip; the tip itself takes no events.
+  EventKinds reads() const override { return EventKinds::of({EventKind::Pointer}); }
   Sizing size_hint() const override { return children_[0]->size_hint(); }
   Tag tag() const override { return Tag::of<State>(); }
   std::any state() const override { return State{}; }

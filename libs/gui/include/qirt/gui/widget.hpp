@@ -38,6 +38,9 @@ struct Tree {
   // Whether a widget of this subtree may give an overlay; known when the tree
   // is made or diffed, so that the overlay's search skips subtrees without one.
   bool may_overlay = true;
+  // The event kinds some widget of this subtree reads, known likewise: an
+  // event of another kind is not offered to the subtree at all.
+  EventKinds reads = EventKinds::all();
 
   static Tree empty() { return {}; }
   static Tree of(Widget& widget);
@@ -75,6 +78,10 @@ class Widget {
   // Whether overlay() may give one of the widget's own, not only its children's:
   // a widget that shows an overlay says so, else the search never reaches it.
   virtual bool gives_overlay() const { return false; }
+  // The event kinds update() reads for the widget itself, not for its children:
+  // no event of another kind reaches it unless a child reads that kind. A
+  // widget that does not say reads every kind.
+  virtual EventKinds reads() const { return EventKinds::all(); }
 
   // The child elements a container holds, in order; empty for leaves.
   virtual std::span<Element> child_elements() { return {}; }
@@ -125,6 +132,9 @@ std::unique_ptr<Overlay> group_overlays(std::vector<std::unique_ptr<Overlay>> ov
 // Helpers for widgets that hold children.
 void draw_children(std::span<const Element> children, const Tree& tree, WidgetRenderer& renderer, const Theme& theme,
                    const TextStyle& style, Layout layout, Cursor cursor, const Rectangle& viewport);
+// Offers an event to one child, unless no widget of its subtree reads the event's kind.
+EventStatus offer(Element& child, Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
+                  Clipboard& clipboard, Shell& shell, const Rectangle& viewport);
 EventStatus update_children(std::span<Element> children, Tree& tree, const Event& event, Layout layout, Cursor cursor,
                        TextSystem& text, Clipboard& clipboard, Shell& shell, const Rectangle& viewport);
 Interaction children_interaction(std::span<const Element> children, const Tree& tree, Layout layout, Cursor cursor,

@@ -19,6 +19,7 @@ class Wrap : public Widget {
   Wrap& right_to_left(bool rtl) { rtl_ = rtl; return *this; }
 
   Sizing size() const override { return {width_, Length::shrink()}; }
+  EventKinds reads() const override { return EventKinds::none(); }
   Node layout(Tree& tree, TextSystem& text, const Limits& limits) override;
   void draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
             Cursor cursor, const Rectangle& viewport) const override;
