@@ -51,15 +51,20 @@ void Stack::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme,
 
 EventStatus Stack::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                      Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
+  // A layer with an interaction under the cursor hides it from the layers
+  // below; asked only of the layers above one that reads the event, each once.
   bool blocked = false;
+  size_t untested = children_.size();
   for (size_t i = children_.size(); i-- > 0;) {
+    if (!tree.children[i].reads.has(event)) continue;
+    while (!blocked && cursor.point && untested > i + 1) {
+      --untested;
+      blocked = children_[untested]->mouse_interaction(tree.children[untested], layout.child(untested), cursor,
+                                                       viewport) != Interaction::None;
+    }
     Cursor c = blocked ? Cursor::unavailable() : cursor;
-    EventStatus s = offer(children_[i], tree.children[i], event, layout.child(i), c, text, clipboard, shell, viewport);
+    EventStatus s = children_[i]->update(tree.children[i], event, layout.child(i), c, text, clipboard, shell, viewport);
     if (s == EventStatus::Captured) return s;
-    // Whether this layer hides the cursor from those below it: the bottom one has none below.
-    if (!blocked && i > 0 && cursor.point &&
-        children_[i]->mouse_interaction(tree.children[i], layout.child(i), cursor, viewport) != Interaction::None)
-      blocked = true;
   }
   return EventStatus::Ignored;
 }
