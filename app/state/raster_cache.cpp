@@ -11,6 +11,7 @@
 
 #include "app/state/app.hpp"
 #include "app/state/geometry.hpp"
+#include "app/state/scene_places.hpp"
 #include "qirt/layout/locate.hpp"
 #include "qirt/render/page_rows.hpp"
 
@@ -464,17 +465,7 @@ std::vector<BandSignatures> band_signatures(const TypesetScript& ts) {
   return out;
 }
 
-std::vector<float> scene_tops(const App& app) {
-  std::vector<float> tops;
-  const float s = effective_zoom(app) * pixels_per_point;
-  const auto& blocks = app.editor.script.blocks;
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    if (blocks[i].kind != BlockKind::SceneHeading) continue;
-    auto rect = locate::caret_line_rect(app.layout, i, 0);
-    tops.push_back(rect ? page_top(app, rect->page) + rect->top * s : (tops.empty() ? 0.0f : tops.back()));
-  }
-  return tops;
-}
+std::vector<float> scene_tops(const App& app) { return tops_of(scene_places(app, app.layout)); }
 
 bool page_on_screen(const App& app, std::size_t index) {
   const float top = page_top(app, index), bottom = top + page_stride(app) - page_gap;
