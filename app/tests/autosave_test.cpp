@@ -44,6 +44,12 @@ struct AutosaveTest : testing::FileTest {
     app.editor.script.blocks.back().text += text;
     ++app.editor.revision;
   }
+  // A longer script saved to `path`: the test then types into the last of its blocks.
+  void save_long_script(int blocks, const std::filesystem::path& path) {
+    for (int i = 0; i < blocks; ++i)
+      app.editor.script.blocks.push_back(Block::make(BlockKind::Action, "Rain " + std::to_string(i)));
+    ASSERT_TRUE(files::save_to_path(app, path));
+  }
   // Runs the tick's job at once and hands its result back, as the loop would.
   bool tick() {
     const auto messages = testing::emitted(files::autosave(app));
@@ -340,8 +346,7 @@ struct RowCounter {
 // last write left it is written whole, and holds the text either way.
 TEST_F(AutosaveTest, TheCopyTakesOnlyWhatChangedUnlessItIsNoLongerAsLeft) {
   const auto fountain_path = folder.path / "rain.fountain";
-  for (int i = 0; i < 300; ++i) app.editor.script.blocks.push_back(Block::make(BlockKind::Action, "Rain " + std::to_string(i)));
-  ASSERT_TRUE(files::save_to_path(app, fountain_path));
+  save_long_script(300, fountain_path);
   const std::size_t blocks = app.editor.script.blocks.size();
   auto expect_copy_holds_the_text = [&] {
     auto loaded = store::load_serial(copy().string());
@@ -394,12 +399,29 @@ TEST_F(AutosaveTest, TheCopyTakesOnlyWhatChangedUnlessItIsNoLongerAsLeft) {
   }
 }
 
+// A ".qirt" document's own autosave, in place, changes only the typed block's
+// rows too, after the save that opened the run of writes.
+TEST_F(AutosaveTest, AQirtFilesAutosaveWritesOnlyTheTypedBlock) {
+  const auto path = folder.path / "rain.qirt";
+  save_long_script(100, path);
+  // The day's first autosave also keeps the text it replaces as a version (an image of its own).
+  type(" Thunder.");
+  ASSERT_TRUE(tick());
+  for (int i = 0; i < 2; ++i) {
+    RowCounter counter;
+    type(" Drip.");
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(counter.rows, 1);
+    EXPECT_EQ(app.editor.saved_revision, app.editor.revision);
+    EXPECT_EQ(store::load_script(path.string())->blocks, app.editor.script.blocks);
+  }
+}
+
 // Killed in the middle of the copy's write: the next start restores the text
 // of the last write that ended.
 TEST_F(AutosaveTest, AKillDuringTheCopysWriteLeavesTheLastWrittenText) {
   const auto fountain_path = folder.path / "rain.fountain";
-  for (int i = 0; i < 50; ++i) app.editor.script.blocks.push_back(Block::make(BlockKind::Action, "Rain " + std::to_string(i)));
-  ASSERT_TRUE(files::save_to_path(app, fountain_path));
+  save_long_script(50, fountain_path);
   type(" Thunder.");
   ASSERT_TRUE(tick());
   const Script written = app.editor.script;
