@@ -201,19 +201,6 @@ void splice_figures(ScriptFigures& f, const Script& script, const BlockSplice& s
   update_scenes(f, s, gone);
 }
 
-BlockSplice then(const BlockSplice& a, const BlockSplice& b) {
-  const auto empty = [](const BlockSplice& s) { return s.removed == 0 && s.inserted == 0; };
-  if (empty(a)) return b;
-  if (empty(b)) return a;
-  // In the list between the two, `a` put its blocks at [a.start, a.start + a.inserted)
-  // and `b` takes [b.start, b.start + b.removed): the range over both, taken
-  // back to the list before `a`, is what the two replaced.
-  const std::size_t low = std::min(a.start, b.start);
-  const std::size_t high = std::max(a.start + a.inserted, b.start + b.removed);
-  const std::size_t span = high - low;
-  return BlockSplice{low, span - a.inserted + a.removed, span - b.removed + b.inserted};
-}
-
 bool operator==(const ScriptFigures& a, const ScriptFigures& b) {
   const auto same_list = [](const auto& x, const auto& y) { return x == y || (x && y && *x == *y); };
   return a.blocks == b.blocks && a.vocabulary == b.vocabulary && a.profiles == b.profiles && a.words == b.words &&

@@ -122,21 +122,6 @@ TEST(ScriptFigures, AnEditsBlocksBringTheFiguresUpToDate) {
   }
 }
 
-TEST(ScriptFigures, TwoSplicesInTurnAreTheBlocksBothReplaced) {
-  struct Case {
-    BlockSplice first, second, both;
-  };
-  const Case cases[] = {
-      {{5, 1, 2}, {6, 1, 1}, {5, 1, 2}},      // a block split, then typed into
-      {{2, 1, 1}, {10, 1, 1}, {2, 9, 9}},     // two places apart: the blocks between count too
-      {{10, 1, 3}, {2, 1, 1}, {2, 9, 11}},    // the later one before the earlier
-      {{4, 2, 0}, {4, 0, 1}, {4, 2, 1}},      // deleted, then one put in their place
-      {{0, 0, 0}, {7, 1, 1}, {7, 1, 1}},      // an edit that replaced nothing
-      {{7, 1, 1}, {0, 0, 0}, {7, 1, 1}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(then(c.first, c.second), c.both) << c.first << " then " << c.second;
-}
-
 // Profiles or a vocabulary that are not the figures' own count everything again.
 TEST(ScriptFigures, ASpliceThatDoesNotFitCountsAgain) {
   const Script base = script_of({heading("INT. ROOM - DAY"), cue("MARIAM"), line("a b"), cue("MARYAM"), line("c")});

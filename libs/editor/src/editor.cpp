@@ -87,15 +87,6 @@ void note_saved_text(Editor& editor) {
     editor.saved_text = std::pair{editor.revision, text_revision(editor)};
 }
 
-// Notes which blocks the edit that made the current revision replaced.
-void note_splice(Editor& editor, stats::BlockSplice splice) {
-  // Enough for the edits of the keys typed between two frames.
-  constexpr std::size_t kept = 32;
-  auto& noted = editor.splices;
-  if (noted.size() >= kept) noted.erase(noted.begin(), noted.begin() + std::ptrdiff_t(noted.size() - kept + 1));
-  noted.emplace_back(editor.revision, splice);
-}
-
 }  // namespace
 
 TextPos clamp_position(const Script& script, TextPos pos) {
@@ -132,7 +123,6 @@ void replace_blocks(Editor& editor, std::size_t start, std::size_t end, std::vec
   editor.caret = at;
   editor.sticky_x.reset();
   ++editor.revision;
-  note_splice(editor, {start, removed.size(), inserted});
 
   Edit record;
   record.removed = std::move(removed);
@@ -222,28 +212,24 @@ BlockKind current_kind(const Editor& editor) {
   return blocks[std::min(editor.caret.block, blocks.size() - 1)].kind;
 }
 
-std::optional<stats::BlockSplice> splice_between(const Editor& editor, std::uint64_t from, std::uint64_t to) {
-  const auto& noted = editor.splices;
-  auto at = std::find_if(noted.begin(), noted.end(), [from](const auto& n) { return n.first == from + 1; });
-  std::optional<stats::BlockSplice> out;
-  for (std::uint64_t revision = from + 1; revision <= to; ++revision, ++at) {
-    if (at == noted.end() || at->first != revision) return std::nullopt;
-    out = out ? stats::then(*out, at->second) : at->second;
-  }
-  return out ? out : stats::BlockSplice{};
-}
-
 const stats::ScriptFigures& figures(const Editor& editor) {
   auto& cache = editor.figures_cache;
-  if (cache && cache->first == editor.revision) return cache->second;
-  const auto splice = cache ? splice_between(editor, cache->first, editor.revision) : std::nullopt;
-  if (splice) {
-    stats::splice_figures(cache->second, editor.script, *splice);
-    cache->first = editor.revision;
+  if (cache && cache->revision == editor.revision) return cache->figures;
+  const std::size_t count = editor.script.blocks.size();
+  // The blocks the commits since the figures were counted replaced, by the
+  // block log; profiles or a vocabulary changed meanwhile count everything.
+  const auto changes = cache ? block_log::changes_since(editor.block_log, cache->blocks_stamp, count) : std::nullopt;
+  if (changes) {
+    const std::size_t kept = changes->front + changes->back;
+    stats::splice_figures(cache->figures, editor.script,
+                          stats::BlockSplice{changes->front, changes->old_count - kept, count - kept});
   } else {
-    cache = std::pair{editor.revision, stats::figures_of(editor.script)};
+    cache = Editor::FiguresCache{};
+    cache->figures = stats::figures_of(editor.script);
   }
-  return cache->second;
+  cache->revision = editor.revision;
+  cache->blocks_stamp = editor.block_log.stamp;
+  return cache->figures;
 }
 
 std::uint64_t word_count(const Editor& editor) { return figures(editor).words; }
@@ -265,17 +251,16 @@ bool step(Editor& editor, std::deque<Edit>& from, std::deque<Edit>& to) {
   const std::uint64_t gives = known ? *record.gives : 0;
   const auto rename = record.rename;
   const Selection before = record.before;
-  const stats::BlockSplice splice{record.start, record.inserted, record.removed.size()};
+  // Undoing a record takes out the blocks it inserted.
+  const std::size_t start = record.start, taken = record.inserted;
   const std::size_t old_count = editor.script.blocks.size();
   auto inverse = History::apply(std::move(record), editor.script.blocks);
-  block_log::record(editor.block_log, old_count, splice.start, splice.removed, editor.script.blocks.size());
+  block_log::record(editor.block_log, old_count, start, taken, editor.script.blocks.size());
   editor.history.merge_open = false;
   apply_profile_rename(editor.script.profiles, rename);
   editor.anchor = clamp_position(editor.script, before.anchor);
   editor.caret = clamp_position(editor.script, before.caret);
   ++editor.revision;
-  // A rename changes more than blocks.
-  if (!rename) note_splice(editor, splice);
   editor.sticky_x.reset();
   const std::uint64_t text_after = known ? gives : editor.revision;
   if (known) editor.same_text_as = std::pair{editor.revision, gives};
@@ -319,7 +304,6 @@ void tag_history(Editor& editor, std::uint64_t id, std::uint64_t revision) {
     record.tag = id;
     record.kind = EditKind::Structure;
     ++editor.revision;
-    note_splice(editor, {});
     record.applies_to = editor.revision;
     editor.history.push(std::move(record));
   }

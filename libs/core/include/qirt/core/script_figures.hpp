@@ -69,9 +69,6 @@ struct BlockSplice {
 };
 std::ostream& operator<<(std::ostream&, const BlockSplice&);
 
-// Two splices in turn as one: the blocks the two replaced, with any between them.
-BlockSplice then(const BlockSplice& first, const BlockSplice& second);
-
 // Brings the figures of the script before `splice` up to `script`, reading
 // only the blocks the splice inserted. The script's profiles and vocabulary
 // must be those of the figures; a splice that does not fit them counts

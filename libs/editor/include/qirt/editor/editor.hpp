@@ -57,13 +57,13 @@ struct Editor {
   // (saved revision, the revision of its text), noted while the script was as
   // saved and valid while the saved revision is still that one.
   std::optional<std::pair<std::uint64_t, std::uint64_t>> saved_text;
-  // (revision, which blocks the edit that made it replaced), for the latest
-  // revisions that only replaced blocks, oldest first: what follows the
-  // script brings in just those.
-  std::vector<std::pair<std::uint64_t, stats::BlockSplice>> splices;
-  // (revision, the script's figures), brought up to date lazily through a
-  // read-only editor.
-  mutable std::optional<std::pair<std::uint64_t, stats::ScriptFigures>> figures_cache;
+  // The script's figures at a revision and a stamp of the block log, brought
+  // up to date lazily through a read-only editor.
+  struct FiguresCache {
+    std::uint64_t revision = 0, blocks_stamp = 0;
+    stats::ScriptFigures figures;
+  };
+  mutable std::optional<FiguresCache> figures_cache;
   std::optional<Emphasis> pending_style;  // style the next typed text takes
   MonotonicClock clock = steady_now;
 
@@ -113,10 +113,6 @@ const stats::ScriptFigures& figures(const Editor& editor);
 std::uint64_t word_count(const Editor& editor);
 SharedCharacterStats character_stats(const Editor& editor);
 SharedPlaces locations(const Editor& editor);
-// The splices that made revision `to` from revision `from`, in turn as one;
-// none when an edit between them did more than replace blocks, or is no
-// longer noted.
-std::optional<stats::BlockSplice> splice_between(const Editor& editor, std::uint64_t from, std::uint64_t to);
 
 // ---- page locks --------------------------------------------------------------
 
