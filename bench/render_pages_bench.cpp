@@ -2,13 +2,17 @@
 // point), whole and as the strip a keystroke redraws.
 #include "qirt/layout/fonts.hpp"
 #include "qirt/layout/typeset.hpp"
+#include "qirt/render/page_rows.hpp"
 #include "qirt/render/render.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include "bench_scripts.hpp"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 namespace {
@@ -47,6 +51,32 @@ void BM_RenderChangedStrip(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderChangedStrip)->Unit(benchmark::kMillisecond);
+
+// The rows a keystroke draws on the page typed on, at the window's raster
+// scale (two pixels a device pixel, 2.45 a point here): a line's 77 rows, and
+// the 1,600 from a wrapped line to the page's foot, on one thread or four,
+// into a strip of their own (the CPU of every thread counted).
+constexpr float raster_scale = 2 * window_scale * 0.9186f;
+
+void BM_RenderRowsOfALine(benchmark::State& state) {
+  const TypesetScript& ts = typeset_once();
+  const Renderer renderer(static_cast<std::uint16_t>(state.range(0)));
+  const auto rows = static_cast<std::uint32_t>(state.range(1));
+  const auto width = static_cast<std::uint32_t>(std::ceil(double(ts.page_width) * raster_scale));
+  std::vector<std::uint8_t> strip(std::size_t(width) * 4 * rows);
+  for (auto _ : state) {
+    auto drawn = render::render_page_rows_to(renderer, ts, 0, raster_scale, 326, 326 + rows, strip, width,
+                                             PixelLayout::CairoArgb32);
+    benchmark::DoNotOptimize(drawn);
+  }
+}
+BENCHMARK(BM_RenderRowsOfALine)
+    ->Args({0, 77})
+    ->Args({4, 77})
+    ->Args({0, 1600})
+    ->Args({4, 1600})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The paper alone: what every page costs before its text.
 void BM_RenderBlankPage(benchmark::State& state) {

@@ -54,8 +54,6 @@ namespace {
 constexpr std::size_t max_band_updates = 64;
 // In cairo's own format, which the window draws from without a copy of its own.
 constexpr PixelLayout raster_layout = PixelLayout::CairoArgb32;
-// A page keeps its spare while its image is this many band drawings from the newest.
-constexpr std::uint64_t spare_generations = 2 * bands_per_page;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -169,36 +167,6 @@ gui::PageRaster to_raster(PageImage image, std::uint64_t generation) {
   return r;
 }
 
-// The page's raster, ready for a band to be drawn into it. One that another
-// holder still shares is left as it is: the spare takes its place, with the
-// rows of every band drawn since the spare was current copied over, so that
-// a keystroke copies the bands it changed rather than the page.
-gui::PageRaster& writable_raster(PageEntry& entry) {
-  if (entry.raster.use_count() <= 1) return *entry.raster;
-  const gui::PageRaster& now = *entry.raster;
-  std::shared_ptr<gui::PageRaster> next = std::move(entry.spare);
-  const bool follows = next && next.use_count() == 1 && next->width == now.width && next->height == now.height &&
-                       next->version >= now.oldest_version && next->version <= now.version &&
-                       next->pixels.size() == now.pixels.size();
-  if (follows) {
-    const std::size_t row_bytes = std::size_t(now.width) * 4;
-    for (const gui::BandUpdate& u : now.updates) {
-      const std::uint32_t end = std::min(u.end_row, now.height);
-      if (u.version <= next->version || u.first_row >= end) continue;
-      std::memcpy(next->pixels.data() + u.first_row * row_bytes, now.pixels.data() + u.first_row * row_bytes,
-                  (end - u.first_row) * row_bytes);
-    }
-    next->updates = now.updates;
-    next->version = now.version;
-    next->oldest_version = now.oldest_version;
-  } else {
-    next = std::make_shared<gui::PageRaster>(now);
-  }
-  entry.spare = std::move(entry.raster);
-  entry.raster = std::move(next);
-  return *entry.raster;
-}
-
 void record_update(gui::PageRaster& r, std::uint64_t version, std::uint32_t first_row, std::uint32_t end_row,
                    bool exact) {
   r.version = version;
@@ -209,48 +177,69 @@ void record_update(gui::PageRaster& r, std::uint64_t version, std::uint32_t firs
   }
 }
 
-// Rows [first, end) of `drawn` compared with the same rows of `before`: the
-// ranges that differ, neighbours a few rows apart joined so that a line of
-// text stays one range.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> changed_rows(const gui::PageRaster& drawn,
-                                                                  const gui::PageRaster& before, std::uint32_t first,
+// The rows of `drawn` (rows [first, end) of a page, packed) that differ from
+// the same rows of `image`: neighbours a few rows apart joined, so that a line
+// of text stays one range.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> changed_rows(const std::uint8_t* drawn, const std::uint8_t* image,
+                                                                  std::size_t row_bytes, std::uint32_t first,
                                                                   std::uint32_t end) {
   constexpr std::uint32_t join_gap = 16;
-  const std::size_t row_bytes = std::size_t(drawn.width) * 4;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> rows;
   for (std::uint32_t y = first; y < end; ++y) {
-    if (std::memcmp(drawn.pixels.data() + y * row_bytes, before.pixels.data() + y * row_bytes, row_bytes) == 0)
-      continue;
+    if (std::memcmp(drawn + (y - first) * row_bytes, image + y * row_bytes, row_bytes) == 0) continue;
     if (!rows.empty() && y <= rows.back().second + join_gap) rows.back().second = y + 1;
     else rows.emplace_back(y, y + 1);
   }
   return rows;
 }
 
+// Where the rows of a page that others hold are drawn before they are
+// compared: at most this many at a time, a page's width each (1.7 MB at the
+// usual zoom), kept between keys and let go when the writer pauses.
+constexpr std::uint32_t strip_rows = 256;
+std::vector<std::uint8_t>& row_strip() {
+  thread_local std::vector<std::uint8_t> strip;
+  return strip;
+}
+
 // Draws rows [first, end) of a page. One no one else holds takes them where
-// it lies, listed as drawn. One the view shows (`shown`) is left as it is:
-// they go into the spare, brought up to date, which is then compared with the
-// image shown, still holding the rows as they were, so that the update lists
-// exactly the rows that changed (the next key's spare catches up by a line's
-// rows, not its bands, and the window takes them without comparing). Whether
-// the rows were drawn.
+// it lies, listed as drawn. One that others hold (the view and the window's
+// page surface, which draws from the image's own pixels) is written only
+// where its pixels change: the rows are drawn into the strip, compared with
+// the image, and those that differ copied in and listed as found changed, so
+// that a holder of an earlier version takes exactly them, without a compare
+// of its own, and no key copies the page. Whether the rows were drawn.
 bool draw_rows(App& app, PageEntry& entry, std::size_t index, float scale, std::uint32_t first, std::uint32_t end,
-               std::size_t bands, const gui::PageRaster* shown) {
-  gui::PageRaster& r = shown ? writable_raster(entry) : *entry.raster;
-  auto status =
-      render::render_page_rows_into(app.renderer, app.layout, index, scale, first, end, r.pixels, r.width, raster_layout);
-  if (!status.ok()) {
-    spdlog::warn("page {} rows {}-{} not drawn: {}", index, first, end, status.error().text);
-    return false;
-  }
-  if (!shown) {
-    app.raster_generation += bands;
-    record_update(r, app.raster_generation, first, end, false);
+               bool shared) {
+  gui::PageRaster& r = *entry.raster;
+  if (!shared) {
+    auto status = render::render_page_rows_into(app.renderer, app.layout, index, scale, first, end, r.pixels, r.width,
+                                                raster_layout);
+    if (!status.ok()) {
+      spdlog::warn("page {} rows {}-{} not drawn: {}", index, first, end, status.error().text);
+      return false;
+    }
+    record_update(r, ++app.raster_generation, first, end, false);
     return true;
   }
-  const auto rows = changed_rows(r, *shown, first, end);
-  if (!rows.empty()) app.raster_generation += bands;
-  for (auto [from, to] : rows) record_update(r, app.raster_generation, from, to, true);
+  const std::size_t row_bytes = std::size_t(r.width) * 4;
+  std::vector<std::uint8_t>& strip = row_strip();
+  std::uint64_t version = 0;
+  for (std::uint32_t from = first; from < end; from += strip_rows) {
+    const std::uint32_t to = std::min(end, from + strip_rows);
+    strip.resize(std::size_t(to - from) * row_bytes);
+    auto status =
+        render::render_page_rows_to(app.renderer, app.layout, index, scale, from, to, strip, r.width, raster_layout);
+    if (!status.ok()) {
+      spdlog::warn("page {} rows {}-{} not drawn: {}", index, from, to, status.error().text);
+      return false;
+    }
+    for (auto [a, b] : changed_rows(strip.data(), r.pixels.data(), row_bytes, from, to)) {
+      std::memcpy(r.pixels.data() + a * row_bytes, strip.data() + (a - from) * row_bytes, (b - a) * row_bytes);
+      if (version == 0) version = ++app.raster_generation;
+      record_update(r, version, a, b, true);
+    }
+  }
   return true;
 }
 
@@ -334,15 +323,8 @@ RowRanges rows_of_dirty_bands(const PageEntry& entry, const std::array<BandRows,
   return rows;
 }
 
-// How many bands rows [first, end) reach.
-std::size_t bands_met(const std::array<BandRows, bands_per_page>& bands, std::uint32_t first, std::uint32_t end) {
-  return std::size_t(std::count_if(bands.begin(), bands.end(),
-                                   [&](const BandRows& b) { return b.first < end && first < b.end; }));
-}
-
 void render_page(App& app, std::size_t index, float scale, std::uint32_t width, std::uint32_t height) {
   PageEntry& entry = app.pages[index];
-  const auto bands = band_rows(height);
   if (entry.raster && entry.raster->width == width && entry.raster->height == height) {
     if (std::none_of(entry.dirty_bands.begin(), entry.dirty_bands.end(), [](bool d) { return d; })) return;
     // Within the dirty bands a keystroke changes a line or two: where the
@@ -350,20 +332,16 @@ void render_page(App& app, std::size_t index, float scale, std::uint32_t width, 
     std::vector<DrawnLine> now = lines_drawn(app, index, scale, height);
     std::optional<RowRanges> rows;
     if (entry.drawn && entry.drawn_scale == scale) rows = rows_of_changed_lines(*entry.drawn, now);
-    if (!rows) rows = rows_of_dirty_bands(entry, bands);
+    if (!rows) rows = rows_of_dirty_bands(entry, band_rows(height));
     entry.dirty_bands.fill(false);
-    const std::shared_ptr<gui::PageRaster> shown = entry.raster.use_count() > 1 ? entry.raster : nullptr;
+    const bool shared = entry.raster.use_count() > 1;
     for (auto [first, end] : *rows) {
-      if (!draw_rows(app, entry, index, scale, first, end, bands_met(bands, first, end), shown.get())) {
+      if (!draw_rows(app, entry, index, scale, first, end, shared)) {
         // The rows may be half drawn: the page is drawn whole instead.
         entry.raster.reset();
-        entry.spare.reset();
         break;
       }
     }
-    // Rows drawn as they were leave the image shown in its place.
-    if (shown && entry.raster && entry.raster != shown && entry.raster->version == shown->version)
-      std::swap(entry.raster, entry.spare);
     if (entry.raster) {
       entry.drawn = std::move(now);
       entry.drawn_scale = scale;
@@ -372,7 +350,6 @@ void render_page(App& app, std::size_t index, float scale, std::uint32_t width, 
   }
   auto image = render::render_page(app.renderer, app.layout, index, scale, raster_layout);
   entry.dirty_bands.fill(false);
-  entry.spare.reset();
   entry.drawn.reset();
   if (!image) {
     spdlog::warn("page {} not drawn: {}", index, image.error().text);
@@ -472,10 +449,11 @@ bool page_on_screen(const App& app, std::size_t index) {
   return bottom > app.scroll_y && top < app.scroll_y + app.viewport_height;
 }
 
-bool let_spares_go(App& app) {
-  bool any = false;
-  for (PageEntry& entry : app.pages) any = std::exchange(entry.spare, nullptr) != nullptr || any;
-  return any;
+bool let_row_strip_go() {
+  std::vector<std::uint8_t>& strip = row_strip();
+  const bool held = strip.capacity() != 0;
+  std::vector<std::uint8_t>().swap(strip);
+  return held;
 }
 
 void render_visible_pages(App& app) {
@@ -488,12 +466,7 @@ void render_visible_pages(App& app) {
   for (std::size_t i = range.first; i <= range.last; ++i)
     if (!app.opening_layout || page_on_screen(app, i)) render_page(app, i, scale, width, height);
   for (std::size_t i = 0; i < app.pages.size(); ++i) {
-    // Spares (a page's worth of pixels each) serve the pages being edited on
-    // screen, whose images the view holds: one whose bands were last drawn a
-    // few keystrokes ago gives its up.
     PageEntry& entry = app.pages[i];
-    if (!page_on_screen(app, i) || !entry.raster || app.raster_generation - entry.raster->version > spare_generations)
-      entry.spare.reset();
     // A page image is some 14 MB at the usual zoom: only the pages drawn keep
     // theirs, not every page a script scrolled through showed. One let go is
     // drawn whole when it comes back into view.

@@ -30,11 +30,10 @@ struct PageEntry {
   // a change of zoom, tint or highlights): the dirty bands are drawn whole.
   std::optional<std::vector<DrawnLine>> drawn;
   float drawn_scale = 0;
-  // Shared with the page primitive, so never written while the shown frame
-  // holds it: the band redraw goes to `spare` instead, the raster this one
-  // replaced, once brought up to date with the bands drawn since.
+  // Shared with the page primitive and the window's page surface, which
+  // draws from these very pixels: while they hold it, its rows are written
+  // only where they change, each listed as found changed.
   std::shared_ptr<gui::PageRaster> raster;
-  std::shared_ptr<gui::PageRaster> spare;
 };
 
 // A summary of the display items in each band of one page; equal summaries
@@ -87,13 +86,13 @@ struct PageRange {
 };
 PageRange visible_pages(float scroll_y, float viewport_height, float stride, std::size_t page_count);
 
-// Drops every page's spare: a writer who paused needs none, and the next band
-// drawn into a page on screen copies the page once. Whether there was one.
-bool let_spares_go(App& app);
+// Lets the strip go that rows of a page on screen are drawn into before they
+// are compared: a writer who paused needs none. Whether there was one.
+bool let_row_strip_go();
 
 // Whether page `index` meets the pages view's viewport. Only those pages'
 // images are in the view: the others are held by the cache alone, so their
-// bands are drawn where they lie, with no spare.
+// bands are drawn where they lie, with no compare.
 bool page_on_screen(const App& app, std::size_t index);
 
 // The band summaries of every page of a layout.

@@ -1,6 +1,7 @@
-// After each edit only the bands whose lines changed are drawn again, into a
-// raster no shown frame holds; the page images on screen must still be exactly
-// what drawing the pages afresh gives.
+// After each edit only the rows of the lines that changed are drawn again; a
+// page image the window holds takes those whose pixels changed where it lies,
+// each listed, and the page images on screen must still be exactly what
+// drawing the pages afresh gives.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -69,8 +71,8 @@ void expect_screen_drawn_afresh(const App& app, const char* step) {
   }
 }
 
-// A holder of `held`, an earlier version of page `p`'s image (as the window's
-// page surface is), that takes from the page's image now only the rows its
+// A holder of `held`, a copy of an earlier version of page `p`'s image (what
+// the window showed), that takes from the page's image now only the rows its
 // updates list since comes out with that image's pixels: the rows listed as
 // changed are all that changed. Whether the image now follows `held`.
 bool expect_rows_listed_bring_up_to_date(const App& app, std::size_t p, const gui::PageRaster& held,
@@ -89,6 +91,35 @@ bool expect_rows_listed_bring_up_to_date(const App& app, std::size_t p, const gu
   EXPECT_TRUE(pixels == now.pixels) << step << ": page " << p << "'s rows listed since the image shown miss a change";
   return true;
 }
+
+// What the window holds of the pages drawn: the images themselves (shared, as
+// the view and the window's page surfaces share them) and a copy of each as it
+// was shown.
+struct Shown {
+  std::vector<std::shared_ptr<const gui::PageRaster>> held;
+  std::vector<gui::PageRaster> as_shown;
+  explicit Shown(const App& app) {
+    for (const PageEntry& entry : app.pages) {
+      held.push_back(entry.raster);
+      as_shown.push_back(entry.raster ? *entry.raster : gui::PageRaster{});
+    }
+  }
+  // Each page held is still the page's image, written where it lies (no key
+  // copies a page), and its rows listed since it was shown bring the copy up
+  // to date, the rows found changed listed as such. How many pages changed.
+  int expect_followed(const App& app, const char* step) const {
+    int followed = 0;
+    for (std::size_t i = 0; i < held.size() && i < app.pages.size(); ++i) {
+      if (!held[i] || app.pages[i].raster != held[i]) continue;
+      for (const gui::BandUpdate& u : held[i]->updates)
+        if (u.version > as_shown[i].version) {
+          EXPECT_TRUE(u.exact) << step << ", page " << i << ": rows found changed";
+        }
+      followed += expect_rows_listed_bring_up_to_date(app, i, as_shown[i], step);
+    }
+    return followed;
+  }
+};
 
 TEST(BandRedraw, PagesOnScreenAfterEachEditEqualPagesDrawnAfresh) {
   ManualClock clock;
@@ -120,26 +151,15 @@ TEST(BandRedraw, PagesOnScreenAfterEachEditEqualPagesDrawnAfresh) {
       {"a letter at the end of a long paragraph",
        [&](Editor& e) { editor::move_caret_to(e, paragraph, e.script.blocks[paragraph].text.size(), false), editor::type_text(e, "q"); }},
   };
-  // What the shown frame holds while the next edit is drawn, as the window's
-  // page images do, with the pixels it held.
-  std::vector<std::shared_ptr<const gui::PageRaster>> shown;
-  std::vector<std::vector<std::uint8_t>> shown_pixels;
+  // What the window holds while the next edit is drawn.
   int followed = 0;
   for (const Edit& edit : edits) {
+    const Shown shown(app);
     const editing::EditMark before = editing::mark(app);
     edit.apply(app.editor);
     (void)editing::after_edit(app, before);
     expect_screen_drawn_afresh(app, edit.name);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      EXPECT_TRUE(shown[i]->pixels == shown_pixels[i]) << edit.name << ": a raster the shown frame holds changed";
-      followed += expect_rows_listed_bring_up_to_date(app, i, *shown[i], edit.name);
-    }
-    shown.clear();
-    shown_pixels.clear();
-    for (const PageEntry& entry : app.pages) {
-      shown.push_back(entry.raster ? entry.raster : std::make_shared<gui::PageRaster>());
-      shown_pixels.push_back(entry.raster ? entry.raster->pixels : std::vector<std::uint8_t>{});
-    }
+    followed += shown.expect_followed(app, edit.name);
   }
   EXPECT_GT(followed, 8) << "most edits bring a page shown up to date by its rows";
 }
@@ -157,7 +177,7 @@ std::uint32_t rows_drawn_since(const App& app, std::size_t p, std::uint64_t vers
 // Within a dirty band only the rows of the lines an edit changed are drawn
 // again, the rest of the band's pixels kept: the pages come out exactly as
 // drawn afresh, with revision marks and scene numbers on, whether the image
-// is drawn where it lies or, held by the frame shown, into its spare; and an
+// is drawn where it lies or, held by the window, compared first; and an
 // edit of one line draws that line's rows, less than a band.
 TEST(BandRedraw, AnEditDrawsOnlyTheRowsOfTheLinesItChanged) {
   struct Case {
@@ -221,23 +241,15 @@ TEST(BandRedraw, AnEditDrawsOnlyTheRowsOfTheLinesItChanged) {
         {"a letter typed after it all",
          [&](Editor& e) { editor::move_caret_to(e, action, 2, false), editor::type_text(e, "y"); }, true},
     };
-    std::vector<std::shared_ptr<const gui::PageRaster>> shown;
     for (const Case& c : cases) {
       const std::uint64_t version = app.pages[0].raster ? app.pages[0].raster->version : 0;
-      shown.clear();
-      if (held)
-        for (const PageEntry& entry : app.pages) shown.push_back(entry.raster);
-      std::vector<std::vector<std::uint8_t>> shown_pixels;
-      for (const auto& r : shown) shown_pixels.push_back(r ? r->pixels : std::vector<std::uint8_t>{});
+      std::optional<Shown> shown;
+      if (held) shown.emplace(app);
       const editing::EditMark before = editing::mark(app);
       c.apply(app.editor);
       (void)editing::after_edit(app, before);
       expect_screen_drawn_afresh(app, c.name);
-      for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (!shown[i]) continue;
-        EXPECT_TRUE(shown[i]->pixels == shown_pixels[i]) << c.name << ": a raster the shown frame holds changed";
-        expect_rows_listed_bring_up_to_date(app, i, *shown[i], c.name);
-      }
+      if (shown) shown->expect_followed(app, c.name);
       if (!held && c.one_line) {
         const std::uint32_t rows = rows_drawn_since(app, 0, version);
         EXPECT_GT(rows, 0u) << c.name;
@@ -249,7 +261,7 @@ TEST(BandRedraw, AnEditDrawsOnlyTheRowsOfTheLinesItChanged) {
 
 // Only the pages on screen are in the view, so only they are shared while an
 // edit draws: the pages drawn below the screen take their bands where they
-// lie, with no spare, and show the right pixels once scrolled to.
+// lie, with no compare, and show the right pixels once scrolled to.
 TEST(BandRedraw, PagesBelowTheScreenTakeTheirBandsInPlaceAndShowRightWhenScrolledTo) {
   ManualClock clock;
   App app = app_with_script(clock, mixed_script());
@@ -261,7 +273,7 @@ TEST(BandRedraw, PagesBelowTheScreenTakeTheirBandsInPlaceAndShowRightWhenScrolle
   ASSERT_TRUE(main::page_on_screen(app, 0));
   ASSERT_FALSE(main::page_on_screen(app, 1)) << "a page 900 pixels high shows one page";
   const std::shared_ptr<const gui::PageRaster> shown = app.pages[0].raster;  // as the view holds it
-  const std::vector<std::uint8_t> shown_pixels = shown->pixels;
+  const gui::PageRaster as_shown = *shown;
   std::vector<const gui::PageRaster*> below;
   for (std::size_t p = 1; p <= range.last; ++p) below.push_back(app.pages[p].raster.get());
 
@@ -271,64 +283,55 @@ TEST(BandRedraw, PagesBelowTheScreenTakeTheirBandsInPlaceAndShowRightWhenScrolle
   editor::type_text(app.editor, " and then the words run on until the line wraps over to a second line at least");
   (void)editing::after_edit(app, before);
 
-  EXPECT_NE(app.pages[0].raster, shown) << "the page on screen is not written while shown";
-  EXPECT_TRUE(shown->pixels == shown_pixels);
+  EXPECT_EQ(app.pages[0].raster, shown) << "the page on screen written where it lies";
+  EXPECT_TRUE(expect_rows_listed_bring_up_to_date(app, 0, as_shown, "typed on the first page"));
   for (std::size_t p = 1; p <= range.last; ++p) {
     EXPECT_EQ(app.pages[p].raster.get(), below[p - 1]) << "page " << p << " drawn where it lies";
-    EXPECT_FALSE(app.pages[p].spare) << "page " << p;
     EXPECT_FALSE(app.pages[p].raster->updates.empty()) << "page " << p << " changed";
+    for (const gui::BandUpdate& u : app.pages[p].raster->updates) EXPECT_FALSE(u.exact) << "page " << p << ": listed as drawn";
   }
   expect_screen_drawn_afresh(app, "typed on the first page");
   app.scroll_y = main::page_top(app, 1);
   main::render_visible_pages(app);
   EXPECT_TRUE(main::page_on_screen(app, 1));
-  EXPECT_FALSE(app.pages[0].spare) << "a page scrolled off gives its spare up";
   expect_screen_drawn_afresh(app, "scrolled to the second page");
 }
 
-// A page on screen keeps a spare image while the writer types; a pause lets it
-// go, and the next key still draws the page right, without touching the image shown.
-TEST(BandRedraw, APausedWritersSpareGoesAndTheNextKeyStillDrawsThePageRight) {
+// Keys draw a page on screen where it lies, before a pause and after it, two
+// keys to a frame or one: the image shown is never copied, each key lists the
+// rows of its line that changed, and the page stays what drawing it afresh gives.
+TEST(BandRedraw, KeysWriteThePageShownWhereItLiesBeforeAndAfterAPause) {
   using namespace std::chrono_literals;
   ManualClock clock;
   App app = app_with_script(clock, mixed_script());
   app.viewport_height = 900;
   main::render_visible_pages(app);
   editor::move_caret_to(app.editor, 9, 4, false);
+  const std::shared_ptr<const gui::PageRaster> shown = app.pages[0].raster;  // as the view holds it
   auto type = [&](const char* letter) {
     msg::KeyPressed key;
     key.text = letter;
     key.key = gui::Key::character(letter);
-    std::shared_ptr<const gui::PageRaster> shown = app.pages[0].raster;  // as the view holds it
-    const std::vector<std::uint8_t> shown_pixels = shown->pixels;
+    const Shown before(app);
     (void)main::update(app, key);
-    EXPECT_TRUE(shown->pixels == shown_pixels) << letter << ": the image shown was written";
+    EXPECT_EQ(app.pages[0].raster, shown) << letter << ": the page shown was copied";
+    EXPECT_EQ(before.expect_followed(app, letter), 1) << letter;
+    expect_screen_drawn_afresh(app, letter);
   };
   type("x");
   type("y");
-  EXPECT_TRUE(app.pages[0].spare) << "kept while typing";
-  // A letter changes some rows of one line: those alone are listed, as found
-  // changed, and they are what the spare took to catch up.
+  // A letter changes some rows of one line: those alone are listed.
   const gui::PageRaster& now = *app.pages[0].raster;
-  ASSERT_FALSE(now.updates.empty());
   std::uint32_t rows = 0;
   for (const gui::BandUpdate& u : now.updates)
-    if (u.version == now.version) {
-      rows += u.end_row - u.first_row;
-      EXPECT_TRUE(u.exact);
-    }
+    if (u.version == now.version) rows += u.end_row - u.first_row;
   EXPECT_GT(rows, 0u);
   EXPECT_LT(rows, main::band_rows(now.height)[0].end / 2) << "a line's rows, not its band's";
-  clock.advance(400ms);
+  clock.advance(1400ms);
   (void)main::update(app, MessageTag::CaretBlink);
-  EXPECT_TRUE(app.pages[0].spare) << "kept between keys";
-  clock.advance(1s);
-  (void)main::update(app, MessageTag::CaretBlink);
-  (void)main::update(app, MessageTag::CaretBlink);
-  for (const PageEntry& entry : app.pages) EXPECT_FALSE(entry.spare) << "a pause lets the spares go";
+  EXPECT_FALSE(main::let_row_strip_go()) << "a pause lets the strip go";
   type("z");
   EXPECT_NE(app.editor.script.blocks[9].text.find("xyz"), std::string::npos);
-  expect_screen_drawn_afresh(app, "a key after the pause");
 }
 
 TEST(BandRedraw, KeptPageSignaturesFollowItemsMovedOverTheSameLayouts) {

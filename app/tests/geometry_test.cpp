@@ -166,14 +166,16 @@ TEST_F(RasterTest, OnlyVisiblePagesAreDrawnAtTheirScale) {
   EXPECT_TRUE(r.updates.empty());
 }
 
-TEST_F(RasterTest, DirtyBandsRedrawnCopyOnWriteAndListCapped) {
+TEST_F(RasterTest, DirtyBandsRedrawnWhereTheyLieAndListCapped) {
   std::shared_ptr<const gui::PageRaster> held = app.pages[0].raster;  // as the page primitive holds it
   const std::uint64_t before = held->version;
+  const std::size_t listed_before = held->updates.size();
   const auto rows = main::band_rows(held->height);
   // A band drawn again as it was changes nothing.
   app.pages[0].dirty_bands[3] = true;
   main::render_visible_pages(app);
-  EXPECT_EQ(app.pages[0].raster, held) << "nothing to write";
+  EXPECT_EQ(app.pages[0].raster, held);
+  EXPECT_EQ(held->version, before) << "nothing to write";
   // An item wholly inside band 3 moved across: that band's rows change.
   const float scale = main::raster_scale(app);
   DisplayItem* inside = nullptr;
@@ -187,11 +189,11 @@ TEST_F(RasterTest, DirtyBandsRedrawnCopyOnWriteAndListCapped) {
   inside->x += 12;
   app.pages[0].dirty_bands[3] = true;
   main::render_visible_pages(app);
-  EXPECT_NE(app.pages[0].raster.get(), held.get()) << "a shared raster is copied before it is written";
-  EXPECT_EQ(held->version, before);
+  EXPECT_EQ(app.pages[0].raster.get(), held.get()) << "a shared raster takes its changed rows where it lies";
+  EXPECT_GT(held->version, before);
   const auto& listed = app.pages[0].raster->updates;
-  ASSERT_GT(listed.size(), held->updates.size());
-  for (std::size_t i = held->updates.size(); i < listed.size(); ++i) {
+  ASSERT_GT(listed.size(), listed_before);
+  for (std::size_t i = listed_before; i < listed.size(); ++i) {
     EXPECT_TRUE(listed[i].exact) << "rows found changed";
     EXPECT_GE(listed[i].first_row, rows[3].first);
     EXPECT_LE(listed[i].end_row, rows[3].end);

@@ -341,26 +341,37 @@ TEST(CaretBlink, ABlinkDrawsTheCaretAloneAndAKeyShowsItAtOnce) {
   EXPECT_EQ(drawn_whole().rgba, after.rgba) << "no caret left where it stood before the key";
 }
 
-// The blinks after a pause build no view, yet the pause still lets the page's
-// spare image go, and nothing the window keeps holds on to it.
-TEST(CaretBlink, APauseLetsTheSpareImageGoThoughTheBlinksBuildNoView) {
+// Through the window, keys before a pause and after it write the page shown
+// where it lies, and each frame after a key is what the window drawn whole
+// shows: the rows the page lists as changed are all the window takes.
+TEST(CaretBlink, KeysBeforeAndAfterAPauseShowWhatTheWindowDrawnWholeShows) {
   BlinkWindow b;
   Window& w = b.w;
   gui::Headless& h = w.host();
-  auto wait = [&](gui::Duration d) { b.wait(d); };
+  auto drawn_whole = [&] {
+    h.retained_frame().set_partial(false);
+    gui::Screenshot whole = h.frame();
+    h.retained_frame().set_partial(true);
+    return whole;
+  };
   w.named(NamedKey::End);
-  w.type("x");
-  const gui::Screenshot typed = h.frame();
-  std::weak_ptr<gui::PageRaster> spare;
-  for (const PageEntry& entry : w.app().pages)
-    if (entry.spare) spare = entry.spare;
-  ASSERT_FALSE(spare.expired()) << "the page typed on keeps a spare";
-  wait(530ms);
   (void)h.frame();
-  EXPECT_FALSE(spare.expired()) << "kept between keys";
-  wait(530ms);
-  EXPECT_TRUE(spare.expired()) << "a pause of a second lets it go";
-  EXPECT_EQ(h.frame().rgba, typed.rgba) << "the caret back, the page as it was";
+  std::vector<const gui::PageRaster*> images;
+  for (const PageEntry& entry : w.app().pages) images.push_back(entry.raster.get());
+  auto type = [&](const char* letters, const char* step) {
+    w.type(letters);
+    const gui::Screenshot typed = h.frame();
+    EXPECT_EQ(drawn_whole().rgba, typed.rgba) << step;
+    for (std::size_t i = 0; i < images.size() && i < w.app().pages.size(); ++i)
+      if (images[i]) {
+        EXPECT_EQ(w.app().pages[i].raster.get(), images[i]) << step << ": page " << i << " copied";
+      }
+  };
+  type("x", "a key");
+  type("yz", "two keys to a frame");
+  b.wait(1060ms);
+  (void)h.frame();
+  type("w", "a key after a pause");
 }
 
 // Each kind of input reaches only the widgets that read it; through the real

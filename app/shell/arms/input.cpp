@@ -26,8 +26,8 @@ namespace qirt::arms {
 namespace {
 
 constexpr auto blink = std::chrono::milliseconds(530);
-// A pause in typing this long lets the pages' spare images go.
-constexpr auto spares_kept_for = std::chrono::seconds(1);
+// A pause in typing this long gives back what the typing freed.
+constexpr auto pause = std::chrono::seconds(1);
 
 Task dismiss_toast(App& app) {
   if (!app.toast) return Task::none();
@@ -44,9 +44,9 @@ Task dismiss_toast(App& app) {
 Task caret_blink(App& app) {
   const auto now = app.clock();
   const auto since = now < app.last_input ? gui::Duration::zero() : now - app.last_input;
-  // A page's spare image (14 MB) serves a writer typing on; one who paused lets
-  // it go, and what the typing's layouts freed with it.
-  if (since >= spares_kept_for && main::let_spares_go(app)) main::give_back_freed_memory();
+  // The strip that a page's changed rows are drawn into serves a writer typing
+  // on; one who paused lets it go, and what the typing's layouts freed with it.
+  if (since >= pause && main::let_row_strip_go()) main::give_back_freed_memory();
   if (!app.caret_shown) {
     app.caret_shown = true;
     return Task::none();
@@ -61,7 +61,7 @@ Task window_focused(App& app, const msg::WindowFocused& m) {
   app.last_input = app.clock();
   if (m.focused == 0) {
     main::record_reading_position(app);
-    main::let_spares_go(app);
+    main::let_row_strip_go();
     // A drag that loses the window would otherwise drop wherever the pointer last was.
     board::cancel_drags(app);
   }

@@ -224,6 +224,17 @@ Status render_page_rows_into(const Renderer& renderer, const TypesetScript& ts, 
                         image.subspan(first_row * row_bytes, (end_row - first_row) * row_bytes), layout);
 }
 
+Status render_page_rows_to(const Renderer& renderer, const TypesetScript& ts, std::size_t page, float scale,
+                           std::uint32_t first_row, std::uint32_t end_row, std::span<std::uint8_t> rows,
+                           std::uint32_t image_width, PixelLayout layout) {
+  const std::size_t row_bytes = std::size_t(image_width) * 4;
+  if (image_width == 0 || end_row <= first_row || rows.size() / row_bytes < end_row - first_row)
+    return make_error("rows " + std::to_string(first_row) + " to " + std::to_string(end_row) +
+                      " do not fit the strip given");
+  return draw_page_rows(renderer, ts, page, scale, first_row, image_width, end_row - first_row,
+                        rows.first((end_row - first_row) * row_bytes), layout);
+}
+
 Result<PageImage> render_page(const Renderer& renderer, const TypesetScript& ts, std::size_t page,
                               float scale, PixelLayout layout) {
   const double rows = std::ceil(double(ts.page_height) * scale);

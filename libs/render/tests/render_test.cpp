@@ -143,6 +143,14 @@ TEST(Render, RowsDrawnInPlaceOverAnotherImageAreTheRowsOfTheWholePage) {
       EXPECT_TRUE(std::equal(image.begin(), image.begin() + from, old.begin()) &&
                   std::equal(image.begin() + to, image.end(), old.begin() + to))
           << "rows outside " << rows.first << "-" << rows.end << " changed";
+      // The same rows into a strip of their own, a byte longer than they need.
+      std::vector<std::uint8_t> strip(old.begin(), old.begin() + (to - from) + 1);
+      ASSERT_TRUE(render_page_rows_to(Renderer(std::uint16_t(workers)), ts, 0, scale, rows.first, rows.end, strip,
+                                      whole.width)
+                      .ok());
+      EXPECT_TRUE(std::equal(strip.begin(), strip.end() - 1, whole.pixels.begin() + from))
+          << workers << " workers, rows " << rows.first << "-" << rows.end << " into a strip";
+      EXPECT_EQ(strip.back(), old[std::size_t(to - from)]) << "past the rows asked for";
     }
   }
 }
@@ -225,6 +233,9 @@ TEST(Render, RowsOutsideThePageImageAreAnError) {
         << c.first << "-" << c.end << ", " << c.width << " wide";
   }
   EXPECT_EQ(image, whole.pixels) << "a refused drawing must leave the image alone";
+  std::vector<std::uint8_t> strip(std::size_t(whole.width) * 4 * 10 - 1);
+  EXPECT_FALSE(render_page_rows_to(Renderer(0), ts, 0, 1, 5, 15, strip, whole.width).ok()) << "a strip too short";
+  EXPECT_FALSE(render_page_rows_to(Renderer(0), ts, 0, 1, 5, 5, strip, whole.width).ok()) << "no rows";
 }
 
 TEST(Render, PagesOnWorkersAreTheSamePixelsAsOnOneThread) {

@@ -53,7 +53,8 @@ struct BandUpdate {
 // from where it lies, holding the raster instead of a converted copy.
 enum class RasterFormat : uint8_t { Rgba, CairoArgb32 };
 
-// A shared, immutable raster of a page. `updates` lists the bands redrawn since
+// A shared raster of a page. Its owner may write rows of it where they lie, each
+// listed in `updates` with a new `version`: the list holds the bands redrawn since
 // `oldest_version` (oldest first), so a cache holding a version at or after that
 // uploads only the bands that came later.
 struct PageRaster {

@@ -19,4 +19,11 @@ Status render_page_rows_into(const Renderer& renderer, const TypesetScript& ts, 
                              std::span<std::uint8_t> image, std::uint32_t image_width,
                              PixelLayout layout = PixelLayout::Rgba);
 
+// The same rows into `rows`, which holds them alone (end − first rows of
+// `image_width` pixels, packed from row `first_row`): a strip to compare with
+// the page image before any of the image's rows is written.
+Status render_page_rows_to(const Renderer& renderer, const TypesetScript& ts, std::size_t page, float scale,
+                           std::uint32_t first_row, std::uint32_t end_row, std::span<std::uint8_t> rows,
+                           std::uint32_t image_width, PixelLayout layout = PixelLayout::Rgba);
+
 }  // namespace qirt::render
