@@ -40,11 +40,14 @@ Node flex_layout(Axis axis, TextSystem& text, const Limits& limits, Length width
   float cross = cross_fills && std::isfinite(max_cross) ? max_cross : 0;
   float used = 0;
   uint32_t portions = 0;
-  std::vector<Node> nodes(n);
+  NodeList list = NodeList::sized(n);
+  std::span<Node> nodes = list.places();
+  // A child's hint walks its subtree: asked once a pass.
+  std::vector<Sizing> hints(n);
   std::vector<bool> fills_cross(n, false);
 
   for (size_t i = 0; i < n; ++i) {
-    Sizing hint = children[i]->size_hint();
+    Sizing hint = hints[i] = children[i]->size_hint();
     uint16_t factor = main_len(axis, hint).fill_factor();
     fills_cross[i] = cross_len(axis, hint).is_fill();
     if (main_len(axis, hint).is_fill() && std::isfinite(max_main)) {  // a portion of 0 shares nothing
@@ -62,7 +65,7 @@ Node flex_layout(Axis axis, TextSystem& text, const Limits& limits, Length width
     float remaining = std::max(0.f, max_main - total_spacing - used);
     float unit = portions > 0 ? remaining / static_cast<float>(portions) : 0;
     for (size_t i = 0; i < n; ++i) {
-      Sizing hint = children[i]->size_hint();
+      const Sizing& hint = hints[i];
       if (!main_len(axis, hint).is_fill()) continue;
       uint16_t factor = main_len(axis, hint).fill_factor();
       float share = unit * factor;
@@ -98,7 +101,7 @@ Node flex_layout(Axis axis, TextSystem& text, const Limits& limits, Length width
     else nodes[i].move_to({padding.left + off, pos});
     pos += main_of(axis, nodes[i].size) + spacing;
   }
-  return Node(size, std::move(nodes));
+  return Node(size, std::move(list));
 }
 
 Node Flex::layout(Tree& tree, TextSystem& text, const Limits& limits) {

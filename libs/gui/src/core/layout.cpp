@@ -1,6 +1,12 @@
 #include "qirt/gui/layout.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 namespace qirt::gui {
 
@@ -62,6 +68,58 @@ Size Limits::resolve(Length w, Length h, Size intrinsic) const {
   };
   return {axis(w, min_size.width, max_size.width, intrinsic.width),
           axis(h, min_size.height, max_size.height, intrinsic.height)};
+}
+
+static_assert(alignof(Node) <= alignof(NodeList) && sizeof(NodeList) == 2 * sizeof(void*));
+
+// The block and room for `n` nodes, not yet made.
+NodeList NodeList::allocate(std::size_t n) {
+  NodeList list;
+  void* memory = ::operator new(sizeof(Block) + n * sizeof(Node));
+  list.block_ = new (memory) Block{1};
+  list.size_ = n;
+  return list;
+}
+
+NodeList NodeList::sized(std::size_t n) {
+  if (n == 0) return {};
+  NodeList list = allocate(n);
+  std::uninitialized_default_construct_n(list.nodes(), n);
+  return list;
+}
+
+NodeList NodeList::of(Node node) {
+  NodeList list = allocate(1);
+  new (list.nodes()) Node(std::move(node));
+  return list;
+}
+
+void NodeList::release() {
+  Block* block = std::exchange(block_, nullptr);
+  const std::size_t n = std::exchange(size_, 0);
+  if (!block || --block->refs > 0) return;
+  std::destroy_n(reinterpret_cast<Node*>(block + 1), n);
+  ::operator delete(block);
+}
+
+NodeList::NodeList(std::vector<Node> nodes) {
+  *this = sized(nodes.size());
+  std::span<Node> out = places();
+  std::move(nodes.begin(), nodes.end(), out.begin());
+}
+
+void NodeList::out_of_range(std::size_t i) {
+  throw std::out_of_range("a laid-out node has no child " + std::to_string(i));
+}
+
+bool NodeList::operator==(const NodeList& other) const {
+  if (block_ == other.block_) return true;
+  return std::equal(begin(), end(), other.begin(), other.end());
+}
+
+std::span<Node> NodeList::places() {
+  assert(!block_ || block_->refs == 1);  // a shared list is never changed
+  return {nodes(), size()};
 }
 
 float aligned_offset(Alignment a, float space, float extent) {

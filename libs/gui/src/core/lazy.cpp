@@ -48,7 +48,7 @@ Node Lazy::layout(Tree& tree, TextSystem& text, const Limits& limits) {
     k.limits = limits;
     k.text = &text;
   }
-  Node child = k.layout;
+  Node child = k.layout;  // its children shared, not copied
   child.move_to({});
   return node_with_child(child.size, std::move(child));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The layout node of a widget that wraps one child. A braced list would copy
 // the child's whole subtree (an initializer list holds const elements), once
-// per wrapping level; this moves it.
+// per wrapping level; this moves it, in one allocation.
 
 #include <utility>
 #include <vector>
@@ -11,9 +11,7 @@
 namespace qirt::gui {
 
 inline Node node_with_child(Size size, Node child) {
-  std::vector<Node> children;
-  children.push_back(std::move(child));
-  return Node(size, std::move(children));
+  return Node(size, NodeList::of(std::move(child)));
 }
 
 }  // namespace qirt::gui

@@ -15,13 +15,13 @@ Node Stack::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   Sizing s = size();
   Limits l = limits.width(s.width).height(s.height);
   if (children_.empty()) return Node(l.resolve(s.width, s.height, {}));
-  std::vector<Node> nodes;
-  Node base = children_[0]->layout(tree.children[0], text, l);
-  Size size = l.resolve(s.width, s.height, base.size);
-  nodes.push_back(std::move(base));
+  NodeList list = NodeList::sized(children_.size());
+  std::span<Node> nodes = list.places();
+  nodes[0] = children_[0]->layout(tree.children[0], text, l);
+  Size size = l.resolve(s.width, s.height, nodes[0].size);
   Limits layer(Size{}, size);
-  for (size_t i = 1; i < children_.size(); ++i) nodes.push_back(children_[i]->layout(tree.children[i], text, layer));
-  return Node(size, std::move(nodes));
+  for (size_t i = 1; i < children_.size(); ++i) nodes[i] = children_[i]->layout(tree.children[i], text, layer);
+  return Node(size, std::move(list));
 }
 
 namespace {

@@ -139,9 +139,10 @@ class GroupOverlay final : public Overlay {
  public:
   explicit GroupOverlay(std::vector<std::unique_ptr<Overlay>> items) : items_(std::move(items)) {}
   Node layout(TextSystem& text, Size window) override {
-    std::vector<Node> nodes;
-    for (auto& o : items_) nodes.push_back(o->layout(text, window));
-    return Node(window, std::move(nodes));
+    NodeList list = NodeList::sized(items_.size());
+    std::span<Node> nodes = list.places();
+    for (size_t i = 0; i < items_.size(); ++i) nodes[i] = items_[i]->layout(text, window);
+    return Node(window, std::move(list));
   }
   void draw(WidgetRenderer& r, const Theme& theme, const TextStyle& style, Layout layout, Cursor cursor) override {
     for (size_t i = 0; i < items_.size(); ++i) items_[i]->draw(r, theme, style, layout.child(i), cursor);

@@ -9,7 +9,8 @@ Node Wrap::layout(Tree& tree, TextSystem& text, const Limits& limits) {
   const Limits outer = limits.width(width_);
   const float max_width = outer.max().width;
   const std::size_t n = children_.size();
-  std::vector<Node> nodes(n);
+  NodeList list = NodeList::sized(n);
+  std::span<Node> nodes = list.places();
   for (std::size_t i = 0; i < n; ++i)
     nodes[i] = children_[i]->layout(tree.children[i], text, Limits(Size{}, Size{max_width, kInfinity}));
 
@@ -53,7 +54,7 @@ Node Wrap::layout(Tree& tree, TextSystem& text, const Limits& limits) {
     }
     y += line.height + line_spacing_;
   }
-  return Node(size, std::move(nodes));
+  return Node(size, std::move(list));
 }
 
 void Wrap::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,

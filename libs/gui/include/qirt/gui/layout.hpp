@@ -2,7 +2,10 @@
 // Layout limits and the laid-out node tree. A node's position is relative to
 // its parent; a Layout is a view of a node at its absolute window offset.
 
+#include <cstddef>
 #include <limits>
+#include <utility>
+#include <span>
 #include <vector>
 
 #include "qirt/gui/geometry.hpp"
@@ -37,14 +40,80 @@ struct Limits {
   Size resolve(Length w, Length h, Size intrinsic) const;
 };
 
+struct Node;
+
+// The children of a laid-out node, shared by every copy of the node: a layout
+// kept from an earlier pass (a lazy part's) is handed on and let go without
+// walking its subtree. Laid-out children are placed once, before the list is
+// handed on, and never changed after. A layout lives on the thread that made
+// it, so the count that shares a list is a plain one.
+class NodeList {
+ public:
+  NodeList() = default;
+  NodeList(std::vector<Node> nodes);
+  // `n` nodes to place, in one allocation with the count that shares them.
+  static NodeList sized(std::size_t n);
+  // One node, made in its place.
+  static NodeList of(Node node);
+  NodeList(const NodeList& other) : block_(other.block_), size_(other.size_) {
+    if (block_) ++block_->refs;
+  }
+  NodeList(NodeList&& other) noexcept
+      : block_(std::exchange(other.block_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+  NodeList& operator=(const NodeList& other) {
+    if (other.block_) ++other.block_->refs;
+    release();
+    block_ = other.block_;
+    size_ = other.size_;
+    return *this;
+  }
+  NodeList& operator=(NodeList&& other) noexcept {
+    if (this != &other) {
+      release();
+      block_ = std::exchange(other.block_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+  }
+  ~NodeList() { release(); }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Node& operator[](std::size_t i) const;
+  const Node& at(std::size_t i) const {
+    if (i >= size()) out_of_range(i);
+    return (*this)[i];
+  }
+  const Node& front() const { return (*this)[0]; }
+  const Node& back() const { return (*this)[size() - 1]; }
+  const Node* begin() const;
+  const Node* end() const;
+  bool operator==(const NodeList& other) const;
+  // The nodes to place while no copy shares them yet.
+  std::span<Node> places();
+
+ private:
+  struct Block {
+    std::size_t refs;
+  };
+  static NodeList allocate(std::size_t n);
+  Node* nodes() const;
+  void release();
+  [[noreturn]] static void out_of_range(std::size_t i);
+
+  Block* block_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 struct Node {
   Size size;
   Point position;
-  std::vector<Node> children;
+  NodeList children;
   bool operator==(const Node&) const = default;
 
   Node() = default;
   explicit Node(Size s) : size(s) {}
+  Node(Size s, NodeList c) : size(s), children(std::move(c)) {}
   Node(Size s, std::vector<Node> c) : size(s), children(std::move(c)) {}
 
   Rectangle bounds() const { return Rectangle::from(position, size); }
@@ -53,6 +122,12 @@ struct Node {
   // Places this node inside `space` (from the origin) by the alignments.
   Node& align(Alignment horizontal, Alignment vertical, Size space);
 };
+
+// The nodes follow their block in the one allocation.
+inline Node* NodeList::nodes() const { return block_ ? reinterpret_cast<Node*>(block_ + 1) : nullptr; }
+inline const Node& NodeList::operator[](std::size_t i) const { return nodes()[i]; }
+inline const Node* NodeList::begin() const { return nodes(); }
+inline const Node* NodeList::end() const { return nodes() + size(); }
 
 class Layout {
  public:
