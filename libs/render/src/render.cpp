@@ -191,7 +191,11 @@ Status draw_page_rows(const Renderer& renderer, const TypesetScript& ts, std::si
     }
   };
 
-  const auto tiles = raster::tiles_for(width, height, renderer.worker_threads());
+  // A line's ink reaches some 60 rows at the window's scale, and a tile draws
+  // every line that reaches it: the few rows of a keystroke's line cut among
+  // the workers would draw the same lines on each, and wait for them too.
+  constexpr std::uint32_t min_tile_rows = 384;
+  const auto tiles = raster::tiles_for(width, height, renderer.worker_threads(), min_tile_rows);
   const raster::Alpha alpha = layout == PixelLayout::CairoArgb32 ? raster::Alpha::Cairo : raster::Alpha::Opaque;
   return raster::draw_into(pixels, width, height, tiles, alpha, renderer.worker_threads(), draw);
 }

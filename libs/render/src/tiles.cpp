@@ -31,8 +31,8 @@ std::vector<Tile> split(std::uint32_t width, std::uint32_t height, std::uint32_t
   return tiles;
 }
 
-std::vector<Tile> tiles_for(std::uint32_t width, std::uint32_t height, unsigned workers) {
-  const std::uint32_t bands = std::max(1u, workers);
+std::vector<Tile> tiles_for(std::uint32_t width, std::uint32_t height, unsigned workers, std::uint32_t min_rows) {
+  const std::uint32_t bands = std::clamp(height / std::max(1u, min_rows), 1u, std::max(1u, workers));
   const std::uint32_t band = std::max<std::uint32_t>(1, (height + bands - 1) / bands);
   return split(width, height, max_surface_side, std::min(band, max_surface_side));
 }

@@ -28,8 +28,9 @@ std::vector<Tile> split(std::uint32_t width, std::uint32_t height, std::uint32_t
                         std::uint32_t max_height);
 
 // Tiles for a drawing that `workers` threads share: at most max_surface_side
-// per side, and the rows cut into about one band per worker.
-std::vector<Tile> tiles_for(std::uint32_t width, std::uint32_t height, unsigned workers);
+// per side, and the rows cut into about one band per worker, none of fewer
+// than `min_rows` rows while the drawing has that many.
+std::vector<Tile> tiles_for(std::uint32_t width, std::uint32_t height, unsigned workers, std::uint32_t min_rows = 1);
 
 // Cairo: the pixels are left as cairo drew them (premultiplied ARGB32, one
 // native-endian word a pixel), the format cairo and the window draw from.

@@ -26,6 +26,11 @@ TEST(Tiles, SplitCoversTheImageOnceWithinTheLimits) {
 TEST(Tiles, WorkersGetABandEachAndWideImagesAreCut) {
   EXPECT_EQ(tiles_for(100, 100, 4).size(), 4u);
   EXPECT_EQ(tiles_for(100, 100, 0).size(), 1u);
+  // Rows too few to share stay one band; more make a band a worker at most.
+  EXPECT_EQ(tiles_for(100, 77, 4, 384).size(), 1u);
+  EXPECT_EQ(tiles_for(100, 1000, 4, 384).size(), 2u);
+  EXPECT_EQ(tiles_for(100, 1940, 4, 384).size(), 4u);
+  EXPECT_EQ(tiles_for(100, 1000, 0, 384).size(), 1u);
   const auto wide = tiles_for(65535, 2, 0);
   ASSERT_EQ(wide.size(), 3u);
   for (const Tile& t : wide) EXPECT_LE(t.width, max_surface_side);
