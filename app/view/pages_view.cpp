@@ -10,6 +10,7 @@
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/image.hpp"
+#include "qirt/gui/lazy.hpp"
 #include "qirt/gui/scrollable.hpp"
 #include "qirt/gui/space.hpp"
 #include "qirt/gui/stack.hpp"
@@ -23,19 +24,41 @@ gui::Color ink_of(const PageTint& tint) {
   return gui::Color{tint.ink.r / 255.0f, tint.ink.g / 255.0f, tint.ink.b / 255.0f, 1.0f};
 }
 
-gui::Element page_box(const App& app, const PagesViewInput& in, std::size_t i) {
-  gui::Element image;
+// Everything one page's box shows: the image (none off the screen), the
+// overlay's share of the marks with the caret's colour, and the sizes. A box
+// whose facts are equal to the last pass's is kept whole, not built again.
+struct PageBoxFacts {
+  std::shared_ptr<const gui::PageRaster> raster;
+  std::uint64_t raster_version = 0;
+  PageOverlay overlay;
+  float width = 0, height = 0;
+  bool operator==(const PageBoxFacts&) const = default;
+};
+
+PageBoxFacts page_box_facts(const App& app, const PagesViewInput& in, std::size_t i) {
+  PageBoxFacts f;
   if (i < app.pages.size() && app.pages[i].raster && main::page_on_screen(app, i)) {
-    image = gui::page_image(i, app.pages[i].raster)
-                .width(gui::Length::fixed(in.page_width))
-                .height(gui::Length::fixed(in.page_height));
-  } else {
-    image = gui::fixed_space(in.page_width, in.page_height);
+    f.raster = app.pages[i].raster;
+    f.raster_version = f.raster->version;
   }
-  PageOverlay overlay{overlay::marks_on(in, i), i, std::nullopt, in.scale};
-  if (app.page_tint.on) overlay.caret_color = ink_of(app.page_tint);
+  f.overlay = PageOverlay{overlay::marks_on(in, i), i, std::nullopt, in.scale};
+  if (app.page_tint.on) f.overlay.caret_color = ink_of(app.page_tint);
+  f.width = in.page_width;
+  f.height = in.page_height;
+  return f;
+}
+
+gui::Element page_box(const PageBoxFacts& f) {
+  gui::Element image;
+  if (f.raster) {
+    image = gui::page_image(f.overlay.page, f.raster)
+                .width(gui::Length::fixed(f.width))
+                .height(gui::Length::fixed(f.height));
+  } else {
+    image = gui::fixed_space(f.width, f.height);
+  }
   gui::Stack layers(std::vector<gui::Element>{});
-  layers.push(std::move(image)).push(overlay::page_overlay(std::move(overlay), in.page_width, in.page_height));
+  layers.push(std::move(image)).push(overlay::page_overlay(f.overlay, f.width, f.height));
   return gui::Container(gui::Element(std::move(layers)));
 }
 
@@ -43,7 +66,8 @@ gui::Element page_box(const App& app, const PagesViewInput& in, std::size_t i) {
 
 gui::Element pages_view(const App& app, const PagesViewInput& in, float offered_width) {
   std::vector<gui::Element> boxes;
-  for (std::size_t i = 0; i < app.layout.pages.size(); ++i) boxes.push_back(page_box(app, in, i));
+  boxes.reserve(app.layout.pages.size());
+  for (std::size_t i = 0; i < app.layout.pages.size(); ++i) boxes.push_back(gui::lazy(page_box_facts(app, in, i), page_box));
   gui::Flex column(gui::Axis::Vertical, std::move(boxes));
   column.spacing(gap).padding(gui::Padding{gap, gap, in.bottom_padding, gap});
   const float least = in.page_width + 2 * gap;
