@@ -59,7 +59,7 @@ gui::Element page_box(const PageBoxFacts& f) {
   }
   gui::Stack layers(std::vector<gui::Element>{});
   layers.push(std::move(image)).push(overlay::page_overlay(f.overlay, f.width, f.height));
-  return gui::Container(gui::Element(std::move(layers)));
+  return layers;
 }
 
 }  // namespace
