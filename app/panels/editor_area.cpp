@@ -53,7 +53,8 @@ std::vector<BlockMarker> scene_note_markers(const App& app, PageWindow window) {
   const float gap = app.editor.script.settings.scene_numbers ? 54.0f : 20.0f;
   const MarkerGeometry geometry(app.layout);
   std::vector<BlockMarker> out;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
+  const BlockSpan near = blocks_near(app.layout, window, blocks.size());
+  for (std::size_t b = near.first; b < near.end; ++b) {
     const Block& block = blocks[b];
     if (block.kind != BlockKind::SceneHeading || text::trim(block.note).empty()) continue;
     if (!window.holds_block_on(geometry.page_of_block(b))) continue;

@@ -47,6 +47,24 @@ bool in_window(const MarkerGeometry& geometry, PageWindow window, std::size_t bl
 
 }  // namespace
 
+BlockSpan blocks_near(const TypesetScript& layout, PageWindow window, std::size_t blocks) {
+  // A block counts when it starts on a window page or the page before one,
+  // and it starts on the first page holding a line of it: every such block
+  // has a line on pages [start - 1, end).
+  const std::size_t first_page = window.start > 0 ? window.start - 1 : 0;
+  const std::size_t end_page = std::min(window.end, layout.pages.size());
+  BlockSpan span{blocks, 0};
+  for (std::size_t p = first_page; p < end_page; ++p)
+    for (const DisplayItem& item : layout.pages[p].items) {
+      if (item.kind != DisplayItemKind::Text) continue;
+      span.first = std::min<std::size_t>(span.first, item.index);
+      span.end = std::max<std::size_t>(span.end, item.index + 1);
+    }
+  span.end = std::min(span.end, blocks);
+  if (span.first >= span.end) return {0, 0};
+  return span;
+}
+
 std::optional<BlockMarker> block_anchor_point(const MarkerGeometry& geometry, Language language, float gap,
                                                 std::size_t index, const Block& block) {
   const std::optional<LinePlace> line = geometry.first_line(index);
@@ -58,7 +76,8 @@ std::optional<BlockMarker> block_anchor_point(const MarkerGeometry& geometry, La
 std::vector<BlockMarker> collect_heading_markers(const std::vector<Block>& blocks, PageWindow window,
                                                  const MarkerGeometry& geometry, Language language, float gap) {
   std::vector<BlockMarker> out;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
+  const BlockSpan near = blocks_near(geometry.layout(), window, blocks.size());
+  for (std::size_t b = near.first; b < near.end; ++b) {
     const Block& block = blocks[b];
     if (block.kind != BlockKind::SceneHeading || text::trim(block.text).empty() || !in_window(geometry, window, b))
       continue;
@@ -70,7 +89,8 @@ std::vector<BlockMarker> collect_heading_markers(const std::vector<Block>& block
 std::vector<BlockMarker> collect_comment_markers(const std::vector<Block>& blocks, PageWindow window,
                                                  const MarkerGeometry& geometry, float x) {
   std::vector<BlockMarker> out;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
+  const BlockSpan near = blocks_near(geometry.layout(), window, blocks.size());
+  for (std::size_t b = near.first; b < near.end; ++b) {
     const auto& comments = blocks[b].comments;
     if (std::all_of(comments.begin(), comments.end(), [](const Comment& c) { return c.resolved; })) continue;
     if (!in_window(geometry, window, b)) continue;
@@ -82,7 +102,8 @@ std::vector<BlockMarker> collect_comment_markers(const std::vector<Block>& block
 std::vector<AlternatesMarker> collect_alternate_markers(const std::vector<Block>& blocks, PageWindow window,
                                                         const MarkerGeometry& geometry, float x, bool rtl) {
   std::vector<AlternatesMarker> out;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
+  const BlockSpan near = blocks_near(geometry.layout(), window, blocks.size());
+  for (std::size_t b = near.first; b < near.end; ++b) {
     const Block& block = blocks[b];
     if (block.alternates.empty() || !in_window(geometry, window, b)) continue;
     if (auto caret = geometry.start_caret(b)) {

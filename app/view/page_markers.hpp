@@ -39,6 +39,15 @@ class MarkerGeometry {
   const TypesetScript& layout_;
 };
 
+// Blocks [first, end) of a script of `blocks` blocks: a span holding every
+// block the window gives markers to (`PageWindow::holds_block_on`), found
+// from the pages' items, so that the markers walk those and not the script.
+struct BlockSpan {
+  std::size_t first = 0, end = 0;
+  bool operator==(const BlockSpan&) const = default;
+};
+BlockSpan blocks_near(const TypesetScript& layout, PageWindow window, std::size_t blocks);
+
 // Beside the first line of `block`: `gap` before its left end (left to right)
 // or after its right end (right to left), at the line's middle.
 std::optional<BlockMarker> block_anchor_point(const MarkerGeometry& geometry, Language language, float gap,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -11,9 +12,12 @@
 #include "app/files/install_document.hpp"
 #include "app/panels/editor_area.hpp"
 #include "app/panels/editor_layers.hpp"
+#include "app/state/messages/structure.hpp"
 #include "app/ui/page_overlay.hpp"
+#include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/gui/user_interface.hpp"
+#include "qirt/layout/page_labels.hpp"
 #include "../editing_fixture.hpp"
 #include "../support/fixture.hpp"
 #include "../view/view_harness.hpp"
@@ -270,6 +274,85 @@ TEST(EditorAreaUrduTest, ANewEmptyBlocksCaretStandsWhereItsFirstLetterWill) {
       EXPECT_NEAR(empty->x, first->x, 0.05f) << name;
       EXPECT_EQ(empty->page, first->page) << name;
     }
+  }
+}
+
+// The blocks whose markers a walk over the whole script finds for the window.
+struct WalkedMarkers {
+  std::vector<std::size_t> notes, comments, alternates;
+  bool operator==(const WalkedMarkers&) const = default;
+};
+WalkedMarkers walked_markers(const App& app, PageWindow window) {
+  WalkedMarkers out;
+  const auto& blocks = app.editor.script.blocks;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (!window.holds_block_on(typeset::page_of_block(app.layout, b)) || !locate::caret_rect(app.layout, b, 0)) continue;
+    const Block& block = blocks[b];
+    if (block.kind == BlockKind::SceneHeading && !text::trim(block.note).empty()) out.notes.push_back(b);
+    if (std::any_of(block.comments.begin(), block.comments.end(), [](const Comment& c) { return !c.resolved; }))
+      out.comments.push_back(b);
+    if (!block.alternates.empty()) out.alternates.push_back(b);
+  }
+  return out;
+}
+template <class Marker>
+std::vector<std::size_t> blocks_of(const std::vector<Marker>& markers) {
+  std::vector<std::size_t> out;
+  for (const Marker& m : markers) out.push_back(m.block);
+  return out;
+}
+
+// The margin markers walk only the blocks on the pages near the viewport: at
+// every scroll position, after edits that move blocks across pages, they are
+// those a walk over the whole script finds.
+TEST(EditorAreaMarkers, AreThoseOfAWalkOverTheWholeScriptAtEveryPlace) {
+  using namespace testing::editing_fixture;
+  std::string text;
+  for (int s = 0; s < 14; ++s) {
+    text += "INT. ROOM " + std::to_string(s) + " - DAY\n\n";
+    for (int i = 0; i < 9; ++i)
+      text += "Line " + std::to_string(i) + " of scene " + std::to_string(s) +
+              " runs on long enough to wrap across the width of the page once or twice over.\n\n";
+  }
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, text);
+  app.window_width = 1000;
+  app.viewport_height = 800;
+  auto& blocks = app.editor.script.blocks;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (blocks[b].kind == BlockKind::SceneHeading && b % 3 == 0) blocks[b].note = "Later.";
+    if (b % 5 == 1) blocks[b].comments.push_back(Comment{"", "Check", "", "2026-01-01", b % 10 == 6});
+    if (b % 7 == 2) blocks[b].alternates.push_back(Alternate{"Other", {}});
+  }
+  ASSERT_GE(app.layout.pages.size(), 8u);
+  const auto check_everywhere = [&](const std::string& what) {
+    const PagesGeometry at = pages_geometry(app);
+    for (std::size_t page = 0; page <= app.layout.pages.size(); ++page) {
+      app.scroll_y = at.stride * static_cast<float>(page) - 300;
+      const PagesGeometry g = pages_geometry(app);
+      const PagesViewInput in = editor_area_input(app, g);
+      const WalkedMarkers want = walked_markers(app, g.window);
+      EXPECT_EQ(blocks_of(in.scene_note_markers), want.notes) << what << ", page " << page;
+      EXPECT_EQ(blocks_of(in.comment_markers), want.comments) << what << ", page " << page;
+      EXPECT_EQ(blocks_of(in.alternates_markers), want.alternates) << what << ", page " << page;
+    }
+    app.scroll_y = 0;
+  };
+  check_everywhere("opened");
+  const std::pair<const char*, std::function<void()>> edits[] = {
+      {"typing", [&] { for (const char* c : {"a", "b", "c"}) (void)main::update(app, letter(c)); }},
+      {"Enter at a scene's start",
+       [&] {
+         editor::move_caret_to(app.editor, 20, 0, false);
+         for (int i = 0; i < 6; ++i) (void)main::update(app, named(gui::NamedKey::Enter));
+       }},
+      {"blocks joined", [&] { for (int i = 0; i < 3; ++i) (void)main::update(app, named(gui::NamedKey::Backspace)); }},
+      {"a scene deleted", [&] { (void)main::update(app, msg::DeleteScene{2}); }},
+      {"undo", [&] { (void)main::update(app, letter("z", ctrl)); }},
+  };
+  for (const auto& [what, edit] : edits) {
+    edit();
+    check_everywhere(what);
   }
 }
 
