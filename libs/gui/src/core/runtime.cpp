@@ -113,6 +113,7 @@ void Runtime::run_operations() {
     done(std::move(out));
   }
   ++scene_;  // an operation may move focus or scroll
+  update_cursor();  // a scroll moves what lies under the pointer
   backend_.request_frame({RedrawRequest::Kind::NextFrame, {}});
 }
 
@@ -181,6 +182,7 @@ void Runtime::rebuild() {
   scale_ = scale > 0 ? scale : 1;
   blink_shown_ = program_->blink_shown().value_or(true);
   ui_.rebuild(program_->view());
+  ++rebuilds_;
   relayout();
   refresh_subscriptions();
   update_cursor();
@@ -302,6 +304,13 @@ void Runtime::dispatch(const Event& original) {
   if (!std::holds_alternative<RedrawRequested>(event) || status == EventStatus::Captured ||
       shell.redraw_request().kind != RedrawRequest::Kind::None || !shell.messages().empty())
     ++scene_;
+  // What lies under the pointer changes with the pointer, the layout, or a
+  // widget that took the event, asked for a frame or answered it; an event
+  // that did none of these leaves the pointer's look as it was.
+  const bool under_pointer_changed = is_mouse(event) || std::holds_alternative<WindowResized>(event) ||
+                                     status == EventStatus::Captured || shell.is_layout_invalid() ||
+                                     shell.redraw_request().kind != RedrawRequest::Kind::None ||
+                                     !shell.messages().empty();
   for (auto& m : shell.messages()) queue_.push_back(Queued{std::move(m)});
   for (auto& l : listeners_)
     if (auto m = l.listen(original, status)) queue_.push_back(Queued{std::move(*m)});
@@ -313,8 +322,10 @@ void Runtime::dispatch(const Event& original) {
     for (auto& r : frames_) queue_.push_back(Queued{r.on_frame(f->now)});
   processing_ = was_processing;
   apply_shell(shell);
-  update_cursor();
+  const uint64_t rebuilt = rebuilds_;
   process();
+  // A rebuild worked the pointer's look out already.
+  if (rebuilds_ == rebuilt && under_pointer_changed) update_cursor();
 }
 
 void Runtime::redraw(ClockInstant now) { dispatch(RedrawRequested{now}); }

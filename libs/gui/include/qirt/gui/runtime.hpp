@@ -220,6 +220,7 @@ class Runtime final : public TaskContext {
   bool blink_shown_ = true;
   // Counts the changes to what the view draws other than the blink phase.
   uint64_t scene_ = 1, drawn_scene_ = 0;
+  uint64_t rebuilds_ = 0;
   std::vector<std::pair<std::function<std::unique_ptr<Operation>()>, std::function<void(std::any)>>> operations_;
   std::vector<detail::Recipe> listeners_, closers_, appearances_, frames_, drawn_;
   struct Timer {
