@@ -75,24 +75,23 @@ void label_pages(std::vector<Page>& pages, const Script& script) {
 
 void number_pages(std::vector<Page>& pages, SharedTexts& layouts, const Script& script,
                   Typesetter& typesetter, float page_width) {
-  std::vector<SharedText> made;
+  std::vector<PageNumber> made;
   number_pages(pages, layouts, script, typesetter, page_width, {}, made);
 }
 
 void number_pages(std::vector<Page>& pages, SharedTexts& layouts, const Script& script,
-                  Typesetter& typesetter, float page_width, const std::vector<SharedText>& then,
-                  std::vector<SharedText>& made) {
-  made.assign(pages.size(), nullptr);
+                  Typesetter& typesetter, float page_width, std::vector<PageNumber> then,
+                  std::vector<PageNumber>& made) {
+  made.assign(pages.size(), PageNumber{});
   if (script.settings.episode_header) return;
   const bool urdu = script.settings.language == Language::Urdu;
   const float x = urdu ? 72.0f : page_width - 144.0f;
   const float width = 72, size = typesetter.setup().font_size;
-  const std::string_view mark = urdu ? "\u200f" : "\u200e";
-  // What shaping would be asked for, so the last run's layout stands for it exactly.
-  auto reads_as = [&](const SharedText& t, const std::string& text) {
-    return t && t->rtl == urdu && t->width == width && t->align == LineAlign::End && t->font_size == size &&
-           t->marks.empty() && t->text.size() == mark.size() + text.size() && t->text.starts_with(mark) &&
-           t->text.ends_with(text);
+  // The last run's number is taken over when it was shaped from what this
+  // one would ask for, read from what it kept rather than from the layout,
+  // which would cost a read of memory far apart for every page.
+  auto shaped_as = [&](const PageNumber& n, const std::string& text) {
+    return n.layout && n.urdu == urdu && n.size == size && n.text == text;
   };
   // The numbers the last run did not shape are shaped together, on the
   // pool when there are many (a long block's thousands of pages).
@@ -101,23 +100,28 @@ void number_pages(std::vector<Page>& pages, SharedTexts& layouts, const Script& 
   std::vector<std::size_t> asked;  // the page each key is for
   for (std::size_t k = 0; k < pages.size(); ++k) {
     const Page& page = pages[k];
-    if (!page.numbered || Page::label_text(page) == "1") continue;
+    if (!page.numbered || (page.label ? *page.label == "1" : page.number == 1)) continue;  // "1" goes unprinted
     numbered.push_back(k);
     std::string text = page_number_text(pages, script.settings, k);
-    if (k < then.size() && reads_as(then[k], text)) {
-      made[k] = then[k];
+    if (k < then.size() && shaped_as(then[k], text)) {
+      made[k] = std::move(then[k]);
     } else {
-      keys.push_back(ShapeKey{std::move(text), {}, urdu, width, LineAlign::End, size});
+      keys.push_back(ShapeKey{text, {}, urdu, width, LineAlign::End, size});
+      made[k] = PageNumber{std::move(text), urdu, size, nullptr, 0};
       asked.push_back(k);
     }
   }
   std::vector<SharedText> shaped = typesetter.shape_all(keys);
-  for (std::size_t j = 0; j < asked.size(); ++j) made[asked[j]] = std::move(shaped[j]);
+  for (std::size_t j = 0; j < asked.size(); ++j) {
+    PageNumber& number = made[asked[j]];
+    number.layout = std::move(shaped[j]);
+    number.top = number.layout->line_count() ? number.layout->line(0).top : 0.0f;
+  }
   for (std::size_t k : numbered) {
-    const SharedText& number = made[k];
-    const float y = page_header_y - (number->line_count() ? number->line(0).top : 0.0f);
-    layouts.push_back(number);
-    pages[k].items.push_back(DisplayItem{DisplayItemKind::PageNumber, 0, layouts.size() - 1, 0, 1, x, y});
+    const PageNumber& number = made[k];
+    layouts.push_back(number.layout);
+    pages[k].items.push_back(
+        DisplayItem{DisplayItemKind::PageNumber, 0, layouts.size() - 1, 0, 1, x, page_header_y - number.top});
   }
 }
 

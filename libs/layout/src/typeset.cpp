@@ -612,7 +612,7 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   const PaginationContext context{script.settings, script.vocabulary, page.width, page.height, lh,
                                   typesetter.setup().font_size, 0};
   std::shared_ptr<PaginationMemo>& memo = typesetter.pagination_memo();
-  std::vector<SharedText> numbers_then;
+  std::vector<PageNumber> numbers_then;
   if (memo) numbers_then = std::move(memo->page_numbers);
   repaginate(paginator, std::move(units), context, changes, restyled, std::move(numbers), memo);
   memo->rtl = paginator.flags.rtl;
@@ -622,7 +622,7 @@ std::shared_ptr<const TypesetScript> typeset_shared(const Script& script, Typese
   if (script.settings.episode_header) {
     furnish.drama_header();
   } else {
-    number_pages(paginator.pages, paginator.layouts, script, typesetter, page.width, numbers_then,
+    number_pages(paginator.pages, paginator.layouts, script, typesetter, page.width, std::move(numbers_then),
                  memo->page_numbers);
   }
   furnish.revision_label();

@@ -457,5 +457,39 @@ TEST(Repagination, PagesAfterTheEditAreTakenOverWithTheirNumbersAndLabels) {
   check("nothing changed");
 }
 
+
+TEST(Repagination, PageNumbersAreShapedAgainWhenWhatTheyPrintChanges) {
+  // The last run's page numbers are taken over by what they were shaped
+  // from: each change below prints other numbers on the same pages.
+  Script s;
+  for (int k = 0; k < 40; ++k) {
+    s.blocks.push_back(block(BlockKind::SceneHeading, "INT. ROOM " + std::to_string(k)));
+    s.blocks.push_back(testing::action_lines(6 + std::size_t(k % 4)));
+  }
+  struct Change {
+    const char* what;
+    std::function<void(Script&)> apply;
+  };
+  const Change changes[] = {
+      {"Urdu numerals", [](Script& script) { script.settings.numerals = Numerals::Urdu; }},
+      {"an Urdu script, the numbers set right to left", [](Script& script) { script.settings.language = Language::Urdu; }},
+      {"a page lock labelling the pages after it", [](Script& script) { script.blocks[30].page_lock = PageLock{"4A", false}; }},
+      {"Western numerals again", [](Script& script) { script.settings.numerals = Numerals::Western; }},
+      {"a bilingual script", [](Script& script) { script.settings.language = Language::Bilingual; }},
+      {"the lock gone", [](Script& script) { script.blocks[30].page_lock.reset(); }},
+      {"a block inserted at the front, every number moving on",
+       [](Script& script) { script.blocks.insert(script.blocks.begin() + 1, testing::action_lines(50)); }},
+  };
+  Typesetter incremental = testing::make_typesetter();
+  Typesetter full = testing::make_typesetter();
+  typeset::typeset_script(s, incremental);
+  for (const Change& change : changes) {
+    change.apply(s);
+    const TypesetScript got = typeset::typeset_script(s, incremental);
+    full.forget_previous_run();
+    ASSERT_EQ(page_dump(got), page_dump(typeset::typeset_script(s, full))) << change.what;
+  }
+}
+
 }  // namespace
 }  // namespace qirt

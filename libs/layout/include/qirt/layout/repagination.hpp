@@ -18,6 +18,17 @@ namespace qirt {
 
 struct BlockChanges;
 
+// The printed number of one page as a run shaped it: what it was shaped
+// from (the text, direction and size), its layout, and the top of its line,
+// so that the next run can take it over without reading the layout again.
+struct PageNumber {
+  std::string text;
+  bool urdu = false;
+  float size = 0;
+  SharedText layout;  // none for a page without a number
+  float top = 0;
+};
+
 // What pagination reads of one block, apart from its index.
 struct PaginationInput {
   const ShapedText* layout = nullptr;  // the shared layout: the same one means the same lines
@@ -68,9 +79,8 @@ struct PaginationMemo {
   // drama layout drops them), one per block, for the next run to take over
   // outside the blocks it changed.
   std::vector<bool> rtl, continued_cues;
-  // Per page of the finished result: the layout of its printed number, none
-  // for a page without one.
-  std::vector<SharedText> page_numbers;
+  // Per page of the finished result: its printed number.
+  std::vector<PageNumber> page_numbers;
 
   std::size_t page_count() const { return page_items.size(); }
   // Page p as pagination left it: its items but the furniture's, no label.
@@ -93,8 +103,8 @@ ChunkedList<PaginationInput> pagination_inputs(const Script& script, const Pagin
 // `number_pages` taking over `then[k]`, the last run's number of page k,
 // when page k prints the same number; `made` gets this run's, one per page.
 void number_pages(std::vector<Page>& pages, SharedTexts& layouts, const Script& script,
-                  Typesetter& typesetter, float page_width, const std::vector<SharedText>& then,
-                  std::vector<SharedText>& made);
+                  Typesetter& typesetter, float page_width, std::vector<PageNumber> then,
+                  std::vector<PageNumber>& made);
 
 void repaginate(Paginator& paginator, std::vector<PaginationUnit> units, PaginationContext context,
                 const BlockChanges& changes, const std::vector<std::size_t>& restyled,
