@@ -16,6 +16,14 @@ const ShapedText* layout_of(const TypesetScript& ts, const DisplayItem& item) {
   return item.layout < ts.layouts.size() ? ts.layouts[item.layout].get() : nullptr;
 }
 
+// Whether the items draw the same layout: the same one at the same index of
+// both layout lists (known without reading it when both lists share its
+// chunk, as after most edits), else the same one found in each.
+bool same_layout(const TypesetScript& then, const DisplayItem& a, const TypesetScript& now, const DisplayItem& b) {
+  if (a.layout == b.layout && then.layouts.shares_value(now.layouts, a.layout)) return true;
+  return layout_of(then, a) == layout_of(now, b);
+}
+
 // Whether page p of `now` draws what page p of `then` drew, where it drew
 // it, with its text items' blocks `shift` on.
 bool same_page(const TypesetScript& then, const TypesetScript& now, std::size_t p, std::ptrdiff_t shift) {
@@ -26,7 +34,7 @@ bool same_page(const TypesetScript& then, const TypesetScript& now, std::size_t 
     const DisplayItem& a = was[k];
     const DisplayItem& b = is[k];
     if (a.kind != b.kind || a.first_line != b.first_line || a.end_line != b.end_line || a.x != b.x || a.y != b.y ||
-        layout_of(then, a) != layout_of(now, b))
+        !same_layout(then, a, now, b))
       return false;
     if (a.kind == DisplayItemKind::Text && b.index != moved(a.index, shift)) return false;
   }

@@ -76,7 +76,15 @@ TEST(ChunkedList, RandomEditsGiveAVectorsValuesAndLeaveCopiesAlone) {
       ASSERT_EQ(list.size(), model.size()) << "round " << round << ", step " << step;
       ASSERT_EQ(values_of(list), model) << "round " << round << ", step " << step;
     }
-    for (const auto& [copy, values] : copies) EXPECT_EQ(values_of(copy), values) << "round " << round;
+    for (const auto& [copy, values] : copies) {
+      EXPECT_EQ(values_of(copy), values) << "round " << round;
+      // A value the list says it shares with a copy is the copy's.
+      for (std::size_t k = 0; k < std::max(list.size(), copy.size()); ++k) {
+        if (list.shares_value(copy, k)) {
+          ASSERT_EQ(list[k], copy[k]) << "round " << round << ", value " << k;
+        }
+      }
+    }
     EXPECT_EQ(list, List(model.begin(), model.end()));
   }
 }
@@ -112,6 +120,10 @@ TEST(ChunkedList, AChangeCopiesOnlyTheChunkItFallsIn) {
   copy.set(chunk, -1);             // the first value of the second chunk
   copy.push_back(-2);              // into the shared, partly filled last chunk
   EXPECT_EQ(copy.shared_chunks(original), 3u);
+  EXPECT_TRUE(copy.shares_value(original, 0));
+  EXPECT_FALSE(copy.shares_value(original, chunk)) << "the changed chunk";
+  EXPECT_FALSE(copy.shares_value(original, 4 * chunk)) << "the last chunk, grown";
+  EXPECT_FALSE(copy.shares_value(original, 4 * chunk + 5)) << "past the original's end";
   EXPECT_EQ(original[chunk], static_cast<int>(chunk));
   EXPECT_EQ(original.size(), 4 * chunk + 5);
   copy.resize(2 * chunk - 1);

@@ -142,6 +142,12 @@ class ChunkedList {
     return shared;
   }
 
+  // Whether value i of this list is value i of `other` because both hold
+  // its chunk: what a caller may learn without reading the value.
+  bool shares_value(const ChunkedList& other, std::size_t i) const {
+    return i < size_ && i < other.size_ && chunks_[i / chunk_size] == other.chunks_[i / chunk_size];
+  }
+
   friend bool operator==(const ChunkedList& a, const ChunkedList& b) {
     if (a.size_ != b.size_) return false;
     for (std::size_t c = 0; c < a.chunks_.size(); ++c) {
