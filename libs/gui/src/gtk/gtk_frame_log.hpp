@@ -6,6 +6,7 @@
 // clock a measuring program beside it reads too):
 //   key <time> <presses so far>
 //   frame <time> <presses drawn> <microseconds in our drawing> <pixels drawn again> <tiles made>
+//         <pixels of the tiles made: what GTK draws again>
 //   mark <time> <name>        (the steps of opening the window)
 // Without the variable nothing is kept and nothing is written.
 
@@ -28,7 +29,7 @@ class FrameLog {
   // A key press handed to the program.
   void key();
   // Our drawing of a frame, from `began` (monotonic microseconds) to now.
-  void drawn(int64_t began, int64_t pixels, size_t tiles);
+  void drawn(int64_t began, int64_t pixels, size_t tiles, int64_t tile_pixels);
   // The frame clock finished painting: a frame drawn since reached the screen.
   void presented();
 
@@ -37,7 +38,7 @@ class FrameLog {
   uint64_t keys_ = 0;
   bool pending_ = false;
   uint64_t drawn_keys_ = 0;
-  int64_t draw_us_ = 0, pixels_ = 0;
+  int64_t draw_us_ = 0, pixels_ = 0, tile_pixels_ = 0;
   size_t tiles_ = 0;
 };
 

@@ -194,6 +194,7 @@ Result<void> Host::open(std::unique_ptr<AnyProgram> program, HostHooks hooks) {
   runtime_ = std::make_unique<Runtime>(std::move(program), *this, text_, window_settings_.size);
   frame_log_.mark("window");
   runtime_->start();
+  cover_window_background();
   frame_log_.mark("booted");
   gtk_window_present(GTK_WINDOW(window_));
   gtk_widget_grab_focus(area_);
@@ -262,8 +263,18 @@ ClickSettings Host::click_settings() {
   return clicks;
 }
 
+void Host::cover_window_background() {
+  if (!window_ || !runtime_) return;
+  const bool covered = runtime_->theme().palette.background.a >= 1;
+  if (covered == background_covered_) return;
+  background_covered_ = covered;
+  if (covered) gtk_widget_remove_css_class(window_, "background");
+  else gtk_widget_add_css_class(window_, "background");
+}
+
 void Host::request_frame(RedrawRequest request) {
   if (!area_) return;
+  cover_window_background();
   if (request.kind == RedrawRequest::Kind::NextFrame) {
     gtk_widget_queue_draw(area_);
     return;
@@ -299,7 +310,7 @@ void Host::snapshot(GtkSnapshot* snapshot) {
   if (frame_log_.on()) {
     int64_t pixels = 0;
     for (const DeviceBox& b : frame_.last_damage()) pixels += b.area();
-    frame_log_.drawn(began, pixels, tiles_.remade());
+    frame_log_.drawn(began, pixels, tiles_.remade(), tiles_.remade_pixels());
   }
 }
 

@@ -176,6 +176,11 @@ class Host final : public GtkHost, public Backend, public Platform {
     if (runtime_) runtime_->dispatch(e);
   }
   void install_icon(const Image& icon);
+  // Every frame first paints the theme's background over the whole window:
+  // while that is opaque, the window's own background under it is never seen,
+  // and is left out (GTK's GL renderer, which composites the whole window on
+  // every frame where the GL keeps no older buffers, would paint it each time).
+  void cover_window_background();
   void release_window(GtkWidget* w);
   // `folder` and `filter`: where the dialog opens and which filter it shows, when given.
   void file_chooser(GtkFileChooserAction action, const std::string& title, const std::vector<FileFilter>& filters,
@@ -196,6 +201,7 @@ class Host final : public GtkHost, public Backend, public Platform {
   CairoCache cache_;
   RetainedFrame frame_;
   FrameTiles tiles_;
+  bool background_covered_ = false;
   std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
   FrameLog frame_log_;
   GdkFrameClock* frame_clock_ = nullptr;  // watched for the frame log only
