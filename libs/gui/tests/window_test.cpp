@@ -8,6 +8,10 @@
 #include <gtk/gtk.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,13 +20,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../src/gtk/gtk_tiles.hpp"
 #include "xtest_input.hpp"
 
 #include "app.hpp"
 #include "qirt/gui/button.hpp"
+#include "qirt/gui/cairo/cairo_renderer.hpp"
+#include "qirt/gui/canvas.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
 #include "qirt/gui/scrollable.hpp"
+#include "qirt/gui/space.hpp"
+#include "qirt/gui/stack.hpp"
 #include "qirt/gui/gtk/gtk_host.hpp"
 #include "qirt/gui/text_widget.hpp"
 
@@ -298,6 +307,218 @@ TEST_F(Window, TheProgramsOwnShortcutsComeBeforeTheInputMethod) {
   EXPECT_THAT(keys, ::testing::ElementsAre("ctrl u=", "s=s", "a=a", "l=l", "a=a", "m=m"));
 #endif
 }
+
+
+// What the window shows, after each of a writer's kinds of change, is what the
+// frame drawn whole shows, pixel for pixel on the X server; and a small change
+// hands GTK a small part of the window to draw again.
+struct Shown {
+  std::string typed = "Typed";
+  float caret = 120;
+  bool caret_shown = true;
+  int blinks = 0;  // blink ticks still to come
+  bool popup = false, dark = false;
+  int edge = 1;
+};
+
+struct WindowCaret {
+  using State = int;
+  float x;
+  void draw(const State&, canvas::Frame& frame, const Theme&, Rectangle, Cursor) const {
+    frame.fill_rectangle({4, 4, 30, 6}, Color::rgb8(200, 120, 40));
+    frame.fill_blinking({x, 2, 1.5f, 18}, Color::rgb8(20, 20, 30));
+  }
+  std::pair<EventStatus, std::optional<Msg>> update(State&, const Event&, Rectangle, Cursor) const {
+    return {EventStatus::Ignored, {}};
+  }
+  Interaction mouse_interaction(const State&, Rectangle, Cursor) const { return Interaction::None; }
+};
+
+Element shown_view(const Shown& s) {
+  auto lines = column();
+  for (int i = 0; i < 40; ++i) lines.push(text("Line " + std::to_string(i) + " of a long list").height(Length::fixed(24)));
+  auto caret = canvas_of<Msg>(WindowCaret{s.caret});
+  caret.width(Length::fixed(400)).height(Length::fixed(22));
+  auto list = scrollable<Msg>(std::move(lines));
+  list.height(Length::fixed(300)).width(Length::fixed(320));
+  auto body = column(text(s.typed).size(15), std::move(caret), std::move(list));
+  body.spacing(12).padding(20);
+  Element popup = fixed_space(0, 0);
+  if (s.popup) {
+    auto menu = container(column(text("Cut"), text("Copy"), text("Paste")));
+    menu.padding(6).width(Length::fixed(90));
+    popup = std::move(menu);
+  }
+  auto edge = container(text("Edge " + std::to_string(s.edge)));
+  edge.width(Length::fill()).height(Length::fill()).align_x(Alignment::End).align_y(Alignment::End);
+  std::vector<Element> layers;
+  layers.push_back(std::move(body));
+  layers.push_back(std::move(edge));
+  layers.push_back(pin(std::move(popup), Point{150, 30}));
+  return Element(Stack(std::move(layers)));
+}
+
+// The frame log's frames: how many, and the pixels of the tiles each made.
+std::vector<int64_t> logged_frames(const std::string& path) {
+  std::vector<int64_t> frames;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind;
+    int64_t at = 0, keys = 0, us = 0, drawn = 0, tiles = 0, tile_pixels = 0;
+    if (words >> kind >> at >> keys >> us >> drawn >> tiles >> tile_pixels && kind == "frame") frames.push_back(tile_pixels);
+  }
+  return frames;
+}
+
+class WindowFrames : public Window, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WindowFrames, ShowWhatTheWholeFrameShowsAfterEachChange) {
+#if defined(QIRT_GUI_HAS_XTEST)
+  setenv("GSK_RENDERER", GetParam(), 1);
+  char log_path[] = "/tmp/qirt-window-frames-XXXXXX";
+  const int fd = mkstemp(log_path);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  setenv("QIRT_FRAME_LOG", log_path, 1);
+
+  auto pending_blinks = std::make_shared<int>(0);
+  Program<Shown, Msg> p;
+  p.boot = [] { return std::pair{Shown{}, Task<Msg>::none()}; };
+  p.update = [pending_blinks](Shown& s, Msg m) {
+    if (m == "type") s.typed += "a";
+    if (m == "move") s.caret += 9, s.caret_shown = true;
+    if (m == "blink") s.blinks = 1;
+    if (m == "tick") s.caret_shown = !s.caret_shown, s.blinks = std::max(0, s.blinks - 1);
+    if (m == "popup") s.popup = !s.popup;
+    if (m == "theme") s.dark = !s.dark;
+    if (m == "edge") ++s.edge;
+    *pending_blinks = s.blinks;
+    return Task<Msg>::none();
+  };
+  p.view = shown_view;
+  p.theme = [](const Shown& s) { return s.dark ? Theme::dark() : Theme::light(); };
+  p.blink_shown = [](const Shown& s) { return s.caret_shown; };
+  p.subscription = [](const Shown& s) {
+    return s.blinks > 0 ? subscription::blink<Msg>(std::chrono::milliseconds(40), "tick") : Subscription<Msg>::none();
+  };
+  p.title = [](const Shown&) { return std::string("Frames test"); };
+
+  Settings settings;
+  settings.font_dirs = {QIRT_FONTS_DIR, std::string(QIRT_FONTS_DIR) + "/ui"};
+  WindowSettings window;
+  window.size = {900, 600};
+  window.min_size = {400, 300};
+
+  struct Change {
+    std::string name;
+    std::function<void(GtkHost&)> act;
+    bool small;
+  };
+  const std::string dpy = *display;
+  auto message = [](const char* m) { return [m](GtkHost& host) { host.runtime().deliver(Msg(m)); }; };
+  const std::vector<Change> changes = {
+      {"a letter typed", message("type"), true},
+      {"the caret moved", message("move"), true},
+      {"the caret blinks off", message("blink"), true},
+      {"the caret blinks on", message("blink"), true},
+      {"the list scrolled", [dpy](GtkHost& host) { wheel_down(dpy.c_str(), host.gtk_window(), 100, 300); }, false},
+      {"a popup opens", message("popup"), false},
+      {"a letter under the popup", message("type"), true},
+      {"the popup closes", message("popup"), false},
+      {"at the window's edge", message("edge"), true},
+      {"the dark theme", message("theme"), false},
+      {"a letter in the dark", message("type"), true},
+      {"the light theme again", message("theme"), false},
+      {"the window grows", [dpy](GtkHost& host) { resize(dpy.c_str(), host.gtk_window(), 1013, 677); }, false},
+      {"a letter in the larger window", message("type"), true},
+      {"at the larger window's edge", message("edge"), true},
+      {"the window shrinks", [dpy](GtkHost& host) { resize(dpy.c_str(), host.gtk_window(), 700, 500); }, false},
+      {"the caret moved in the smaller window", message("move"), true},
+  };
+  struct Seen {
+    std::string difference;
+    int64_t redrawn = 0, window = 0;
+  };
+  auto tile = std::make_shared<int64_t>(0);  // the pixels of one tile, as the renderer in use has them
+  auto seen = std::make_shared<std::vector<Seen>>();
+
+  HostHooks hooks;
+  hooks.started = [&, pending_blinks, seen, tile](GtkHost& host) {
+    GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(host.gtk_window()));
+    const bool textures = !renderer || !GSK_IS_CAIRO_RENDERER(renderer);
+    *tile = int64_t{textures ? gtk_window::FrameTiles::kTextureWidth : gtk_window::FrameTiles::kWidth} *
+            gtk_window::FrameTiles::kHeight;
+    // Settled: no blink to come and no new frame over the last 200 ms.
+    struct Watch {
+      size_t frames = 0, at_change = 0;
+      int quiet = 0;
+    };
+    auto watch = std::make_shared<Watch>();
+    auto settled = [&host, pending_blinks, watch, log = std::string(log_path)] {
+      const size_t frames = logged_frames(log).size();
+      watch->quiet = frames == watch->frames ? watch->quiet + 1 : 0;
+      watch->frames = frames;
+      return *pending_blinks == 0 && frames > watch->at_change && watch->quiet >= 10 &&
+             viewable(getenv("DISPLAY"), host.gtk_window());
+    };
+    auto look = [&host, seen, watch, log = std::string(log_path)] {
+      Size size = host.runtime().window_size();
+      const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+      const std::vector<uint8_t> shown = shown_pixels(getenv("DISPLAY"), host.gtk_window(), w, h);
+      CairoCache fresh;
+      const Screenshot whole = render_to_image(host.runtime(), fresh, 1);
+      Seen s;
+      s.window = int64_t{w} * h;
+      if (shown.size() != whole.rgba.size()) {
+        s.difference = "the window shows " + std::to_string(shown.size() / 4) + " pixels, the frame has " +
+                       std::to_string(whole.rgba.size() / 4);
+      } else {
+        size_t count = 0, first = 0;
+        for (size_t i = 0; i < shown.size(); i += 4)
+          if (std::memcmp(&shown[i], &whole.rgba[i], 3) != 0 && count++ == 0) first = i / 4;
+        if (count)
+          s.difference = std::to_string(count) + " pixels differ, the first at (" + std::to_string(first % w) + ", " +
+                         std::to_string(first / w) + ")";
+      }
+      const std::vector<int64_t> frames = logged_frames(log);
+      for (size_t i = watch->at_change; i < frames.size(); ++i) s.redrawn += frames[i];
+      seen->push_back(s);
+    };
+    std::vector<Step> steps;
+    steps.push_back({settled, [look] { look(); }});  // the first frame
+    for (const Change& c : changes) {
+      steps.push_back({[] { return true; }, [&host, c, watch] {
+                         watch->at_change = watch->frames;
+                         watch->quiet = 0;
+                         c.act(host);
+                       }});
+      steps.push_back({settled, [look] { look(); }});
+    }
+    steps.push_back({[] { return true; }, [&host] { host.close(); }});
+    run_steps(host, std::move(steps));
+  };
+  auto r = run(p, settings, window, hooks);
+  unsetenv("QIRT_FRAME_LOG");
+  unsetenv("GSK_RENDERER");
+  std::remove(log_path);
+  ASSERT_TRUE(r) << r.error().text;
+  ASSERT_EQ(seen->size(), changes.size() + 1) << "a change did not settle";
+  EXPECT_EQ((*seen)[0].difference, "") << "the first frame";
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const Seen& s = (*seen)[i + 1];
+    EXPECT_EQ(s.difference, "") << changes[i].name;
+    EXPECT_GT(s.redrawn, 0) << changes[i].name << ": GTK was handed nothing new";
+    // Two tiles at most (the caret's canvas spans two rows of them), whatever
+    // the drawing around the change.
+    if (changes[i].small) {
+      EXPECT_LE(s.redrawn, 2 * *tile) << changes[i].name << ", of " << s.window << " (" << GetParam() << ")";
+    }
+  }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowFrames, ::testing::Values("cairo", "gl"));
 
 }  // namespace
 }  // namespace qirt::gui

@@ -3,6 +3,7 @@
 #include "xtest_input.hpp"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <gdk/x11/gdkx.h>
@@ -86,6 +87,41 @@ bool click_and_type_s(const char* display, void* gtk_window, int x, int y) {
   XTestFakeKeyEvent(dpy, s, True, 0);
   XTestFakeKeyEvent(dpy, s, False, 0);
   XFlush(dpy);
+  XCloseDisplay(dpy);
+  return true;
+}
+
+std::vector<uint8_t> shown_pixels(const char* display, void* gtk_window, int width, int height) {
+  const Window xid = xid_of(gtk_window);
+  if (xid == 0) return {};
+  auto* window = static_cast<GtkWidget*>(gtk_window);
+  gdk_display_sync(gtk_widget_get_display(window));  // GTK's own connection: all it drew is on the server
+  Display* dpy = XOpenDisplay(display);
+  if (!dpy) return {};
+  double sx = 0, sy = 0;
+  gtk_native_get_surface_transform(GTK_NATIVE(window), &sx, &sy);
+  std::vector<uint8_t> rgba;
+  if (XImage* image = XGetImage(dpy, xid, static_cast<int>(sx), static_cast<int>(sy), static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
+    rgba.resize(size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        uint8_t* out = &rgba[(size_t(y) * width + x) * 4];
+        out[0] = uint8_t(p >> 16), out[1] = uint8_t(p >> 8), out[2] = uint8_t(p), out[3] = 255;
+      }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(dpy);
+  return rgba;
+}
+
+bool resize(const char* display, void* gtk_window, int width, int height) {
+  const Window xid = xid_of(gtk_window);
+  Display* dpy = xid ? XOpenDisplay(display) : nullptr;
+  if (!dpy) return false;
+  XResizeWindow(dpy, xid, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(dpy, False);
   XCloseDisplay(dpy);
   return true;
 }

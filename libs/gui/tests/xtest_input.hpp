@@ -23,4 +23,13 @@ bool type_keys(const char* display, void* gtk_window, const std::vector<std::str
 // Moves the pointer to (x, y) and turns the wheel one step towards the user.
 bool wheel_down(const char* display, void* gtk_window, int x, int y);
 
+// The pixels the X server shows in the window's content, `width` × `height`
+// from its top left, as straight RGBA (opaque: the server keeps no alpha),
+// once every drawing GTK sent has reached the server. Empty when they cannot
+// be read.
+std::vector<uint8_t> shown_pixels(const char* display, void* gtk_window, int width, int height);
+
+// Resizes the window as a window manager does at the user's hand.
+bool resize(const char* display, void* gtk_window, int width, int height);
+
 }  // namespace qirt::gui::testing
