@@ -43,13 +43,16 @@ Node flex_layout(Axis axis, TextSystem& text, const Limits& limits, Length width
   NodeList list = NodeList::sized(n);
   std::span<Node> nodes = list.places();
   // A child's hint walks its subtree: asked once a pass.
-  std::vector<Sizing> hints(n);
-  std::vector<bool> fills_cross(n, false);
+  struct Asked {
+    Sizing hint;
+    bool fills_cross = false;
+  };
+  std::vector<Asked> asked(n);
 
   for (size_t i = 0; i < n; ++i) {
-    Sizing hint = hints[i] = children[i]->size_hint();
+    const Sizing hint = asked[i].hint = children[i]->size_hint();
     uint16_t factor = main_len(axis, hint).fill_factor();
-    fills_cross[i] = cross_len(axis, hint).is_fill();
+    asked[i].fills_cross = cross_len(axis, hint).is_fill();
     if (main_len(axis, hint).is_fill() && std::isfinite(max_main)) {  // a portion of 0 shares nothing
       portions += factor;
       continue;
@@ -58,21 +61,21 @@ Node flex_layout(Axis axis, TextSystem& text, const Limits& limits, Length width
     Limits cl(Size{}, make(axis, room, max_cross));
     nodes[i] = children[i]->layout(trees[i], text, cl);
     used += main_of(axis, nodes[i].size);
-    if (!fills_cross[i] || cross_fills) cross = std::max(cross, cross_of(axis, nodes[i].size));
+    if (!asked[i].fills_cross || cross_fills) cross = std::max(cross, cross_of(axis, nodes[i].size));
   }
 
   if (std::isfinite(max_main)) {
     float remaining = std::max(0.f, max_main - total_spacing - used);
     float unit = portions > 0 ? remaining / static_cast<float>(portions) : 0;
     for (size_t i = 0; i < n; ++i) {
-      const Sizing& hint = hints[i];
+      const Sizing& hint = asked[i].hint;
       if (!main_len(axis, hint).is_fill()) continue;
       uint16_t factor = main_len(axis, hint).fill_factor();
       float share = unit * factor;
       Limits cl(make(axis, 0, 0), make(axis, share, max_cross));
       nodes[i] = children[i]->layout(trees[i], text, cl);
       used += main_of(axis, nodes[i].size);
-      if (!fills_cross[i] || cross_fills) cross = std::max(cross, cross_of(axis, nodes[i].size));
+      if (!asked[i].fills_cross || cross_fills) cross = std::max(cross, cross_of(axis, nodes[i].size));
     }
   }
 
@@ -80,7 +83,7 @@ Node flex_layout(Axis axis, TextSystem& text, const Limits& limits, Length width
   if (!cross_fills) {
     float decided = cross;
     for (size_t i = 0; i < n; ++i) {
-      if (!fills_cross[i]) continue;
+      if (!asked[i].fills_cross) continue;
       if (decided > 0) {
         float main = main_of(axis, nodes[i].size);
         Limits cl(make(axis, main, 0), make(axis, main, decided));
