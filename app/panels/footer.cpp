@@ -89,7 +89,7 @@ std::string page_position_text(const App& app) {
   const ui::UiText& t = ui::ui_text(app.ui_urdu);
   if (main::layout_pending(app))
     return i18n::page_of(t, app.ui_urdu, std::to_string(page_number_in_view(app)), main::pending_figure);
-  if (!app.editor.script.has_page_locks())
+  if (editor::figures(app.editor).page_locks == 0)
     return i18n::page_of_count(t, app.ui_urdu, page_number_in_view(app), numbered_pages(app));
   const auto label_of = [&](std::size_t i) { return Page::label_text(app.layout.pages[i]); };
   std::string here = "1", last = "1";

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/state/raster_cache.hpp"
+#include "qirt/editor/editor.hpp"
 #include "qirt/layout/locate.hpp"
 
 namespace qirt::main {
@@ -75,15 +76,12 @@ std::size_t current_page(const App& app) {
 }
 
 std::pair<std::optional<std::size_t>, std::size_t> scene_index_of_heading(const Editor& editor, std::size_t block) {
+  // The headings in order, kept up to date edit by edit with the figures.
+  const std::vector<std::size_t>& headings = editor::figures(editor).scenes;
+  const auto at = std::lower_bound(headings.begin(), headings.end(), block);
   std::optional<std::size_t> index;
-  std::size_t count = 0;
-  const auto& blocks = editor.script.blocks;
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    if (blocks[i].kind != BlockKind::SceneHeading) continue;
-    if (i == block) index = count;
-    ++count;
-  }
-  return {index, count};
+  if (at != headings.end() && *at == block) index = static_cast<std::size_t>(at - headings.begin());
+  return {index, headings.size()};
 }
 
 std::optional<std::size_t> highlighted_scene(const App& app) {

@@ -13,6 +13,7 @@
 #include "app/panels/footer.hpp"
 #include "app/panels/sidebar.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/geometry.hpp"
 #include "app/state/messages/editing.hpp"
 #include "app/state/messages/open_home.hpp"
 #include "app/state/messages/structure.hpp"
@@ -52,6 +53,16 @@ void expect_fresh(const App& app) {
   const auto headings = std::count_if(script.blocks.begin(), script.blocks.end(),
                                       [](const Block& b) { return b.kind == BlockKind::SceneHeading; });
   EXPECT_EQ(sidebar_scene_count(app.editor), blank ? 0u : std::size_t(headings));
+  // Each heading's place among the scenes, and the page line's form (labels once pages are locked).
+  std::size_t scene = 0;
+  for (std::size_t b = 0; b < script.blocks.size(); ++b) {
+    const bool heading = script.blocks[b].kind == BlockKind::SceneHeading;
+    EXPECT_EQ(main::scene_index_of_heading(app.editor, b),
+              std::pair(heading ? std::optional<std::size_t>(scene) : std::nullopt, std::size_t(headings)))
+        << "block " << b;
+    scene += heading;
+  }
+  EXPECT_EQ(editor::figures(app.editor).page_locks > 0, script.has_page_locks());
 }
 
 // A frame: the sidebar is read, as the view reads it after a message.
@@ -139,6 +150,16 @@ TEST(SidebarFigures, AfterEachEditTheyAreAFreshCount) {
          (void)main::update(app, MessageTag::Undo);
          frame(app);
          (void)main::update(app, MessageTag::Redo);
+       }},
+      {"pages locked, typed on and unlocked",
+       [](App& app) {
+         (void)main::update(app, msg::SetLockPages{true});
+         frame(app);
+         caret_to_end_of(app, block_with(app, "Ahmed pours tea."));
+         type(app, " Hot.");
+         (void)main::update(app, MessageTag::Undo);
+         frame(app);
+         (void)main::update(app, msg::SetLockPages{false});
        }},
       {"many blocks pasted",
        [](App& app) {

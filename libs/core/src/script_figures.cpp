@@ -45,6 +45,7 @@ void count_in(ScriptFigures& f, const BlockFigures& b, int sign) {
   const auto add = [sign](auto& n, std::uint64_t by) { n = sign > 0 ? n + by : n - by; };
   add(f.words, b.words);
   add(f.filled, b.blank ? 0 : 1);
+  add(f.page_locks, b.page_lock ? 1 : 0);
 }
 
 bool is_heading(const BlockFigures& b) { return b.kind == BlockKind::SceneHeading; }
@@ -148,6 +149,7 @@ BlockFigures block_figures(const Block& block, const Vocabulary* places) {
   f.kind = block.kind;
   f.words = text::count_words(block.text);
   f.blank = text::trim(block.text).empty();
+  f.page_lock = block.page_lock.has_value();
   if (block.kind == BlockKind::Character) {
     f.cue = std::string(script::cue_name(block.text));
     f.cue_upper = text::to_upper(f.cue);
@@ -204,13 +206,13 @@ void splice_figures(ScriptFigures& f, const Script& script, const BlockSplice& s
 bool operator==(const ScriptFigures& a, const ScriptFigures& b) {
   const auto same_list = [](const auto& x, const auto& y) { return x == y || (x && y && *x == *y); };
   return a.blocks == b.blocks && a.vocabulary == b.vocabulary && a.profiles == b.profiles && a.words == b.words &&
-         a.scenes == b.scenes && a.filled == b.filled && same_list(a.characters, b.characters) &&
+         a.scenes == b.scenes && a.filled == b.filled && a.page_locks == b.page_locks && same_list(a.characters, b.characters) &&
          same_list(a.places, b.places) && same_list(a.scene_numbers, b.scene_numbers);
 }
 
 std::ostream& operator<<(std::ostream& out, const ScriptFigures& f) {
   out << "ScriptFigures { blocks: " << f.blocks.size() << ", words: " << f.words << ", scenes: " << f.scenes.size()
-      << ", filled: " << f.filled << ", characters: [";
+      << ", filled: " << f.filled << ", page locks: " << f.page_locks << ", characters: [";
   if (f.characters)
     for (std::size_t i = 0; i < f.characters->size(); ++i) out << (i ? ", " : "") << (*f.characters)[i];
   out << "], places: [";

@@ -27,6 +27,7 @@ struct BlockFigures {
   // A scene heading's upper-cased place (`heading::place`), when read with a
   // vocabulary, and the scene number the writer set or locked on it.
   std::optional<std::string> place, scene_number;
+  bool page_lock = false;  // the block starts a locked page
 
   bool operator==(const BlockFigures&) const = default;
 };
@@ -41,6 +42,7 @@ struct ScriptFigures {
   std::uint64_t words = 0;
   std::vector<std::size_t> scenes;   // the scene headings' blocks
   std::size_t filled = 0;            // blocks that are not blank
+  std::size_t page_locks = 0;        // blocks that start a locked page
   // `per_character` and `scenes_by_place`: lists handed out shared, and
   // replaced (never changed) when an edit changes them.
   std::shared_ptr<const std::vector<CharacterStats>> characters;
