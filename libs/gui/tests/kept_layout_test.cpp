@@ -117,5 +117,67 @@ TEST(KeptLayout, AnUnchangedPartHandsOnItsSubtreeWithoutCopying) {
   EXPECT_NE(first_part(ui.layout(), scene).children.begin(), before);
 }
 
+// A list's blocks go back to be made again in the next pass: one still
+// shared by a copy must keep its nodes while the lists around it are let go
+// and their blocks reused.
+TEST(KeptLayout, ASharedListOutlivesTheLayoutThatMadeIt) {
+  auto leaf = [](float w) { return Node(Size{w, 1}); };
+  auto row = [&](float w) { return Node(Size{w, 2}, std::vector<Node>{leaf(w), leaf(w + 1), leaf(w + 2)}); };
+  Node tree(Size{100, 100}, std::vector<Node>{row(1), Node(Size{5, 5}, NodeList::of(row(10))), row(20)});
+  const Node expected = Node(Size{5, 5}, NodeList::of(row(10)));
+  Node kept = tree.children[1];  // its list shared, as a lazy part keeps one
+  EXPECT_EQ(kept.children.begin(), tree.children[1].children.begin());
+  tree = Node();
+  std::vector<Node> reusing;  // lists of the same sizes, made from the blocks just let go
+  for (int i = 0; i < 64; ++i) reusing.push_back(Node(Size{}, NodeList::of(row(-1))));
+  EXPECT_EQ(kept, expected);
+  Node twice = kept;
+  kept = Node();
+  for (int i = 0; i < 64; ++i) reusing.push_back(row(-2));
+  EXPECT_EQ(twice, expected);
+}
+
+// A part whose value stays equal keeps one layout over many passes while the
+// rest of the view is laid out again around it, each pass letting go of the
+// last one's lists.
+TEST(KeptLayout, APartKeptAcrossManyPassesStaysWhole) {
+  Scene scene;
+  const Size window{500, 400};
+  UserInterface ui(*fonts());
+  ui.rebuild(view(scene));
+  ui.relayout(window);
+  const Node part = first_part(ui.layout(), scene);
+  const Node* kept = part.children.begin();
+  for (int pass = 0; pass < 200; ++pass) {
+    scene.plain = "plain line " + std::to_string(pass);
+    scene.parts[2] = pass % 2 ? "gamma, laid out again" : "gamma delta, long enough to wrap in a narrow column";
+    ui.rebuild(view(scene));
+    ui.relayout(window);
+    ASSERT_EQ(first_part(ui.layout(), scene).children.begin(), kept) << "pass " << pass;
+    if (pass % 50 == 0) {
+      ASSERT_EQ(ui.layout(), fresh_layout(scene, window)) << "pass " << pass;
+    }
+  }
+  EXPECT_EQ(first_part(ui.layout(), scene), part);
+  EXPECT_EQ(ui.layout(), fresh_layout(scene, window));
+}
+
+// Letting go of a layout walks no deeper into the stack than its root,
+// however deep the tree; a part of it still shared stays whole.
+TEST(KeptLayout, ADeepTreeIsLetGoWithoutRecursion) {
+  constexpr int kDepth = 1'000'000;
+  Node root(Size{1, 1});
+  Node middle;
+  for (int i = 1; i < kDepth; ++i) {
+    root = Node(Size{static_cast<float>(i + 1), 1}, NodeList::of(std::move(root)));
+    if (i == kDepth / 2) middle = root;
+  }
+  root = Node();
+  int depth = 0;
+  for (const Node* n = &middle; n; n = n->children.empty() ? nullptr : &n->children.front(), ++depth)
+    ASSERT_EQ(n->size.width, static_cast<float>(kDepth / 2 + 1 - depth));
+  EXPECT_EQ(depth, kDepth / 2 + 1);
+}
+
 }  // namespace
 }  // namespace qirt::gui

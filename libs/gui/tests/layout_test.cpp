@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fixture.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
@@ -104,6 +106,28 @@ TEST(Flex, AFillPortionOfZeroGetsNoShare) {
   EXPECT_EQ(n.children[0].bounds(), (Rectangle{0, 0, 0, 10}));
   EXPECT_EQ(n.children[1].bounds(), (Rectangle{0, 0, 400, 10}));
   EXPECT_EQ(n.children[2].bounds(), (Rectangle{400, 0, 100, 10}));
+}
+
+// A flex asks its children's hints once into a list of its own: a long one
+// (more than a row's few) shares as a short one does.
+TEST(Flex, ManyChildrenShareAsFewDo) {
+  for (int count : {3, 16, 17, 40}) {
+    std::vector<Element> children;
+    for (int i = 0; i < count; ++i)
+      children.push_back(i % 2 ? space(Length::fill(), Length::fixed(10)) : space(Length::fixed(5), Length::fill()));
+    Element e = row(std::move(children)).width(Length::fill());
+    Tree t;
+    Node n = lay(e, t, {1000, 100});
+    ASSERT_EQ(n.children.size(), static_cast<size_t>(count)) << count;
+    const int fills = count / 2;
+    const float share = (1000.f - 5.f * static_cast<float>(count - fills)) / static_cast<float>(fills);
+    float x = 0;
+    for (int i = 0; i < count; ++i) {
+      const float width = i % 2 ? share : 5;
+      EXPECT_EQ(n.children[i].bounds(), (Rectangle{x, 0, width, 10})) << count << " children, child " << i;
+      x += width;
+    }
+  }
 }
 
 TEST(Flex, ColumnAlignsAcrossAndShrinksToContent) {

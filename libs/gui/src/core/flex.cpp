@@ -1,6 +1,9 @@
 #include "qirt/gui/flex.hpp"
 
+#include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 namespace qirt::gui {
 
@@ -42,12 +45,16 @@ Node flex_layout(Axis axis, TextSystem& text, const Limits& limits, Length width
   uint32_t portions = 0;
   NodeList list = NodeList::sized(n);
   std::span<Node> nodes = list.places();
-  // A child's hint walks its subtree: asked once a pass.
+  // A child's hint walks its subtree: asked once a pass. A row's few are kept
+  // on the stack; a long column's in an allocation of their own.
   struct Asked {
     Sizing hint;
     bool fills_cross = false;
   };
-  std::vector<Asked> asked(n);
+  std::array<Asked, 16> few;
+  std::vector<Asked> many;
+  if (n > few.size()) many.resize(n);
+  const std::span<Asked> asked = n > few.size() ? std::span<Asked>(many) : std::span<Asked>(few.data(), n);
 
   for (size_t i = 0; i < n; ++i) {
     const Sizing hint = asked[i].hint = children[i]->size_hint();

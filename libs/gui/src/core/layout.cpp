@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace qirt::gui {
 
@@ -70,14 +73,77 @@ Size Limits::resolve(Length w, Length h, Size intrinsic) const {
           axis(h, min_size.height, max_size.height, intrinsic.height)};
 }
 
-static_assert(alignof(Node) <= alignof(NodeList) && sizeof(NodeList) == 2 * sizeof(void*));
+static_assert(alignof(Node) <= alignof(NodeList) && sizeof(NodeList) == sizeof(void*));
+static_assert(std::is_trivially_destructible_v<Size> && std::is_trivially_destructible_v<Point>);
+
+// Lists of a few nodes (a wrapper's one child, a row's widgets) are made and
+// dropped by the thousand each pass: their blocks are kept for the next pass
+// instead of going back to the allocator, up to a bound. Each thread keeps its
+// own and frees them when it ends; a list dropped after that (a layout held by
+// a static) goes straight back to the allocator.
+struct NodeList::Spares {
+  static constexpr std::size_t kLargest = 8;
+  static constexpr std::uint32_t kKept = 4096;  // of each size
+  Block* first[kLargest + 1];
+  std::uint32_t count[kLargest + 1];
+  bool armed;
+  bool closed;
+};
+
+NodeList::Spares& NodeList::spares() {
+  // Constant-initialized and trivially destroyed: safe to read while the thread ends.
+  thread_local constinit Spares kept{};
+  return kept;
+}
+
+void NodeList::give_back(Block* block) {
+  Spares& s = spares();
+  const std::uint32_t n = block->size;
+  if (n > Spares::kLargest || s.closed || s.count[n] == Spares::kKept) {
+    ::operator delete(block);
+    return;
+  }
+  if (!s.armed) {
+    struct Closer {
+      Closer() = default;
+      ~Closer() {
+        Spares& s = spares();
+        s.closed = true;
+        for (std::size_t i = 0; i <= Spares::kLargest; ++i) {
+          while (Block* b = s.first[i]) {
+            s.first[i] = b->next;
+            ::operator delete(b);
+          }
+          s.count[i] = 0;
+        }
+      }
+    };
+    thread_local Closer closer;  // made on the thread's first spare, so it runs when the thread ends
+    static_cast<void>(closer);
+    s.armed = true;
+  }
+  block->next = s.first[n];
+  s.first[n] = block;
+  ++s.count[n];
+}
 
 // The block and room for `n` nodes, not yet made.
 NodeList NodeList::allocate(std::size_t n) {
+  assert(n > 0 && n <= std::numeric_limits<std::uint32_t>::max());
+  Block* block = nullptr;
+  Spares& s = spares();
+  if (n <= Spares::kLargest && s.first[n]) {
+    block = s.first[n];
+    s.first[n] = block->next;
+    --s.count[n];
+  } else {
+    block = static_cast<Block*>(::operator new(sizeof(Block) + n * sizeof(Node)));
+  }
+  block->refs = 1;
+  block->size = static_cast<std::uint32_t>(n);
+  block->next = nullptr;
   NodeList list;
-  void* memory = ::operator new(sizeof(Block) + n * sizeof(Node));
-  list.block_ = new (memory) Block{1};
-  list.size_ = n;
+  list.block_ = block;
   return list;
 }
 
@@ -94,12 +160,24 @@ NodeList NodeList::of(Node node) {
   return list;
 }
 
-void NodeList::release() {
-  Block* block = std::exchange(block_, nullptr);
-  const std::size_t n = std::exchange(size_, 0);
-  if (!block || --block->refs > 0) return;
-  std::destroy_n(reinterpret_cast<Node*>(block + 1), n);
-  ::operator delete(block);
+void NodeList::release(Block* block) {
+  // The blocks still to free wait in a list threaded through the blocks
+  // themselves: no recursion, however deep the tree.
+  block->next = nullptr;
+  while (block) {
+    Block* pending = block->next;
+    Node* nodes = reinterpret_cast<Node*>(block + 1);
+    for (std::uint32_t i = 0; i < block->size; ++i) {
+      Block* child = std::exchange(nodes[i].children.block_, nullptr);
+      if (child && --child->refs == 0) {
+        child->next = pending;
+        pending = child;
+      }
+      nodes[i].~Node();  // holds nothing now
+    }
+    give_back(block);
+    block = pending;
+  }
 }
 
 NodeList::NodeList(std::vector<Node> nodes) {

@@ -3,6 +3,7 @@
 // its parent; a Layout is a view of a node at its absolute window offset.
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <span>
@@ -46,7 +47,9 @@ struct Node;
 // kept from an earlier pass (a lazy part's) is handed on and let go without
 // walking its subtree. Laid-out children are placed once, before the list is
 // handed on, and never changed after. A layout lives on the thread that made
-// it, so the count that shares a list is a plain one.
+// it, so the count that shares a list is a plain one. The list is one pointer
+// to its block (the count, the size and the nodes in one allocation); an empty
+// list has none, so a leaf's costs nothing to make, move or drop.
 class NodeList {
  public:
   NodeList() = default;
@@ -55,30 +58,23 @@ class NodeList {
   static NodeList sized(std::size_t n);
   // One node, made in its place.
   static NodeList of(Node node);
-  NodeList(const NodeList& other) : block_(other.block_), size_(other.size_) {
+  NodeList(const NodeList& other) : block_(other.block_) {
     if (block_) ++block_->refs;
   }
-  NodeList(NodeList&& other) noexcept
-      : block_(std::exchange(other.block_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+  NodeList(NodeList&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
   NodeList& operator=(const NodeList& other) {
     if (other.block_) ++other.block_->refs;
-    release();
-    block_ = other.block_;
-    size_ = other.size_;
+    drop(std::exchange(block_, other.block_));
     return *this;
   }
   NodeList& operator=(NodeList&& other) noexcept {
-    if (this != &other) {
-      release();
-      block_ = std::exchange(other.block_, nullptr);
-      size_ = std::exchange(other.size_, 0);
-    }
+    if (this != &other) drop(std::exchange(block_, std::exchange(other.block_, nullptr)));
     return *this;
   }
-  ~NodeList() { release(); }
+  ~NodeList() { drop(block_); }
 
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return block_ ? block_->size : 0; }
+  bool empty() const { return !block_; }
   const Node& operator[](std::size_t i) const;
   const Node& at(std::size_t i) const {
     if (i >= size()) out_of_range(i);
@@ -94,15 +90,23 @@ class NodeList {
 
  private:
   struct Block {
-    std::size_t refs;
+    std::uint32_t refs;
+    std::uint32_t size;
+    Block* next;  // while it waits to be freed, or lies in the spare blocks
   };
+  struct Spares;
+  static Spares& spares();
   static NodeList allocate(std::size_t n);
+  static void give_back(Block* block);
+  static void drop(Block* block) {
+    if (block && --block->refs == 0) release(block);
+  }
+  // Frees the block and every block under it that nothing else shares.
+  static void release(Block* block);
   Node* nodes() const;
-  void release();
   [[noreturn]] static void out_of_range(std::size_t i);
 
   Block* block_ = nullptr;
-  std::size_t size_ = 0;
 };
 
 struct Node {
