@@ -10,6 +10,7 @@
 #include "app/reports/comparison.hpp"
 #include "app/shell/update.hpp"
 #include "app/state/opening_layout.hpp"
+#include "app/state/raster_cache.hpp"
 
 namespace qirt::main {
 
@@ -91,6 +92,8 @@ Task carry_out(App& app, Reply reply) {
 Task update(App& app, Message message) {
   if (layout_pending(app) && !fine_over_opening(message.tag())) finish_layout(app);
   Task task = qirt::update(app, std::move(message));
+  // No page shows an edit's rows missing, whichever message scrolled it on screen.
+  main::draw_pages_come_on_screen(app);
   compare::refresh_if_stale(app);
   serial::refresh_board_episodes(app);
   if (std::chrono::duration_cast<std::chrono::seconds>(app.clock() - app.position_stamp).count() > 4)

@@ -194,9 +194,8 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> changed_rows(const std::uin
 }
 
 // Where the rows of a page that others hold are drawn before they are
-// compared: at most this many at a time, a page's width each (1.7 MB at the
-// usual zoom), kept between keys and let go when the writer pauses.
-constexpr std::uint32_t strip_rows = 256;
+// compared: at most `strip_rows`, a page's width each (1.7 MB at the usual
+// zoom), kept between keys and let go when the writer pauses.
 std::vector<std::uint8_t>& row_strip() {
   thread_local std::vector<std::uint8_t> strip;
   return strip;
@@ -208,11 +207,13 @@ std::vector<std::uint8_t>& row_strip() {
 // where its pixels change: the rows are drawn into the strip, compared with
 // the image, and those that differ copied in and listed as found changed, so
 // that a holder of an earlier version takes exactly them, without a compare
-// of its own, and no key copies the page. Whether the rows were drawn.
+// of its own, and no key copies the page. Rows more than a strip holds (those
+// below a wrapped line, every line of which moved) are drawn where they lie
+// too: nearly all of them change. Whether the rows were drawn.
 bool draw_rows(App& app, PageEntry& entry, std::size_t index, float scale, std::uint32_t first, std::uint32_t end,
                bool shared) {
   gui::PageRaster& r = *entry.raster;
-  if (!shared) {
+  if (!shared || end - first > strip_rows) {
     auto status = render::render_page_rows_into(app.renderer, app.layout, index, scale, first, end, r.pixels, r.width,
                                                 raster_layout);
     if (!status.ok()) {
@@ -224,21 +225,18 @@ bool draw_rows(App& app, PageEntry& entry, std::size_t index, float scale, std::
   }
   const std::size_t row_bytes = std::size_t(r.width) * 4;
   std::vector<std::uint8_t>& strip = row_strip();
+  strip.resize(std::size_t(end - first) * row_bytes);
+  auto status =
+      render::render_page_rows_to(app.renderer, app.layout, index, scale, first, end, strip, r.width, raster_layout);
+  if (!status.ok()) {
+    spdlog::warn("page {} rows {}-{} not drawn: {}", index, first, end, status.error().text);
+    return false;
+  }
   std::uint64_t version = 0;
-  for (std::uint32_t from = first; from < end; from += strip_rows) {
-    const std::uint32_t to = std::min(end, from + strip_rows);
-    strip.resize(std::size_t(to - from) * row_bytes);
-    auto status =
-        render::render_page_rows_to(app.renderer, app.layout, index, scale, from, to, strip, r.width, raster_layout);
-    if (!status.ok()) {
-      spdlog::warn("page {} rows {}-{} not drawn: {}", index, from, to, status.error().text);
-      return false;
-    }
-    for (auto [a, b] : changed_rows(strip.data(), r.pixels.data(), row_bytes, from, to)) {
-      std::memcpy(r.pixels.data() + a * row_bytes, strip.data() + (a - from) * row_bytes, (b - a) * row_bytes);
-      if (version == 0) version = ++app.raster_generation;
-      record_update(r, version, a, b, true);
-    }
+  for (auto [a, b] : changed_rows(strip.data(), r.pixels.data(), row_bytes, first, end)) {
+    std::memcpy(r.pixels.data() + a * row_bytes, strip.data() + (a - first) * row_bytes, (b - a) * row_bytes);
+    if (version == 0) version = ++app.raster_generation;
+    record_update(r, version, a, b, true);
   }
   return true;
 }
@@ -456,15 +454,25 @@ bool let_row_strip_go() {
   return held;
 }
 
-void render_visible_pages(App& app) {
+namespace {
+
+// The pages of the range drawn; with `ahead` false, a page below or above the
+// screen that has an image keeps an edit's rows until it comes on screen or
+// the writer pauses: while typing, each wrapped line moves every line of the
+// pages below it, which no one sees until then.
+void render_range(App& app, bool ahead) {
   const PageRange range = visible_pages(app.scroll_y, app.viewport_height, page_stride(app), app.pages.size());
   if (range.first > range.last) return;
   const float scale = raster_scale(app);
   const auto [width, height] = image_size(app.layout, scale);
   // While the launch's opening stands, the first frame waits for no page it
   // does not show: those past the screen are drawn with the rest of the script.
-  for (std::size_t i = range.first; i <= range.last; ++i)
-    if (!app.opening_layout || page_on_screen(app, i)) render_page(app, i, scale, width, height);
+  for (std::size_t i = range.first; i <= range.last; ++i) {
+    const bool on_screen = page_on_screen(app, i);
+    if (app.opening_layout && !on_screen) continue;
+    if (!ahead && !on_screen && app.pages[i].raster) continue;
+    render_page(app, i, scale, width, height);
+  }
   for (std::size_t i = 0; i < app.pages.size(); ++i) {
     PageEntry& entry = app.pages[i];
     // A page image is some 14 MB at the usual zoom: only the pages drawn keep
@@ -474,6 +482,24 @@ void render_visible_pages(App& app) {
       entry.raster.reset();
       entry.drawn.reset();
     }
+  }
+}
+
+}  // namespace
+
+void render_visible_pages(App& app) { render_range(app, false); }
+
+void draw_pages_ahead(App& app) { render_range(app, true); }
+
+void draw_pages_come_on_screen(App& app) {
+  const PageRange range = visible_pages(app.scroll_y, app.viewport_height, page_stride(app), app.pages.size());
+  if (range.first > range.last) return;
+  const float scale = raster_scale(app);
+  const auto [width, height] = image_size(app.layout, scale);
+  for (std::size_t i = range.first; i <= range.last; ++i) {
+    const PageEntry& entry = app.pages[i];
+    const bool behind = std::any_of(entry.dirty_bands.begin(), entry.dirty_bands.end(), [](bool d) { return d; });
+    if (entry.raster && behind && page_on_screen(app, i)) render_page(app, i, scale, width, height);
   }
 }
 

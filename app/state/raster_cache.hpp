@@ -86,6 +86,11 @@ struct PageRange {
 };
 PageRange visible_pages(float scroll_y, float viewport_height, float stride, std::size_t page_count);
 
+// The most rows of a page that others hold drawn aside and compared before
+// they are written; more (those below a wrapped line) are drawn where they
+// lie and listed as drawn.
+inline constexpr std::uint32_t strip_rows = 256;
+
 // Lets the strip go that rows of a page on screen are drawn into before they
 // are compared: a writer who paused needs none. Whether there was one.
 bool let_row_strip_go();
@@ -98,8 +103,16 @@ bool page_on_screen(const App& app, std::size_t index);
 // The band summaries of every page of a layout.
 std::vector<BandSignatures> band_signatures(const TypesetScript& layout);
 
-// Redraws the dirty bands of the visible pages (whole pages whose size changed).
+// Redraws the dirty bands of the pages on screen (whole pages whose size
+// changed) and draws the pages of the range that have no image yet; those
+// off the screen that have one keep their dirty bands for `draw_pages_ahead`.
 void render_visible_pages(App& app);
+// The same, the pages of the range off the screen brought up to date too:
+// when the writer pauses.
+void draw_pages_ahead(App& app);
+// Brings up to date the pages on screen that kept an edit's rows while off
+// it: for whatever moved the screen onto them without drawing the pages.
+void draw_pages_come_on_screen(App& app);
 // Everything dirty, signatures and scene tops rebuilt, the visible pages redrawn.
 void invalidate_page_rasters(App& app);
 // The vertical position of every scene heading in the pages view.

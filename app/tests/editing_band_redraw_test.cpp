@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "app/editing/after_edit.hpp"
 #include "app/shell/update.hpp"
 #include "app/state/messages/input.hpp"
+#include "app/state/messages/editing.hpp"
+#include "app/state/messages/pages_view.hpp"
 #include "app/state/document.hpp"
 #include "app/state/geometry.hpp"
 #include "app/state/raster_cache.hpp"
@@ -52,13 +55,15 @@ struct Edit {
   std::function<void(Editor&)> apply;
 };
 
-// The pages on screen, each compared with a page drawn from scratch.
-void expect_screen_drawn_afresh(const App& app, const char* step) {
+// The pages on screen (with `ahead`, every page of the range drawn), each
+// compared with a page drawn from scratch.
+void expect_screen_drawn_afresh(const App& app, const char* step, bool ahead = false) {
   const main::PageRange range =
       main::visible_pages(app.scroll_y, app.viewport_height, main::page_stride(app), app.pages.size());
   ASSERT_LE(range.first, range.last) << step;
   const float scale = main::raster_scale(app);
   for (std::size_t p = range.first; p <= range.last; ++p) {
+    if (!ahead && !main::page_on_screen(app, p)) continue;
     const PageEntry& entry = app.pages[p];
     ASSERT_TRUE(entry.raster) << step << ", page " << p;
     for (bool dirty : entry.dirty_bands) EXPECT_FALSE(dirty) << step << ", page " << p;
@@ -113,7 +118,8 @@ struct Shown {
       if (!held[i] || app.pages[i].raster != held[i]) continue;
       for (const gui::BandUpdate& u : held[i]->updates)
         if (u.version > as_shown[i].version) {
-          EXPECT_TRUE(u.exact) << step << ", page " << i << ": rows found changed";
+          EXPECT_TRUE(u.exact || u.end_row - u.first_row > main::strip_rows)
+              << step << ", page " << i << ": rows found changed, or more than a strip drawn where they lie";
         }
       followed += expect_rows_listed_bring_up_to_date(app, i, as_shown[i], step);
     }
@@ -160,6 +166,12 @@ TEST(BandRedraw, PagesOnScreenAfterEachEditEqualPagesDrawnAfresh) {
     (void)editing::after_edit(app, before);
     expect_screen_drawn_afresh(app, edit.name);
     followed += shown.expect_followed(app, edit.name);
+    // The pages below the screen catch up when the writer pauses, after an
+    // edit or two.
+    if (&edit - edits.data() == 4 || &edit == &edits.back()) {
+      main::draw_pages_ahead(app);
+      expect_screen_drawn_afresh(app, edit.name, true);
+    }
   }
   EXPECT_GT(followed, 8) << "most edits bring a page shown up to date by its rows";
 }
@@ -260,8 +272,10 @@ TEST(BandRedraw, AnEditDrawsOnlyTheRowsOfTheLinesItChanged) {
 }
 
 // Only the pages on screen are in the view, so only they are shared while an
-// edit draws: the pages drawn below the screen take their bands where they
-// lie, with no compare, and show the right pixels once scrolled to.
+// edit draws. The pages drawn below the screen keep their images as they were
+// while the writer types, take the edits' rows where they lie when the writer
+// pauses, with no compare, and show the right pixels once scrolled to, or
+// scrolled to before the pause.
 TEST(BandRedraw, PagesBelowTheScreenTakeTheirBandsInPlaceAndShowRightWhenScrolledTo) {
   ManualClock clock;
   App app = app_with_script(clock, mixed_script());
@@ -277,24 +291,42 @@ TEST(BandRedraw, PagesBelowTheScreenTakeTheirBandsInPlaceAndShowRightWhenScrolle
   std::vector<const gui::PageRaster*> below;
   for (std::size_t p = 1; p <= range.last; ++p) below.push_back(app.pages[p].raster.get());
 
-  // Words enough to wrap the line: every page after it takes a line from the one before.
-  const editing::EditMark before = editing::mark(app);
-  editor::move_caret_to(app.editor, 9, 4, false);
-  editor::type_text(app.editor, " and then the words run on until the line wraps over to a second line at least");
-  (void)editing::after_edit(app, before);
+  // Words enough to wrap the line: every page after it takes a line from the
+  // one before; and a second edit on top.
+  auto edit = [&](std::size_t at, const char* words) {
+    const editing::EditMark before = editing::mark(app);
+    editor::move_caret_to(app.editor, 9, at, false);
+    editor::type_text(app.editor, words);
+    (void)editing::after_edit(app, before);
+  };
+  edit(4, " and then the words run on until the line wraps over to a second line at least");
+  edit(2, " and more words again, enough to wrap the line once more over to the next line");
 
   EXPECT_EQ(app.pages[0].raster, shown) << "the page on screen written where it lies";
   EXPECT_TRUE(expect_rows_listed_bring_up_to_date(app, 0, as_shown, "typed on the first page"));
+  expect_screen_drawn_afresh(app, "typed on the first page");
+  for (std::size_t p = 1; p <= range.last; ++p) {
+    EXPECT_EQ(app.pages[p].raster.get(), below[p - 1]) << "page " << p;
+    EXPECT_TRUE(app.pages[p].raster->updates.empty()) << "page " << p << " not drawn while typing";
+  }
+  main::draw_pages_ahead(app);
   for (std::size_t p = 1; p <= range.last; ++p) {
     EXPECT_EQ(app.pages[p].raster.get(), below[p - 1]) << "page " << p << " drawn where it lies";
     EXPECT_FALSE(app.pages[p].raster->updates.empty()) << "page " << p << " changed";
     for (const gui::BandUpdate& u : app.pages[p].raster->updates) EXPECT_FALSE(u.exact) << "page " << p << ": listed as drawn";
   }
-  expect_screen_drawn_afresh(app, "typed on the first page");
+  expect_screen_drawn_afresh(app, "after the pause", true);
   app.scroll_y = main::page_top(app, 1);
   main::render_visible_pages(app);
   EXPECT_TRUE(main::page_on_screen(app, 1));
   expect_screen_drawn_afresh(app, "scrolled to the second page");
+
+  // Scrolled to before any pause: the page comes on screen with the edits' rows.
+  edit(3, " and a last long run of words to wrap the line over to the next one again");
+  app.scroll_y = main::page_top(app, 2);
+  main::render_visible_pages(app);
+  ASSERT_TRUE(main::page_on_screen(app, 2));
+  expect_screen_drawn_afresh(app, "scrolled to the third page while typing");
 }
 
 // Keys draw a page on screen where it lies, before a pause and after it, two
@@ -332,6 +364,87 @@ TEST(BandRedraw, KeysWriteThePageShownWhereItLiesBeforeAndAfterAPause) {
   EXPECT_FALSE(main::let_row_strip_go()) << "a pause lets the strip go";
   type("z");
   EXPECT_NE(app.editor.script.blocks[9].text.find("xyz"), std::string::npos);
+}
+
+// Through the update, as the window sends them: while the writer types, the
+// pages off the screen keep their images (each wrapped line moves every line
+// below it) and those on it are exactly what drawing them afresh gives; a page
+// scrolled onto the screen before the pause is drawn up to date as it comes,
+// and once the writer pauses every page drawn is.
+TEST(BandRedraw, PagesOffTheScreenTakeTheEditsWhenShownOrAtThePause) {
+  using namespace std::chrono_literals;
+  using namespace editing_fixture;
+  ManualClock clock;
+  App app = app_with_script(clock, mixed_script());
+  app.viewport_height = 900;
+  auto scroll_to = [&](float y) {
+    gui::Viewport v;
+    v.bounds = gui::Rectangle{0, 0, app.window_width, app.viewport_height};
+    v.content_bounds = gui::Rectangle{0, 0, app.window_width, main::page_top(app, app.pages.size())};
+    v.absolute.y = y;
+    (void)main::update(app, msg::PagesScrolled{v});
+  };
+  scroll_to(0);
+  const std::size_t action = 9;  // an action line on the first page
+  ASSERT_EQ(app.editor.script.blocks[action].kind, BlockKind::Action);
+  auto type = [&](const std::string& words) {
+    for (std::size_t i = 0; i < words.size(); ++i) (void)main::update(app, letter(words.substr(i, 1)));
+  };
+  auto pause = [&] {
+    clock.advance(1100ms);
+    (void)main::update(app, MessageTag::CaretBlink);
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> apply;
+    bool pages_below_wait;  // the pages off the screen keep the edit for later
+  };
+  const std::vector<Step> steps = {
+      {"a wrap into the next line",
+       [&] {
+         editor::move_caret_to(app.editor, action, app.editor.script.blocks[action].text.size(), false);
+         type(" and on and on until the words need a second line");
+       },
+       true},
+      {"several wraps before a pause",
+       [&] { type(" and more words again, enough to wrap the line once more, and then once more after that"); }, true},
+      {"scrolled to the page below before the pause", [&] { scroll_to(main::page_top(app, 1) + 40); }, false},
+      {"scrolled back", [&] { scroll_to(0); }, false},
+      {"a block deleted",
+       [&] {
+         editor::set_selection(app.editor, action + 2, 0, action + 4, 0);
+         (void)main::update(app, named(gui::NamedKey::Delete));
+       },
+       true},
+      {"undone", [&] { (void)main::update(app, letter("z", ctrl)); }, true},
+      {"lines pasted", [&] { (void)main::update(app, msg::PasteText{std::string("one\ntwo\nthree\nfour")}); }, true},
+      {"the pause", pause, false},
+      {"scrolled to the pages below after the pause", [&] { scroll_to(main::page_top(app, 2)); }, false},
+      {"zoomed", [&] { (void)main::update(app, msg::ZoomBy{1.1f}); }, false},
+      {"a wrap after the zoom", [&] { type(" with a few more words typed to wrap the line over once again"); }, false},
+      {"the pause after it", pause, false},
+  };
+  bool waited = false;
+  for (const Step& step : steps) {
+    std::vector<std::pair<std::size_t, std::uint64_t>> below;  // the pages off the screen, their versions
+    const main::PageRange range =
+        main::visible_pages(app.scroll_y, app.viewport_height, main::page_stride(app), app.pages.size());
+    for (std::size_t p = range.first; p <= range.last && p < app.pages.size(); ++p)
+      if (app.pages[p].raster && !main::page_on_screen(app, p)) below.emplace_back(p, app.pages[p].raster->version);
+    step.apply();
+    const bool paused = std::string_view(step.name).starts_with("the pause");
+    expect_screen_drawn_afresh(app, step.name, paused);
+    if (step.pages_below_wait) {
+      ASSERT_FALSE(below.empty()) << step.name;
+      for (auto [p, version] : below) {
+        ASSERT_TRUE(app.pages[p].raster) << step.name << ", page " << p;
+        EXPECT_EQ(app.pages[p].raster->version, version) << step.name << ": page " << p << " drawn while typing";
+        waited = waited || std::any_of(app.pages[p].dirty_bands.begin(), app.pages[p].dirty_bands.end(),
+                                       [](bool d) { return d; });
+      }
+    }
+  }
+  EXPECT_TRUE(waited) << "some edit moved the pages below the screen";
 }
 
 TEST(BandRedraw, KeptPageSignaturesFollowItemsMovedOverTheSameLayouts) {

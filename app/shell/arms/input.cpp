@@ -44,9 +44,13 @@ Task dismiss_toast(App& app) {
 Task caret_blink(App& app) {
   const auto now = app.clock();
   const auto since = now < app.last_input ? gui::Duration::zero() : now - app.last_input;
-  // The strip that a page's changed rows are drawn into serves a writer typing
-  // on; one who paused lets it go, and what the typing's layouts freed with it.
-  if (since >= pause && main::let_row_strip_go()) main::give_back_freed_memory();
+  // A writer who paused: the pages drawn off the screen take the typing's
+  // rows now, and the strip the rows of a page on screen are drawn into goes,
+  // with what the typing's layouts freed.
+  if (since >= pause) {
+    main::draw_pages_ahead(app);
+    if (main::let_row_strip_go()) main::give_back_freed_memory();
+  }
   if (!app.caret_shown) {
     app.caret_shown = true;
     return Task::none();
@@ -61,6 +65,8 @@ Task window_focused(App& app, const msg::WindowFocused& m) {
   app.last_input = app.clock();
   if (m.focused == 0) {
     main::record_reading_position(app);
+    // No blink follows: the pages off the screen take the typing's rows now.
+    main::draw_pages_ahead(app);
     main::let_row_strip_go();
     // A drag that loses the window would otherwise drop wherever the pointer last was.
     board::cancel_drags(app);
