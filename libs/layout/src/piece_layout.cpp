@@ -311,8 +311,7 @@ void record_carets(PangoLayout* layout, std::string_view text, bool rtl, LayoutS
   }
 }
 
-// What a run records of its font, found once per font and asked style in a
-// piece: a piece has a few fonts and many runs.
+// What a run records of its font and asked style.
 struct RunFont {
   PangoFont* font = nullptr;
   bool bold = false, italic = false;
@@ -347,19 +346,62 @@ RunFont describe(PangoFont* font, const Segment* asked, const FontCollection& fo
   return out;
 }
 
+// What the runs of an engine context's layouts record of each font and asked
+// style, found once for as long as the context lives: a keystroke lays out
+// a line or two in the same few fonts, and describing a font (its size, its
+// file, its variations and synthesis) is a good part of a short layout. A
+// font is held while it is known, so no other font can take its address.
+// What is recorded depends on the font, the style asked and the collection's
+// files, which the collection only adds to: a collection with more files
+// than when the fonts were described describes them again.
 class RunFonts {
  public:
+  RunFonts() = default;
+  RunFonts(const RunFonts&) = delete;
+  RunFonts& operator=(const RunFonts&) = delete;
+  ~RunFonts() { forget(); }
+
   const RunFont& of(PangoFont* font, const Segment* asked, const FontCollection& fonts) {
     const bool bold = asked && asked->bold, italic = asked && asked->italic;
+    const FontCollection::Impl* collection = fonts.impl().get();
+    if (collection != collection_ || collection->files.size() != files_ || seen_.size() >= most_fonts) {
+      forget();
+      collection_ = collection;
+      files_ = collection->files.size();
+    }
     for (const RunFont& known : seen_) {
       if (known.font == font && known.bold == bold && known.italic == italic) return known;
     }
-    return seen_.emplace_back(describe(font, asked, fonts));
+    RunFont& made = seen_.emplace_back(describe(font, asked, fonts));
+    g_object_ref(font);
+    return made;
   }
 
  private:
+  // A context meets few fonts (the page sizes, the title page's, bold and
+  // italic); past this many, those known are let go and found again.
+  static constexpr std::size_t most_fonts = 64;
+
+  void forget() {
+    for (RunFont& known : seen_) g_object_unref(known.font);
+    seen_.clear();
+  }
+
+  const FontCollection::Impl* collection_ = nullptr;
+  std::size_t files_ = 0;
   std::deque<RunFont> seen_;  // stays put as it grows
 };
+
+// The fonts described for the layouts of `context`, which go with it.
+RunFonts& run_fonts_of(PangoContext* context) {
+  static const GQuark quark = g_quark_from_static_string("qirt-run-fonts");
+  auto* known = static_cast<RunFonts*>(g_object_get_qdata(G_OBJECT(context), quark));
+  if (!known) {
+    known = new RunFonts;
+    g_object_set_qdata_full(G_OBJECT(context), quark, known, [](gpointer p) { delete static_cast<RunFonts*>(p); });
+  }
+  return *known;
+}
 
 // The engine gives a layout's underlines to its runs once the lines are
 // broken, splitting a run where an underline starts or ends inside it. Asked
@@ -485,7 +527,7 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
 
   PieceLayout out;
   LayoutSnapshot& snap = out.snap;
-  RunFonts fonts_seen;
+  RunFonts& fonts_seen = run_fonts_of(context);
   PangoLayoutIter* it = pango_layout_get_iter(layout);
   do {
     PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
