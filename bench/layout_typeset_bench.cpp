@@ -272,15 +272,28 @@ BENCHMARK(BM_TypesetAfterCachedEdit)->Unit(benchmark::kMillisecond);
 // `cold_cache`, 4 MB of memory is walked between keystrokes (outside the
 // timing), as the rest of a typesetting run walks the script: what the
 // typed speech's shaping costs once the font tables have left the caches.
-void layout_after_keystrokes(benchmark::State& state, bool urdu, bool new_words = false, bool cold_cache = false) {
-  Typesetter typesetter(page_fonts(), fonts::default_font_setup());
+//
+// With `action`, the block is a long action paragraph across the page's
+// width instead: four of the script's actions run together, some ten lines.
+// With `nastaliq`, Urdu is set in the Nastaliq face.
+void layout_after_keystrokes(benchmark::State& state, bool urdu, bool new_words = false, bool cold_cache = false,
+                             bool action = false, bool nastaliq = false) {
+  const FontSetup base = fonts::default_font_setup();
+  Typesetter typesetter(page_fonts(), nastaliq ? fonts::urdu_font_setup(base, UrduFace::NotoNastaliq, Spacing::Normal)
+                                               : base);
   const Script& s = script();
   std::vector<std::string> speeches;
+  const BlockKind kind = action ? BlockKind::Action : BlockKind::Dialogue;
+  std::string joined;
   for (std::size_t b = s.blocks.size() / 2; b < s.blocks.size(); ++b) {
-    if (s.blocks[b].kind == BlockKind::Dialogue && s.blocks[b].is_rtl(Language::Bilingual) == urdu) {
-      speeches.push_back(s.blocks[b].text + " " + std::to_string(b));
+    if (s.blocks[b].kind != kind || s.blocks[b].is_rtl(Language::Bilingual) != urdu) continue;
+    joined += (joined.empty() ? "" : " ") + s.blocks[b].text + " " + std::to_string(b);
+    if (!action || joined.size() > 600) {
+      speeches.push_back(joined);
+      joined.clear();
     }
   }
+  const float width = action ? 432 : 252;
   const std::vector<std::string> letters =
       urdu ? std::vector<std::string>{"ک", "ت", "ب", "ل", "م", "ن", "س", "ر", "د", "ی", "ہ", "گ", "ف", "ق", "ج", "ح",
                                       "ع", "ش", "ص", "ط", "و", "ا", "پ", "چ"}
@@ -310,7 +323,7 @@ void layout_after_keystrokes(benchmark::State& state, bool urdu, bool new_words 
     } else {
       text += letters[0];
     }
-    const ShapedText laid_out = typesetter.build_layout(text, {}, urdu, 252, LineAlign::Start, 12, Rgba{0, 0, 0, 255});
+    const ShapedText laid_out = typesetter.build_layout(text, {}, urdu, width, LineAlign::Start, 12, Rgba{0, 0, 0, 255});
     benchmark::DoNotOptimize(laid_out.layout.lines.data());
   }
 }
@@ -320,6 +333,17 @@ BENCHMARK(BM_LayoutAfterKeystroke)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutAfterUrduKeystroke(benchmark::State& state) { layout_after_keystrokes(state, true); }
 BENCHMARK(BM_LayoutAfterUrduKeystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutAfterKeystrokeInAction(benchmark::State& state) { layout_after_keystrokes(state, false, false, false, true); }
+BENCHMARK(BM_LayoutAfterKeystrokeInAction)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutAfterUrduKeystrokeInAction(benchmark::State& state) { layout_after_keystrokes(state, true, false, false, true); }
+BENCHMARK(BM_LayoutAfterUrduKeystrokeInAction)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutAfterNastaliqKeystroke(benchmark::State& state) {
+  layout_after_keystrokes(state, true, false, false, false, true);
+}
+BENCHMARK(BM_LayoutAfterNastaliqKeystroke)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutAfterUrduKeystrokeNewWords(benchmark::State& state) { layout_after_keystrokes(state, true, true); }
 BENCHMARK(BM_LayoutAfterUrduKeystrokeNewWords)->Unit(benchmark::kMicrosecond);

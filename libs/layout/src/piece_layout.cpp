@@ -20,6 +20,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <cmath>
 #include <thread>
@@ -527,7 +528,9 @@ PieceLayout lay_out_piece(PangoContext* context, const FontCollection& fonts, co
 
   PieceLayout out;
   LayoutSnapshot& snap = out.snap;
-  RunFonts& fonts_seen = run_fonts_of(context);
+  // With reuse off, as to compare with, each layout describes its fonts afresh.
+  std::optional<RunFonts> fonts_now;
+  RunFonts& fonts_seen = shaping_reused() ? run_fonts_of(context) : fonts_now.emplace();
   PangoLayoutIter* it = pango_layout_get_iter(layout);
   do {
     PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);

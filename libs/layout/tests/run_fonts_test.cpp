@@ -1,9 +1,10 @@
 // An engine describes each font its runs use once (its size, file, face,
 // variations and synthesis) and keeps that for its later layouts. These lay
 // out a table of texts and scripts in turn on one warm engine, as a writer's
-// edits come, and compare each with an engine or typesetter made fresh,
-// which has described nothing yet: a description kept for the wrong style,
-// size or face shows as a different run.
+// edits come, and compare each with an engine made fresh, which has
+// described nothing yet, or a typesetter made fresh with nothing reused: a
+// description kept for the wrong style, size or face shows as a different
+// run.
 
 #include "qirt/layout/fonts.hpp"
 #include "qirt/layout/text_engine.hpp"
@@ -95,14 +96,16 @@ TEST(RunFonts, AWarmEngineRecordsEachRunsFontAsAFreshOne) {
   }
 }
 
-// Typesets on a thread that has never typeset, over fonts loaded afresh:
-// its engines, and those of the pool, have described no font.
+// Typesets on a thread that has never typeset, over fonts loaded afresh,
+// with nothing reused: each layout describes its fonts anew.
 std::string typeset_afresh(const Script& s, const FontSetup& setup) {
   std::string out;
+  TextEngine::reuse_shaping_results(false);
   std::thread([&] {
     Typesetter fresh(fonts::load_font_collection(std::filesystem::path(QIRT_FONTS_DIR)), setup);
     out = full_dump(typeset::typeset_script(s, fresh));
   }).join();
+  TextEngine::reuse_shaping_results(true);
   return out;
 }
 
@@ -130,7 +133,12 @@ TEST(RunFonts, EditsOnAWarmTypesetterGiveWhatAFreshOneGives) {
       {"a wrap", [](Script& t) { t.blocks[3].text += " and on and on until the line wraps"; }, &base},
       {"bold", [](Script& t) { t.blocks[1].marks.push_back(Mark{0, 10, Emphasis{true, false, false}}); }, &base},
       {"italic", [](Script& t) { t.blocks[1].marks.push_back(Mark{12, 30, Emphasis{false, true, false}}); }, &base},
-      {"bold urdu", [](Script& t) { t.blocks[5].marks.push_back(Mark{0, 8, Emphasis{true, false, false}}); }, &base},
+      {"a bold urdu block",
+       [](Script& t) { t.blocks[5].marks.push_back(Mark{0, t.blocks[5].text.size(), Emphasis{true, false, false}}); },
+       &base},
+      {"an italic speech",
+       [](Script& t) { t.blocks[3].marks.push_back(Mark{0, t.blocks[3].text.size(), Emphasis{false, true, false}}); },
+       &base},
       {"a larger font", [](Script&) {}, &larger},
       {"a letter at the larger size", [](Script& t) { t.blocks[3].text += "y"; }, &larger},
       {"the nastaliq face", [](Script&) {}, &nastaliq},
