@@ -1,7 +1,8 @@
 // Frames of the side panels while the pointer works them, from the message to
 // the drawn surface: a pointer move during a card drag on the board, and a
 // scroll of the scene list, on the shared 120-page script and on a 300-scene
-// bilingual one (goal 8 ms, never above 16 ms).
+// bilingual one (goal 8 ms, never above 16 ms); and the sidebar built and
+// drawn again after each typed key of a sentence.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -11,11 +12,14 @@
 #include "app/files/install_document.hpp"
 #include "app/panels/board_view.hpp"
 #include "app/panels/scene_list.hpp"
+#include "app/panels/sidebar.hpp"
 #include "app/shell/update.hpp"
 #include "app/state/messages/scene_list.hpp"
+#include "app/state/messages/typing.hpp"
 #include "app/ui/theme.hpp"
 #include "bench_scripts.hpp"
 #include "qirt/gui/cairo/cairo_renderer.hpp"
+#include "qirt/editor/caret.hpp"
 #include "qirt/gui/user_interface.hpp"
 #include "qirt/layout/fonts.hpp"
 
@@ -97,6 +101,28 @@ void BM_SceneListScrollFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneListScrollFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The sidebar after a key, as the window types a sentence into an action
+// line in the middle of the script: the words change every few keys. The
+// key's update is left out; the sidebar's view pass and its frame are timed.
+void BM_SidebarAfterTypedKey(benchmark::State& state) {
+  App app = app_with(script_for(state.range(0)));
+  app.rail_width = 288;
+  const std::size_t block = app.editor.script.blocks.size() / 2 + 1;
+  editor::move_caret_to(app.editor, block, app.editor.script.blocks[block].text.size(), false);
+  Frame frame({288, 800});
+  frame.draw(view::view_sidebar(app));
+  const std::string sentence = " and the light comes through the window while she waits by the door";
+  std::size_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    (void)main::update(app, msg::TypedText{sentence.substr(next, 1)});
+    next = (next + 1) % sentence.size();
+    state.ResumeTiming();
+    frame.draw(view::view_sidebar(app));
+  }
+}
+BENCHMARK(BM_SidebarAfterTypedKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -107,15 +107,26 @@ std::string word_count_text(const App& app) {
   return i18n::words_of(t, app.ui_urdu, selected, total);
 }
 
-std::string sidebar_status_text(const App& app) { return sidebar_status_text(app, gui::kInfinity); }
+namespace {
 
-std::string sidebar_status_text(const App& app, float width) {
+// The local day and its words, read once for the footer's parts: reading the
+// clock's zone is what costs.
+struct Today {
+  std::int64_t day = 0, words = 0;
+};
+
+Today today_of(const App& app) {
+  const std::int64_t day = goals::today_number(app);
+  return {day, goals::words_on(app, day)};
+}
+
+std::string status_text(const App& app, float width, const Today& today) {
   const bool urdu = app.ui_urdu;
   const ui::UiText& t = ui::ui_text(urdu);
   std::vector<std::string> parts{page_position_text(app)};
   const bool activity = app.sprint || app.daily_goal > 0;
   if (app.sprint) parts.push_back(goals::sprint_status(app));
-  else if (app.daily_goal > 0) parts.push_back(i18n::today_of(t, urdu, clamp_count(goals::words_today(app)), app.daily_goal));
+  else if (app.daily_goal > 0) parts.push_back(i18n::today_of(t, urdu, clamp_count(today.words), app.daily_goal));
   else parts.push_back(word_count_text(app));
   // The minutes follow the page count: none until the whole script is laid out.
   if (!activity && app.editor.anchor == app.editor.caret && editor::word_count(app.editor) > 0 &&
@@ -128,10 +139,10 @@ std::string sidebar_status_text(const App& app, float width) {
   return fitted_status(parts, urdu, activity, width);
 }
 
-float sidebar_progress(const App& app) {
+float progress_of(const App& app, const Today& today) {
   float fraction;
   if (app.daily_goal > 0) {
-    fraction = std::min(1.0f, static_cast<float>(std::max<std::int64_t>(goals::words_today(app), 0)) /
+    fraction = std::min(1.0f, static_cast<float>(std::max<std::int64_t>(today.words, 0)) /
                                   static_cast<float>(app.daily_goal));
   } else if (main::layout_pending(app)) {
     fraction = 0;  // of a page count not yet known
@@ -142,11 +153,16 @@ float sidebar_progress(const App& app) {
   return std::max(fraction, 0.001f);
 }
 
-std::uint32_t footer_streak(const App& app) {
-  return stats::writing_streak(app.editor.script.writing, goals::today_number(app), goals::words_today(app),
-                               app.daily_goal)
-      .current;
+std::uint32_t streak_of(const App& app, const Today& today) {
+  return stats::writing_streak(app.editor.script.writing, today.day, today.words, app.daily_goal).current;
 }
+
+}  // namespace
+
+std::string sidebar_status_text(const App& app) { return sidebar_status_text(app, gui::kInfinity); }
+std::string sidebar_status_text(const App& app, float width) { return status_text(app, width, today_of(app)); }
+float sidebar_progress(const App& app) { return progress_of(app, today_of(app)); }
+std::uint32_t footer_streak(const App& app) { return streak_of(app, today_of(app)); }
 
 std::string streak_days_text(bool urdu, std::uint32_t days) {
   return urdu ? i18n::days_text(ui::ui_text(true), true, days) : i18n::format_count(false, days);
@@ -172,12 +188,12 @@ FooterFacts footer_facts(const App& app) {
   f.urdu = app.ui_urdu;
   // The footer's box (10 a side), the button's padding (8 a side), the report icon and its gap.
   const float room = app.rail_width - 2 * 10 - 2 * 8 - 14 - 6 - (f.urdu ? 3 : 0);
-  f.status = sidebar_status_text(app, room);
-  f.progress = sidebar_progress(app);
-  const std::int64_t today = goals::words_today(app);
-  f.goal_met = app.daily_goal > 0 && today >= static_cast<std::int64_t>(app.daily_goal);
-  f.streak = footer_streak(app);
-  f.written_today = app.daily_goal > 0 ? f.goal_met : today > 0;
+  const Today today = today_of(app);
+  f.status = status_text(app, room, today);
+  f.progress = progress_of(app, today);
+  f.goal_met = app.daily_goal > 0 && today.words >= static_cast<std::int64_t>(app.daily_goal);
+  f.streak = streak_of(app, today);
+  f.written_today = app.daily_goal > 0 ? f.goal_met : today.words > 0;
   f.look = theme::current_look();
   return f;
 }

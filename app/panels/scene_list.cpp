@@ -86,7 +86,6 @@ SceneRowText kept_row_text(const App& app, std::uint64_t position, std::size_t h
     std::optional<std::uint16_t> story_day;
     std::optional<float> pages;
     bool highlighted = false;
-    bool operator==(const Read&) const = default;
   };
   struct Kept {
     bool urdu = false;
@@ -98,31 +97,36 @@ SceneRowText kept_row_text(const App& app, std::uint64_t position, std::size_t h
   if (kept.urdu != app.ui_urdu || kept.vocabulary != script.vocabulary) kept = Kept{app.ui_urdu, script.vocabulary, {}};
   const Block& heading = script.blocks[heading_block];
   const Block* before = heading_block > 0 ? &script.blocks[heading_block - 1] : nullptr;
-  Read read{heading.text, before && before->kind == BlockKind::Centered ? before->text : std::string(),
-            heading.story_day, pages, highlighted};
+  const std::string_view centred = before && before->kind == BlockKind::Centered ? before->text : std::string_view();
   if (kept.rows.size() <= position) kept.rows.resize(position + 1);
   auto& row = kept.rows[position];
-  if (!row || row->first != read) row = std::pair{std::move(read), scene_row_text(app, heading_block, pages, highlighted)};
+  // Compared in place: copying the texts to compare was most of a kept row's cost.
+  const bool same = row && row->first.heading == heading.text && row->first.centred_before == centred &&
+                    row->first.story_day == heading.story_day && row->first.pages == pages &&
+                    row->first.highlighted == highlighted;
+  if (!same)
+    row = std::pair{Read{heading.text, std::string(centred), heading.story_day, pages, highlighted},
+                    scene_row_text(app, heading_block, pages, highlighted)};
   return row->second;
 }
 
-SceneRowFacts scene_row_facts(const App& app, const SceneRef& scene, std::uint64_t position, const std::string& number,
-                              float pages, float height, std::uint64_t scenes, RowFlags f) {
+SceneRowFacts scene_row_facts(const App& app, std::size_t heading_block, std::uint64_t position,
+                              const std::string& number, float pages, float height, std::uint64_t scenes, RowFlags f) {
   const bool urdu = app.ui_urdu;
-  const Block& heading = app.editor.script.blocks[scene.index];
+  const Block& heading = app.editor.script.blocks[heading_block];
   SceneRowFacts facts;
   SceneRowRecord& record = facts.record;
-  record.text = kept_row_text(app, position, scene.index, f.pending ? std::nullopt : std::optional<float>(pages),
+  record.text = kept_row_text(app, position, heading_block, f.pending ? std::nullopt : std::optional<float>(pages),
                               f.highlighted);
   if (heading.tag) record.tag = static_cast<ui::TagColour>(static_cast<std::uint8_t>(*heading.tag));
   record.bold = f.highlighted && !record.text.fallback_title;
   record.row = RowState{f.dragged, f.highlighted, f.hovered || f.picker};
-  record.scene = position, record.scenes = scenes, record.heading_block = scene.index;
+  record.scene = position, record.scenes = scenes, record.heading_block = heading_block;
   record.urdu = urdu, record.bookmark = heading.bookmark, record.note = !text::trim(heading.note).empty();
   record.actions = f.hovered && !f.dragged;
   facts.position = position, facts.number = number, facts.height = height, facts.flags = f;
   const ui::UiText& t = ui::ui_text(urdu);
-  const auto label = typeset::page_label_of_block(app.layout, scene.index);
+  const auto label = typeset::page_label_of_block(app.layout, heading_block);
   facts.page = i18n::page_short(t, urdu, f.pending ? std::string(main::pending_figure) : label ? *label : "1");
   if (f.picker) {
     facts.colour = heading.tag ? static_cast<std::uint8_t>(*heading.tag) : kNoColour;
@@ -215,14 +219,15 @@ gui::Element scene_drop_marker(const App& app, std::size_t index) {
 }
 
 gui::Element view_scene_list(const App& app) {
-  const Script& script = app.editor.script;
-  const std::vector<SceneRef> scenes = scene_refs(app.editor);
-  const auto held_numbers = editor::figures(app.editor).scene_numbers;
+  // The headings' blocks, numbers and row heights as the figures keep them:
+  // nothing here reads every heading after a key that changed none.
+  const stats::ScriptFigures& figures = editor::figures(app.editor);
+  const std::vector<std::size_t>& scenes = figures.scenes;
+  const auto held_numbers = figures.scene_numbers;
   const std::vector<std::string>& numbers = *held_numbers;
-  const std::vector<float> heights = scene_drop_heights(app);
-  const std::vector<float> base = scene_row_heights(scenes, script.vocabulary);
-  std::vector<std::size_t> heading_blocks;
-  for (const SceneRef& s : scenes) heading_blocks.push_back(s.index);
+  const auto held_heights = scene_list_heights(app.editor);
+  const std::vector<float>& base = *held_heights;
+  const std::vector<float> heights = scene_drop_heights(app, base);
   const std::optional<std::size_t> highlighted = main::highlighted_scene(app);
   const std::optional<std::size_t> reading = read_aloud_scene(app);
   const auto drag = board::scene_drag(app);
@@ -239,7 +244,7 @@ gui::Element view_scene_list(const App& app) {
     if (!outside(row_top, extent)) first_built = std::min(first_built, i), last_built = i;
     row_top += extent;
   }
-  const std::vector<float> lengths = scene_lengths_of_rows(app.layout, heading_blocks, first_built, last_built);
+  const std::vector<float> lengths = scene_lengths_of_rows(app.layout, scenes, first_built, last_built);
   gui::Flex column(gui::Axis::Vertical, {});
   column.width(gui::Length::fill());
   float top = 0, pending = 0;
@@ -258,9 +263,9 @@ gui::Element view_scene_list(const App& app) {
     f.hovered = app.hovered_scene_row == i;
     f.dragged = drag && drag->source == i && drag->moved;
     f.read_aloud = reading == i;
-    f.picker = app.scene_menu == scenes[i].index;
+    f.picker = app.scene_menu == scenes[i];
     // A scene's length runs to the next heading: both on final pages.
-    f.pending = i + 1 < scenes.size() ? !main::block_placed_final(app, scenes[i + 1].index) : main::layout_pending(app);
+    f.pending = i + 1 < scenes.size() ? !main::block_placed_final(app, scenes[i + 1]) : main::layout_pending(app);
     column.push(gui::lazy(scene_row_facts(app, scenes[i], i, i < numbers.size() ? numbers[i] : std::string(),
                                           i - first_built < lengths.size() ? lengths[i - first_built] : 0.0f, base[i],
                                           scenes.size(), f),

@@ -15,8 +15,25 @@ std::vector<SceneRef> scene_refs(const Editor& editor) {
   return out;
 }
 
-std::vector<float> scene_drop_heights(const App& app) {
-  std::vector<float> heights = scene_row_heights(scene_refs(app.editor), app.editor.script.vocabulary);
+std::shared_ptr<const std::vector<float>> scene_list_heights(const Editor& editor) {
+  // The heights read the headings' texts and the vocabulary alone. The list
+  // of headings held here cannot be handed out again for another while kept.
+  struct Kept {
+    std::shared_ptr<const std::vector<std::string>> headings;
+    Vocabulary vocabulary;
+    std::shared_ptr<const std::vector<float>> heights;
+  };
+  thread_local Kept kept;
+  const stats::ScriptFigures& figures = editor::figures(editor);
+  if (!kept.heights || kept.headings != figures.headings || kept.vocabulary != editor.script.vocabulary)
+    kept = Kept{figures.headings, editor.script.vocabulary,
+                std::make_shared<const std::vector<float>>(scene_row_heights(scene_refs(editor), editor.script.vocabulary))};
+  return kept.heights;
+}
+
+std::vector<float> scene_drop_heights(const App& app) { return scene_drop_heights(app, *scene_list_heights(app.editor)); }
+
+std::vector<float> scene_drop_heights(const App& app, std::vector<float> heights) {
   if (!app.scene_menu) return heights;
   const std::vector<std::size_t>& headings = editor::figures(app.editor).scenes;
   const auto open = std::lower_bound(headings.begin(), headings.end(), *app.scene_menu);

@@ -3,6 +3,7 @@
 // them and the drag that finds its drop slot between them.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,9 +18,15 @@ inline constexpr const char* scene_list_id = "scene-list";
 // editor's figures keep (no walk over every block).
 std::vector<SceneRef> scene_refs(const Editor& editor);
 
+// `view::scene_row_heights` of the editor's scenes, kept while the figures
+// hold the same list of headings and the vocabulary is the same.
+std::shared_ptr<const std::vector<float>> scene_list_heights(const Editor& editor);
+
 // The rows' heights (view::scene_row_heights) with the colour picker's room
-// below the row whose picker is open.
+// below the row whose picker is open; the second from the rows' heights
+// without it, for a caller that has them already.
 std::vector<float> scene_drop_heights(const App& app);
+std::vector<float> scene_drop_heights(const App& app, std::vector<float> row_heights);
 // The scroll offset at which the scene list shows row `row` whole, from the
 // list's offset and visible height; none when it shows it already or has
 // not reported its height yet.

@@ -77,8 +77,10 @@ void exclude_untyped_words(App& app, std::int64_t before) {
   if (app.sprint) app.sprint->start_words += delta;
 }
 
-std::int64_t words_today(const App& app) {
-  const std::string key = today_key(app);
+std::int64_t words_today(const App& app) { return words_on(app, today_number(app)); }
+
+std::int64_t words_on(const App& app, std::int64_t day_number) {
+  const std::string key = script::format_date(day_number);
   const auto& days = app.editor.script.writing;
   for (auto day = days.rbegin(); day != days.rend(); ++day)
     if (day->day == key) return total_words(app) - static_cast<std::int64_t>(day->start);

@@ -35,6 +35,9 @@ void tally_words_this_hour(App& app);
 void exclude_untyped_words(App& app, std::int64_t before);
 // The total less today's start; may be negative; 0 without a record today.
 std::int64_t words_today(const App& app);
+// The same for local day `day` (a `today_number`): a caller that reads the
+// day once reads the clock's zone once.
+std::int64_t words_on(const App& app, std::int64_t day);
 
 // Another document became the open one (the total measured before): a
 // running sprint keeps counting only the words typed since it started.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -13,7 +15,13 @@
 #include "app/view/collectors.hpp"
 #include "app/panels/sidebar.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/appearance.hpp"
 #include "app/state/messages/editing.hpp"
+#include "app/state/messages/input.hpp"
+#include "app/state/messages/open_home.hpp"
+#include "app/state/messages/pages_view.hpp"
+#include "app/state/messages/structure.hpp"
+#include "app/state/messages/typing.hpp"
 #include "app/state/messages/notes.hpp"
 #include "app/state/messages/scene_list.hpp"
 #include "app/tests/editing_fixture.hpp"
@@ -407,6 +415,129 @@ TEST(SidebarKeptParts, ShowWhatEachEditChanged) {
     pass(what);
   }
   EXPECT_TRUE(shown("GARDEN"));
+}
+
+}  // namespace
+}  // namespace qirt::view
+
+namespace qirt::view {
+namespace {
+
+// What `build` draws when made from nothing: a thread of its own has none of
+// the parts the view keeps from one pass to the next (row texts and heights,
+// the fitted status line, measured widths) and a new widget tree.
+gui::RecordingRenderer drawn_afresh(const std::function<gui::Element()>& build, gui::Size window) {
+  std::optional<gui::RecordingRenderer> drawn;
+  std::thread([&] { drawn = testing::ViewHarness(build, window).draw(); }).join();
+  return std::move(*drawn);
+}
+
+::testing::AssertionResult same_texts(const gui::RecordingRenderer& kept, const gui::RecordingRenderer& fresh) {
+  if (testing::same_drawing(kept, fresh)) return ::testing::AssertionSuccess();
+  auto result = ::testing::AssertionFailure() << "kept:";
+  for (const gui::RecordedParagraph& p : kept.paragraphs()) result << " \"" << p.text << "\"";
+  result << "\nfresh:";
+  for (const gui::RecordedParagraph& p : fresh.paragraphs()) result << " \"" << p.text << "\"";
+  return result;
+}
+
+std::string scenes_text(int scenes) {
+  std::string text;
+  for (int i = 0; i < scenes; ++i) {
+    text += "INT. ROOM " + std::to_string(i) + " - DAY\n\nThe rain keeps on against the window.\n\n";
+    text += "AMNA\nWe should have left before the storm.\n\n";
+  }
+  return text;
+}
+
+// After every edit that changes what the sidebar reads, the sidebar kept from
+// pass to pass draws what one built from nothing draws: its scene rows (their
+// numbers, pages and lengths), its tabs' counts and its footer (the page,
+// words and minutes, today's words against the goal).
+TEST(SidebarKeptParts, DrawWhatASidebarBuiltFromNothingDraws) {
+  using testing::editing_fixture::letter;
+  using testing::editing_fixture::named;
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, scenes_text(60));
+  std::int64_t now = march_7 + 12 * 3600;
+  app.wall_clock = {[&now] { return now; }, [] { return std::int64_t{0}; }};
+  app.rail_width = 288;
+  app.viewport_height = 700;
+  const gui::Size window{440, 700};
+  const auto build = [&] { return testing::sized(view_sidebar(app), app.rail_width); };
+  testing::ViewHarness kept(build, window);
+  const auto type = [&](std::string_view s) {
+    for (char c : s) (void)main::update(app, c == '\n' ? named(gui::NamedKey::Enter) : letter(std::string(1, c)));
+  };
+  const auto to_end_of_block = [&](std::size_t b) {
+    editor::move_caret_to(app.editor, b, app.editor.script.blocks[b].text.size(), false);
+  };
+  const testing::TempFolder folder("qirt-sidebar-kept");
+  const std::filesystem::path other = folder.path / "other.fountain";
+  {
+    std::ofstream out(other);
+    out << "INT. SHOP - NIGHT\n\nShelves.\n\nBILAL\nClosed.\n\nEXT. STREET - NIGHT\n\nEmpty.\n";
+  }
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Step steps[] = {
+      {"typing in a scene", [&] { to_end_of_block(5); type(" and the light comes through"); }},
+      {"typing words in a speech", [&] { to_end_of_block(3); type(" Then we wait"); }},
+      {"Enter and a new scene heading",
+       [&] {
+         to_end_of_block(9);
+         type("\n");
+         (void)main::update(app, msg::SetBlockKind{static_cast<std::uint8_t>(BlockKind::SceneHeading)});
+         (void)main::update(app, msg::TypedText{"بیرونی۔ باغ - دن"});  // an Urdu row is the taller
+       }},
+      {"typing in a heading", [&] { type(" LATER"); }},
+      {"lines that push the scenes below a page on",
+       [&] {
+         to_end_of_block(1);
+         for (int i = 0; i < 30; ++i) type("\nGo on.");
+       }},
+      {"the same scene made longer", [&] { for (int i = 0; i < 12; ++i) type("\nOn."); }},
+      {"a scene deleted", [&] { (void)main::update(app, msg::DeleteScene{3}); }},
+      {"undo", [&] { (void)main::update(app, MessageTag::Undo); }},
+      {"undo again", [&] { (void)main::update(app, MessageTag::Undo); }},
+      {"redo", [&] { (void)main::update(app, MessageTag::Redo); }},
+      {"a paste of many blocks",
+       [&] {
+         to_end_of_block(5);
+         (void)main::update(app, msg::PasteText{"\n\nINT. CELLAR - NIGHT\n\nDark.\n\nZARA\nWho is there?\n\n"
+                                                "EXT. YARD - DAY\n\nSun.\n\nINT. ATTIC - DAY\n\nDust.\n"});
+       }},
+      {"a goal set", [&] { (void)main::update(app, msg::SetDailyGoal{500}); }},
+      {"words toward the goal", [&] { to_end_of_block(5); type(" more words again"); }},
+      {"the next day", [&] { now += 86400; }},
+      {"the goal cleared", [&] { (void)main::update(app, msg::SetDailyGoal{0}); }},
+      {"zoom", [&] { (void)main::update(app, msg::ZoomBy{1.25f}); }},
+      {"the window resized", [&] { (void)main::update(app, msg::WindowResized{1000, 640}); }},
+      {"the sidebar widened",
+       [&] {
+         (void)main::update(app, MessageTag::RailDragStarted);
+         (void)main::update(app, msg::RailDragMoved{{360, 300}});
+         (void)main::update(app, MessageTag::RailDragEnded);
+       }},
+      {"the list scrolled", [&] {
+         (void)main::update(app, msg::SceneListScrolled{gui::Viewport{{0, 1500}, {0, 0.4f}, {0, 0, 360, 600}, {0, 0, 360, 4000}}});
+       }},
+      {"text selected", [&] { editor::move_caret_to(app.editor, 5, 3, true); }},
+      {"a script opened in its place",
+       [&] { (void)main::update(app, msg::OpenFileChosen{msg::FileChoice{other.string(), 0}}); }},
+      {"typing in the opened script", [&] { to_end_of_block(1); type(" Quiet."); }},
+      {"the characters tab", [&] { (void)main::update(app, msg::SetRailTab{1}); }},
+      {"the places tab", [&] { (void)main::update(app, msg::SetRailTab{2}); }},
+      {"the scenes tab", [&] { (void)main::update(app, msg::SetRailTab{0}); }},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    kept.rebuild();
+    EXPECT_TRUE(same_texts(kept.draw(), drawn_afresh(build, window))) << step.what;
+  }
+  EXPECT_EQ(app.editor.script.blocks.front().text, "INT. SHOP - NIGHT");
 }
 
 }  // namespace

@@ -64,6 +64,13 @@ std::vector<std::string> numbers_of(const ScriptFigures& f) {
   return number_scenes(set);
 }
 
+std::vector<std::string> headings_of(const Script& script, const std::vector<std::size_t>& scenes) {
+  std::vector<std::string> out;
+  out.reserve(scenes.size());
+  for (std::size_t i : scenes) out.push_back(script.blocks[i].text);
+  return out;
+}
+
 // Block indices from `from` on moved by `by`.
 void shift(std::vector<std::size_t>& indices, std::size_t from, std::ptrdiff_t by) {
   for (std::size_t& i : indices)
@@ -113,19 +120,28 @@ void update_characters(ScriptFigures& f, const BlockSplice& s, const std::vector
   f.characters = std::make_shared<const std::vector<CharacterStats>>(detail::characters_of(f.blocks, f.profiles));
 }
 
-void update_scenes(ScriptFigures& f, const BlockSplice& s, const std::vector<BlockFigures>& gone) {
+void update_scenes(ScriptFigures& f, const Script& script, const BlockSplice& s, const std::vector<BlockFigures>& gone) {
   const auto begin = f.blocks.begin() + std::ptrdiff_t(s.start);
   const auto fresh = begin + std::ptrdiff_t(s.inserted);
-  const auto numbered_alike = [](const BlockFigures& a, const BlockFigures& b) {
-    return is_heading(a) == is_heading(b) && (!is_heading(a) || a.scene_number == b.scene_number);
-  };
-  if (s.removed == s.inserted && std::equal(gone.begin(), gone.end(), begin, numbered_alike)) return;
   if (std::none_of(gone.begin(), gone.end(), is_heading) && std::none_of(begin, fresh, is_heading)) {
     shift(f.scenes, s.start + gone.size(), std::ptrdiff_t(s.inserted) - std::ptrdiff_t(gone.size()));
     return;
   }
+  const auto numbered_alike = [](const BlockFigures& a, const BlockFigures& b) {
+    return is_heading(a) == is_heading(b) && (!is_heading(a) || a.scene_number == b.scene_number);
+  };
+  // Text typed in a heading: the scenes and their numbers stay, its text changes.
+  if (s.removed == s.inserted && std::equal(gone.begin(), gone.end(), begin, numbered_alike)) {
+    auto texts = std::make_shared<std::vector<std::string>>(*f.headings);
+    const auto first = std::lower_bound(f.scenes.begin(), f.scenes.end(), s.start);
+    for (auto at = first; at != f.scenes.end() && *at < s.start + s.inserted; ++at)
+      (*texts)[std::size_t(at - f.scenes.begin())] = script.blocks[*at].text;
+    if (*texts != *f.headings) f.headings = std::move(texts);
+    return;
+  }
   f.scenes = scenes_of(f.blocks);
   f.scene_numbers = std::make_shared<const std::vector<std::string>>(numbers_of(f));
+  f.headings = std::make_shared<const std::vector<std::string>>(headings_of(script, f.scenes));
 }
 
 void update_places(ScriptFigures& f, const BlockSplice& s, const std::vector<BlockFigures>& gone) {
@@ -174,13 +190,14 @@ ScriptFigures figures_of(const Script& script) {
   f.places = std::make_shared<const std::vector<PlaceScenes>>(detail::places_of(f.blocks));
   f.scenes = scenes_of(f.blocks);
   f.scene_numbers = std::make_shared<const std::vector<std::string>>(numbers_of(f));
+  f.headings = std::make_shared<const std::vector<std::string>>(headings_of(script, f.scenes));
   return f;
 }
 
 void splice_figures(ScriptFigures& f, const Script& script, const BlockSplice& s) {
   const bool fits = s.start + s.removed <= f.blocks.size() &&
                     f.blocks.size() - s.removed + s.inserted == script.blocks.size() &&
-                    f.characters && f.places && f.scene_numbers && f.profiles == script.profiles && f.vocabulary == script.vocabulary;
+                    f.characters && f.places && f.scene_numbers && f.headings && f.profiles == script.profiles && f.vocabulary == script.vocabulary;
   if (!fits) {
     f = figures_of(script);
     return;
@@ -200,14 +217,15 @@ void splice_figures(ScriptFigures& f, const Script& script, const BlockSplice& s
   }
   update_characters(f, s, gone);
   update_places(f, s, gone);
-  update_scenes(f, s, gone);
+  update_scenes(f, script, s, gone);
 }
 
 bool operator==(const ScriptFigures& a, const ScriptFigures& b) {
   const auto same_list = [](const auto& x, const auto& y) { return x == y || (x && y && *x == *y); };
   return a.blocks == b.blocks && a.vocabulary == b.vocabulary && a.profiles == b.profiles && a.words == b.words &&
          a.scenes == b.scenes && a.filled == b.filled && a.page_locks == b.page_locks && same_list(a.characters, b.characters) &&
-         same_list(a.places, b.places) && same_list(a.scene_numbers, b.scene_numbers);
+         same_list(a.places, b.places) && same_list(a.scene_numbers, b.scene_numbers) &&
+         same_list(a.headings, b.headings);
 }
 
 std::ostream& operator<<(std::ostream& out, const ScriptFigures& f) {

@@ -122,6 +122,20 @@ TEST(Summaries, PlacesStayTheSameListWhileNoHeadingChanges) {
   EXPECT_EQ(*renamed, afresh(edited.script).places);
 }
 
+TEST(Summaries, HeadingsStayTheSameListWhileNoHeadingChanges) {
+  ManualClock clock;
+  Editor edited = editor_with(bilingual_blocks(), clock);
+  const auto before = editor::figures(edited).headings;
+  editor::move_caret_to(edited, 3, 3, false);
+  editor::type_text(edited, "x");
+  EXPECT_EQ(editor::figures(edited).headings, before) << "a letter in dialogue";
+  editor::move_caret_to(edited, 7, 6, false);
+  editor::type_text(edited, "x");
+  const auto typed = editor::figures(edited).headings;
+  EXPECT_NE(typed, before) << "a letter in a heading";
+  EXPECT_EQ(*typed, *stats::figures_of(edited.script).headings);
+}
+
 TEST(Summaries, TwoScriptsReadInTurnOnOneThreadKeepTheirOwnCounts) {
   Script a, b;
   a.blocks = bilingual_blocks();

@@ -735,17 +735,19 @@ std::vector<float> scene_page_lengths(const TypesetScript& ts,
     const std::size_t before = numbered_before[std::min(caret->page, ts.pages.size())];
     positions.push_back(float(before) + std::clamp((caret->top - ts.top) / area, 0.0f, 1.0f));
   }
-  const float total = page_count(ts);
+  // The page count reads the last page's lines: only a scene with no placed
+  // heading after it, or none of its own, needs it.
+  std::optional<float> counted;
+  const auto total = [&] {
+    if (!counted) counted = page_count(ts);
+    return *counted;
+  };
   std::vector<float> out;
   for (std::size_t i = 0; i < positions.size(); ++i) {
-    const float p = positions[i].value_or(total);
-    float next = total;
-    for (std::size_t j = i + 1; j < positions.size(); ++j)
-      if (positions[j]) {
-        next = *positions[j];
-        break;
-      }
-    out.push_back(std::max(next - p, 0.0f));
+    std::optional<float> next;
+    for (std::size_t j = i + 1; j < positions.size() && !next; ++j) next = positions[j];
+    const float p = positions[i] ? *positions[i] : total();
+    out.push_back(std::max((next ? *next : total()) - p, 0.0f));
   }
   return out;
 }

@@ -48,6 +48,9 @@ struct ScriptFigures {
   std::shared_ptr<const std::vector<CharacterStats>> characters;
   std::shared_ptr<const std::vector<PlaceScenes>> places;
   std::shared_ptr<const std::vector<std::string>> scene_numbers;  // `Script::scene_numbers`
+  // The scene headings' texts, in order: the same list while an edit changes
+  // no heading, so what is made of the headings alone can be kept with it.
+  std::shared_ptr<const std::vector<std::string>> headings;
 };
 
 // Equal when the figures are, lists compared by what they hold.
