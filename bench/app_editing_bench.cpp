@@ -60,8 +60,10 @@ void BM_KeystrokeToFrame(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeToFrame)->Unit(benchmark::kMillisecond);
 
 // The key as the window delivers it: the host maps it, runs the update,
-// builds the view, lays it out and draws the frame at device scale 2.
-void BM_KeystrokeToFrameInHost(benchmark::State& state) {
+// builds the view, lays it out and draws the frame at device scale 2. The
+// counters say what one key's frame did: drawing calls listed anew and taken
+// over from the last frame, calls drawn again, device pixels drawn again.
+void keystroke_to_frame_in_host(benchmark::State& state, bool keep_parts) {
   main::BootOptions options;
   options.fonts = QIRT_FONTS_DIR;
   options.prefs_path = std::filesystem::temp_directory_path() / ("qirt-bench-host-" + std::to_string(::getpid())) / "prefs.txt";
@@ -86,15 +88,28 @@ void BM_KeystrokeToFrameInHost(benchmark::State& state) {
   gui::Headless& h = *host.value();
   h.pump();
   bench::Frames frames(window, 2);
+  frames.frame().set_keep_parts(keep_parts);
   frames.draw(h);
   const std::size_t before = h.state<App>().editor.script.blocks[1501].text.size();
+  gui::RetainedFrame::Counts sum;
   for (auto _ : state) {
     h.send(bench::key("a"));
     frames.draw(h);
+    const gui::RetainedFrame::Counts& c = frames.frame().last_counts();
+    sum.listed += c.listed, sum.taken += c.taken, sum.drawn += c.drawn, sum.pixels += c.pixels;
   }
   if (h.state<App>().editor.script.blocks[1501].text.size() == before) state.SkipWithError("the letter did not reach the script");
+  const double keys = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["listed"] = static_cast<double>(sum.listed) / keys;
+  state.counters["taken"] = static_cast<double>(sum.taken) / keys;
+  state.counters["drawn"] = static_cast<double>(sum.drawn) / keys;
+  state.counters["pixels"] = static_cast<double>(sum.pixels) / keys;
 }
+void BM_KeystrokeToFrameInHost(benchmark::State& state) { keystroke_to_frame_in_host(state, true); }
 BENCHMARK(BM_KeystrokeToFrameInHost)->Unit(benchmark::kMillisecond);
+// The same with every frame listing all its drawing again.
+void BM_KeystrokeToFrameInHostListingAll(benchmark::State& state) { keystroke_to_frame_in_host(state, false); }
+BENCHMARK(BM_KeystrokeToFrameInHostListingAll)->Unit(benchmark::kMillisecond);
 
 void BM_CommandSearch(benchmark::State& state) {
   App app = booted_with_long_script();

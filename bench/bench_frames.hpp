@@ -24,7 +24,7 @@ class Frames {
                 scale_ * h.runtime().interface_scale(), cache_, [&](gui::WidgetRenderer& r) { h.runtime().draw(r); });
     cache_.end_frame();
   }
-  const gui::RetainedFrame& frame() const { return frame_; }
+  gui::RetainedFrame& frame() { return frame_; }
 
  private:
   gui::Size window_;

@@ -13,7 +13,9 @@
 #include "qirt/gui/canvas.hpp"
 #include "qirt/gui/container.hpp"
 #include "qirt/gui/flex.hpp"
+#include "qirt/gui/button.hpp"
 #include "qirt/gui/image.hpp"
+#include "qirt/gui/lazy.hpp"
 #include "qirt/gui/scrollable.hpp"
 #include "qirt/gui/space.hpp"
 #include "qirt/gui/stack.hpp"
@@ -204,6 +206,156 @@ TEST_P(RetainedFrames, DrawingWhatChangedGivesTheWholeFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RetainedFrames, ::testing::Values(1.f, 2.f));
+
+// A view of lazy parts, as the application's is: rows of buttons, a page, a
+// line with a blinking caret, a part with a scrollable of its own; a popup
+// over them, a theme of the state's.
+struct Parts {
+  std::vector<std::string> rows = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten"};
+  std::string typed = "Typed";
+  float caret = 60;
+  bool shown = true, popup = false, dark = false;
+  std::shared_ptr<PageRaster> page = page_raster(40);
+};
+
+struct LineCaret {
+  using State = int;
+  float x;
+  void draw(const State&, canvas::Frame& frame, const Theme& theme, Rectangle, Cursor) const {
+    frame.fill_rectangle({4, 4, 8, 8}, theme.palette.primary);
+    frame.fill_blinking({x, 2, 1.5f, 17}, theme.palette.text);
+  }
+  std::pair<EventStatus, std::optional<Msg>> update(State&, const Event&, Rectangle, Cursor) const { return {EventStatus::Ignored, {}}; }
+  Interaction mouse_interaction(const State&, Rectangle, Cursor) const { return Interaction::None; }
+};
+
+Element parts_view(const Parts& s) {
+  std::vector<Element> list;
+  list.push_back(lazy(0, [](int) -> Element {
+    std::vector<Element> lines;
+    for (int i = 0; i < 8; ++i) lines.push_back(text("A line of its own scrollable " + std::to_string(i)));
+    return scrollable<Msg>(column(std::move(lines))).id(WidgetId("inner")).height(Length::fixed(50)).width(Length::fixed(200));
+  }));
+  for (const std::string& r : s.rows)
+    list.push_back(lazy(r, [](const std::string& name) -> Element {
+      return button<Msg>(text(name).size(13)).on_press(name).width(Length::fixed(140));
+    }));
+  list.push_back(lazy(std::pair{s.page, s.page->version}, [](const auto& page) -> Element {
+    return page_image(5, page.first).width(Length::fixed(kPageWidth / 2.f)).height(Length::fixed(kPageHeight / 2.f));
+  }));
+  std::vector<Element> main;
+  main.push_back(lazy(std::tuple{s.typed, s.caret}, [](const auto& line) -> Element {
+    return stack(text(std::get<0>(line)).size(15), canvas_of<Msg>(LineCaret{std::get<1>(line)}).width(Length::fill()).height(Length::fixed(22)));
+  }));
+  main.push_back(scrollable<Msg>(column(std::move(list)).spacing(6).padding(Padding::all(5.5f)))
+                     .id(WidgetId("list"))
+                     .height(Length::fill()));
+  Element popup = fixed_space(0, 0);
+  if (s.popup)
+    popup = container(column(text("Cut"), text("Copy"), text("Paste"))).padding(6).width(Length::fixed(90)).style(shadowed);
+  return stack(column(std::move(main)).width(Length::fill()).height(Length::fill()), pin(std::move(popup), Point{167.3f, 61.6f}));
+}
+
+std::unique_ptr<Headless> start_parts(float device_scale) {
+  Program<Parts, Msg> p;
+  p.boot = [] { return std::pair{Parts{}, Task<Msg>::none()}; };
+  p.update = [](Parts& s, const Msg& m) {
+    if (m == "type") s.typed += "a", s.caret += 7, s.shown = true;
+    if (m == "caret") s.caret -= 7, s.shown = true;
+    if (m == "blink") s.shown = !s.shown;
+    if (m == "popup") s.popup = !s.popup;
+    if (m == "dark") s.dark = !s.dark;
+    if (m == "band") s.page = with_band(*s.page, 30, 52, 10);
+    if (m == "rename") s.rows[2] = "Three, renamed";
+    if (m == "remove") s.rows.erase(s.rows.begin() + 1);
+    return Task<Msg>::none();
+  };
+  p.view = parts_view;
+  p.theme = [](const Parts& s) { return s.dark ? Theme::dark() : Theme::light(); };
+  p.blink_shown = [](const Parts& s) { return s.shown; };
+  return Headless::start(p, fonts(), {{380, 420}, device_scale, {}});
+}
+
+TEST_P(RetainedFrames, KeptPartsGiveTheWholeFrameAndListLittle) {
+  const float scale = GetParam();
+  auto h = start_parts(scale);
+  h->frame();
+  struct Step {
+    std::string name;
+    std::function<void(Headless&)> act;
+    // Most of the frame's drawing is taken over from the last frame.
+    bool little;
+  };
+  auto message = [](const Msg& m) { return [m](Headless& host) { host.runtime().deliver(m); }; };
+  auto move_to = [](Point p) { return [p](Headless& host) { host.send(CursorMoved{p}); }; };
+  auto wheel = [](Point at, float y) {
+    return [at, y](Headless& host) {
+      host.send(CursorMoved{at});
+      host.send(WheelScrolled{WheelScrolled::Unit::Pixels, 0, y});
+    };
+  };
+  const std::vector<Step> steps = {
+      {"a letter typed", message("type"), true},
+      {"another letter", message("type"), true},
+      {"the caret moved back", message("caret"), true},
+      {"the caret blinks off", message("blink"), true},
+      {"a letter while it is off", message("type"), true},
+      {"a band of the kept page redrawn", message("band"), true},
+      {"the pointer over a kept row's button", move_to({40, 100}), false},
+      {"a letter under the pointer", message("type"), false},
+      {"pressed", [](Headless& host) { host.send(ButtonPressed{}); }, false},
+      {"released", [](Headless& host) { host.send(ButtonReleased{}); }, false},
+      {"the pointer away", [](Headless& host) { host.send(CursorLeft{}); }, false},
+      {"a letter again", message("type"), true},
+      {"a row rebuilt, the others kept", message("rename"), true},
+      {"a popup opens over kept parts", message("popup"), true},
+      {"a letter under the popup", message("type"), true},
+      {"the popup closes", message("popup"), true},
+      {"the kept part's own scrollable scrolled", wheel({60, 50}, -13.5f), false},
+      {"a letter after that", message("type"), true},
+      {"the list scrolled", wheel({250, 100}, -21.7f), false},
+      {"a letter in the scrolled list", message("type"), true},
+      {"a row removed", message("remove"), false},
+      {"the theme changes", message("dark"), false},
+      {"a letter in the dark", message("type"), true},
+      {"the window grows", [](Headless& host) { host.send(WindowResized{{420, 350}}); }, false},
+      {"a letter in the larger window", message("type"), true},
+  };
+  for (const Step& step : steps) {
+    step.act(*h);
+    Screenshot partial = h->frame();
+    CairoCache fresh;
+    Screenshot whole = render_to_image(h->runtime(), fresh, scale);
+    EXPECT_EQ(difference(partial, whole), "") << step.name << " at scale " << scale;
+    const RetainedFrame::Counts& c = h->retained_frame().last_counts();
+    if (step.little) {
+      EXPECT_LT(c.listed * 2, c.listed + c.taken) << step.name << ": " << c.listed << " listed, " << c.taken << " taken";
+    }
+  }
+}
+
+TEST(RetainedFrame, AKeyListsAndDrawsOnlyTheChangedPart) {
+  auto h = start_parts(2);
+  h->frame();
+  h->runtime().deliver(Msg("type"));
+  h->frame();
+  const RetainedFrame::Counts kept = h->retained_frame().last_counts();
+  // The same key with every part listed again.
+  auto again = start_parts(2);
+  again->retained_frame().set_keep_parts(false);
+  again->frame();
+  again->runtime().deliver(Msg("type"));
+  again->frame();
+  const RetainedFrame::Counts all = again->retained_frame().last_counts();
+  EXPECT_EQ(kept.listed + kept.taken, all.listed) << "the same drawing either way";
+  EXPECT_EQ(all.taken, 0u);
+  // The typed line's part (text, canvas) and what lies outside the parts.
+  EXPECT_LE(kept.listed, 12u) << kept.listed << " of " << all.listed << " listed";
+  EXPECT_EQ(kept.drawn, all.drawn);
+  EXPECT_EQ(kept.pixels, all.pixels);
+  EXPECT_LT(kept.pixels, 380 * 2 * 60 * 2) << "only the typed line's strip";
+  EXPECT_EQ(difference(h->frame(), again->frame()), "");
+}
 
 TEST(RetainedFrame, AnUnchangedFrameDrawsNothingAndBandsOnlyTheirRows) {
   auto h = start(2);

@@ -361,6 +361,93 @@ void DamageRenderer::pop_translation() {
   if (target_) target_->pop_translation();
 }
 
+void DamageRenderer::take_parts_from(Items* before) {
+  before_ = before;
+  before_parts_.clear();
+  taken_.clear();
+  if (!before) return;
+  for (uint32_t i = 0; i < before->parts.size(); ++i) before_parts_.emplace_back(before->parts[i].id, i);
+  std::sort(before_parts_.begin(), before_parts_.end());
+  taken_.assign(before->parts.size(), false);
+}
+
+bool DamageRenderer::begin_part(uint64_t id, uint64_t revision) {
+  if (!record_ || !ops_) return false;
+  const State& st = states_.back();
+  if (before_) {
+    auto it = std::lower_bound(before_parts_.begin(), before_parts_.end(), std::pair<uint64_t, uint32_t>{id, 0});
+    if (it != before_parts_.end() && it->first == id && !taken_[it->second]) {
+      const Part& p = before_->parts[it->second];
+      // Listed under the same state, the part's drawing lands where it did.
+      if (p.revision == revision && p.state == st.hash && p.dx == st.dx && p.dy == st.dy) {
+        take_part(it->second);
+        return true;
+      }
+    }
+  }
+  auto at = [](size_t n) { return static_cast<uint32_t>(n); };
+  Part p;
+  p.id = id, p.revision = revision, p.state = st.hash, p.dx = st.dx, p.dy = st.dy;
+  p.items = at(record_->items.size()), p.pages = at(record_->pages.size());
+  p.blinks = at(record_->blinks.size()), p.ops = at(ops_->size());
+  open_.emplace_back(p, states_.size());
+  return false;
+}
+
+void DamageRenderer::end_part() {
+  if (open_.empty()) return;
+  auto [p, depth] = open_.back();
+  open_.pop_back();
+  if (states_.size() != depth) return;  // its clips and translations did not end: not kept
+  auto at = [](size_t n) { return static_cast<uint32_t>(n); };
+  p.items_end = at(record_->items.size()), p.pages_end = at(record_->pages.size());
+  p.blinks_end = at(record_->blinks.size()), p.ops_end = at(ops_->size());
+  p.depth = at(open_.size());
+  record_->parts.push_back(p);
+}
+
+void DamageRenderer::take_part(uint32_t index) {
+  Items& b = *before_;
+  const Part p = b.parts[index];
+  // The part's own parts end just before it, each held deeper.
+  uint32_t first = index;
+  while (first > 0 && b.parts[first - 1].depth > p.depth) --first;
+  const auto shift = [](uint32_t v, size_t from, size_t to) { return static_cast<uint32_t>(v - from + to); };
+  const size_t items = record_->items.size(), pages = record_->pages.size(), blinks = record_->blinks.size(),
+               ops = ops_->size();
+  for (uint32_t i = p.items; i < p.items_end; ++i) {
+    Item item = b.items[i];
+    if (item.page >= 0) item.page = static_cast<int>(shift(static_cast<uint32_t>(item.page), p.pages, pages));
+    record_->items.push_back(item);
+  }
+  for (uint32_t i = p.pages; i < p.pages_end; ++i) {
+    PageItem page = b.pages[i];
+    page.held = page.version;  // the page's surface is up to date since the last frame drew it
+    page.changed_rows.clear();
+    record_->pages.push_back(std::move(page));
+  }
+  for (uint32_t i = p.blinks; i < p.blinks_end; ++i) {
+    Blink blink = b.blinks[i];
+    blink.item = shift(static_cast<uint32_t>(blink.item), p.items, items);
+    record_->items[blink.item].signature = blinking_shown() ? blink.shown : blink.hidden;
+    record_->blinks.push_back(blink);
+  }
+  // The last frame's calls are done with once its damage is worked out.
+  for (uint32_t i = p.ops; i < p.ops_end; ++i) ops_->push_back(std::move(b.ops[i]));
+  ops_taken_ += p.ops_end - p.ops;
+  const uint32_t depth = static_cast<uint32_t>(open_.size());
+  for (uint32_t q = first; q <= index; ++q) {
+    Part c = b.parts[q];
+    c.items = shift(c.items, p.items, items), c.items_end = shift(c.items_end, p.items, items);
+    c.pages = shift(c.pages, p.pages, pages), c.pages_end = shift(c.pages_end, p.pages, pages);
+    c.blinks = shift(c.blinks, p.blinks, blinks), c.blinks_end = shift(c.blinks_end, p.blinks, blinks);
+    c.ops = shift(c.ops, p.ops, ops), c.ops_end = shift(c.ops_end, p.ops, ops);
+    c.depth = c.depth - p.depth + depth;
+    record_->parts.push_back(c);
+    taken_[q] = true;
+  }
+}
+
 op::Text::Text(PangoLayout* l, Point o, Color c, Rectangle r) : layout(l), origin(o), color(c), clip(r) {
   if (layout) g_object_ref(layout);
 }
@@ -369,10 +456,11 @@ op::Text::~Text() {
   if (layout) g_object_unref(layout);
 }
 
-void replay(const std::vector<Op>& ops, CairoRenderer& target, const std::vector<DeviceBox>& damage, CairoCache& cache) {
+size_t replay(const std::vector<Op>& ops, CairoRenderer& target, const std::vector<DeviceBox>& damage, CairoCache& cache) {
+  size_t passed = 0;
   auto touched = [&](const DeviceBox& box) {
     for (const DeviceBox& d : damage)
-      if (d.intersects(box)) return true;
+      if (d.intersects(box)) return ++passed, true;
     return false;
   };
   for (const Op& o : ops) {
@@ -398,6 +486,7 @@ void replay(const std::vector<Op>& ops, CairoRenderer& target, const std::vector
         },
         o.call);
   }
+  return passed;
 }
 
 namespace {

@@ -76,17 +76,31 @@ struct Blink {
   uint64_t shown = 0, hidden = 0;
 };
 
+// A part of the frame listed under one drawing state, with its revision and
+// its share [begin, end) of each list, so that the next frame can take it
+// over while the part and the state stay the same.
+struct Part {
+  uint64_t id = 0, revision = 0;
+  uint64_t state = 0;  // the drawing state's hash at the part's start
+  double dx = 0, dy = 0;
+  uint32_t depth = 0;  // how many parts hold it
+  uint32_t items = 0, items_end = 0, pages = 0, pages_end = 0, blinks = 0, blinks_end = 0, ops = 0, ops_end = 0;
+};
+
 // One frame's items, and the drawing calls they came from while kept.
 struct Items {
   std::vector<Item> items;
   std::vector<PageItem> pages;
   std::vector<Blink> blinks;
   std::vector<Op> ops;
+  // In the order the parts ended: a part's own parts come just before it.
+  std::vector<Part> parts;
 };
 
 // Passes on the drawing that touches one of `damage`'s boxes; clips and
 // translations always, so each drawing keeps the state it was made under.
-void replay(const std::vector<Op>& ops, CairoRenderer& target, const std::vector<DeviceBox>& damage, CairoCache& cache);
+// Gives how many drawings passed.
+size_t replay(const std::vector<Op>& ops, CairoRenderer& target, const std::vector<DeviceBox>& damage, CairoCache& cache);
 
 // The rectangles whose pixels can differ between a frame drawn from `before`
 // and one drawn from `after`, merged and kept inside `surface`. Each item of
@@ -118,6 +132,14 @@ class DamageRenderer final : public WidgetRenderer {
   void push_translation(Vector v) override;
   void pop_translation() override;
   float scale_factor() const override { return scale_; }
+  bool begin_part(uint64_t part, uint64_t revision) override;
+  void end_part() override;
+
+  // While recording: parts of `before` (the last frame's items) that stand
+  // unchanged are moved over from it instead of listed again.
+  void take_parts_from(Items* before);
+  // The drawing calls taken over from the last frame.
+  size_t ops_taken() const { return ops_taken_; }
 
  private:
   struct State {
@@ -138,6 +160,14 @@ class DamageRenderer final : public WidgetRenderer {
   CairoCache* cache_;
   std::vector<Op>* ops_;
   std::vector<State> states_;
+  Items* before_ = nullptr;
+  // The last frame's parts by id, and whether one was taken already.
+  std::vector<std::pair<uint64_t, uint32_t>> before_parts_;
+  std::vector<bool> taken_;
+  // Parts begun and not yet ended, outermost first, with the depth of states at their start.
+  std::vector<std::pair<Part, size_t>> open_;
+  void take_part(uint32_t index);
+  size_t ops_taken_ = 0;
 };
 
 }  // namespace qirt::gui::damage

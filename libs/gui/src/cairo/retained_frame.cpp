@@ -29,6 +29,7 @@ void RetainedFrame::draw(int width, int height, float scale, CairoCache& cache,
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     width_ = width, height_ = height;
   }
+  const float drawn_scale = scale_;
   scale_ = scale;
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {  // beyond what cairo holds: nothing drawn
     forget();
@@ -40,8 +41,11 @@ void RetainedFrame::draw(int width, int height, float scale, CairoCache& cache,
   auto items = std::make_unique<damage::Items>();
   {
     damage::DamageRenderer listing(scale, items.get(), nullptr, nullptr, &cache, &items->ops);
+    // Kept parts come over from a frame drawn at this scale, whole or not.
+    if (keep_parts_ && drawn_scale == scale) listing.take_parts_from(items_.get());
     paint(listing);
     blinking_shown_ = listing.blinking_shown();
+    counts_ = Counts{items->ops.size() - listing.ops_taken(), listing.ops_taken(), 0, 0};
   }
   const DeviceBox all{0, 0, width, height};
   damage_ = whole ? std::vector<DeviceBox>{all} : damage::changed_boxes(*items_, *items, all);
@@ -52,6 +56,7 @@ void RetainedFrame::draw(int width, int height, float scale, CairoCache& cache,
 bool RetainedFrame::blink(bool shown, CairoCache& cache) {
   if (!surface_ || scale_ == 0) return false;
   damage_.clear();
+  counts_ = Counts{};
   if (shown != blinking_shown_) {
     blinking_shown_ = shown;
     std::vector<DeviceBox> marks;
@@ -89,8 +94,10 @@ void RetainedFrame::paint_damage(CairoCache& cache) {
   {
     CairoRenderer renderer(cr, scale_, cache);
     renderer.show_blinking(blinking_shown_);
-    damage::replay(items_->ops, renderer, damage_, cache);
+    counts_.drawn = damage::replay(items_->ops, renderer, damage_, cache);
   }
+  counts_.pixels = 0;
+  for (const DeviceBox& b : damage_) counts_.pixels += b.area();
   cairo_destroy(cr);
   cairo_surface_flush(surface_);
 }

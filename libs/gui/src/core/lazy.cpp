@@ -1,11 +1,22 @@
 #include "qirt/gui/lazy.hpp"
 
+#include <atomic>
+
 #include "single_child.hpp"
 
 namespace qirt::gui {
 
+std::shared_ptr<Lazy::Kept> Lazy::fresh() const {
+  static std::atomic<uint64_t> parts{0};
+  auto k = std::make_shared<Kept>();
+  k->dependency = dependency_;
+  k->content = build_();
+  k->id = ++parts;
+  return k;
+}
+
 Lazy::Kept& Lazy::kept() const {
-  if (!kept_) kept_ = std::make_shared<Kept>(Kept{dependency_, build_(), std::nullopt, std::nullopt, nullptr, Node()});
+  if (!kept_) kept_ = fresh();
   return *kept_;
 }
 
@@ -35,7 +46,7 @@ void Lazy::diff(Tree& tree) {
     return;
   }
   // A fresh record, so a widget still holding the old one keeps it whole.
-  kept_ = std::make_shared<Kept>(Kept{dependency_, build_(), std::nullopt, std::nullopt, nullptr, Node()});
+  kept_ = fresh();
   held = kept_;
   if (tree.children.size() != 1) tree.children.resize(1);
   tree.children[0].diff(kept_->content.widget());
@@ -47,6 +58,7 @@ Node Lazy::layout(Tree& tree, TextSystem& text, const Limits& limits) {
     k.layout = k.content->layout(tree.children[0], text, limits);
     k.limits = limits;
     k.text = &text;
+    ++k.revision;
   }
   Node child = k.layout;  // its children shared, not copied
   child.move_to({});
@@ -56,15 +68,56 @@ Node Lazy::layout(Tree& tree, TextSystem& text, const Limits& limits) {
 void Lazy::draw(const Tree& tree, WidgetRenderer& renderer, const Theme& theme, const TextStyle& style, Layout layout,
                 Cursor cursor, const Rectangle& viewport) const {
   if (tree.children.empty() || layout.child_count() == 0) return;
-  kept().content->draw(tree.children[0], renderer, theme, style, layout.child(0), cursor, viewport);
+  Kept& k = kept();
+  Kept::Drawn now{layout.bounds(), viewport, cursor, theme, style.color};
+  // An overlay of the part's own may change its widgets between any two frames.
+  if (k.drawn != now || k.overlaid) {
+    k.drawn = std::move(now);
+    ++k.revision;
+  }
+  if (renderer.begin_part(k.id, k.revision)) return;
+  k.content->draw(tree.children[0], renderer, theme, style, layout.child(0), cursor, viewport);
+  renderer.end_part();
 }
 
 EventStatus Lazy::update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                          Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
+  if (!tree.reads.has(event)) return EventStatus::Ignored;
+  Kept& k = kept();
+  const RedrawRequest before = shell.take_redraw_request();
+  const size_t messages = shell.messages().size();
+  const bool captured = shell.is_event_captured(), invalid = shell.is_layout_invalid();
+  const std::optional<InputMethodRequest> input = shell.input_method();
   EventStatus status = Widget::update(tree, event, layout, cursor, text, clipboard, shell, viewport);
+  const bool answered = status == EventStatus::Captured || shell.redraw_request().kind != RedrawRequest::Kind::None ||
+                        shell.messages().size() != messages ||
+                        shell.is_event_captured() != captured || shell.is_layout_invalid() != invalid ||
+                        shell.input_method() != input;
+  // A pointer or window event its widgets read may change how they look
+  // (hover, a press, a scroll); a frame's own event, a key or the input
+  // method's text only when a widget answers it (takes it, asks for a frame,
+  // a message or the input method), which one that changes its look does.
+  const EventKind kind = kind_of(event);
+  const bool quiet_kind = kind == EventKind::Frame || kind == EventKind::Keyboard || kind == EventKind::InputMethod;
+  if (!quiet_kind || answered) ++k.revision;
+  shell.merge_redraw_request(before);
   // A widget that took the event may have changed what its layout reads.
-  if (status == EventStatus::Captured || shell.is_layout_invalid()) kept().limits.reset();
+  if (status == EventStatus::Captured || shell.is_layout_invalid()) k.limits.reset();
   return status;
+}
+
+void Lazy::operate(Tree& tree, Layout layout, TextSystem& text, Operation& operation) {
+  ++kept().revision;  // an operation may focus or scroll its widgets
+  Widget::operate(tree, layout, text, operation);
+}
+
+std::unique_ptr<Overlay> Lazy::overlay(Tree& tree, Layout layout, TextSystem& text, Vector translation) {
+  std::unique_ptr<Overlay> o = Widget::overlay(tree, layout, text, translation);
+  Kept& k = kept();
+  // Shown, or closed just now: the overlay's events reach the part's widgets.
+  if (o || k.overlaid) ++k.revision;
+  k.overlaid = o != nullptr;
+  return o;
 }
 
 std::span<Element> Lazy::child_elements() { return {&kept().content, 1}; }

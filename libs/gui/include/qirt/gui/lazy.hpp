@@ -46,6 +46,21 @@ class Lazy final : public Widget {
     std::optional<Limits> limits;
     const TextSystem* text = nullptr;
     Node layout;
+    // For a renderer that keeps the part's drawing from frame to frame: the
+    // part's own number, and a revision that moves whenever what it draws may
+    // have changed (an event or operation reached its widgets, a new layout,
+    // an overlay of its own, other inputs to its drawing).
+    uint64_t id = 0;
+    uint64_t revision = 0;
+    bool overlaid = false;
+    struct Drawn {
+      Rectangle bounds, viewport;
+      Cursor cursor;
+      Theme theme;
+      Color text;
+      bool operator==(const Drawn&) const = default;
+    };
+    std::optional<Drawn> drawn;
   };
 
   template <class D, class F>
@@ -68,8 +83,11 @@ class Lazy final : public Widget {
   EventStatus update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                      Clipboard& clipboard, Shell& shell, const Rectangle& viewport) override;
   std::span<Element> child_elements() override;
+  void operate(Tree& tree, Layout layout, TextSystem& text, Operation& operation) override;
+  std::unique_ptr<Overlay> overlay(Tree& tree, Layout layout, TextSystem& text, Vector translation) override;
 
  private:
+  std::shared_ptr<Kept> fresh() const;
   // The kept part, built from this value when no state tree handed one over.
   Kept& kept() const;
 

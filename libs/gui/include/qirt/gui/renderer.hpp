@@ -151,6 +151,13 @@ class WidgetRenderer {
   virtual float scale_factor() const = 0;
   // A rectangle moved to whole device pixels: 1-px rules and carets stay sharp.
   Rectangle snap(const Rectangle& r) const;
+  // A part of the frame whose drawing a renderer may keep from its last frame
+  // (a lazy part of the view). `revision` changes whenever anything the part
+  // draws may have changed. True: the renderer took the part's drawing from
+  // its last frame, and the caller draws nothing; false: the caller draws the
+  // part and then calls end_part.
+  virtual bool begin_part(uint64_t part, uint64_t revision) { (void)part, (void)revision; return false; }
+  virtual void end_part() {}
   // Whether this frame shows the marks that blink (canvas rectangles made with
   // `fill_blinking`); the runtime sets it from the program's blink phase.
   void show_blinking(bool on) { blinking_shown_ = on; }

@@ -74,6 +74,10 @@ class Shell {
   void invalidate_layout() { layout_invalid_ = true; }
 
   const RedrawRequest& redraw_request() const { return redraw_; }
+  // The redraw asked for so far, taken out: a widget that must know whether
+  // its own children ask for one takes it before them and merges it back after.
+  RedrawRequest take_redraw_request() { return std::exchange(redraw_, RedrawRequest{}); }
+  void merge_redraw_request(const RedrawRequest& request) { redraw_.merge(request); }
   // What the pass asked for: an enabled ordinary request, else the first fallback, else a disabled one.
   std::optional<InputMethodRequest> input_method() const;
   bool is_layout_invalid() const { return layout_invalid_; }

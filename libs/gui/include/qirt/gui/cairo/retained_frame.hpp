@@ -51,8 +51,18 @@ class RetainedFrame {
   cairo_surface_t* surface() const { return surface_; }
   // The device rectangles the last draw drew again.
   const std::vector<DeviceBox>& last_damage() const { return damage_; }
+  // What the last draw did: drawing calls listed anew and taken over from the
+  // frame before, calls drawn again, and device pixels drawn again.
+  struct Counts {
+    size_t listed = 0, taken = 0, drawn = 0;
+    int64_t pixels = 0;
+    bool operator==(const Counts&) const = default;
+  };
+  const Counts& last_counts() const { return counts_; }
   // Off: every frame is drawn whole (for comparing the two).
   void set_partial(bool on) { partial_ = on; }
+  // Off: every frame lists all its drawing again, none taken over from the last.
+  void set_keep_parts(bool on) { keep_parts_ = on; }
   // The next frame is drawn whole.
   void forget();
   // Straight RGBA pixels of the kept frame.
@@ -63,6 +73,8 @@ class RetainedFrame {
   int width_ = 0, height_ = 0;
   float scale_ = 0;
   bool partial_ = true;
+  bool keep_parts_ = true;
+  Counts counts_;
   // Clears the damage and draws the kept frame's drawing there again.
   void paint_damage(CairoCache& cache);
 
