@@ -51,9 +51,7 @@ bool caret_may_blink(const App& app) {
   if (!app.window_focused || keyboard_panel_open(app)) return false;
   if (app.find_mode != 2 && app.find_focused) return false;
   if (app.editor.anchor != app.editor.caret) return false;
-  const auto now = app.clock();
-  const auto idle = now < app.last_input ? gui::Duration::zero() : now - app.last_input;
-  return std::chrono::duration_cast<std::chrono::seconds>(idle).count() <= 59;
+  return std::chrono::duration_cast<std::chrono::seconds>(main::idle_for(app)).count() <= 59;
 }
 
 bool before_input_method(const gui::KeyPressed& k) {

@@ -19,6 +19,18 @@ namespace {
 // A failed write is tried again at most this often.
 constexpr auto prefs_retry = std::chrono::seconds(1);
 
+// The reading place is kept about every five seconds, but not while the writer
+// types: keeping it writes the preferences file and flushes it to the disk on
+// this thread, which the next key would wait for (up to tens of milliseconds on
+// a busy disk). It is kept at the first message after a pause instead, and at
+// least once a minute of typing without one.
+bool reading_place_due(const App& app) {
+  using std::chrono::seconds;
+  const auto since_stamp = std::chrono::duration_cast<seconds>(app.clock() - app.position_stamp).count();
+  if (since_stamp <= 4) return false;
+  return idle_for(app) >= typing_pause || since_stamp >= 60;
+}
+
 void write_prefs_if_changed(App& app) {
   if (!app.prefs_path) return;
   Prefs now = prefs_from_app(app);
@@ -96,8 +108,7 @@ Task update(App& app, Message message) {
   main::draw_pages_come_on_screen(app);
   compare::refresh_if_stale(app);
   serial::refresh_board_episodes(app);
-  if (std::chrono::duration_cast<std::chrono::seconds>(app.clock() - app.position_stamp).count() > 4)
-    record_reading_position(app);
+  if (reading_place_due(app)) record_reading_position(app);
   write_prefs_if_changed(app);
   if (app.queued_tasks.empty()) return task;
   std::vector<Task> all;

@@ -16,6 +16,11 @@ App::~App() = default;
 
 namespace main {
 
+gui::Duration idle_for(const App& app) {
+  const auto now = app.clock();
+  return now < app.last_input ? gui::Duration::zero() : now - app.last_input;
+}
+
 std::int32_t wrap_index(std::int32_t index, std::int32_t count) {
   const std::int64_t r = static_cast<std::int64_t>(index) % count;
   return static_cast<std::int32_t>(r < 0 ? r + count : r);

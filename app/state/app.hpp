@@ -296,6 +296,11 @@ struct App {
 
 namespace main {
 
+// A pause in typing this long: the writer is no longer waiting on each key.
+constexpr auto typing_pause = std::chrono::seconds(1);
+// How long since the last input the clock's reading is (none before it).
+gui::Duration idle_for(const App& app);
+
 // The Euclidean remainder of index by count, in 0..count-1; count is never 0.
 std::int32_t wrap_index(std::int32_t index, std::int32_t count);
 

@@ -99,6 +99,39 @@ TEST_F(WrapperTest, ReadingPlaceStampedAboutEveryFiveSeconds) {
   EXPECT_EQ(app.reading_places[0].path, script_file.string());
 }
 
+// Keeping the place writes the preferences to the disk on the main thread, so
+// a writer typing on is not made to wait for it: the place follows at the first
+// message after a pause, and at least once a minute of typing without one.
+TEST_F(WrapperTest, ReadingPlaceWaitsForAPauseInTyping) {
+  App app = open_app();
+  auto key = [&] {
+    msg::KeyPressed k;
+    k.text = "a";
+    k.key = gui::Key::character("a");
+    return wrote(app, k);
+  };
+  std::vector<int> written_at;  // in quarter seconds of typing
+  for (int quarter = 1; quarter <= 80; ++quarter) {
+    clock.advance(250ms);
+    if (key()) written_at.push_back(quarter);
+  }
+  EXPECT_TRUE(written_at.empty()) << "written while typing, first at " << written_at.front() / 4.0 << " s";
+  clock.advance(400ms);
+  EXPECT_FALSE(wrote(app, MessageTag::CaretBlink)) << "not yet a pause";
+  clock.advance(700ms);
+  EXPECT_TRUE(wrote(app, MessageTag::CaretBlink)) << "the first message after a pause keeps the place";
+  ASSERT_FALSE(app.reading_places.empty());
+  EXPECT_EQ(app.reading_places[0].block, app.editor.caret.block);
+  EXPECT_EQ(app.reading_places[0].offset, app.editor.caret.offset);
+
+  written_at.clear();
+  for (int quarter = 1; quarter <= 4 * 130; ++quarter) {
+    clock.advance(250ms);
+    if (key()) written_at.push_back(quarter);
+  }
+  EXPECT_EQ(written_at, (std::vector<int>{4 * 60, 4 * 120})) << "once a minute of typing without a pause";
+}
+
 TEST_F(WrapperTest, ReadingPlaceKeptForTheSameCaretAndMovedForAnother) {
   App app = open_app();
   main::record_reading_position(app);

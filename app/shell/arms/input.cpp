@@ -26,8 +26,6 @@ namespace qirt::arms {
 namespace {
 
 constexpr auto blink = std::chrono::milliseconds(530);
-// A pause in typing this long gives back what the typing freed.
-constexpr auto pause = std::chrono::seconds(1);
 
 Task dismiss_toast(App& app) {
   if (!app.toast) return Task::none();
@@ -42,12 +40,11 @@ Task dismiss_toast(App& app) {
 }
 
 Task caret_blink(App& app) {
-  const auto now = app.clock();
-  const auto since = now < app.last_input ? gui::Duration::zero() : now - app.last_input;
+  const auto since = main::idle_for(app);
   // A writer who paused: the pages drawn off the screen take the typing's
   // rows now, and the strip the rows of a page on screen are drawn into goes,
   // with what the typing's layouts freed.
-  if (since >= pause) {
+  if (since >= main::typing_pause) {
     main::draw_pages_ahead(app);
     if (main::let_row_strip_go()) main::give_back_freed_memory();
   }
