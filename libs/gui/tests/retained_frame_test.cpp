@@ -145,6 +145,15 @@ std::string difference(const Screenshot& a, const Screenshot& b) {
   return out.str();
 }
 
+// The frame the kept drawing gives, checked against the one drawn whole from nothing.
+Screenshot expect_frame_drawn_whole(Headless& h, const std::string& step, float scale) {
+  Screenshot partial = h.frame();
+  CairoCache fresh;
+  Screenshot whole = render_to_image(h.runtime(), fresh, scale);
+  EXPECT_EQ(difference(partial, whole), "") << step << " at scale " << scale;
+  return partial;
+}
+
 class RetainedFrames : public ::testing::TestWithParam<float> {};
 
 TEST_P(RetainedFrames, DrawingWhatChangedGivesTheWholeFrame) {
@@ -192,10 +201,7 @@ TEST_P(RetainedFrames, DrawingWhatChangedGivesTheWholeFrame) {
   };
   for (const Step& step : steps) {
     step.act(*h);
-    Screenshot partial = h->frame();
-    CairoCache fresh;
-    Screenshot whole = render_to_image(h->runtime(), fresh, scale);
-    EXPECT_EQ(difference(partial, whole), "") << step.name << " at scale " << scale;
+    const Screenshot partial = expect_frame_drawn_whole(*h, step.name, scale);
     int64_t drawn = 0;
     for (const DeviceBox& b : h->retained_frame().last_damage()) drawn += b.area();
     const int64_t all = int64_t{partial.width} * partial.height;
@@ -323,10 +329,7 @@ TEST_P(RetainedFrames, KeptPartsGiveTheWholeFrameAndListLittle) {
   };
   for (const Step& step : steps) {
     step.act(*h);
-    Screenshot partial = h->frame();
-    CairoCache fresh;
-    Screenshot whole = render_to_image(h->runtime(), fresh, scale);
-    EXPECT_EQ(difference(partial, whole), "") << step.name << " at scale " << scale;
+    expect_frame_drawn_whole(*h, step.name, scale);
     const RetainedFrame::Counts& c = h->retained_frame().last_counts();
     if (step.little) {
       EXPECT_LT(c.listed * 2, c.listed + c.taken) << step.name << ": " << c.listed << " listed, " << c.taken << " taken";
