@@ -1,6 +1,9 @@
 // A lazy part: built once while its dependency is equal, its widgets pressed,
 // scrolled and focused as before, its layout reused where it moves.
 #include <algorithm>
+#include <any>
+#include <chrono>
+#include <functional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -159,6 +162,61 @@ TEST(Lazy, LayoutIsReusedUnderTheSameLimitsAndMovesWithItsPlace) {
   EXPECT_EQ(counts->layouts, kept + 1);
   h->runtime().deliver(Msg("next"));  // a new build is laid out afresh
   EXPECT_EQ(counts->layouts, kept + 2);
+}
+
+// A 50 x 20 leaf that reads keys and answers each with `answer` alone,
+// leaving the key to others.
+class Answering final : public Widget {
+ public:
+  explicit Answering(std::function<void(Shell&)> answer) : answer_(std::move(answer)) {}
+  Sizing size() const override { return {Length::fixed(50), Length::fixed(20)}; }
+  EventKinds reads() const override { return EventKinds::of({EventKind::Keyboard}); }
+  Node layout(Tree&, TextSystem&, const Limits&) override { return Node(Size{50, 20}); }
+  void draw(const Tree&, WidgetRenderer&, const Theme&, const TextStyle&, Layout, Cursor, const Rectangle&) const override {}
+  EventStatus update(Tree&, const Event&, Layout, Cursor, TextSystem&, Clipboard&, Shell& shell,
+                     const Rectangle&) override {
+    answer_(shell);
+    return EventStatus::Ignored;
+  }
+
+ private:
+  std::function<void(Shell&)> answer_;
+};
+
+// A key changes how a part looks only when one of its widgets answers it:
+// each way of answering alone moves the part's revision, and no answer keeps it.
+TEST(Lazy, AKeyMovesThePartsRevisionWhenAWidgetAnswersItInAnyWay) {
+  const Rectangle caret{10, 10, 2, 16};
+  const struct {
+    const char* name;
+    std::function<void(Shell&)> answer;
+    bool moves;
+  } cases[] = {
+      {"no answer", [](Shell&) {}, false},
+      {"a message", [](Shell& s) { s.publish(Msg("typed")); }, true},
+      {"a message of any type", [](Shell& s) { s.publish_any(std::any(7)); }, true},
+      {"the key captured", [](Shell& s) { s.capture_event(); }, true},
+      {"a frame asked for", [](Shell& s) { s.request_redraw(); }, true},
+      {"a frame asked for later", [](Shell& s) { s.request_redraw_at(s.now() + std::chrono::milliseconds(500)); }, true},
+      {"a new layout asked for", [](Shell& s) { s.invalidate_layout(); }, true},
+      {"the input method asked for", [caret](Shell& s) { s.request_input_method(InputMethodRequest::enabled_at(caret)); }, true},
+      {"the input method asked for behind a field",
+       [caret](Shell& s) { s.request_input_method_fallback(InputMethodRequest::enabled_at(caret)); }, true},
+  };
+  const std::shared_ptr<TextSystem> text = fonts();
+  for (const auto& c : cases) {
+    UserInterface ui(*text);
+    MemoryClipboard clipboard;
+    ui.rebuild(lazy(Part{}, [&c](const Part&) { return column(Answering(c.answer), fixed_space(50, 20)); }));
+    ui.relayout({400, 300});
+    const auto revision = [&] { return ui.tree().state_as<std::shared_ptr<Lazy::Kept>>()->revision; };
+    const uint64_t before = revision();
+    // Offered to the part alone: the window's own answer to some (a new layout) moves it too.
+    Shell shell;
+    ui.root()->update(ui.tree(), KeyPressed{Key::character("a"), 'a', {}, "a", false}, Layout(ui.layout()),
+                      Cursor::at({10, 10}), *text, clipboard, shell, Rectangle{0, 0, 400, 300});
+    EXPECT_EQ(revision() != before, c.moves) << c.name;
+  }
 }
 
 }  // namespace

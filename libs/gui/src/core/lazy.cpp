@@ -84,15 +84,9 @@ EventStatus Lazy::update(Tree& tree, const Event& event, Layout layout, Cursor c
                          Clipboard& clipboard, Shell& shell, const Rectangle& viewport) {
   if (!tree.reads.has(event)) return EventStatus::Ignored;
   Kept& k = kept();
-  const RedrawRequest before = shell.take_redraw_request();
-  const size_t messages = shell.messages().size();
-  const bool captured = shell.is_event_captured(), invalid = shell.is_layout_invalid();
-  const std::optional<InputMethodRequest> input = shell.input_method();
+  const uint64_t answers = shell.answers();
   EventStatus status = Widget::update(tree, event, layout, cursor, text, clipboard, shell, viewport);
-  const bool answered = status == EventStatus::Captured || shell.redraw_request().kind != RedrawRequest::Kind::None ||
-                        shell.messages().size() != messages ||
-                        shell.is_event_captured() != captured || shell.is_layout_invalid() != invalid ||
-                        shell.input_method() != input;
+  const bool answered = status == EventStatus::Captured || shell.answers() != answers;
   // A pointer or window event its widgets read may change how they look
   // (hover, a press, a scroll); a frame's own event, a key or the input
   // method's text only when a widget answers it (takes it, asks for a frame,
@@ -100,7 +94,6 @@ EventStatus Lazy::update(Tree& tree, const Event& event, Layout layout, Cursor c
   const EventKind kind = kind_of(event);
   const bool quiet_kind = kind == EventKind::Frame || kind == EventKind::Keyboard || kind == EventKind::InputMethod;
   if (!quiet_kind || answered) ++k.revision;
-  shell.merge_redraw_request(before);
   // A widget that took the event may have changed what its layout reads.
   if (status == EventStatus::Captured || shell.is_layout_invalid()) k.limits.reset();
   return status;

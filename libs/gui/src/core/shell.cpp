@@ -13,11 +13,16 @@ void RedrawRequest::merge(const RedrawRequest& o) {
 
 void Shell::request_input_method(InputMethodRequest request) {
   if (input_method_ && input_method_->enabled) return;
+  const std::optional<InputMethodRequest> before = input_method();
   input_method_ = std::move(request);
+  if (input_method() != before) ++answers_;
 }
 
 void Shell::request_input_method_fallback(InputMethodRequest request) {
-  if (!fallback_input_method_) fallback_input_method_ = std::move(request);
+  if (fallback_input_method_) return;
+  const std::optional<InputMethodRequest> before = input_method();
+  fallback_input_method_ = std::move(request);
+  if (input_method() != before) ++answers_;
 }
 
 std::optional<InputMethodRequest> Shell::input_method() const {

@@ -3,6 +3,7 @@
 // the input method. The clipboard sits beside it.
 
 #include <any>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -59,30 +60,51 @@ struct RedrawRequest {
 class Shell {
  public:
   template <class Message>
-  void publish(Message message) { messages_.emplace_back(std::move(message)); }
-  void publish_any(std::any message) { messages_.push_back(std::move(message)); }
-  void capture_event() { captured_ = true; }
+  void publish(Message message) {
+    messages_.emplace_back(std::move(message));
+    ++answers_;
+  }
+  void publish_any(std::any message) {
+    messages_.push_back(std::move(message));
+    ++answers_;
+  }
+  void capture_event() {
+    if (!captured_) ++answers_;
+    captured_ = true;
+  }
   bool is_event_captured() const { return captured_; }
-  void request_redraw() { redraw_.merge({RedrawRequest::Kind::NextFrame, {}}); }
-  void request_redraw_at(ClockInstant at) { redraw_.merge({RedrawRequest::Kind::At, at}); }
+  void request_redraw() {
+    redraw_.merge({RedrawRequest::Kind::NextFrame, {}});
+    ++answers_;
+  }
+  void request_redraw_at(ClockInstant at) {
+    redraw_.merge({RedrawRequest::Kind::At, at});
+    ++answers_;
+  }
   // The first enabled request of a pass stands; a disabled one only when none was enabled.
   void request_input_method(InputMethodRequest request);
   // A request that stands only when no ordinary enabled request comes in the same
   // pass, before or after it (the pages' target behind a focused field).
   void request_input_method_fallback(InputMethodRequest request);
   // Asks for a new layout without a new view (a widget changed its size).
-  void invalidate_layout() { layout_invalid_ = true; }
+  void invalidate_layout() {
+    if (!layout_invalid_) ++answers_;
+    layout_invalid_ = true;
+  }
 
   const RedrawRequest& redraw_request() const { return redraw_; }
-  // The redraw asked for so far, taken out: a widget that must know whether
-  // its own children ask for one takes it before them and merges it back after.
-  RedrawRequest take_redraw_request() { return std::exchange(redraw_, RedrawRequest{}); }
-  void merge_redraw_request(const RedrawRequest& request) { redraw_.merge(request); }
+  // How many times a widget answered so far: a message, a redraw, a capture, a
+  // layout or an input method asked for. A widget that must know whether its
+  // own children answered an event reads it before them and after.
+  uint64_t answers() const { return answers_; }
   // What the pass asked for: an enabled ordinary request, else the first fallback, else a disabled one.
   std::optional<InputMethodRequest> input_method() const;
   bool is_layout_invalid() const { return layout_invalid_; }
   std::vector<std::any>& messages() { return messages_; }
-  void reset_capture() { captured_ = false; }
+  void reset_capture() {
+    if (captured_) ++answers_;
+    captured_ = false;
+  }
   // The time of the event being handled (the headless host runs its own clock).
   ClockInstant now() const { return now_; }
   void set_now(ClockInstant now) { now_ = now; }
@@ -94,6 +116,7 @@ class Shell {
   std::vector<std::any> messages_;
   bool captured_ = false;
   bool layout_invalid_ = false;
+  uint64_t answers_ = 0;
   RedrawRequest redraw_;
   std::optional<InputMethodRequest> input_method_;
   std::optional<InputMethodRequest> fallback_input_method_;
