@@ -456,23 +456,39 @@ bool let_row_strip_go() {
 
 namespace {
 
-// The pages of the range drawn; with `ahead` false, a page below or above the
-// screen that has an image keeps an edit's rows until it comes on screen or
-// the writer pauses: while typing, each wrapped line moves every line of the
-// pages below it, which no one sees until then.
-void render_range(App& app, bool ahead) {
+// Which pages of the range a drawing takes.
+enum class PagesDrawn : std::uint8_t {
+  // Those on screen, and those of the range that have no image: one below or
+  // above the screen that has one keeps an edit's rows until it comes on
+  // screen or the writer pauses (while typing, each wrapped line moves every
+  // line of the pages below it, which no one sees until then).
+  Shown,
+  // Every page of the range: when the writer pauses.
+  Ahead,
+  // Only those on screen that kept an edit's rows while off it.
+  CameOnScreen,
+};
+
+bool drawn_now(const App& app, std::size_t index, PagesDrawn which) {
+  const PageEntry& entry = app.pages[index];
+  const bool on_screen = page_on_screen(app, index);
+  if (which == PagesDrawn::CameOnScreen)
+    return on_screen && entry.raster &&
+           std::any_of(entry.dirty_bands.begin(), entry.dirty_bands.end(), [](bool d) { return d; });
+  // While the launch's opening stands, the first frame waits for no page it
+  // does not show: those past the screen are drawn with the rest of the script.
+  if (app.opening_layout && !on_screen) return false;
+  return which == PagesDrawn::Ahead || on_screen || !entry.raster;
+}
+
+void render_range(App& app, PagesDrawn which) {
   const PageRange range = visible_pages(app.scroll_y, app.viewport_height, page_stride(app), app.pages.size());
   if (range.first > range.last) return;
   const float scale = raster_scale(app);
   const auto [width, height] = image_size(app.layout, scale);
-  // While the launch's opening stands, the first frame waits for no page it
-  // does not show: those past the screen are drawn with the rest of the script.
-  for (std::size_t i = range.first; i <= range.last; ++i) {
-    const bool on_screen = page_on_screen(app, i);
-    if (app.opening_layout && !on_screen) continue;
-    if (!ahead && !on_screen && app.pages[i].raster) continue;
-    render_page(app, i, scale, width, height);
-  }
+  for (std::size_t i = range.first; i <= range.last; ++i)
+    if (drawn_now(app, i, which)) render_page(app, i, scale, width, height);
+  if (which == PagesDrawn::CameOnScreen) return;
   for (std::size_t i = 0; i < app.pages.size(); ++i) {
     PageEntry& entry = app.pages[i];
     // A page image is some 14 MB at the usual zoom: only the pages drawn keep
@@ -487,21 +503,11 @@ void render_range(App& app, bool ahead) {
 
 }  // namespace
 
-void render_visible_pages(App& app) { render_range(app, false); }
+void render_visible_pages(App& app) { render_range(app, PagesDrawn::Shown); }
 
-void draw_pages_ahead(App& app) { render_range(app, true); }
+void draw_pages_ahead(App& app) { render_range(app, PagesDrawn::Ahead); }
 
-void draw_pages_come_on_screen(App& app) {
-  const PageRange range = visible_pages(app.scroll_y, app.viewport_height, page_stride(app), app.pages.size());
-  if (range.first > range.last) return;
-  const float scale = raster_scale(app);
-  const auto [width, height] = image_size(app.layout, scale);
-  for (std::size_t i = range.first; i <= range.last; ++i) {
-    const PageEntry& entry = app.pages[i];
-    const bool behind = std::any_of(entry.dirty_bands.begin(), entry.dirty_bands.end(), [](bool d) { return d; });
-    if (entry.raster && behind && page_on_screen(app, i)) render_page(app, i, scale, width, height);
-  }
-}
+void draw_pages_come_on_screen(App& app) { render_range(app, PagesDrawn::CameOnScreen); }
 
 void invalidate_page_rasters(App& app) {
   app.pages.resize(app.layout.pages.size());

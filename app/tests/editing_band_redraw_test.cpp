@@ -76,6 +76,15 @@ void expect_screen_drawn_afresh(const App& app, const char* step, bool ahead = f
   }
 }
 
+// The pages view's viewport, `height` high and scrolled to `y`, as the window reports it.
+gui::Viewport pages_viewport(const App& app, float height, float y) {
+  gui::Viewport v;
+  v.bounds = gui::Rectangle{0, 0, app.window_width, height};
+  v.content_bounds = gui::Rectangle{0, 0, app.window_width, main::page_top(app, app.pages.size())};
+  v.absolute.y = y;
+  return v;
+}
+
 // A holder of `held`, a copy of an earlier version of page `p`'s image (what
 // the window showed), that takes from the page's image now only the rows its
 // updates list since comes out with that image's pixels: the rows listed as
@@ -445,6 +454,49 @@ TEST(BandRedraw, PagesOffTheScreenTakeTheEditsWhenShownOrAtThePause) {
     }
   }
   EXPECT_TRUE(waited) << "some edit moved the pages below the screen";
+}
+
+// Each way a writer brings the page below onto the screen while it still
+// keeps a wrap's rows, through the update as the window sends it: the page
+// comes on screen drawn up to date.
+TEST(BandRedraw, EachWayThePageBelowComesOnScreenShowsTheEditsRows) {
+  using namespace editing_fixture;
+  const std::size_t action = 9;  // an action line on the first page
+  const struct {
+    const char* name;
+    std::function<void(App&)> bring;
+  } ways[] = {
+      {"scrolled to", [](App& app) { (void)main::update(app, msg::PagesScrolled{pages_viewport(app, 900, main::page_top(app, 1) + 40)}); }},
+      {"the window made taller", [](App& app) { (void)main::update(app, msg::PagesScrolled{pages_viewport(app, 1700, 0)}); }},
+      {"a page down", [](App& app) { (void)main::update(app, named(gui::NamedKey::PageDown)); }},
+      {"the caret moved down line by line",
+       [](App& app) {
+         for (int i = 0; i < 400 && !main::page_on_screen(app, 1); ++i)
+           (void)main::update(app, named(gui::NamedKey::ArrowDown));
+       }},
+      {"typewriter scrolling turned on at the page's foot",
+       [](App& app) {
+         editor::move_caret_to(app.editor, action + 30, 0, false);
+         (void)main::update(app, MessageTag::ToggleTypewriter);
+       }},
+      {"the next scene gone to", [](App& app) { (void)main::update(app, msg::GoToScene{1}); }},
+  };
+  for (const auto& way : ways) {
+    ManualClock clock;
+    App app = app_with_script(clock, mixed_script());
+    (void)main::update(app, msg::PagesScrolled{pages_viewport(app, 900, 0)});
+    ASSERT_EQ(app.editor.script.blocks[action].kind, BlockKind::Action);
+    editor::move_caret_to(app.editor, action, app.editor.script.blocks[action].text.size(), false);
+    for (char c : std::string(" and on and on until the words need a second line"))
+      (void)main::update(app, letter(std::string(1, c)));
+    ASSERT_FALSE(main::page_on_screen(app, 1)) << way.name;
+    const PageEntry& below = app.pages[1];
+    ASSERT_TRUE(below.raster && std::any_of(below.dirty_bands.begin(), below.dirty_bands.end(), [](bool d) { return d; }))
+        << way.name << ": the page below keeps the wrap's rows";
+    way.bring(app);
+    ASSERT_TRUE(main::page_on_screen(app, 1)) << way.name;
+    expect_screen_drawn_afresh(app, way.name);
+  }
 }
 
 TEST(BandRedraw, KeptPageSignaturesFollowItemsMovedOverTheSameLayouts) {
