@@ -349,16 +349,25 @@ bool list_contains_path(std::string_view path, const std::vector<std::string>& l
   return false;
 }
 
-bool same_prefs(const Prefs& a, const Prefs& b) {
+bool same_settings(const Prefs& a, const Prefs& b) {
   return a.ui == b.ui && same_floats(a.zoom, b.zoom) && a.rail == b.rail && a.rail_tab == b.rail_tab &&
          a.appearance == b.appearance && a.typewriter == b.typewriter && a.daily_goal == b.daily_goal &&
          a.night_page == b.night_page && a.urdu_keys == b.urdu_keys && a.urdu_layout == b.urdu_layout &&
          a.check_updates == b.check_updates && a.last_update_check == b.last_update_check &&
-         a.skipped_update == b.skipped_update && same_paths(a.recent, b.recent) && same_places(a.place, b.place) &&
-         same_opened(a.opened, b.opened) && same_window(a.window, b.window) && same_floats(a.rail_width, b.rail_width) &&
-         a.ui_scale == b.ui_scale && a.contrast == b.contrast && a.read_narrator == b.read_narrator &&
-         a.read_fast == b.read_fast && same_floats(a.read_speed, b.read_speed) && a.tutorial_seen == b.tutorial_seen &&
-         a.tried == b.tried;
+         a.skipped_update == b.skipped_update && same_window(a.window, b.window) &&
+         same_floats(a.rail_width, b.rail_width) && a.ui_scale == b.ui_scale && a.contrast == b.contrast &&
+         a.read_narrator == b.read_narrator && a.read_fast == b.read_fast && same_floats(a.read_speed, b.read_speed) &&
+         a.tutorial_seen == b.tutorial_seen;
+}
+
+bool same_lists(const std::vector<std::string>& recent, const std::vector<ReadingPlace>& place,
+                const std::vector<OpenedStamp>& opened, const std::vector<std::string>& tried, const Prefs& b) {
+  return same_paths(recent, b.recent) && same_places(place, b.place) && same_opened(opened, b.opened) &&
+         tried == b.tried;
+}
+
+bool same_prefs(const Prefs& a, const Prefs& b) {
+  return same_settings(a, b) && same_lists(a.recent, a.place, a.opened, a.tried, b);
 }
 
 }  // namespace qirt::prefs

@@ -37,6 +37,12 @@ Status save_prefs(const std::filesystem::path& path, const Prefs& prefs);
 
 // Field by field: floats by value (a NaN differs), paths component by component.
 bool same_prefs(const Prefs& a, const Prefs& b);
+// The same, every field but the lists (recent files, their opening stamps,
+// reading places, topics tried).
+bool same_settings(const Prefs& a, const Prefs& b);
+// The lists, as `same_prefs` compares them, those of `b` with lists held elsewhere.
+bool same_lists(const std::vector<std::string>& recent, const std::vector<ReadingPlace>& place,
+                const std::vector<OpenedStamp>& opened, const std::vector<std::string>& tried, const Prefs& b);
 
 // Paths are equal when their components are ("a//b/./c" is "a/b/c").
 bool same_path(std::string_view a, std::string_view b);

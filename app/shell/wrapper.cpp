@@ -31,10 +31,43 @@ bool reading_place_due(const App& app) {
   return idle_for(app) >= typing_pause || since_stamp >= 60;
 }
 
+// Every preference but the lists: no list copied.
+Prefs settings_from_app(const App& app) {
+  Prefs p;
+  p.ui = app.ui_urdu;
+  p.zoom = app.zoom;
+  p.rail = app.rail_shown;
+  p.rail_tab = static_cast<RailTab>(std::min<std::uint8_t>(app.rail_tab, 2));
+  p.appearance = static_cast<Appearance>(std::min<std::uint8_t>(app.appearance, 3));
+  p.typewriter = app.typewriter;
+  p.daily_goal = app.daily_goal;
+  p.night_page = app.night_page;
+  p.urdu_keys = app.urdu_keys;
+  p.urdu_layout = app.urdu_layout == 1 ? PhoneticLayout::InPage : PhoneticLayout::Crulp;
+  p.check_updates = app.check_updates;
+  p.last_update_check = app.last_update_check;
+  p.skipped_update = app.skipped_update;
+  p.window = app.window_size;
+  p.rail_width = app.rail_dragging ? app.rail_drag_width : app.rail_width;
+  p.ui_scale = app.ui_scale;
+  p.contrast = app.contrast;
+  p.read_narrator = app.readthrough.narrator_voice;
+  p.read_fast = app.readthrough.fast_english;
+  p.read_speed = app.readthrough.speed;
+  p.tutorial_seen = app.tutorial_seen;
+  return p;
+}
+
+// Whether the state holds the preferences last saved. Every message asks, so
+// the lists (a dozen paths each) are compared where they lie, not copied.
+bool prefs_as_saved(const App& app) {
+  return app.saved_prefs && prefs::same_settings(settings_from_app(app), *app.saved_prefs) &&
+         prefs::same_lists(app.recent, app.reading_places, app.opened, app.visited_topics, *app.saved_prefs);
+}
+
 void write_prefs_if_changed(App& app) {
-  if (!app.prefs_path) return;
+  if (!app.prefs_path || prefs_as_saved(app)) return;
   Prefs now = prefs_from_app(app);
-  if (app.saved_prefs && prefs::same_prefs(now, *app.saved_prefs)) return;
   const gui::ClockInstant at = app.clock();
   if (app.prefs_failed_at && at - *app.prefs_failed_at < prefs_retry) return;
   if (Status written = prefs::save_prefs(*app.prefs_path, now); !written) {
@@ -67,31 +100,10 @@ bool fine_over_opening(MessageTag tag) {
 }  // namespace
 
 Prefs prefs_from_app(const App& app) {
-  Prefs p;
-  p.ui = app.ui_urdu;
-  p.zoom = app.zoom;
-  p.rail = app.rail_shown;
-  p.rail_tab = static_cast<RailTab>(std::min<std::uint8_t>(app.rail_tab, 2));
-  p.appearance = static_cast<Appearance>(std::min<std::uint8_t>(app.appearance, 3));
-  p.typewriter = app.typewriter;
-  p.daily_goal = app.daily_goal;
-  p.night_page = app.night_page;
-  p.urdu_keys = app.urdu_keys;
-  p.urdu_layout = app.urdu_layout == 1 ? PhoneticLayout::InPage : PhoneticLayout::Crulp;
-  p.check_updates = app.check_updates;
-  p.last_update_check = app.last_update_check;
-  p.skipped_update = app.skipped_update;
+  Prefs p = settings_from_app(app);
   p.recent = app.recent;
   p.place = app.reading_places;
   p.opened = app.opened;
-  p.window = app.window_size;
-  p.rail_width = app.rail_dragging ? app.rail_drag_width : app.rail_width;
-  p.ui_scale = app.ui_scale;
-  p.contrast = app.contrast;
-  p.read_narrator = app.readthrough.narrator_voice;
-  p.read_fast = app.readthrough.fast_english;
-  p.read_speed = app.readthrough.speed;
-  p.tutorial_seen = app.tutorial_seen;
   p.tried = app.visited_topics;
   return p;
 }

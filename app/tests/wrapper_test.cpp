@@ -4,7 +4,9 @@
 #include "app/files/reading_fraction.hpp"
 #include "app/shell/update.hpp"
 #include "app/state/geometry.hpp"
+#include "app/state/messages/appearance.hpp"
 #include "app/state/messages/input.hpp"
+#include "app/state/messages/pages_view.hpp"
 #include "qirt/layout/locate.hpp"
 #include "support/fixture.hpp"
 #include "support/tasks.hpp"
@@ -46,6 +48,63 @@ TEST_F(WrapperTest, PrefsWrittenOnlyWhenSomethingChanged) {
   app.rail_shown = true;
   EXPECT_TRUE(wrote(app, MessageTag::ToastTick)) << "toggling back writes again";
   EXPECT_FALSE(wrote(app, MessageTag::ToastTick));
+}
+
+// Every field the preferences keep, changed as the writer changes it (a
+// message where one changes it alone): each change writes the file once, and
+// a quiet message after it writes nothing.
+TEST_F(WrapperTest, EachPreferenceChangedWritesTheFileOnceAndQuietMessagesNever) {
+  App app = open_app();
+  auto send = [&app](Message m) { return [&app, m] { (void)main::update(app, m); }; };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"zoom", send(msg::ZoomBy{1.25f})},
+      {"sidebar", send(MessageTag::ToggleRail)},
+      {"appearance", send(msg::SetAppearance{3})},
+      {"typewriter", send(MessageTag::ToggleTypewriter)},
+      {"daily goal", send(msg::SetDailyGoal{750})},
+      {"dark page", send(msg::SetDarkPage{true})},
+      {"phonetic keys", send(MessageTag::TogglePhoneticKeyboard)},
+      {"Urdu keyboard layout", send(msg::SetUrduKeyboardLayout{1})},
+      {"interface size", send(msg::SetInterfaceSize{125})},
+      {"reading place, after the pause",
+       [&] {
+         clock.advance(6s);
+         (void)main::update(app, MessageTag::CaretBlink);
+       }},
+      {"window size, stamped at focus loss",
+       [&] {
+         (void)main::update(app, msg::WindowResized{1200, 700});
+         (void)main::update(app, msg::WindowFocused{0});
+       }},
+      {"Urdu interface", [&] { app.ui_urdu = !app.ui_urdu; }},
+      {"sidebar tab", [&] { app.rail_tab = 2; }},
+      {"update checks", [&] { app.check_updates = !app.check_updates; }},
+      {"last update check", [&] { app.last_update_check = 1'700'000'000; }},
+      {"skipped update", [&] { app.skipped_update = "3.1"; }},
+      {"sidebar width", [&] { app.rail_width = 300; }},
+      {"high contrast", [&] { app.contrast = !app.contrast; }},
+      {"narrator", [&] { app.readthrough.narrator_voice = "ur-voice"; }},
+      {"fast English", [&] { app.readthrough.fast_english = !app.readthrough.fast_english; }},
+      {"reading speed", [&] { app.readthrough.speed = 1.5f; }},
+      {"tutorial seen", [&] { app.tutorial_seen = !app.tutorial_seen; }},
+      {"recent files", [&] { app.recent.insert(app.recent.begin(), (folder.path / "other.fountain").string()); }},
+      {"recent file reordered", [&] { std::swap(app.recent[0], app.recent[1]); }},
+      {"opening stamps", [&] { app.opened.push_back({script_file.string(), 1'700'000'000}); }},
+      {"reading place moved", [&] { app.reading_places.at(0).offset += 1; }},
+      {"topics tried", [&] { app.visited_topics.emplace_back("find"); }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    // The message that made the change wrote it, or the next one does.
+    const bool written = std::filesystem::exists(prefs_file);
+    std::filesystem::remove(prefs_file);
+    EXPECT_TRUE(wrote(app, MessageTag::ToastTick) || written) << c.name << ": not written";
+    EXPECT_FALSE(wrote(app, MessageTag::ToastTick)) << c.name << ": written again";
+    EXPECT_FALSE(wrote(app, MessageTag::CaretBlink)) << c.name << ": written again";
+  }
 }
 
 TEST_F(WrapperTest, NoPrefsPathNeverWrites) {
