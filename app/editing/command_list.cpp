@@ -299,6 +299,13 @@ void push_scene_commands(std::vector<CommandEntry>& list, const App& app) {
 }
 
 std::vector<CommandEntry> command_list(const App& app, bool urdu) {
+  std::vector<CommandEntry> list = worded_command_list(app, urdu);
+  list.reserve(list.size() + editor::figures(app.editor).scenes.size());
+  push_scene_commands(list, app);
+  return list;
+}
+
+std::vector<CommandEntry> worded_command_list(const App& app, bool urdu) {
   std::vector<CommandEntry> list;
   list.reserve(112 + app.recent.size());
   Rows r{list, ui::ui_text(urdu), urdu};
@@ -311,7 +318,6 @@ std::vector<CommandEntry> command_list(const App& app, bool urdu) {
     push_scene_colour_commands(list, app, urdu, *heading);
   push_bookmarks(r, app);
   push_recent_file_commands(list, app, urdu);
-  push_scene_commands(list, app);
   return list;
 }
 

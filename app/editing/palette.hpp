@@ -38,6 +38,9 @@ namespace qirt::palette {
 // Every command for the state, labels in Urdu when `urdu`; the English and
 // Urdu lists of one state pair up position by position.
 std::vector<CommandEntry> command_list(const App& app, bool urdu);
+// The list up to its scene rows, which come last and read the same in both
+// languages: all a row's twin can add to its ranking.
+std::vector<CommandEntry> worded_command_list(const App& app, bool urdu);
 void push_element_commands(std::vector<CommandEntry>& list, const App& app, bool urdu);
 void push_scene_colour_commands(std::vector<CommandEntry>& list, const App& app, bool urdu, std::size_t heading);
 void push_recent_file_commands(std::vector<CommandEntry>& list, const App& app, bool urdu);

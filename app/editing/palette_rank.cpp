@@ -64,9 +64,12 @@ std::optional<std::int32_t> best(std::optional<std::int32_t> a, std::optional<st
 
 std::string lowered_query(std::string_view query) { return text::to_lower(trim_white_space(query)); }
 
-std::pair<bool, std::int32_t> fuzzy_match(std::string_view text_in, std::string_view query) {
-  // One pass over the text, decoded as it goes: a match is never retried,
-  // so each query character starts where the last one matched.
+namespace {
+
+// One pass over the text, decoded as it goes: a match is never retried, so
+// each query character starts where the last one matched. With `lower_ascii`
+// the text is all ASCII and is matched as if lower-cased, letter by letter.
+std::pair<bool, std::int32_t> match_in_order(std::string_view text_in, std::string_view query, bool lower_ascii) {
   std::size_t at_byte = 0;       // where the next text character starts
   std::size_t at = 0;            // its character index
   char32_t before = 0;           // the character before it
@@ -79,7 +82,11 @@ std::pair<bool, std::int32_t> fuzzy_match(std::string_view text_in, std::string_
     std::optional<std::size_t> m;
     char32_t before_match = 0;
     while (at_byte < text_in.size()) {
-      const char32_t c = text::decode(text_in, at_byte);
+      const auto byte = static_cast<unsigned char>(text_in[at_byte]);
+      char32_t c = byte;
+      if (byte < 0x80) ++at_byte;
+      else c = text::decode(text_in, at_byte);
+      if (lower_ascii && c >= 'A' && c <= 'Z') c += 'a' - 'A';
       const std::size_t here = at++;
       const char32_t prior = before;
       before = c;
@@ -103,9 +110,22 @@ std::pair<bool, std::int32_t> fuzzy_match(std::string_view text_in, std::string_
   return {true, score};
 }
 
+// The match in the label lower-cased; an ASCII label, as most are, is
+// lowered as it is read rather than copied.
+std::pair<bool, std::int32_t> match_in_lowered(std::string_view label, std::string_view query) {
+  const bool ascii = std::all_of(label.begin(), label.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? match_in_order(label, query, true) : match_in_order(text::to_lower(label), query, false);
+}
+
+}  // namespace
+
+std::pair<bool, std::int32_t> fuzzy_match(std::string_view text_in, std::string_view query) {
+  return match_in_order(text_in, query, false);
+}
+
 std::optional<std::int32_t> score_command(const CommandEntry& entry, std::string_view q) {
   std::optional<std::int32_t> own;
-  if (const auto [ok, s] = fuzzy_match(text::to_lower(entry.label), q); ok) own = s;
+  if (const auto [ok, s] = match_in_lowered(entry.label, q); ok) own = s;
   if (const auto [ok, s] = fuzzy_match(entry.keywords, q); ok) own = best(own, s - 5);
   return own;
 }
@@ -114,7 +134,7 @@ std::optional<std::int32_t> score_command_either_language(const CommandEntry& en
                                                           std::string_view q, const std::vector<CommandEntry>& other) {
   std::optional<std::int32_t> result = score_command(entry, q);
   if (index < other.size() && other[index].action == entry.action)
-    if (const auto [ok, s] = fuzzy_match(text::to_lower(other[index].label), q); ok) result = best(result, s - 3);
+    if (const auto [ok, s] = match_in_lowered(other[index].label, q); ok) result = best(result, s - 3);
   return result;
 }
 
@@ -191,7 +211,7 @@ CommandRanking matching_commands(const App& app) {
   r.entries = command_list(app, urdu);
   const std::string_view query = app.command_query ? std::string_view(*app.command_query) : std::string_view();
   r.order = trim_white_space(query).empty() ? rank_commands(r.entries, query)
-                                            : rank_commands_bilingual(r.entries, command_list(app, !urdu), query);
+                                            : rank_commands_bilingual(r.entries, worded_command_list(app, !urdu), query);
   if (const auto n = page_number_query(query)) {
     for (const Page& page : app.layout.pages) {
       if (!page.numbered || page.number == 0 || page.number != *n) continue;  // unnumbered pages never match

@@ -5,9 +5,13 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "app/editing/palette.hpp"
+#include "app/state/messages/editing.hpp"
 #include "app/state/messages/settings.hpp"
+#include "app/state/messages/typing.hpp"
 #include "editing_fixture.hpp"
 #include "qirt/core/text.hpp"
 #include "qirt/editor/caret.hpp"
@@ -202,6 +206,59 @@ TEST_F(PaletteTest, RankingMatchesTheMatchOverDecodedText) {
       EXPECT_EQ(palette::rank_commands_bilingual(entries, other, query), want) << query << (urdu ? " (Urdu)" : "");
     }
   }
+}
+
+// The bar's ranking against the same ranked over both whole lists, the scene
+// rows' twins in the other language included.
+CommandRanking ranking_over_whole_lists(const App& app) {
+  CommandRanking r;
+  r.entries = palette::command_list(app, app.ui_urdu);
+  r.order = palette::rank_commands_bilingual(r.entries, palette::command_list(app, !app.ui_urdu),
+                                             app.command_query.value_or(""));
+  return r;
+}
+
+TEST(PaletteRanking, TheBarRanksAsOverBothWholeListsAsTheWriterTypesEditsAndOpens) {
+  ManualClock clock;
+  App app = app_with_script(clock,
+                            "INT. TEA STALL - NIGHT\n\nAhmed pours tea.\n\n"
+                            "ext. café zürich – dawn\n\nSnow.\n\n"
+                            "INT. İSTANBUL FLAT - DAY\n\nA kettle.\n\n"
+                            ".چائے خانہ - رات\n\nچائے ٹھنڈی ہے\n");
+  TempFolder folder("qirt-palette-ranking");
+  const std::filesystem::path other = folder.path / "other.fountain";
+  std::ofstream(other, std::ios::binary) << "EXT. ROOF - NIGHT\n\nWind.\n\nint. cellar - later\n\nDark.\n\n.چھت - رات\n\nہوا\n";
+  app.recent = {other.string()};
+  const std::vector<std::string> queries = {"sav",  "int",     "day",   "café",  "i̇stanbul", "istanbul", "ext dawn",
+                                            "çay",  "چائے",    "محفوظ", "منظر",  "recent",   "other",    "roof",
+                                            "cellar", "zzz", "  "};
+  auto check = [&](const char* when) {
+    for (bool urdu : {false, true}) {
+      main::update(app, msg::SetInterfaceLanguage{static_cast<std::uint8_t>(urdu)});
+      ASSERT_EQ(app.ui_urdu, urdu);
+      if (!app.command_query) main::update(app, MessageTag::ToggleCommandBar);
+      for (const std::string& query : queries) {
+        main::update(app, msg::CommandQueryChanged{query});
+        ASSERT_FALSE(palette::page_number_query(query));
+        EXPECT_EQ(palette::matching_commands(app), ranking_over_whole_lists(app))
+            << when << ": " << query << (urdu ? " (Urdu)" : "");
+      }
+    }
+  };
+  check("as opened");
+  main::update(app, msg::CommandQueryChanged{"Open recent: other.fountain"});
+  main::update(app, msg::RunCommandRow{std::nullopt});
+  ASSERT_EQ(app.path, other);
+  check("after another script was opened");
+  main::update(app, MessageTag::ToggleCommandBar);
+  ASSERT_FALSE(app.command_query);
+  const std::size_t last = app.editor.script.blocks.size() - 1;
+  editor::move_caret_to(app.editor, last, app.editor.script.blocks[last].text.size(), false);
+  main::update(app, editing_fixture::named(gui::NamedKey::Enter));
+  main::update(app, msg::SetBlockKind{static_cast<std::uint8_t>(BlockKind::SceneHeading)});
+  main::update(app, msg::TypedText{"ext. çay bahçesi - day"});
+  ASSERT_EQ(app.editor.script.blocks.back().text, "ext. çay bahçesi - day");
+  check("after a heading was typed");
 }
 
 TEST_F(PaletteTest, CommandBarMessages) {
