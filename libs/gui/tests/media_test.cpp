@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include <cairo.h>
@@ -362,6 +363,93 @@ TEST(PageCache, PixelsAreUploadedPremultiplied) {
     }
   EXPECT_EQ(mismatched, 0);
   cairo_surface_destroy(s);
+}
+
+// A page at exactly half its raster's size is drawn pixel for pixel as cairo's
+// bilinear filter draws it, inside any clip of whole or part pixels, at whole
+// and fractional device scales, and with the rounded-up edge a box cuts off.
+TEST(PageCache, HalvedPagesAreTheBilinearFiltersPixels) {
+  struct Case {
+    const char* name;
+    float scale;
+    Rectangle bounds;                 // logical
+    std::vector<Rectangle> clips;     // logical; none: the whole target
+    uint32_t extra;                   // raster pixels past twice the box
+    std::vector<Rectangle> damage{};  // device pixels: one clip of them all, as a kept frame's damage
+  };
+  const std::vector<Case> cases = {
+      {"whole page", 1, {3, 5, 40, 30}, {}, 0},
+      {"damage boxes", 1, {3, 5, 40, 30}, {{0, 9, 64, 4}, {10, 0, 7, 48}}, 0},
+      {"a clip past the page", 1, {3, 5, 40, 30}, {{0, 0, 20, 20}}, 0},
+      {"part pixels", 1, {3, 5, 40, 30}, {{4.5f, 6.25f, 11, 9.5f}}, 0},
+      {"rounded-up edge", 1, {2, 2, 40, 30}, {{0, 0, 64, 48}}, 1},
+      {"device scale 2", 2, {1.5f, 2, 20, 15}, {{3, 3, 10, 6}}, 0},
+      {"a fractional scale", 1.25f, {2, 4, 32, 24}, {{0, 8, 40, 8}}, 0},
+      {"a frame's damage", 1, {3, 5, 40, 30}, {}, 0, {{5, 7, 20, 3}, {30, 20, 10, 12}, {0, 30, 64, 2}}},
+  };
+  for (const Case& c : cases) {
+    const uint32_t w = uint32_t(std::lround(c.bounds.width * c.scale)) * 2 + c.extra;
+    const uint32_t h = uint32_t(std::lround(c.bounds.height * c.scale)) * 2 + c.extra;
+    auto raster = std::make_shared<PageRaster>();
+    raster->width = w, raster->height = h, raster->format = RasterFormat::CairoArgb32;
+    raster->pixels.resize(size_t{w} * h * 4);
+    uint32_t seed = 43;
+    for (size_t i = 0; i < size_t{w} * h; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const uint8_t a = i % 7 == 0 ? uint8_t(seed >> 24) : 255;  // some translucent, premultiplied
+      uint8_t* p = &raster->pixels[i * 4];
+      p[0] = uint8_t((seed >> 8) % (a + 1u)), p[1] = uint8_t((seed >> 16) % (a + 1u)), p[2] = uint8_t(seed % (a + 1u));
+      p[3] = a;
+    }
+    auto draw = [&](bool reference) {
+      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64 * 2, 48 * 2);
+      cairo_t* cr = cairo_create(s);
+      cairo_set_source_rgba(cr, 0.2, 0.5, 0.7, 1);  // what the page replaces
+      cairo_paint(cr);
+      for (const Rectangle& d : c.damage) cairo_rectangle(cr, d.x, d.y, d.width, d.height);
+      if (!c.damage.empty()) cairo_clip(cr);
+      CairoCache cache;
+      {
+        CairoRenderer r(cr, c.scale, cache);
+        for (const Rectangle& clip : c.clips) r.push_clip(clip);
+        if (!reference) {
+          r.draw_page(1, raster, c.bounds);
+        } else {
+          // The page as cairo's own filter draws it at one half.
+          cairo_surface_t* page = cairo_image_surface_create_for_data(raster->pixels.data(), CAIRO_FORMAT_ARGB32, int(w),
+                                                                      int(h), int(w * 4));
+          cairo_save(cr);
+          cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+          const Rectangle box = r.snap(c.bounds);
+          cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+          cairo_clip(cr);
+          double dx = box.x, dy = box.y;
+          cairo_user_to_device(cr, &dx, &dy);
+          cairo_identity_matrix(cr);
+          cairo_translate(cr, std::round(dx), std::round(dy));
+          cairo_scale(cr, 0.5, 0.5);
+          cairo_set_source_surface(cr, page, 0, 0);
+          cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+          cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+          cairo_paint(cr);
+          cairo_restore(cr);
+          cairo_surface_destroy(page);
+        }
+        for (size_t i = 0; i < c.clips.size(); ++i) r.pop_clip();
+      }
+      cairo_destroy(cr);
+      cairo_surface_flush(s);
+      const unsigned char* d = cairo_image_surface_get_data(s);
+      std::vector<unsigned char> out(d, d + size_t(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s));
+      cairo_surface_destroy(s);
+      return out;
+    };
+    const std::vector<unsigned char> got = draw(false), want = draw(true);
+    ASSERT_EQ(got.size(), want.size()) << c.name;
+    size_t differ = 0;
+    for (size_t i = 0; i < got.size(); ++i) differ += got[i] != want[i];
+    EXPECT_EQ(differ, 0u) << c.name;
+  }
 }
 
 // Cairo holds no image wider or taller than 32767 pixels; such an image or page draws nothing

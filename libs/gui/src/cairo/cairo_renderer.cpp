@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "page_fit.hpp"
+#include "page_halving.hpp"
 #include "qirt/gui/runtime.hpp"
 #include "qirt/gui/text.hpp"
 
@@ -581,6 +582,10 @@ void CairoRenderer::draw_page(uint64_t key, const std::shared_ptr<const PageRast
   } else if (evenly) {
     // At exactly 1/k, from the box's whole device pixel: the same under any clip.
     cairo_identity_matrix(cr_);
+    if (evenly == 2 && draw_page_halved(cr_, page.surface, std::lround(dx), std::lround(dy))) {
+      cairo_restore(cr_);
+      return;
+    }
     cairo_translate(cr_, std::round(dx), std::round(dy));
     cairo_scale(cr_, 1.0 / double(evenly), 1.0 / double(evenly));
     cairo_set_source_surface(cr_, page.surface, 0, 0);
