@@ -152,12 +152,42 @@ void pages(benchmark::State& state, bool change_band, float device_scale) {
   if (device_scale == 2) report(state, change_band ? 0.005 : 0.004);
 }
 
+// A screen of page drawn again, as a scroll or a wrapped line moving the rest
+// of the page does: at device scale 1 each page is its raster at half size.
+void BM_ScrolledPagesAtScaleOne(benchmark::State& state) {
+  std::vector<std::shared_ptr<gui::PageRaster>> rasters = {page_raster(), page_raster()};
+  auto h = start(
+      State{},
+      [rasters](const State&) -> gui::Element {
+        auto list = gui::column();
+        for (std::size_t i = 0; i < rasters.size(); ++i) list.push(ui::page_image(i, rasters[i], 612, 792, 1));
+        list.spacing(24).padding(20);
+        return gui::scrollable<Msg>(gui::Element(std::move(list)))
+            .width(gui::Length::fill())
+            .height(gui::Length::fill());
+      },
+      [](State&, Msg) { return gui::Task<Msg>::none(); }, {1360, 880}, 1);
+  Frames frames({1360, 880}, 1);
+  h->send(gui::CursorMoved{{680, 440}});
+  frames.draw(*h);
+  float step = -1;
+  int64_t pixels = 0;
+  for (auto _ : state) {
+    h->send(gui::WheelScrolled{gui::WheelScrolled::Unit::Lines, 0, step, {}});
+    step = -step;
+    frames.draw(*h);
+    pixels += frames.frame().last_counts().pixels;
+  }
+  state.counters["pixels"] = benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+}
+
 void BM_UnchangedPages(benchmark::State& state) { pages(state, false, 2); }
 void BM_PagesWithOneChangedBand(benchmark::State& state) { pages(state, true, 2); }
 void BM_UnchangedPagesAtScaleOne(benchmark::State& state) { pages(state, false, 1); }
 BENCHMARK(BM_UnchangedPages)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PagesWithOneChangedBand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnchangedPagesAtScaleOne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrolledPagesAtScaleOne)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
