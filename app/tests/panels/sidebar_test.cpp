@@ -540,5 +540,66 @@ TEST(SidebarKeptParts, DrawWhatASidebarBuiltFromNothingDraws) {
   EXPECT_EQ(app.editor.script.blocks.front().text, "INT. SHOP - NIGHT");
 }
 
+// The scene list scrolled a row or so at a time, as the wheel does, with edits
+// between. Its rows are kept from pass to pass while they stand in the view,
+// though each scroll moves them to other places among the list's children:
+// after every step the kept list draws what a list built from nothing draws,
+// and a press on a row names that row.
+TEST(SceneListKeptRows, ScrolledAndEditedDrawWhatAListBuiltFromNothingDraws) {
+  using testing::editing_fixture::letter;
+  using testing::editing_fixture::named;
+  testing::ManualClock clock;
+  App app = testing::app_with_script(clock, scenes_text(80));
+  app.rail_width = 288;
+  app.viewport_height = 600;
+  const gui::Size window{288, 9000};  // tall enough to show every row built, wherever the list stands
+  const auto build = [&] { return view_scene_list(app); };
+  testing::ViewHarness kept(build, window);
+  float offset = 0;
+  const auto scroll_by = [&](float dy) {
+    offset = std::max(0.0f, offset + dy);
+    (void)main::update(app, msg::SceneListScrolled{gui::Viewport{{0, offset}, {0, 0}, {0, 0, 288, 600}, {0, 0, 288, 9000}}});
+  };
+  const auto type = [&](std::string_view s) {
+    for (char c : s) (void)main::update(app, c == '\n' ? named(gui::NamedKey::Enter) : letter(std::string(1, c)));
+  };
+  const auto to_end_of_block = [&](std::size_t b) {
+    editor::move_caret_to(app.editor, b, app.editor.script.blocks[b].text.size(), false);
+  };
+  const auto check = [&](const std::string& what) {
+    kept.rebuild();
+    EXPECT_TRUE(same_texts(kept.draw(), drawn_afresh(build, window))) << what;
+  };
+  const auto scrolled = [&](const char* what, float dy, int times) {
+    for (int i = 0; i < times; ++i) {
+      scroll_by(dy);
+      check(std::string(what) + " " + std::to_string(i));
+    }
+  };
+  scrolled("down a row at a time", 40, 30);
+  const auto row = kept.draw();
+  const gui::RecordedParagraph* room = testing::paragraph_with(row, "ROOM 31");
+  ASSERT_NE(room, nullptr);
+  kept.click({room->origin.x + 2, room->origin.y + 2});
+  ASSERT_FALSE(kept.messages.empty());
+  EXPECT_EQ(kept.messages.back(), Message(msg::PressSceneRow{31}));
+  to_end_of_block(heading_block(app, 30));
+  type(" LATER");
+  check("a heading typed in");
+  scrolled("down past the typed heading", 40, 6);
+  to_end_of_block(heading_block(app, 34) + 1);
+  type("\n");
+  (void)main::update(app, msg::SetBlockKind{static_cast<std::uint8_t>(BlockKind::SceneHeading)});
+  type("EXT. GARDEN - DAY");
+  check("a scene added");
+  scrolled("up over the added scene", -40, 8);
+  (void)main::update(app, msg::DeleteScene{33});
+  check("a scene deleted");
+  (void)main::update(app, MessageTag::Undo);
+  check("undo");
+  scrolled("a page at a time", 600, 4);
+  scrolled("back up in small steps", -25, 12);
+}
+
 }  // namespace
 }  // namespace qirt::view

@@ -1,5 +1,6 @@
 // A lazy part: built once while its dependency is equal, its widgets pressed,
-// scrolled and focused as before, its layout reused where it moves.
+// scrolled and focused as before, its layout reused where it moves, also to
+// another place among its siblings as a list scrolls.
 #include <algorithm>
 #include <any>
 #include <chrono>
@@ -38,7 +39,8 @@ struct ProbeState final : Focusable {
 // A focusable 100 x 20 leaf that counts its layouts.
 class Probe : public Widget {
  public:
-  explicit Probe(std::shared_ptr<Counts> counts) : counts_(std::move(counts)) {}
+  explicit Probe(std::shared_ptr<Counts> counts, std::string id = "field")
+      : counts_(std::move(counts)), id_(std::move(id)) {}
   Sizing size() const override { return {Length::fixed(100), Length::fixed(20)}; }
   Tag tag() const override { return Tag::of<ProbeState>(); }
   std::any state() const override { return ProbeState{}; }
@@ -51,7 +53,7 @@ class Probe : public Widget {
 
  private:
   std::shared_ptr<Counts> counts_;
-  WidgetId id_{"field"};
+  WidgetId id_;
 };
 
 struct Part {
@@ -217,6 +219,78 @@ TEST(Lazy, AKeyMovesThePartsRevisionWhenAWidgetAnswersItInAnyWay) {
                       Cursor::at({10, 10}), *text, clipboard, shell, Rectangle{0, 0, 400, 300});
     EXPECT_EQ(revision() != before, c.moves) << c.name;
   }
+}
+
+struct Row {
+  int index = 0;
+  int edits = 0;
+  bool operator==(const Row&) const = default;
+};
+
+// A list that builds only rows `variant` to `variant` + 4 below a space as
+// tall as the rows above them, as the scene list does: "down" and "up" scroll
+// it by a row, so each row's part stands at another place among the column's
+// children; "edit" changes row 3. Each row is 40 high: row i's button is at
+// y = 40 i + 10 wherever the list stands.
+AppSpec row_list_app(std::shared_ptr<Counts> counts) {
+  AppSpec spec;
+  spec.view = [counts](const AppState& s) -> Element {
+    const int edits = static_cast<int>(std::count(s.log.begin(), s.log.end(), "edit"));
+    auto rows = column();
+    if (s.variant > 0) rows.push(fixed_space(100, 40.f * static_cast<float>(s.variant)));
+    for (int i = s.variant; i < s.variant + 5; ++i)
+      rows.push(lazy(Row{i, i == 3 ? edits : 0}, [counts](const Row& r) -> Element {
+        ++counts->builds;
+        const std::string n = std::to_string(r.index);
+        return column(button<Msg>(text("row " + n)).on_press("press " + n + "." + std::to_string(r.edits))
+                          .width(Length::fixed(100)).height(Length::fixed(20)),
+                      Probe(counts, "field " + n));
+      }));
+    return rows;
+  };
+  spec.react = [](AppState& s, const Msg& m) {
+    if (m == "down") ++s.variant;
+    if (m == "up") --s.variant;
+    if (m.starts_with("focus ")) return task::focus<Msg>(WidgetId{"field " + m.substr(6)});
+    if (m == "report")
+      return task::operate_with<Msg>([] { return operation::find_focused(); }, [](std::any out) {
+        auto id = std::any_cast<std::optional<WidgetId>>(out);
+        return "focused " + (id ? id->name : std::string("none"));
+      });
+    return Task<Msg>::none();
+  };
+  return spec;
+}
+
+TEST(Lazy, RowsThatMoveAmongTheirSiblingsAreKeptAndOnlyNewOnesBuilt) {
+  auto counts = std::make_shared<Counts>();
+  auto h = launch(row_list_app(counts));
+  EXPECT_EQ(counts->builds, 5);
+  EXPECT_EQ(counts->layouts, 5);
+  const struct {
+    const char* message;
+    int builds;  // each scroll by a row builds the one row that came in
+  } steps[] = {{"down", 6}, {"down", 7}, {"up", 8}, {"edit", 9}, {"up", 10}, {"down", 11}};
+  for (const auto& step : steps) {
+    h->runtime().deliver(Msg(step.message));
+    EXPECT_EQ(counts->builds, step.builds) << step.message;
+    EXPECT_EQ(counts->layouts, step.builds) << step.message;  // a kept row keeps its layout too
+  }
+}
+
+TEST(Lazy, AMovedRowKeepsItsFocusAndPressesAsItselfWhereItNowStands) {
+  auto counts = std::make_shared<Counts>();
+  auto h = launch(row_list_app(counts));
+  const auto click_row = [&](int i) { h->send({move(10, 40.f * static_cast<float>(i) + 10), press(), release()}); };
+  h->runtime().deliver(Msg("focus 2"));
+  for (const char* m : {"down", "down", "report"}) h->runtime().deliver(Msg(m));
+  click_row(3);
+  h->runtime().deliver(Msg("edit"));  // row 3 built again in its place
+  click_row(3);
+  for (const char* m : {"up", "report"}) h->runtime().deliver(Msg(m));
+  click_row(2);
+  EXPECT_THAT(log_of(*h), ElementsAre("focus 2", "down", "down", "report", "focused field 2", "press 3.0", "edit",
+                                      "press 3.1", "up", "report", "focused field 2", "press 2.0"));
 }
 
 }  // namespace

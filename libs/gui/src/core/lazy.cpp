@@ -39,12 +39,18 @@ std::vector<Tree> Lazy::children() {
   return out;
 }
 
+bool Lazy::kept_in(const Tree& tree) const {
+  if (tree.tag != tag() || tree.children.size() != 1) return false;
+  const auto& held = tree.state_as<std::shared_ptr<Kept>>();
+  if (!held || !held->dependency->equals(*dependency_)) return false;
+  // The parent diffs this tree with this part next: the values are not compared twice.
+  kept_ = held;
+  return true;
+}
+
 void Lazy::diff(Tree& tree) {
   auto& held = tree.state_as<std::shared_ptr<Kept>>();
-  if (held && held->dependency->equals(*dependency_) && tree.children.size() == 1) {
-    kept_ = held;  // the same value: the same widgets, state and layout
-    return;
-  }
+  if ((kept_ && kept_ == held) || kept_in(tree)) return;  // the same value: the same widgets, state and layout
   // A fresh record, so a widget still holding the old one keeps it whole.
   kept_ = fresh();
   held = kept_;

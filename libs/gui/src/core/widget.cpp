@@ -1,5 +1,7 @@
 #include "qirt/gui/widget.hpp"
 
+#include <algorithm>
+
 namespace qirt::gui {
 
 namespace {
@@ -54,7 +56,70 @@ void Tree::diff(Widget& widget) {
   summarise(*this, widget);
 }
 
+namespace {
+
+// Where each element's tree comes from when kept parts moved among the
+// children: an old position, or `fresh` for none. Empty when every kept part
+// stands where it stood, which is the common case and allocates nothing.
+constexpr size_t fresh = static_cast<size_t>(-1);
+
+std::vector<size_t> moved_parts(const std::vector<Tree>& old, std::span<Element> elements) {
+  const size_t n = elements.size(), m = old.size();
+  size_t first = n;
+  for (size_t i = 0; i < n && first == n; ++i) {
+    const Widget& w = elements[i].widget();
+    if (w.keeps_part() && !(i < m && w.kept_in(old[i]))) first = i;
+  }
+  if (first == n) return {};
+  std::vector<size_t> from(n, fresh);
+  std::vector<bool> taken(m, false);
+  for (size_t i = 0; i < n && i < m; ++i) {
+    const Widget& w = elements[i].widget();
+    if (w.keeps_part() && w.kept_in(old[i])) from[i] = i, taken[i] = true;
+  }
+  // Parts keep their order as a list scrolls: each is looked for after the
+  // last one found, so a shift by some rows costs a pass over the old ones.
+  bool moved = false;
+  size_t after = 0;
+  for (size_t i = first; i < n; ++i) {
+    const Widget& w = elements[i].widget();
+    if (!w.keeps_part()) continue;
+    if (from[i] != fresh) {
+      after = std::max(after, from[i] + 1);
+      continue;
+    }
+    for (size_t k = after; k < m; ++k)
+      if (!taken[k] && w.kept_in(old[k])) {
+        from[i] = k, taken[k] = true, after = k + 1, moved = true;
+        break;
+      }
+  }
+  if (!moved) return {};
+  // The others by position where their old tree was not taken, so a part
+  // whose value changed in place keeps the state of its widgets as before.
+  for (size_t i = 0; i < n && i < m; ++i)
+    if (from[i] == fresh && !taken[i]) from[i] = i, taken[i] = true;
+  return from;
+}
+
+}  // namespace
+
 void Tree::diff_children(std::span<Element> elements) {
+  if (const std::vector<size_t> from = moved_parts(children, elements); !from.empty()) {
+    std::vector<Tree> out;
+    out.reserve(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) {
+      Widget& w = elements[i].widget();
+      if (from[i] == fresh) {
+        out.push_back(Tree::of(w));
+        continue;
+      }
+      out.push_back(std::move(children[from[i]]));
+      out.back().diff(w);
+    }
+    children = std::move(out);
+    return;
+  }
   if (children.size() > elements.size()) children.resize(elements.size());
   for (size_t i = 0; i < children.size(); ++i) children[i].diff(elements[i].widget());
   for (size_t i = children.size(); i < elements.size(); ++i) children.push_back(Tree::of(elements[i].widget()));

@@ -80,6 +80,8 @@ class Lazy final : public Widget {
   std::any state() const override;
   std::vector<Tree> children() override;
   void diff(Tree& tree) override;
+  bool keeps_part() const override { return true; }
+  bool kept_in(const Tree& tree) const override;
   EventStatus update(Tree& tree, const Event& event, Layout layout, Cursor cursor, TextSystem& text,
                      Clipboard& clipboard, Shell& shell, const Rectangle& viewport) override;
   std::span<Element> child_elements() override;

@@ -46,7 +46,8 @@ struct Tree {
   static Tree of(Widget& widget);
   // Same tag keeps the state and reconciles the children; another tag starts afresh.
   void diff(Widget& widget);
-  // Children by position: matched ones diffed, surplus dropped, new ones appended.
+  // Children by position: matched ones diffed, surplus dropped, new ones
+  // appended; a kept part that moved among them is taken from where it stood.
   void diff_children(std::span<Element> elements);
 
   template <class S>
@@ -82,6 +83,11 @@ class Widget {
   // no event of another kind reaches it unless a child reads that kind. A
   // widget that does not say reads every kind.
   virtual EventKinds reads() const { return EventKinds::all(); }
+  // A part kept whole while its value is equal says whether `tree` holds it as
+  // it stands: its parent's diff may then take that tree from another
+  // position, as when a list scrolls by a row. Other widgets hold no such part.
+  virtual bool keeps_part() const { return false; }
+  virtual bool kept_in(const Tree& tree) const { (void)tree; return false; }
 
   // The child elements a container holds, in order; empty for leaves.
   virtual std::span<Element> child_elements() { return {}; }
