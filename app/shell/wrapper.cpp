@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include <spdlog/spdlog.h>
 
@@ -9,6 +10,7 @@
 #include "app/files/reading_fraction.hpp"
 #include "app/reports/comparison.hpp"
 #include "app/shell/update.hpp"
+#include "app/state/messages/pages_view.hpp"
 #include "app/state/opening_layout.hpp"
 #include "app/state/raster_cache.hpp"
 
@@ -84,8 +86,8 @@ void write_prefs_if_changed(App& app) {
 // layout than the first screen's pages: an opening made at launch waits
 // through them. Any other finishes it first, so no handler ever sees less
 // than the whole script's pages.
-bool fine_over_opening(MessageTag tag) {
-  switch (tag) {
+bool fine_over_opening(const App& app, const Message& message) {
+  switch (message.tag()) {
     case MessageTag::WindowResized:
     case MessageTag::WindowFocused:
     case MessageTag::SystemThemeChanged:
@@ -93,6 +95,11 @@ bool fine_over_opening(MessageTag tag) {
     case MessageTag::CaretBlink:
     case MessageTag::UpdateCheckFinished:  // the daily check, started by boot, may answer first
     case MessageTag::TypesetRest: return true;
+    // The pages telling their size where they rest, before any scroll.
+    case MessageTag::PagesScrolled: {
+      const auto* m = message.get<msg::PagesScrolled>();
+      return m && std::fabs(m->viewport.absolute.y - app.scroll_y) <= 0.5f;
+    }
     default: return false;
   }
 }
@@ -114,7 +121,7 @@ Task carry_out(App& app, Reply reply) {
 }
 
 Task update(App& app, Message message) {
-  if (layout_pending(app) && !fine_over_opening(message.tag())) finish_layout(app);
+  if (layout_pending(app) && !fine_over_opening(app, message)) finish_layout(app);
   Task task = qirt::update(app, std::move(message));
   // No page shows an edit's rows missing, whichever message scrolled it on screen.
   main::draw_pages_come_on_screen(app);

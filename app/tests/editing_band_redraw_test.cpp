@@ -26,6 +26,7 @@
 #include "app/state/geometry.hpp"
 #include "app/state/raster_cache.hpp"
 #include "editing_fixture.hpp"
+#include "support/program_window.hpp"
 #include "qirt/editor/caret.hpp"
 #include "qirt/editor/structure.hpp"
 #include "qirt/render/render.hpp"
@@ -496,6 +497,40 @@ TEST(BandRedraw, EachWayThePageBelowComesOnScreenShowsTheEditsRows) {
     way.bring(app);
     ASSERT_TRUE(main::page_on_screen(app, 1)) << way.name;
     expect_screen_drawn_afresh(app, way.name);
+  }
+}
+
+// The window tells the pages how tall they show before anything scrolls them:
+// in a window taller than the view's first guess, the top of the second page
+// is on screen from the start and takes a typed wrap's rows at once.
+TEST(BandRedraw, PagesShownBeforeAnyScrollTakeTheEditsAtOnce) {
+  for (const gui::Size size : {gui::Size{1360, 880}, gui::Size{1360, 1800}, gui::Size{1100, 620}}) {
+    ProgramWindow window(
+        [](App& app) {
+          main::install_opened_document(app, fountain::parse(mixed_script()), std::nullopt, std::nullopt);
+          const Block& action = app.editor.script.blocks[9];  // on the first page
+          ASSERT_EQ(action.kind, BlockKind::Action);
+          editor::move_caret_to(app.editor, 9, action.text.size(), false);
+        },
+        size);
+    const std::optional<gui::InspectedWidget> pages = window.find("pages");
+    ASSERT_TRUE(pages) << size;
+    const App& app = window.app();
+    EXPECT_EQ(app.viewport_height, pages->visible.height) << size << ": the height the app works with";
+    ASSERT_EQ(app.scroll_y, 0.0f) << size;
+    window.type(" and on and on until the words need a second line and then a third one too");
+    const App& typed = window.app();
+    const float scale = main::raster_scale(typed);
+    std::size_t checked = 0;
+    for (std::size_t p = 0; p < typed.pages.size() && main::page_top(typed, p) < pages->visible.height; ++p, ++checked) {
+      const PageEntry& entry = typed.pages[p];
+      ASSERT_TRUE(entry.raster) << size << ", page " << p;
+      for (bool dirty : entry.dirty_bands) EXPECT_FALSE(dirty) << size << ", page " << p << " waits with rows to draw";
+      auto fresh = render::render_page(typed.renderer, typed.layout, p, scale, PixelLayout::CairoArgb32);
+      ASSERT_TRUE(fresh.ok()) << size;
+      EXPECT_TRUE(entry.raster->pixels == fresh->pixels) << size << ": page " << p << " differs from a fresh drawing";
+    }
+    EXPECT_GE(checked, size.height > 1200 ? 2u : 1u) << size;
   }
 }
 

@@ -86,6 +86,7 @@ gui::Element pages_view(const App& app, const PagesViewInput& in, float offered_
       .style(style::scrollable)
       .width(gui::Length::fill())
       .height(gui::Length::fill())
+      .report_at_rest()
       .on_scroll([](gui::Viewport v) -> Message { return msg::PagesScrolled{v}; });
 }
 

@@ -155,6 +155,30 @@ TEST(Scrollable, WheelScrollsAndReportsTheViewport) {
   EXPECT_EQ(log_of(*h).back(), "scroll 0 0");
 }
 
+// One that asked to report at rest tells its first viewport after the first
+// event, before any scroll, then only what changes; one that did not stays quiet.
+TEST(Scrollable, ReportingAtRestTellsTheFirstViewportOnce) {
+  for (bool at_rest : {false, true}) {
+    auto h = launch({[at_rest](const AppState&) -> Element {
+      auto col = column();
+      for (int i = 0; i < 20; ++i) col.push(block(100, 50, kRed));
+      auto list = scrollable<Msg>(std::move(col));
+      list.id(WidgetId{"list"}).height(Length::fixed(200)).on_scroll([](Viewport v) {
+        return "at " + std::to_string(static_cast<int>(v.absolute.y)) + " of " +
+               std::to_string(static_cast<int>(v.bounds.height));
+      });
+      if (at_rest) list.report_at_rest();
+      return container(std::move(list)).width(Length::fixed(300));
+    }});
+    h->send(move(50, 50));
+    h->send(move(60, 60));
+    if (at_rest) EXPECT_THAT(log_of(*h), ElementsAre("at 0 of 200"));
+    else EXPECT_THAT(log_of(*h), IsEmpty());
+    h->send({move(50, 50), WheelScrolled{WheelScrolled::Unit::Lines, 0, -1}});
+    EXPECT_EQ(log_of(*h).back(), "at 60 of 200") << at_rest;
+  }
+}
+
 TEST(Scrollable, ScrolledByOperationReportsOnTheNextFrame) {
   auto h = launch({striped_list, [](AppState&, const Msg& m) {
                      if (m == "to 100") return task::scroll_to<Msg>(WidgetId{"list"}, {std::nullopt, 100.f});

@@ -180,8 +180,9 @@ void ScrollableBase::operate(Tree& tree, Layout layout, TextSystem& text, Operat
 
 void ScrollableBase::notify(State& st, Shell& shell) {
   Viewport v = st.viewport();
-  // Resting where it started (at the anchored edges) is no scroll to report.
-  if (st.last_notified ? *st.last_notified == v : st.offset == Vector{}) return;
+  // Resting where it started (at the anchored edges) is no scroll to report,
+  // unless the owner asked to learn the first viewport however it rests.
+  if (st.last_notified ? *st.last_notified == v : st.offset == Vector{} && !report_at_rest_) return;
   st.last_notified = v;
   scrolled(shell, v);
 }

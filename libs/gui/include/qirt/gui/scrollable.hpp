@@ -101,6 +101,7 @@ class ScrollableBase : public Widget {
   // Set: the vertical bar has its own band beside the content, this far from it.
   std::optional<float> embedded_gap_;
   ScrollableStyleFn style_ = default_scrollable;
+  bool report_at_rest_ = false;
 
  private:
   void notify(State& st, Shell& shell);
@@ -127,6 +128,9 @@ class Scrollable : public ScrollableBase {
   Scrollable& anchor(HorizontalAnchor a) { anchor_ = a; return *this; }
   Scrollable& style(ScrollableStyleFn s) { style_ = std::move(s); return *this; }
   Scrollable& on_scroll(std::function<Message(Viewport)> f) { on_scroll_ = std::move(f); return *this; }
+  // Its viewport is reported after the first event even while it rests where
+  // it started: for a view that must know its visible size before any scroll.
+  Scrollable& report_at_rest() { report_at_rest_ = true; return *this; }
 
  protected:
   void scrolled(Shell& shell, const Viewport& v) override {
