@@ -123,9 +123,9 @@ std::shared_ptr<gui::PageRaster> page_raster() {
   return r;
 }
 
-void pages(benchmark::State& state, bool change_band, float device_scale) {
-  std::vector<std::shared_ptr<gui::PageRaster>> rasters = {page_raster(), page_raster()};
-  auto h = start(
+// The pages one below the other in a scrollable window, as the pages view shows them.
+auto pages_window(const std::vector<std::shared_ptr<gui::PageRaster>>& rasters, float device_scale) {
+  return start(
       State{},
       [rasters](const State&) -> gui::Element {
         auto list = gui::column();
@@ -136,6 +136,11 @@ void pages(benchmark::State& state, bool change_band, float device_scale) {
             .height(gui::Length::fill());
       },
       [](State&, Msg) { return gui::Task<Msg>::none(); }, {1360, 880}, device_scale);
+}
+
+void pages(benchmark::State& state, bool change_band, float device_scale) {
+  std::vector<std::shared_ptr<gui::PageRaster>> rasters = {page_raster(), page_raster()};
+  auto h = pages_window(rasters, device_scale);
   Frames frames({1360, 880}, device_scale);
   frames.draw(*h);
   uint32_t band = 0;
@@ -156,17 +161,7 @@ void pages(benchmark::State& state, bool change_band, float device_scale) {
 // of the page does: at device scale 1 each page is its raster at half size.
 void BM_ScrolledPagesAtScaleOne(benchmark::State& state) {
   std::vector<std::shared_ptr<gui::PageRaster>> rasters = {page_raster(), page_raster()};
-  auto h = start(
-      State{},
-      [rasters](const State&) -> gui::Element {
-        auto list = gui::column();
-        for (std::size_t i = 0; i < rasters.size(); ++i) list.push(ui::page_image(i, rasters[i], 612, 792, 1));
-        list.spacing(24).padding(20);
-        return gui::scrollable<Msg>(gui::Element(std::move(list)))
-            .width(gui::Length::fill())
-            .height(gui::Length::fill());
-      },
-      [](State&, Msg) { return gui::Task<Msg>::none(); }, {1360, 880}, 1);
+  auto h = pages_window(rasters, 1);
   Frames frames({1360, 880}, 1);
   h->send(gui::CursorMoved{{680, 440}});
   frames.draw(*h);
